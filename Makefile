@@ -1,0 +1,25 @@
+# The two everyday commands. Both install what is missing first.
+.PHONY: run test build setup bench clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@bash scripts/setup.sh
+
+build/dev/build.ninja: CMakeLists.txt CMakePresets.json | setup
+	cmake --preset dev
+
+build: setup build/dev/build.ninja
+	cmake --build build/dev -j $(JOBS)
+
+run: build
+	bash scripts/run.sh
+
+test: build
+	ctest --test-dir build/dev --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/dev/bench/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+clean:
+	rm -rf build

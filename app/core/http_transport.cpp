@@ -1,0 +1,215 @@
+#include "core/http_transport.h"
+
+#include "core/logging.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+bool isLoopbackHost(const QString &host)
+{
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
+           host == QLatin1String("localhost");
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
+
+} // namespace
+
+QByteArray KHttpResponse::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+KHttpTransport &KHttpTransport::shared()
+{
+    static KHttpTransport *instance = [] {
+        auto *t = new KHttpTransport;
+        t->setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
+        return t;
+    }();
+    return *instance;
+}
+
+KHttpTransport::KHttpTransport(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_manager->setCookieJar(nullptr);
+}
+
+KHttpTransport::~KHttpTransport() = default;
+
+void KHttpTransport::setDevHosts(const QString &spec)
+{
+    m_devSpec = spec;
+    m_devMap.clear();
+    m_refused.clear();
+    const QStringList entries = spec.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString host = entry.left(eq).trimmed().toLower();
+        const QUrl target(entry.mid(eq + 1).trimmed());
+        if (!target.isValid() || !isLoopbackHost(target.host()) ||
+            (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))) {
+            qCWarning(lcHttp).noquote()
+                << "[http] BRISEL_DEV_HOSTS: destino recusado para" << host
+                << "(só 127.0.0.1, ::1 ou localhost)";
+            m_refused.append(host);
+            continue;
+        }
+        QUrl origin;
+        origin.setScheme(target.scheme());
+        origin.setHost(target.host());
+        origin.setPort(target.port(defaultPort(target.scheme())));
+        m_devMap.insert(host, origin);
+    }
+}
+
+std::optional<QUrl> KHttpTransport::transportUrl(const QUrl &logical) const
+{
+    const QString host = logical.host().toLower();
+    if (m_refused.contains(host))
+        return std::nullopt;
+    const auto it = m_devMap.constFind(host);
+    if (it == m_devMap.constEnd())
+        return logical;
+    QUrl mapped = logical;
+    mapped.setScheme(it->scheme());
+    mapped.setHost(it->host());
+    mapped.setPort(it->port());
+    mapped.setUserInfo({});
+    return mapped;
+}
+
+bool KHttpTransport::sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
+}
+
+QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
+{
+    const std::optional<QUrl> target = transportUrl(request.url);
+    if (!target)
+        return nullptr;
+    QNetworkRequest req(*target);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (*target != request.url) {
+        // A mapped host keeps its logical name on the wire, so servers see the real Host.
+        QByteArray host = request.url.host().toUtf8();
+        const int port = request.url.port(-1);
+        if (port > 0 && port != defaultPort(request.url.scheme()))
+            host += ':' + QByteArray::number(port);
+        req.setRawHeader("Host", host);
+    }
+    for (const auto &[key, value] : request.headers)
+        req.setRawHeader(key, value);
+    const QByteArray method = request.method.toUpper();
+    if (method == "GET" && request.body.isEmpty())
+        return m_manager->get(req);
+    if (method == "HEAD")
+        return m_manager->head(req);
+    return m_manager->sendCustomRequest(req, method, request.body);
+}
+
+QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
+{
+    KHttpResponse response;
+    response.url = request.url;
+    QPointer<QNetworkReply> reply = start(request);
+    if (!reply) {
+        response.failure = KHttpResponse::Failure::Refused;
+        response.errorText = QStringLiteral("host refused by BRISEL_DEV_HOSTS");
+        co_return response;
+    }
+
+    // The connect limit runs until the request has gone out; the receive limit from then on.
+    std::optional<KHttpResponse::Failure> timedOut;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer receiveTimer;
+    receiveTimer.setSingleShot(true);
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
+        timedOut = KHttpResponse::Failure::ConnectTimeout;
+        reply->abort();
+    });
+    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
+        timedOut = KHttpResponse::Failure::ReceiveTimeout;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
+        connectTimer.stop();
+        receiveTimer.start(request.receiveTimeout);
+    });
+    bool tooLarge = false;
+    if (request.maxBodyBytes >= 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [&, max = request.maxBodyBytes](qint64 received, qint64) {
+                             if (received > max && !tooLarge) {
+                                 tooLarge = true;
+                                 reply->abort();
+                             }
+                         });
+    }
+    connectTimer.start(request.connectTimeout);
+
+    co_await reply.get();
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    if (!reply) {
+        response.failure = KHttpResponse::Failure::Network;
+        response.errorText = QStringLiteral("reply destroyed");
+        co_return response;
+    }
+    reply->deleteLater();
+
+    if (timedOut) {
+        response.failure = *timedOut;
+        response.errorText = *timedOut == KHttpResponse::Failure::ConnectTimeout
+                                 ? QStringLiteral("connect timeout")
+                                 : QStringLiteral("receive timeout");
+        co_return response;
+    }
+    if (tooLarge) {
+        response.failure = KHttpResponse::Failure::TooLarge;
+        response.errorText = QStringLiteral("answer too large");
+        co_return response;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || status.toInt() <= 0) {
+        response.failure = KHttpResponse::Failure::Network;
+        response.errorText = reply->errorString();
+        co_return response;
+    }
+    response.status = status.toInt();
+    for (const auto &pair : reply->rawHeaderPairs())
+        response.headers.append({pair.first, pair.second});
+    response.body = reply->readAll();
+    if (request.maxBodyBytes >= 0 && response.body.size() > request.maxBodyBytes) {
+        response.failure = KHttpResponse::Failure::TooLarge;
+        response.errorText = QStringLiteral("answer too large");
+        response.body.clear();
+    }
+    co_return response;
+}

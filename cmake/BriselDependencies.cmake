@@ -1,0 +1,14 @@
+# Every library the program links. The Debian packages behind them are listed in
+# scripts/debian-packages.txt.
+find_package(Qt6 6.4 REQUIRED COMPONENTS
+    Core Gui Widgets Network Concurrent Svg SvgWidgets OpenGL HttpServer Pdf PdfWidgets
+    PrintSupport Multimedia MultimediaWidgets Test)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network)
+find_package(Boost 1.81 REQUIRED COMPONENTS json)
+find_package(SQLite3 REQUIRED)
+find_package(Qt6Keychain REQUIRED)
+find_package(ZXing REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# libzip's CMake package wants its command-line tools installed; pkg-config does not.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

@@ -1,0 +1,87 @@
+#include "loopback_server.h"
+#include "test_support.h"
+
+#include "core/http_transport.h"
+
+class TestHttpTransport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void devHostsReachLoopbackUnderTheLogicalUrl()
+    {
+        KLoopbackServer server;
+        server.on("GET", "/x", KScript::json(200, R"({"a":1})"));
+        KHttpTransport transport;
+        transport.setDevHosts("core.brisel.test=" + server.origin() +
+                              ",acme.brisel.test=" + server.origin());
+
+        KHttpRequest request;
+        request.url = QUrl("https://core.brisel.test/x?b=2");
+        const KHttpResponse response = kAwait(transport.send(request));
+        QVERIFY(response.ok());
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.url, QUrl("https://core.brisel.test/x?b=2"));
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().header("Host"), QByteArray("core.brisel.test"));
+        QCOMPARE(server.requests().first().queryValue("b"), QStringLiteral("2"));
+
+        request.url = QUrl("https://acme.brisel.test:8443/x");
+        QVERIFY(kAwait(transport.send(request)).ok());
+        QCOMPARE(server.requests().last().header("Host"), QByteArray("acme.brisel.test:8443"));
+    }
+
+    void nonLoopbackTargetsAreRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("private address") << "http://10.0.0.1:8080";
+        QTest::newRow("public host") << "https://example.com";
+        QTest::newRow("not a url") << "ftp://127.0.0.1:21";
+    }
+    void nonLoopbackTargetsAreRefused()
+    {
+        QFETCH(QString, target);
+        KHttpTransport transport;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("BRISEL_DEV_HOSTS"));
+        transport.setDevHosts("core.brisel.test=" + target);
+        KHttpRequest request;
+        request.url = QUrl("https://core.brisel.test/x");
+        const KHttpResponse response = kAwait(transport.send(request));
+        QCOMPARE(response.failure, KHttpResponse::Failure::Refused);
+        QVERIFY(!transport.transportUrl(request.url).has_value());
+    }
+
+    void redirectsAreNotFollowed()
+    {
+        KLoopbackServer server;
+        server.on("GET", "/r", KScript::json(302, "").withHeader("Location", "/elsewhere"));
+        KHttpTransport transport;
+        KHttpRequest request;
+        request.url = QUrl(server.origin() + "/r");
+        const KHttpResponse response = kAwait(transport.send(request));
+        QCOMPARE(response.status, 302);
+        QCOMPARE(response.header("location"), QByteArray("/elsewhere"));
+        QCOMPARE(server.requestsTo("/elsewhere").size(), 0);
+    }
+
+    void timeoutsAndLimits()
+    {
+        KLoopbackServer server;
+        server.on("GET", "/slow", KScript::json(200, "{}").withDelay(2000));
+        server.on("GET", "/big", KScript::raw(200, "text/plain", QByteArray(4096, 'x')));
+        KHttpTransport transport;
+        KHttpRequest request;
+        request.url = QUrl(server.origin() + "/slow");
+        request.receiveTimeout = std::chrono::milliseconds(200);
+        QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::ReceiveTimeout);
+
+        request.url = QUrl(server.origin() + "/big");
+        request.maxBodyBytes = 1000;
+        QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::TooLarge);
+
+        server.stop();
+        request.url = QUrl(server.origin() + "/big");
+        QCOMPARE(kAwait(transport.send(request)).failure, KHttpResponse::Failure::Network);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpTransport)
+#include "tst_http_transport.moc"

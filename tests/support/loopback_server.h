@@ -1,0 +1,80 @@
+#pragma once
+
+#include "local_http_server.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <deque>
+
+/// A scripted answer of the loopback server.
+struct KScript {
+    int status = 200;
+    KHeaderList headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    QByteArray body = "{}";
+    int delayMs = 0;   ///< answer after this long
+    bool drop = false; ///< close the connection instead of answering
+
+    static KScript json(int status, const QByteArray &body);
+    static KScript raw(int status, const QByteArray &contentType, const QByteArray &body);
+    static KScript dropped();
+    KScript &withDelay(int ms);
+    KScript &withHeader(const QByteArray &name, const QByteArray &value);
+};
+
+/// The loopback HTTP server of the tests: listens on 127.0.0.1 with a free port, answers each
+/// route as the test scripts it and records every request for assertions. Unscripted routes
+/// answer 404 `{"error":"not_found"}`. UI thread; owned by the test.
+class KLoopbackServer final : public QObject {
+    Q_OBJECT
+public:
+    using Responder = std::function<KScript(const KLocalHttpRequest &)>;
+    using RawHandler = std::function<void(std::shared_ptr<KLocalHttpExchange>)>;
+
+    explicit KLoopbackServer(QObject *parent = nullptr);
+
+    [[nodiscard]] quint16 port() const { return m_server.port(); }
+    [[nodiscard]] QString origin() const { return m_server.origin(); }
+
+    /// Scripts a route (method and path; the query is not part of the match). Several scripts
+    /// for one route are used in turn; the last one stays.
+    void on(const QByteArray &method, const QString &path, KScript script);
+    void on(const QByteArray &method, const QString &path, Responder responder);
+    /// Full control over the answer (streams, answers held by the test).
+    void onRaw(const QByteArray &method, const QString &path, RawHandler handler);
+    /// Serves every request that no route matches.
+    void setFallback(RawHandler handler) { m_fallback = std::move(handler); }
+
+    [[nodiscard]] const QList<KLocalHttpRequest> &requests() const { return m_requests; }
+    /// Requests to one path, in order.
+    [[nodiscard]] QList<KLocalHttpRequest> requestsTo(const QString &path) const;
+    [[nodiscard]] std::optional<KLocalHttpRequest> lastTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    /// Stops listening and drops open connections (a server that has gone away).
+    void stop() { m_server.close(); }
+
+    /// "host=http://127.0.0.1:<port>" for each host, joined by commas.
+    [[nodiscard]] QString devHostsFor(const QStringList &hosts) const;
+    /// Maps the hosts to this server in the shared transport.
+    void mapHosts(const QStringList &hosts) const;
+
+Q_SIGNALS:
+    void requestArrived(const KLocalHttpRequest &request);
+
+private:
+    struct Route {
+        std::deque<Responder> responders;
+        RawHandler raw;
+    };
+    void handle(std::shared_ptr<KLocalHttpExchange> exchange);
+
+    KLocalHttpServer m_server;
+    std::map<std::pair<QByteArray, QString>, Route> m_routes;
+    RawHandler m_fallback;
+    QList<KLocalHttpRequest> m_requests;
+};

@@ -1,0 +1,294 @@
+#include "local_http_server.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+struct ConnectionState {
+    QByteArray buffer;
+    bool busy = false; // a request of this connection waits for its answer
+};
+
+const char kStateProperty[] = "_k_http_state";
+
+ConnectionState *stateOf(QTcpSocket *socket)
+{
+    return static_cast<ConnectionState *>(socket->property(kStateProperty).value<void *>());
+}
+
+QString percentDecoded(const QByteArray &raw)
+{
+    return QUrl::fromPercentEncoding(raw);
+}
+
+} // namespace
+
+QByteArray KLocalHttpRequest::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool KLocalHttpRequest::hasHeader(QByteArrayView name) const
+{
+    for (const auto &entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QList<std::pair<QString, QString>> KLocalHttpRequest::queryItems() const
+{
+    QList<std::pair<QString, QString>> items;
+    if (rawQuery.isEmpty())
+        return items;
+    for (const QByteArray &part : rawQuery.split('&')) {
+        if (part.isEmpty())
+            continue;
+        const int eq = part.indexOf('=');
+        const QByteArray key = eq < 0 ? part : part.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        items.append({percentDecoded(key), percentDecoded(value)});
+    }
+    return items;
+}
+
+QString KLocalHttpRequest::queryValue(const QString &key) const
+{
+    for (const auto &[k, v] : queryItems()) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+QString KLocalHttpRequest::host() const
+{
+    QByteArray h = header("Host");
+    if (h.startsWith('[')) {
+        const int end = h.indexOf(']');
+        return QString::fromLatin1(h.mid(1, end - 1));
+    }
+    const int colon = h.lastIndexOf(':');
+    if (colon >= 0)
+        h = h.left(colon);
+    return QString::fromLatin1(h).toLower();
+}
+
+QByteArray kHttpReason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+KLocalHttpExchange::KLocalHttpExchange(QTcpSocket *socket, KLocalHttpRequest request)
+    : m_socket(socket), m_request(std::move(request))
+{
+}
+
+bool KLocalHttpExchange::connected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void KLocalHttpExchange::respond(int status, const KHeaderList &headers, const QByteArray &body)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    if (!connected())
+        return;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + kHttpReason(status) + "\r\n";
+    bool hasType = false;
+    for (const auto &[key, value] : headers) {
+        if (key.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            continue;
+        if (key.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            hasType = true;
+        out += key + ": " + value + "\r\n";
+    }
+    if (!hasType && !body.isEmpty())
+        out += "Content-Type: application/octet-stream\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    out += body;
+    m_socket->write(out);
+    if (auto *state = stateOf(m_socket)) {
+        state->busy = false;
+        // A request that arrived while this one waited is served now.
+        if (!state->buffer.isEmpty())
+            QMetaObject::invokeMethod(m_socket, "readyRead", Qt::QueuedConnection);
+    }
+}
+
+void KLocalHttpExchange::respondJson(int status, const QByteArray &json)
+{
+    respond(status, {{"Content-Type", "application/json; charset=utf-8"}}, json);
+}
+
+void KLocalHttpExchange::startStream(int status, const KHeaderList &headers)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    m_streaming = true;
+    if (!connected())
+        return;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + kHttpReason(status) + "\r\n";
+    for (const auto &[key, value] : headers)
+        out += key + ": " + value + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    m_socket->write(out);
+    m_socket->flush();
+}
+
+void KLocalHttpExchange::write(const QByteArray &chunk)
+{
+    if (m_streaming && connected()) {
+        m_socket->write(chunk);
+        m_socket->flush();
+    }
+}
+
+void KLocalHttpExchange::finish()
+{
+    if (m_streaming && connected())
+        m_socket->disconnectFromHost();
+}
+
+void KLocalHttpExchange::drop()
+{
+    m_answered = true;
+    if (m_socket)
+        m_socket->abort();
+}
+
+KLocalHttpServer::KLocalHttpServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &KLocalHttpServer::onNewConnection);
+}
+
+KLocalHttpServer::~KLocalHttpServer()
+{
+    close();
+}
+
+bool KLocalHttpServer::listen(quint16 port, const QHostAddress &address)
+{
+    return m_server.listen(address, port);
+}
+
+void KLocalHttpServer::close()
+{
+    m_server.close();
+    const auto sockets = m_server.findChildren<QTcpSocket *>();
+    for (QTcpSocket *socket : sockets)
+        socket->abort();
+}
+
+quint16 KLocalHttpServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QString KLocalHttpServer::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void KLocalHttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(&m_server);
+        auto *state = new ConnectionState;
+        socket->setProperty(kStateProperty, QVariant::fromValue(static_cast<void *>(state)));
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, [socket] {
+            delete stateOf(socket);
+            socket->setProperty(kStateProperty, QVariant());
+            socket->deleteLater();
+        });
+    }
+}
+
+void KLocalHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    ConnectionState *state = stateOf(socket);
+    if (!state)
+        return;
+    state->buffer += socket->readAll();
+    while (!state->busy) {
+        const int headEnd = state->buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (state->buffer.size() > 1024 * 1024)
+                socket->abort();
+            return;
+        }
+        const QList<QByteArray> lines = state->buffer.left(headEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        if (requestLine.size() < 3) {
+            socket->abort();
+            return;
+        }
+        KLocalHttpRequest request;
+        request.method = requestLine[0];
+        request.target = requestLine[1];
+        request.peer = socket->peerAddress();
+        for (int i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        const qint64 length = request.header("Content-Length").toLongLong();
+        if (length < 0 || length > m_maxBody) {
+            KLocalHttpExchange(socket, request).respondJson(413, R"({"error":"too large"})");
+            socket->disconnectFromHost();
+            return;
+        }
+        if (state->buffer.size() < headEnd + 4 + length)
+            return;
+        request.body = state->buffer.mid(headEnd + 4, length);
+        state->buffer.remove(0, headEnd + 4 + length);
+        const int q = request.target.indexOf('?');
+        const QByteArray rawPath = q < 0 ? request.target : request.target.left(q);
+        request.rawQuery = q < 0 ? QByteArray() : request.target.mid(q + 1);
+        request.path = percentDecoded(rawPath);
+        state->busy = true;
+        auto exchange = std::make_shared<KLocalHttpExchange>(socket, std::move(request));
+        if (m_handler)
+            m_handler(exchange);
+        else
+            exchange->respondJson(404, R"({"error":"not_found"})");
+        // The handler may have dropped the connection, which frees its state.
+        state = stateOf(socket);
+        if (!state)
+            return;
+    }
+}

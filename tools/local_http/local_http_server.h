@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QTcpSocket;
+
+using KHeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+/// One request as it arrived: raw method, target and headers in their original order.
+struct KLocalHttpRequest {
+    QByteArray method;
+    QByteArray target;   ///< path and query exactly as sent
+    QString path;        ///< percent-decoded path
+    QByteArray rawQuery; ///< the query as sent, without "?"
+    KHeaderList headers;
+    QByteArray body;
+    QHostAddress peer;
+
+    /// First header of that name (case-insensitive), or an empty array.
+    [[nodiscard]] QByteArray header(QByteArrayView name) const;
+    [[nodiscard]] bool hasHeader(QByteArrayView name) const;
+    /// Decoded query items in order ("+" is kept as a plus sign, as the client sends it).
+    [[nodiscard]] QList<std::pair<QString, QString>> queryItems() const;
+    /// First value of a query key, or a null string.
+    [[nodiscard]] QString queryValue(const QString &key) const;
+    /// The Host header without its port.
+    [[nodiscard]] QString host() const;
+};
+
+/// The answer side of one request. Handlers may answer at once or keep the shared pointer
+/// and answer later; answering a request whose connection is gone does nothing.
+class KLocalHttpExchange final {
+public:
+    KLocalHttpExchange(QTcpSocket *socket, KLocalHttpRequest request);
+
+    [[nodiscard]] const KLocalHttpRequest &request() const { return m_request; }
+    [[nodiscard]] bool answered() const { return m_answered; }
+    [[nodiscard]] bool connected() const;
+
+    void respond(int status, const KHeaderList &headers, const QByteArray &body);
+    void respondJson(int status, const QByteArray &json);
+    /// Starts a streamed answer without Content-Length; the connection closes at finish().
+    void startStream(int status, const KHeaderList &headers);
+    void write(const QByteArray &chunk);
+    void finish();
+    /// Closes the connection without any answer.
+    void drop();
+
+private:
+    QPointer<QTcpSocket> m_socket;
+    KLocalHttpRequest m_request;
+    bool m_answered = false;
+    bool m_streaming = false;
+};
+
+/// A minimal HTTP/1.1 server bound to a loopback address. Owner: its creator; UI thread.
+class KLocalHttpServer final : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(std::shared_ptr<KLocalHttpExchange>)>;
+
+    explicit KLocalHttpServer(QObject *parent = nullptr);
+    ~KLocalHttpServer() override;
+
+    /// Listens on 127.0.0.1 (port 0 picks a free one). Returns false when the port is taken.
+    bool listen(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    void close();
+    [[nodiscard]] quint16 port() const;
+    [[nodiscard]] QString origin() const; ///< "http://127.0.0.1:<port>"
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    /// Largest request body accepted; larger ones get 413.
+    void setMaxBodyBytes(qint64 bytes) { m_maxBody = bytes; }
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    qint64 m_maxBody = 64 * 1024 * 1024;
+};
+
+/// Reason phrase for a status code ("OK", "Not Found", …).
+QByteArray kHttpReason(int status);

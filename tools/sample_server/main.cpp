@@ -1,0 +1,30 @@
+// brisel-sample-server --port N [--data DIR] [--quiet]: the demo workspace server on 127.0.0.1.
+#include "sample_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free one)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Folder of the demo data."),
+                      QStringLiteral("DIR"), QStringLiteral(BRISEL_SAMPLE_DEFAULT_DATA)});
+    parser.addOption({QStringLiteral("quiet"), QStringLiteral("Do not list requests.")});
+    parser.process(app);
+
+    KSampleServer server(parser.value(QStringLiteral("data")));
+    server.setVerbose(!parser.isSet(QStringLiteral("quiet")));
+    if (!server.listen(quint16(parser.value(QStringLiteral("port")).toUInt()))) {
+        fprintf(stderr, "brisel-sample-server: cannot listen on 127.0.0.1:%s\n",
+                qPrintable(parser.value(QStringLiteral("port"))));
+        return 1;
+    }
+    // The first line names the port, so scripts that asked for port 0 can find it.
+    printf("listening %u\n", unsigned(server.port()));
+    fflush(stdout);
+    return app.exec();
+}

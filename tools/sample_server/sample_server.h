@@ -1,0 +1,60 @@
+#pragma once
+
+#include "local_http_server.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class KSampleServer;
+
+/// What one scripted handler gets: the exchange to answer and the server with its state.
+using KSampleHandler = std::function<void(KSampleServer &, std::shared_ptr<KLocalHttpExchange>)>;
+
+/// Registers a scripted route at start-up; define one as a static object in a handler file.
+/// The method "*" matches any method.
+struct KSampleRoute {
+    KSampleRoute(const char *method, const char *path, KSampleHandler handler);
+};
+
+/// The demo workspace server. Requests are answered by a scripted handler when one is
+/// registered for the method and path, else from the data folder: the file
+/// `hosts/<host>/<path>.json` when the Host has one, then `<path>.json`, else 404 JSON.
+/// In-memory state (issued tokens, changes made by actions) lives as long as the server.
+class KSampleServer final : public QObject {
+    Q_OBJECT
+public:
+    explicit KSampleServer(const QString &dataDir, QObject *parent = nullptr);
+
+    bool listen(quint16 port);
+    [[nodiscard]] quint16 port() const { return m_http.port(); }
+    [[nodiscard]] QString origin() const { return m_http.origin(); }
+    [[nodiscard]] const QString &dataDir() const { return m_dataDir; }
+
+    /// The data file for a host and path, or an empty array when there is none.
+    [[nodiscard]] QByteArray dataFile(const QString &host, const QString &path) const;
+    /// Answers with the data file for the request, or 404 JSON.
+    void serveFile(const std::shared_ptr<KLocalHttpExchange> &exchange) const;
+
+    /// Free-form state shared by handlers (issued tokens and the like), keyed by name.
+    QHash<QString, QVariant> &state() { return m_state; }
+
+    /// Reports each request on standard error ("[sample] GET host/path → 200").
+    void setVerbose(bool on) { m_verbose = on; }
+
+private:
+    void handle(std::shared_ptr<KLocalHttpExchange> exchange);
+
+    KLocalHttpServer m_http;
+    QString m_dataDir;
+    QHash<QString, QVariant> m_state;
+    bool m_verbose = false;
+};
+
+/// Answers a JSON document.
+void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
+                 const QByteArray &json);
