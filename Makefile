@@ -3,6 +3,10 @@
 
 JOBS ?= $(shell nproc)
 
+# Worktrees and fresh clones share one compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
 setup:
 	@bash scripts/setup.sh
 

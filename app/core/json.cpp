@@ -1,0 +1,148 @@
+#include "core/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kjson {
+
+std::optional<Value> parse(const QByteArray &bytes)
+{
+    boost::system::error_code ec;
+    Value v = boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    if (ec)
+        return std::nullopt;
+    return v;
+}
+
+QByteArray serialize(const Value &value)
+{
+    const std::string s = boost::json::serialize(value);
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+const Value *at(const Value &value, std::string_view key)
+{
+    const Object *o = value.if_object();
+    return o ? at(*o, key) : nullptr;
+}
+
+const Value *at(const Object &object, std::string_view key)
+{
+    return object.if_contains(key);
+}
+
+const Object *obj(const Value *value)
+{
+    return value ? value->if_object() : nullptr;
+}
+
+const Array *arr(const Value *value)
+{
+    return value ? value->if_array() : nullptr;
+}
+
+namespace {
+
+QString doubleText(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    QString text = QString::fromLatin1(buf, res.ptr - buf);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QString str(const Value *value)
+{
+    if (!value)
+        return {};
+    switch (value->kind()) {
+    case boost::json::kind::string:
+        return qstr(value->get_string());
+    case boost::json::kind::int64:
+        return QString::number(value->get_int64());
+    case boost::json::kind::uint64:
+        return QString::number(value->get_uint64());
+    case boost::json::kind::double_:
+        return doubleText(value->get_double());
+    case boost::json::kind::bool_:
+        return value->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return {};
+    }
+}
+
+QString trimmed(const Value *value)
+{
+    return str(value).trimmed();
+}
+
+std::optional<double> num(const Value *value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->is_int64())
+        return double(value->get_int64());
+    if (value->is_uint64())
+        return double(value->get_uint64());
+    if (value->is_double())
+        return value->get_double();
+    if (value->is_string()) {
+        bool ok = false;
+        const double d = qstr(value->get_string()).trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    return std::nullopt;
+}
+
+qint64 integer(const Value *value, qint64 fallback)
+{
+    if (!value)
+        return fallback;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64()) {
+        const auto u = value->get_uint64();
+        return u > quint64(std::numeric_limits<qint64>::max()) ? fallback : qint64(u);
+    }
+    if (value->is_double()) {
+        const double d = std::trunc(value->get_double());
+        if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18)
+            return fallback;
+        return qint64(d);
+    }
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 n = qstr(value->get_string()).trimmed().toLongLong(&ok, 10);
+        return ok ? n : fallback;
+    }
+    return fallback;
+}
+
+bool isTrue(const Value *value)
+{
+    return value && value->is_bool() && value->get_bool();
+}
+
+QStringList strings(const Value *value)
+{
+    QStringList out;
+    if (const Array *a = arr(value)) {
+        for (const Value &item : *a) {
+            if (item.is_string())
+                out.append(qstr(item.get_string()));
+        }
+    }
+    return out;
+}
+
+} // namespace kjson
