@@ -64,8 +64,11 @@ VelmarIntro::VelmarIntro(VelmarIntroSettings settings, QWidget *parent)
       m_progress(std::make_shared<VelmarIntroProgress>())
 {
     setObjectName(QStringLiteral("velmar-intro"));
-    m_minimumTimer.setSingleShot(true);
-    m_settleTimer.setSingleShot(true);
+    // Coarse timers may fire up to 5 % early; the splash's minimum time is a lower bound.
+    for (QTimer *timer : {&m_minimumTimer, &m_settleTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&m_minimumTimer, &QTimer::timeout, this, [this] {
         m_minimumPassed = true;
         maybeLeave();
@@ -89,6 +92,16 @@ VelmarIntro::~VelmarIntro()
     m_settleTimer.stop();
     m_fade.stop();
     m_progress->dispose();
+}
+
+VelmarDesktopIntroView *VelmarIntro::desktopView() const
+{
+    return m_desktop;
+}
+
+VelmarIntroErrorView *VelmarIntro::errorView() const
+{
+    return m_errorView;
 }
 
 void VelmarIntro::resetShownForTests()

@@ -93,8 +93,8 @@ public:
     }
     /// The application's root view once built.
     [[nodiscard]] QWidget *appView() const { return m_app; }
-    [[nodiscard]] VelmarDesktopIntroView *desktopView() const { return m_desktop; }
-    [[nodiscard]] VelmarIntroErrorView *errorView() const { return m_errorView; }
+    [[nodiscard]] VelmarDesktopIntroView *desktopView() const;
+    [[nodiscard]] VelmarIntroErrorView *errorView() const;
     [[nodiscard]] VelmarIntroStrings texts() const;
 
     /// Forgets that a splash was shown in this process (tests).

@@ -108,6 +108,17 @@ void VelmarLightShader::preload()
     if (s.started)
         return;
     s.started = true;
+    // The GL objects must go before the application and its platform connection do.
+    qAddPostRoutine([] {
+        ShaderSlot &slot = ::slot();
+        if (slot.context && slot.surface && slot.context->makeCurrent(slot.surface.get())) {
+            slot.program.reset();
+            slot.context->doneCurrent();
+        }
+        slot.program.reset();
+        slot.context.reset();
+        slot.surface.reset();
+    });
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { load(); }, Qt::QueuedConnection);
 }
