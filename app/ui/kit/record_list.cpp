@@ -47,7 +47,7 @@ public:
         setObjectName(m_row.key);
         setTappable(m_row.tappable);
         setAccessibleName(m_row.title);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         KKitStyle::followTextScale(this);
@@ -55,6 +55,8 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return KRecordRowPaint::height(m_row, width); }
     QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+    // The height follows the width; a fixed minimum would keep a narrow row's height.
+    QSize minimumSizeHint() const override { return {120, 0}; }
     const KRecordRowData &row() const { return m_row; }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -23,8 +24,11 @@ inline int kCountColor(const QImage &image, const QRect &area, const QColor &col
 }
 
 /// Shows `w` as a window of the given size and waits until it is laid out and exposed.
+/// The pointer is kept away from the window so that no hover tint shows in grabs.
 inline bool kShowAt(QWidget *w, int width, int height)
 {
+    QCursor::setPos(0, 0);
+    w->move(100, 100);
     w->resize(width, height);
     w->show();
     return QTest::qWaitForWindowExposed(w);

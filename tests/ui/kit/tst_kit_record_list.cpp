@@ -59,11 +59,13 @@ private slots:
         KRecordList list({fullRow(QStringLiteral("r1"), true)});
         const int height = list.heightForWidth(kWidth);
         QVERIFY(kShowAt(&list, kWidth, height));
+        QCOMPARE(list.height(), height);
         KRecordListView view;
         view.setRows({fullRow(QStringLiteral("r1"), true)});
         QVERIFY(kShowAt(&view, kWidth, height));
         const QImage fromList = list.grab().toImage();
         const QImage fromView = view.grab().toImage();
+        QCOMPARE(fromList.size(), fromView.size());
         QCOMPARE(differingPixels(fromList, fromView), 0);
         // The title really was cut at two lines.
         const QStringList lines = KRecordRowPaint::elidedLines(
