@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr qreal kAccentRadius = 12;
 constexpr qreal kAccentClipRadius = 11;
 constexpr int kStripe = 4;
 constexpr qreal kCardRadius = 13;
@@ -15,12 +14,6 @@ constexpr qreal kCardRadius = 13;
 KKitStyle::Shadow plainCardShadow()
 {
     return {KKitStyle::withAlpha(QColor(Qt::black), 0.075), 2, 4};
-}
-
-QMargins ceilMargins(const QMarginsF &m)
-{
-    return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
-            int(std::ceil(m.bottom()))};
 }
 
 void replaceChild(QVBoxLayout *layout, QWidget *&current, QWidget *child)
@@ -64,7 +57,7 @@ void KAccentCard::setPadding(QMargins padding)
 
 void KAccentCard::applyMargins()
 {
-    QMargins m = ceilMargins(KKitStyle::shadowMargins(KKitStyle::cardShadow())) + QMargins(1, 1, 1, 1)
+    QMargins m = KKitStyle::shadowPad() + QMargins(1, 1, 1, 1)
                  + m_padding;
     if (m_accent)
         m.setLeft(m.left() + kStripe);
@@ -73,7 +66,7 @@ void KAccentCard::applyMargins()
 
 QRectF KAccentCard::cardRect() const
 {
-    const QMargins m = ceilMargins(KKitStyle::shadowMargins(KKitStyle::cardShadow()));
+    const QMargins m = KKitStyle::shadowPad();
     return QRectF(rect().marginsRemoved(m));
 }
 
@@ -87,8 +80,7 @@ QPainterPath KAccentCard::innerPath() const
 void KAccentCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KKitStyle::paintCard(p, cardRect(), kAccentRadius, KKitStyle::slate200(),
-                         KKitStyle::cardShadow());
+    KKitStyle::paintCardDecoration(p, cardRect());
     if (m_accent) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipPath(innerPath());
@@ -102,7 +94,7 @@ KCard::KCard(QWidget *child, QMargins padding, bool tappable, QWidget *parent)
 {
     setTappable(tappable);
     m_layout->setSpacing(0);
-    m_layout->setContentsMargins(ceilMargins(KKitStyle::shadowMargins(plainCardShadow()))
+    m_layout->setContentsMargins(KKitStyle::shadowPad(plainCardShadow())
                                  + QMargins(1, 1, 1, 1) + padding);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setChild(child);
@@ -136,7 +128,7 @@ int KCard::heightForWidth(int width) const
 
 QRectF KCard::cardRect() const
 {
-    return QRectF(rect().marginsRemoved(ceilMargins(KKitStyle::shadowMargins(plainCardShadow()))));
+    return QRectF(rect().marginsRemoved(KKitStyle::shadowPad(plainCardShadow())));
 }
 
 QPainterPath KCard::tapShape() const

@@ -67,8 +67,12 @@ void KFlowLayout::setGeometry(const QRect &rect)
 
 void KFlowLayout::clear()
 {
-    // deleteLater: a screen may replace the items from inside one of their own signals.
-    while (QLayoutItem *item = takeAt(0)) {
+    kClearLayout(this);
+}
+
+void kClearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();
             w->deleteLater();

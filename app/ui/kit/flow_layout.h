@@ -25,7 +25,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
 
-    /// Removes every item and deletes its widget (later, so a widget may clear its own row).
+    /// Removes every item and deletes its widget (see kClearLayout).
     void clear();
 
 private:
@@ -36,3 +36,7 @@ private:
     int m_vGap;
     bool m_right = false;
 };
+
+/// Removes every item of `layout` and deletes its widgets later: a screen may replace a view's
+/// content from inside one of that content's own signals.
+void kClearLayout(QLayout *layout);

@@ -1,5 +1,7 @@
 #include "ui/kit/kit_style.h"
 
+#include "l10n/s.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -46,7 +48,7 @@ QIcon icon(const QString &name)
 
 QString tr(const QString &key)
 {
-    return key;
+    return S::t(key);
 }
 
 QColor withAlpha(const QColor &c, qreal alpha)
@@ -155,6 +157,13 @@ QMarginsF shadowMargins(const Shadow &shadow)
     return {b, qMax<qreal>(0, b - shadow.dy), b, b + qMax<qreal>(0, shadow.dy)};
 }
 
+QMargins shadowPad(const Shadow &shadow)
+{
+    const QMarginsF m = shadowMargins(shadow);
+    return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
+            int(std::ceil(m.bottom()))};
+}
+
 namespace {
 
 // Three box blurs approximate a Gaussian; only the alpha channel matters for a shadow.
@@ -261,6 +270,11 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
     if (border.alpha() > 0)
         p.strokePath(path, QPen(border, 1));
     p.restore();
+}
+
+void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border)
+{
+    paintCard(p, card, 12, border, cardShadow());
 }
 
 QPainterPath roundedPath(const QRectF &r, qreal radius)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QMargins>
 #include <QMarginsF>
 #include <QPainterPath>
 #include <QRectF>
@@ -80,10 +81,16 @@ struct Shadow
 [[nodiscard]] Shadow cardShadow();
 /// The space a shadow needs around its card.
 [[nodiscard]] QMarginsF shadowMargins(const Shadow &shadow);
+/// The same in whole pixels (the card decoration's shadow by default).
+[[nodiscard]] QMargins shadowPad(const Shadow &shadow = cardShadow());
 
 /// Paints the shadow (from a cached pixmap), the white fill and a 1-pixel border of a card.
 void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &border,
                const Shadow &shadow, const QColor &fill = QColor(Qt::white));
+
+/// The kit's shared card decoration on `card`: white, 1-pixel border (slate by default),
+/// radius 12, the soft card shadow. Screens that draw their own cards use it too.
+void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border = slate200());
 
 /// The rounded rectangle of a 1-pixel border drawn inside `r`.
 [[nodiscard]] QPainterPath roundedPath(const QRectF &r, qreal radius);

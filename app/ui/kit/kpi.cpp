@@ -1,5 +1,6 @@
 #include "ui/kit/kpi.h"
 
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 
 #include <QGridLayout>
@@ -10,12 +11,6 @@ namespace {
 constexpr int kPad = 10;
 constexpr int kBox = 36;
 constexpr qreal kValuePx = 20;
-
-QMargins shadowPad()
-{
-    const QMarginsF m = KKitStyle::shadowMargins(KKitStyle::cardShadow());
-    return QMargins(qCeil(m.left()), qCeil(m.top()), qCeil(m.right()), qCeil(m.bottom()));
-}
 
 QFont labelFont() { return KKitStyle::font(12, QFont::Medium); }
 QFont valueFont() { return KKitStyle::font(kValuePx, QFont::Bold); }
@@ -41,7 +36,7 @@ void KKpiTile::setValue(const QString &value)
 
 QSize KKpiTile::sizeHint() const
 {
-    const QMargins m = shadowPad();
+    const QMargins m = KKitStyle::shadowPad();
     const int texts = QFontMetrics(labelFont()).height() + QFontMetrics(valueFont()).height();
     const int inner = qMax(kBox, texts) + 2 * kPad + 2;
     return {160, inner + m.top() + m.bottom()};
@@ -54,7 +49,7 @@ QSize KKpiTile::minimumSizeHint() const
 
 QRectF KKpiTile::cardRect() const
 {
-    return QRectF(rect().marginsRemoved(shadowPad()));
+    return QRectF(rect().marginsRemoved(KKitStyle::shadowPad()));
 }
 
 QPainterPath KKpiTile::tapShape() const
@@ -66,7 +61,7 @@ void KKpiTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRectF card = cardRect();
-    KKitStyle::paintCard(p, card, 12, KKitStyle::slate200(), KKitStyle::cardShadow());
+    KKitStyle::paintCardDecoration(p, card);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF inner = card.adjusted(kPad + 1, kPad + 1, -kPad - 1, -kPad - 1);
     const QRectF box(inner.left(), inner.top() + (inner.height() - kBox) / 2, kBox, kBox);
@@ -111,13 +106,7 @@ KKpiGrid::KKpiGrid(QList<QWidget *> tiles, QWidget *parent) : QWidget(parent)
 void KKpiGrid::setTiles(QList<QWidget *> tiles)
 {
     auto *grid = static_cast<QGridLayout *>(layout());
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(grid);
     for (qsizetype i = 0; i < tiles.size(); ++i) {
         // Tiles share the row equally whatever their own widths.
         tiles[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

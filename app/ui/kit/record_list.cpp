@@ -1,5 +1,6 @@
 #include "ui/kit/record_list.h"
 
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
 
@@ -10,14 +11,11 @@
 
 namespace {
 
-constexpr qreal kRadius = 12;
 constexpr qreal kInnerRadius = 11;
 
 QMargins frameMargins()
 {
-    const QMarginsF m = KKitStyle::shadowMargins(KKitStyle::cardShadow());
-    return QMargins(qCeil(m.left()) + 1, qCeil(m.top()) + 1, qCeil(m.right()) + 1,
-                    qCeil(m.bottom()) + 1);
+    return KKitStyle::shadowPad() + QMargins(1, 1, 1, 1);
 }
 
 QRectF cardRectIn(const QRect &r)
@@ -34,7 +32,7 @@ QPainterPath innerPathIn(const QRect &r)
 
 void paintFrame(QPainter &p, const QRect &r)
 {
-    KKitStyle::paintCard(p, cardRectIn(r), kRadius, KKitStyle::slate200(), KKitStyle::cardShadow());
+    KKitStyle::paintCardDecoration(p, cardRectIn(r));
 }
 
 /// One row of a KRecordList: paints through KRecordRowPaint, clipped to the list's card.
@@ -90,13 +88,7 @@ KRecordList::KRecordList(QList<KRecordRowData> rows, QWidget *parent)
 
 void KRecordList::setRows(QList<KRecordRowData> rows)
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_layout);
     for (KRecordRowData &data : rows) {
         const QString key = data.key;
         auto *row = new RecordRowWidget(std::move(data), this);

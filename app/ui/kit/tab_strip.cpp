@@ -25,9 +25,7 @@ int countWidth(const KTab &tab)
 
 QMargins stripMargins()
 {
-    const QMarginsF m = KKitStyle::shadowMargins(KKitStyle::cardShadow());
-    return QMargins(qCeil(m.left()) + 5, qCeil(m.top()) + 1, qCeil(m.right()) + 5,
-                    qCeil(m.bottom()) + 1);
+    return KKitStyle::shadowPad() + QMargins(5, 1, 5, 1);
 }
 
 } // namespace
@@ -129,10 +127,8 @@ QSize KTabStrip::sizeHint() const
 void KTabStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QMarginsF m = KKitStyle::shadowMargins(KKitStyle::cardShadow());
-    const QRectF card = QRectF(rect()).adjusted(qCeil(m.left()), qCeil(m.top()), -qCeil(m.right()),
-                                                -qCeil(m.bottom()));
-    KKitStyle::paintCard(p, card, 12, KKitStyle::slate200(), KKitStyle::cardShadow());
+    const QRectF card = QRectF(rect().marginsRemoved(KKitStyle::shadowPad()));
+    KKitStyle::paintCardDecoration(p, card);
 }
 
 void KTabStrip::rebuild()

@@ -1,4 +1,5 @@
 #include "kit_test_util.h"
+#include "l10n/s.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
@@ -30,7 +31,11 @@ private slots:
         for (const char *scheme : {"http", "https", "tel", "mailto"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "handle");
     }
-    void init() { m_recorder.urls.clear(); }
+    void init()
+    {
+        m_recorder.urls.clear();
+        S::setLang(QStringLiteral("en"));
+    }
 
     void searchFieldReportsTypingClearAndEnter()
     {
@@ -75,6 +80,27 @@ private slots:
         // The buttons share the row equally.
         QVERIFY(qAbs(buttons.at(0)->width() - buttons.at(2)->width()) <= 1);
         QVERIFY(buttons.at(0)->height() >= 56);
+    }
+
+    void contactLabelsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("en") << "en" << QStringList{"Call", "Email", "Map"};
+        QTest::newRow("jp") << "jp" << QStringList{"電話", "メール", "地図"};
+        QTest::newRow("es") << "es" << QStringList{"Llamar", "Correo electrónico", "Mapa"};
+    }
+    void contactLabelsFollowTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, labels);
+        S::setLang(lang);
+        KContactActions actions(QStringLiteral("1"), QStringLiteral("a@b"), QStringLiteral("x"));
+        QStringList shown;
+        for (QAbstractButton *b : actions.buttons())
+            shown.append(b->text());
+        QCOMPARE(shown, labels);
+        S::setLang(QStringLiteral("en"));
     }
 
     void contactActionsEdgeCases()
