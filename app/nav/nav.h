@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class KNavigator;
+#include "ui/runtime/navigator.h"
 class QWidget;
 
 /// What `KNav::open` is given besides the route: a record id (0 for none), a title some screens

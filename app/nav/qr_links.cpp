@@ -114,7 +114,9 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
             link ? kDecimal(QUrlQuery(*link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
                  : 0;
         if (material < 1) {
-            co_await nav.open(QStringLiteral("ticket"), {.id = ticket});
+            KOpenParams params;
+            params.id = ticket;
+            co_await nav.open(QStringLiteral("ticket"), params);
         } else {
             kjson::Object values;
             values["ticket"] = ticket;
@@ -126,9 +128,9 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
         co_await nav.open(QStringLiteral("clock"));
     } else if (type == u"stock") {
         QString stockCode = kjson::str(kjson::at(answer, "code"));
-        kjson::Object args;
-        args["code"] = kjson::jstr(stockCode.isEmpty() ? code : stockCode);
-        co_await nav.open(QStringLiteral("dadi_stock_qr"), {.args = args});
+        KOpenParams params;
+        params.args["code"] = kjson::jstr(stockCode.isEmpty() ? code : stockCode);
+        co_await nav.open(QStringLiteral("dadi_stock_qr"), params);
     } else if (type == u"receipt") {
         const QString c = kjson::str(kjson::at(answer, "code"));
         if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {

@@ -464,7 +464,7 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
 std::optional<WebNativeRoute> kDxNativeRoute(const QString &link)
 {
     const std::optional<QUrl> parsed = parseLink(link);
-    if (!parsed || !webScheme(*parsed) && !parsed->scheme().isEmpty())
+    if (!parsed || (!webScheme(*parsed) && !parsed->scheme().isEmpty()))
         return std::nullopt;
     const QUrl &url = *parsed;
     const Query q(url);
