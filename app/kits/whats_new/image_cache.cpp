@@ -1,0 +1,223 @@
+#include "kits/whats_new/image_cache.h"
+
+#include "core/error_hook.h"
+#include "core/http_transport.h"
+#include "kits/whats_new/whats_new_log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <QCoro/QCoroSignal>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kFolderName[] = "velmar_whats_new_img";
+
+bool isFetchable(const QString &url)
+{
+    // A cleartext picture can be swapped on the way and would then be kept on disk across
+    // runs, so only https pictures are fetched.
+    return url.startsWith(QLatin1String("https://"));
+}
+
+} // namespace
+
+WhatsNewImageCache &WhatsNewImageCache::instance()
+{
+    static auto *cache = new WhatsNewImageCache();
+    return *cache;
+}
+
+WhatsNewImageCache::WhatsNewImageCache(QString folder, QObject *parent)
+    : QObject(parent), m_wantedFolder(std::move(folder))
+{
+}
+
+QString WhatsNewImageCache::keyOf(const QString &url)
+{
+    quint32 fnv = 2166136261u;
+    quint32 djb = 5381u;
+    for (const QChar c : url) {
+        const quint32 unit = c.unicode();
+        fnv = (fnv ^ unit) * 16777619u;
+        djb = djb * 33u + unit;
+    }
+    static const QRegularExpression ext(QStringLiteral("\\.(webp|png|jpe?g)(\\?|$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto match = ext.match(url);
+    const QString suffix = match.hasMatch() ? match.captured(1).toLower() : QStringLiteral("img");
+    return QStringLiteral("%1%2.%3")
+        .arg(fnv, 8, 16, QLatin1Char('0'))
+        .arg(djb, 8, 16, QLatin1Char('0'))
+        .arg(suffix);
+}
+
+QString WhatsNewImageCache::folder()
+{
+    if (m_folderTried)
+        return m_folder;
+    m_folderTried = true;
+    QString path = m_wantedFolder;
+    if (path.isEmpty()) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (!base.isEmpty())
+            path = base + QLatin1Char('/') + QLatin1String(kFolderName);
+    }
+    if (path.isEmpty() || !QDir().mkpath(path)) {
+        qCDebug(lcWhatsNew).noquote()
+            << "velmar_whats_new: cache de imagem sem pasta (" + path + ") — só memória";
+        return m_folder;
+    }
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_folder = path;
+    return m_folder;
+}
+
+std::optional<QByteArray> WhatsNewImageCache::peek(const QString &url)
+{
+    if (auto it = m_memory.constFind(url); it != m_memory.constEnd())
+        return *it;
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return std::nullopt;
+    QFile file(dir + QLatin1Char('/') + keyOf(url));
+    if (!file.exists() || !file.open(QIODevice::ReadWrite))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    m_memory.insert(url, bytes);
+    // The modification time marks the least recently used picture for the trim.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::get(QString url)
+{
+    if (auto it = m_memory.constFind(url); it != m_memory.constEnd())
+        co_return *it;
+    if (m_inFlight.contains(url)) {
+        QPointer guard(this);
+        while (guard) {
+            const auto ended = co_await qCoro(this, &WhatsNewImageCache::loadEnded);
+            if (ended == url)
+                break;
+        }
+        if (!guard)
+            co_return std::nullopt;
+        if (auto it = m_memory.constFind(url); it != m_memory.constEnd())
+            co_return *it;
+        co_return std::nullopt;
+    }
+    m_inFlight.insert(url);
+    QPointer guard(this);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await load(url);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("loading a release-note picture"),
+                           std::current_exception());
+    }
+    if (!guard)
+        co_return bytes;
+    m_inFlight.remove(url);
+    Q_EMIT loadEnded(url);
+    co_return bytes;
+}
+
+void WhatsNewImageCache::prefetch(const QStringList &urls)
+{
+    for (const QString &url : urls) {
+        if (!isFetchable(url) || m_memory.contains(url) || m_inFlight.contains(url))
+            continue;
+        [](WhatsNewImageCache *self, QString u) -> QCoro::Task<void> {
+            co_await self->get(std::move(u));
+        }(this, url);
+    }
+}
+
+QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::load(QString url)
+{
+    if (auto bytes = peek(url))
+        co_return bytes;
+    if (!isFetchable(url))
+        co_return std::nullopt;
+    QPointer guard(this);
+    std::optional<QByteArray> bytes = co_await download(url);
+    if (!guard || !bytes || bytes->isEmpty())
+        co_return std::nullopt;
+    m_memory.insert(url, *bytes);
+    store(url, *bytes);
+    co_return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::download(QString url)
+{
+    KHttpRequest request;
+    request.url = QUrl(url, QUrl::StrictMode);
+    if (!request.url.isValid() || request.url.host().isEmpty())
+        co_return std::nullopt;
+    request.connectTimeout = std::chrono::seconds(15);
+    request.receiveTimeout = std::chrono::seconds(30);
+    request.maxBodyBytes = kMaxDownloadBytes;
+    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    if (!response.ok() || response.status != 200 || response.body.isEmpty())
+        co_return std::nullopt;
+    co_return response.body;
+}
+
+void WhatsNewImageCache::store(const QString &url, const QByteArray &bytes)
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    const QString target = dir + QLatin1Char('/') + keyOf(url);
+    const QString part = target + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written) {
+        QFile::remove(part);
+        return;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        return;
+    }
+    trim(dir);
+}
+
+void WhatsNewImageCache::trim(const QString &folder)
+{
+    QFileInfoList files;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (!info.fileName().endsWith(QLatin1String(".part")))
+            files.append(info);
+    }
+    qint64 total = 0;
+    for (const QFileInfo &info : files)
+        total += info.size();
+    if (total <= kMaxBytes)
+        return;
+    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() < b.lastModified();
+    });
+    for (const QFileInfo &info : files) {
+        if (total <= kMaxBytes)
+            break;
+        if (QFile::remove(info.absoluteFilePath()))
+            total -= info.size();
+    }
+}

@@ -1,0 +1,106 @@
+// The signed-in user's notification preferences: GET answers the document, POST applies
+// {"changes":{key:{channel:flag}}} and answers the whole new document. Each workspace host
+// keeps its own copy for as long as the server runs.
+#include "sample_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+struct Category {
+    QString key;
+    QString label;
+    QString description;
+    bool locked = false;
+    QString lockedReason;
+    bool push = false;
+    bool email = false;
+};
+
+QList<Category> initialCategories()
+{
+    return {
+        {QStringLiteral("approvals"), QStringLiteral("Aprovações"),
+         QStringLiteral("Pedidos de férias, horas extras e despesas que aguardam você."), false,
+         QString(), true, true},
+        {QStringLiteral("attendance"), QStringLiteral("Ponto"),
+         QStringLiteral("Lembretes de entrada e saída e marcações pendentes."), false, QString(),
+         true, false},
+        {QStringLiteral("security"), QStringLiteral("Segurança da conta"),
+         QStringLiteral("Novos acessos e troca de senha."), true,
+         QStringLiteral("Obrigatório para todas as contas da empresa."), true, true},
+    };
+}
+
+QByteArray quoted(const QString &text)
+{
+    // A one-element array serialises the string with JSON escaping; strip the brackets.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray flag(bool on)
+{
+    return on ? "true" : "false";
+}
+
+/// The document with its members in the server's order.
+QByteArray documentOf(const QList<Category> &categories)
+{
+    QByteArray out = "{\"title\":" + quoted(QStringLiteral("Notificações")) + ",\"intro\":" +
+                     quoted(QStringLiteral("Escolha como quer ser avisado de cada assunto. As "
+                                           "mudanças valem para todos os seus aparelhos.")) +
+                     ",\"labels\":{\"push\":\"Push\",\"email\":\"E-mail\"},\"categories\":[";
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const Category &c = categories.at(i);
+        if (i > 0)
+            out += ',';
+        out += "{\"key\":" + quoted(c.key) + ",\"label\":" + quoted(c.label) +
+               ",\"description\":" + quoted(c.description) + ",\"locked\":" + flag(c.locked);
+        if (c.locked)
+            out += ",\"locked_reason\":" + quoted(c.lockedReason);
+        out += ",\"push\":" + flag(c.push) + ",\"email\":" + flag(c.email) + '}';
+    }
+    return out + "]}";
+}
+
+QList<Category> &categoriesFor(const QString &host)
+{
+    static QHash<QString, QList<Category>> byHost;
+    auto it = byHost.find(host);
+    if (it == byHost.end())
+        it = byHost.insert(host, initialCategories());
+    return *it;
+}
+
+void serve(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
+{
+    Q_UNUSED(server);
+    const KLocalHttpRequest &request = exchange->request();
+    if (!request.header("Authorization").startsWith("Bearer ")) {
+        kSampleJson(exchange, 401, R"({"error":"unauthenticated"})");
+        return;
+    }
+    QList<Category> &categories = categoriesFor(request.host());
+    if (request.method == "POST") {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        const QJsonObject changes = body.value(QStringLiteral("changes")).toObject();
+        for (Category &c : categories) {
+            const QJsonObject change = changes.value(c.key).toObject();
+            if (c.locked || change.isEmpty())
+                continue;
+            if (change.value(QStringLiteral("push")).isBool())
+                c.push = change.value(QStringLiteral("push")).toBool();
+            if (change.value(QStringLiteral("email")).isBool())
+                c.email = change.value(QStringLiteral("email")).toBool();
+        }
+    }
+    kSampleJson(exchange, 200, documentOf(categories));
+}
+
+const KSampleRoute kGet("GET", "/api/mobile/brisel/v1/notify_prefs.php", serve);
+const KSampleRoute kPost("POST", "/api/mobile/brisel/v1/notify_prefs.php", serve);
+
+} // namespace
