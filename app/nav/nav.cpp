@@ -641,22 +641,25 @@ QCoro::Task<QVariant> KNav::openNotice(QString route, qint64 id, QString webUrl,
         looked = true;
     }
     const bool direct = route != u"web" && route != u"browser";
-    if (direct && (!web || web->route != u"attendance_request_detail"))
-        co_return co_await open(route, {id, label, webUrl, std::move(args)});
-    if (!looked)
+    if (!direct && !looked)
         web = kWebNativeRoute(webUrl);
-    if (!web)
-        co_return co_await open(route, {id, label, webUrl, std::move(args)});
+    // Parameters are built as locals: a temporary argument of a coroutine call inside a
+    // co_await expression is destroyed twice by the compiler in use.
+    KOpenParams params{id, label, webUrl, args};
+    if ((direct && (!web || web->route != u"attendance_request_detail")) || !web)
+        co_return co_await open(route, std::move(params));
+    params.id = web->id;
     for (const auto &entry : web->args)
-        args[entry.key()] = entry.value();
-    co_return co_await open(web->route, {web->id, label, webUrl, std::move(args)});
+        params.args[entry.key()] = entry.value();
+    co_return co_await open(web->route, std::move(params));
 }
 
 QCoro::Task<bool> KNav::openDestination(QString link, QString currentRoute)
 {
     const std::optional<WebNativeRoute> web = kWebNativeRoute(link);
     if (web && web->route != currentRoute) {
-        co_await open(web->route, {web->id, {}, link, web->args});
+        KOpenParams params{web->id, {}, link, web->args};
+        co_await open(web->route, std::move(params));
         co_return true;
     }
     co_return kOpenWeb(link);

@@ -19,7 +19,7 @@
 
 /// What the route tests share: a test composition root in the workspace "acme", a window with
 /// the root navigator registered with KNav, every made screen recorded (as a placeholder), and
-/// a fake xdg-open first on PATH that appends each URL it is given to a file.
+/// the links handed to the system recorded (the headless platform opens none itself).
 class NavTestEnv {
 public:
     struct Made {
@@ -40,6 +40,7 @@ public:
         navigator = new KNavigator(m_window.get());
         navigator->resize(420, 700);
         navigator->push(new QWidget);
+        m_window->show();
         KNav::instance().setRootNavigator(navigator);
         KScreenRegistry::setRecorder(
             [this](const QString &className, const kjson::Object &values, const KScreenActions &a) {
@@ -52,28 +53,6 @@ public:
         KScreenRegistry::setRecorder({});
         KNav::instance().setRootNavigator(nullptr);
         KHub::instance().clear();
-    }
-
-    /// The fake browser launcher: call once per test executable, before anything is opened.
-    static QString installFakeXdgOpen(const QString &dir)
-    {
-        const QString bin = dir + "/bin";
-        QDir().mkpath(bin);
-        const QString log = dir + "/opened.txt";
-        QFile script(bin + "/xdg-open");
-        script.open(QIODevice::WriteOnly);
-        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(log).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toUtf8());
-        return log;
-    }
-    static QStringList lines(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
     void signIn(const char *token = "T", qint64 userId = 7)

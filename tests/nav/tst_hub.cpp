@@ -49,14 +49,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
-    }
     void init()
     {
-        m_server->clearRequests();
+        delete m_server;
+        m_server = new KLoopbackServer(this);
+        m_server->mapHosts({"acme.brisel.test"});
         m_held.clear();
     }
 
@@ -109,10 +106,10 @@ private Q_SLOTS:
         env.signIn();
         KHub &hub = KHub::instance();
         m_server->on("GET", kModulesPath, KScript::json(200, kAnswer));
-        kAwait(hub.refresh());
-        QVERIFY(hub.clockButton());
         m_server->on("GET", kModulesPath,
                      KScript::json(200, R"({"modules":[],"approval_extras":{}})"));
+        kAwait(hub.refresh());
+        QVERIFY(hub.clockButton());
         kAwait(hub.refresh());
         QVERIFY(!hub.clockButton());
         QCOMPARE(moduleKeys(), (QStringList{"approvals", "stock"}));

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "loopback_server.h"
 
+#include <QDesktopServices>
 #include <QTest>
 
 namespace {
@@ -42,11 +43,24 @@ bool contains(const kjson::Object &values, const kjson::Object &expected)
 
 } // namespace
 
+/// Takes the URLs that QDesktopServices hands to the system.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char *scheme : {"http", "https", "velchat"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "handle");
+    }
+    QStringList urls;
+public Q_SLOTS:
+    void handle(const QUrl &url) { urls << url.toString(); }
+};
+
 class TestNavOpen : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_tmp;
-    QString m_opened;
+    UrlRecorder m_opened;
     KLoopbackServer *m_server = nullptr;
 
     void serveModules(const QStringList &keys)
@@ -58,15 +72,14 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_opened = NavTestEnv::installFakeXdgOpen(m_tmp.path());
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
         S::setLang("en");
     }
     void init()
     {
-        QFile::remove(m_opened);
-        m_server->clearRequests();
+        delete m_server;
+        m_server = new KLoopbackServer(this);
+        m_server->mapHosts({"acme.brisel.test"});
+        m_opened.urls.clear();
     }
 
     void opensTheRowsScreen_data()
@@ -178,6 +191,18 @@ private Q_SLOTS:
         QCOMPARE(page->content()->objectName(), QString("CalendarScreen"));
     }
 
+    void abandonedNoticeSurvivesThePop()
+    {
+        NavTestEnv env;
+        {
+            auto task = KNav::instance().openNotice(
+                "approvals", 0, "/modules/cadastros/ponto/manage_zangyo.php?id=8");
+        }
+        QVERIFY(kWaitFor([&] { return env.top() != nullptr; }));
+        env.navigator->pop(7);
+        QVERIFY(kWaitFor([&] { return !env.top(); }));
+    }
+
     void openCompletesWithThePopResult()
     {
         NavTestEnv env;
@@ -232,7 +257,7 @@ private Q_SLOTS:
         kAwait(KNav::instance().open("ticket", params(0, webUrl, R"({"id":12})")));
         QCOMPARE(m_server->requestsTo("/api/mobile/brisel/v1/modules.php").size(), 1);
         if (launched)
-            QVERIFY(kWaitFor([&] { return NavTestEnv::lines(m_opened) == QStringList{webUrl}; }));
+            QVERIFY(kWaitFor([&] { return m_opened.urls == QStringList{webUrl}; }));
         QVERIFY(env.made.isEmpty());
         QVERIFY(!env.top());
     }
@@ -271,7 +296,7 @@ private Q_SLOTS:
             mime.write("[Default Applications]\nx-scheme-handler/velchat=velchat.desktop\n");
         }
         kAwait(KNav::instance().open(route, params(0, webUrl, "{}")));
-        QVERIFY(kWaitFor([&] { return NavTestEnv::lines(m_opened) == QStringList{opened}; }));
+        QVERIFY(kWaitFor([&] { return m_opened.urls == QStringList{opened}; }));
         QVERIFY(env.made.isEmpty());
     }
 };

@@ -32,11 +32,14 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
         S::setLang("en");
     }
-    void init() { m_server->clearRequests(); }
+    void init()
+    {
+        delete m_server;
+        m_server = new KLoopbackServer(this);
+        m_server->mapHosts({"acme.brisel.test"});
+    }
 
     void recognisesPrintedLinks_data()
     {
@@ -98,8 +101,9 @@ private Q_SLOTS:
         NavTestEnv env;
         env.signIn();
         m_server->on("POST", kIdentifyPath, KScript::json(status, answer));
-        kAwait(KQrLinks::instance().openScanned(scanned));
+        auto task = KQrLinks::instance().openScanned(scanned); // completes when the page closes
         QCOMPARE(KSnackBar::current(env.navigator)->text(), QString("Opening the QR item…"));
+        QVERIFY(kWaitFor([&] { return !env.made.isEmpty(); }));
         const auto posts = m_server->requestsTo(kIdentifyPath);
         QCOMPARE(posts.size(), 1);
         QCOMPARE(codeOf(posts.first()), scanned);

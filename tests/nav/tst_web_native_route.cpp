@@ -41,7 +41,7 @@ private Q_SLOTS:
         QTest::newRow("part alone") << "/purchase_receipt_detail?part_id=3" << "" << 0LL << "";
         QTest::newRow("ref 200") << "/purchase_receipt_detail?purchase_order_ref=" + ref200
                                  << "receipt_detail" << 0LL
-                                 << R"({"purchase_order_ref":")" + ref200 + R"("})";
+                                 << "{\"purchase_order_ref\":\"" + ref200 + "\"}";
         QTest::newRow("ref 201") << "/purchase_receipt_detail?purchase_order_ref=" + ref200 + "R"
                                  << "" << 0LL << "";
         QTest::newRow("receipt ticket") << "/purchase_receipt_detail.php?ticket_id=%2012%20&part_id=3"
