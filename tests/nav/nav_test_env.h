@@ -55,6 +55,9 @@ public:
         KHub::instance().clear();
     }
 
+    /// The interface language follows the session's.
+    static void useLanguage(const char *code) { kAwait(KSession::instance().setLang(code)); }
+
     void signIn(const char *token = "T", qint64 userId = 7)
     {
         kjson::Object user;

@@ -1,6 +1,5 @@
 #include "nav_test_env.h"
 
-#include "l10n/s.h"
 #include "loopback_server.h"
 
 #include <QDesktopServices>
@@ -72,7 +71,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        S::setLang("en");
     }
     void init()
     {
@@ -183,6 +181,7 @@ private Q_SLOTS:
     void calendarModuleIsATitledPage()
     {
         NavTestEnv env;
+        NavTestEnv::useLanguage("en");
         auto task = KNav::instance().open("module", params(0, "", R"({"key":"calendar"})"));
         QVERIFY(kWaitFor([&] { return env.top() != nullptr; }));
         auto *page = qobject_cast<KTitledPage *>(env.top());

@@ -1,6 +1,5 @@
 #include "nav_test_env.h"
 
-#include "l10n/s.h"
 #include "loopback_server.h"
 #include "nav/qr_links.h"
 #include "ui/runtime/snack_bar.h"
@@ -32,7 +31,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        S::setLang("en");
     }
     void init()
     {
@@ -99,6 +97,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, values);
         NavTestEnv env;
+        NavTestEnv::useLanguage("en");
         env.signIn();
         m_server->on("POST", kIdentifyPath, KScript::json(status, answer));
         auto task = KQrLinks::instance().openScanned(scanned); // completes when the page closes

@@ -1,6 +1,11 @@
 #include "nav_test_env.h"
 
+#include "kits/tv_overlays/ai_screen_tv.h"
+#include "nav/web_menu.h"
 #include "nav/web_native_route.h"
+#include "screens/logistics/daskel_private_asset.h"
+#include "screens/presentations/presentation_urls.h"
+#include "screens/purchasing/receipt_detail_scope.h"
 
 #include <QTest>
 
@@ -103,6 +108,74 @@ private Q_SLOTS:
                  QString("profile"));
         QVERIFY(!kWebNativeRoute("https://brisel.test/modules/profile.php"));
         QCOMPARE(kWebNativeRoute("/modules/events/view?id=9#production")->args.size(), 2u);
+    }
+
+    void recognisesPresentationLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("deck"); // empty: none
+        QTest::addColumn<bool>("list");
+        QTest::newRow("dx deck") << "/modules/developer/presentations/dx/index.php" << "dx" << false;
+        QTest::newRow("named tv") << "/system/sales_design_presentation_tv.php" << "sales-design"
+                                  << false;
+        QTest::newRow("showcase") << "/showcase?deck=Expo_2025" << "expo2025" << false;
+        QTest::newRow("showcase without deck") << "/showcase" << "" << false;
+        QTest::newRow("empty deck") << "/modules/developer/presentations/deck?deck=" << "" << false;
+        QTest::newRow("other host") << "https://other.brisel.test/showcase?deck=a" << "" << false;
+        QTest::newRow("own host") << "https://acme.brisel.test/showcase?deck=a" << "a" << false;
+        QTest::newRow("list") << "/modules/developer/presentations" << "" << true;
+        QTest::newRow("list index") << "/system/modules/developer/presentations/index.php" << ""
+                                    << true;
+    }
+    void recognisesPresentationLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, deck);
+        QFETCH(bool, list);
+        NavTestEnv env;
+        QCOMPARE(presentationDeckFromUrl(link).value_or(QString()), deck);
+        QCOMPARE(isDxPresentationUrl(link), !deck.isEmpty());
+        QCOMPARE(isPresentationListUrl(link), list);
+    }
+
+    void readsGoodsReceiptLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("scope"); // empty: none
+        QTest::newRow("relative") << "purchase_receipt_detail.php?ticket_id=12" << R"({"ticket_id":12})";
+        QTest::newRow("trimmed reference")
+            << "/system/purchase_receipt_detail?purchase_order_ref=%20PO-1%20"
+            << R"({"purchase_order_ref":"PO-1"})";
+        QTest::newRow("part alone") << "/purchase_receipt_detail.php?part_id=3" << "";
+        QTest::newRow("other host") << "https://x.brisel.test/purchase_receipt_detail?ticket_id=1" << "";
+        QTest::newRow("ftp") << "ftp://acme.brisel.test/purchase_receipt_detail?ticket_id=1" << "";
+        QTest::newRow("letter case") << "/Purchase_receipt_detail?ticket_id=1" << "";
+    }
+    void readsGoodsReceiptLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, scope);
+        NavTestEnv env;
+        const std::optional<kjson::Object> got = receiptDetailScope(link);
+        QCOMPARE(got ? QString::fromUtf8(kjson::serialize(*got)) : QString(), scope);
+    }
+
+    void smallRules()
+    {
+        QVERIFY(DaskelPrivateAssetScreen::validSelection("license-back", 9999999999));
+        QVERIFY(!DaskelPrivateAssetScreen::validSelection("license-back", 10000000000));
+        QVERIFY(!DaskelPrivateAssetScreen::validSelection("Staff", 1));
+        QVERIFY(!DaskelPrivateAssetScreen::validSelection("staff", 0));
+        QCOMPARE(AiScreenTvScreen::keyOf("opsmap"), QString("ai-operating-map"));
+        QCOMPARE(AiScreenTvScreen::keyOf("x"), QString("dadi_ai_office_v2"));
+        kjson::Object item;
+        item["route"] = "monthly_pl:2025";
+        QVERIFY(KWebMenu::isRetiredMonthlyPl(item));
+        item["route"] = "reports";
+        item["url"] = "https://acme.brisel.test/system/modules/reports/relatorio_mensal_pl/";
+        QVERIFY(KWebMenu::isRetiredMonthlyPl(item));
+        item["url"] = "/modules/reports/relatorio_mensal_pl_old.php";
+        QVERIFY(!KWebMenu::isRetiredMonthlyPl(item));
     }
 };
 
