@@ -1,5 +1,10 @@
 #include "app_main.h"
 
+#include "core/prefs.h"
+#include "core/secure_box.h"
+#include "core/services.h"
+#include "core/session.h"
+#include "core/workspace.h"
 #include "kits/intro/velmar_intro.h"
 #include "kits/report/error_log.h"
 #include "l10n/lang.h"
@@ -11,19 +16,24 @@
 
 namespace {
 
-/// Start-up behind the intro. The workspace and session loads join here when their services
-/// exist; until then the steps only report their progress.
+/// Start-up behind the intro: the stored workspace, then the session.
 QCoro::Task<void> bootstrap(std::shared_ptr<VelmarIntroProgress> progress)
 {
-    for (double step : {0.2, 0.4, 0.6, 0.8})
-        progress->report(step);
-    co_return;
+    progress->report(0.2);
+    progress->report(0.4);
+    co_await KWorkspaceStore::instance().load();
+    progress->report(0.6);
+    co_await KSession::instance().load();
+    progress->report(0.8);
 }
 
-/// The intro's language: the device language when the program speaks it, else Japanese.
+/// The intro's language: the stored interface language, else the device language when the
+/// program speaks it, else Japanese.
 QString introLanguage()
 {
-    const QString code = KLang::fromIso(QLocale::system().name()).value_or(QStringLiteral("jp"));
+    QString code = KPrefs::instance().getString(QStringLiteral("brisel_lang")).value_or(QString());
+    if (!KLang::isKnown(code))
+        code = KLang::fromIso(QLocale::system().name()).value_or(QStringLiteral("jp"));
     return code == QLatin1String("jp") ? QStringLiteral("ja") : code;
 }
 
@@ -38,6 +48,9 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     VelmarErrorLog::instance().install();
     KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     window->setWindowTitle(QStringLiteral("BRISEL"));
+    // The services live as long as the window, which goes before the application does.
+    auto *services = new KServices(KServices::Options{});
+    QObject::connect(window, &QObject::destroyed, [services] { delete services; });
     // The intro runs start-up and then fades into whatever content the window was given.
     QWidget *content = window->centralWidget() ? window->takeCentralWidget() : new QWidget;
     content->setParent(window);
