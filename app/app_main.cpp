@@ -1,7 +1,7 @@
 #include "app_main.h"
 
+#include "core/config.h"
 #include "core/prefs.h"
-#include "core/secure_box.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -16,7 +16,20 @@
 
 namespace {
 
-/// Start-up behind the intro: the stored workspace, then the session.
+/// The status line shown until the intro takes over: workspace, base URL, language and who is
+/// signed in.
+QString statusLine()
+{
+    const KWorkspace &workspace = KWorkspaceStore::instance().current();
+    const KSession &session = KSession::instance();
+    const QString who = session.signedIn() ? QStringLiteral("signed in as ") + session.displayName()
+                                           : QStringLiteral("not signed in");
+    return QStringLiteral("%1 (%2) · %3 · %4 · %5")
+        .arg(workspace.name(), workspace.key(), KConfig::baseUrl(), session.lang(), who);
+}
+
+/// Start-up behind the intro: the stored workspace, then the session. A failure shows the
+/// intro's error view, whose retry runs every step again.
 QCoro::Task<void> bootstrap(std::shared_ptr<VelmarIntroProgress> progress)
 {
     progress->report(0.2);
@@ -48,11 +61,24 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     VelmarErrorLog::instance().install();
     KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     window->setWindowTitle(QStringLiteral("BRISEL"));
-    // The services live as long as the window, which goes before the application does.
+    if (!window->centralWidget())
+        window->setCentralWidget(new QWidget(window));
+
+    // The composition root lives as long as the window.
     auto *services = new KServices(KServices::Options{});
     QObject::connect(window, &QObject::destroyed, [services] { delete services; });
-    // The intro runs start-up and then fades into whatever content the window was given.
-    QWidget *content = window->centralWidget() ? window->takeCentralWidget() : new QWidget;
+
+    auto *line = new QLabel(window->centralWidget());
+    line->setTextFormat(Qt::PlainText);
+    line->setObjectName(QStringLiteral("core-status-line"));
+    line->setMargin(16);
+    const auto refresh = [line] { line->setText(statusLine()); };
+    QObject::connect(&KSession::instance(), &KSession::changed, line, refresh);
+    QObject::connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, line, refresh);
+    refresh();
+
+    // The intro runs start-up and then fades into the content built above.
+    QWidget *content = window->takeCentralWidget();
     content->setParent(window);
     content->hide();
     VelmarIntroSettings intro;
