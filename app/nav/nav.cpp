@@ -55,8 +55,8 @@ constexpr TvRow kTvRows[] = {
 };
 
 const QStringList kPeopleTvKeys = {
-    "tv_staff_v2",           "calendar_v2_tv",       "mural_v2_tv",     "rudazo_v2_tv",
-    "services_in_out_v2_tv", "time_tasking_v2_tv",   "tasks_flow_v2_tv", "stock_flow_v2_tv"};
+    "tv_staff_v2",           "calendar_v2_tv",     "mural_v2_tv",      "rudazo_v2_tv",
+    "services_in_out_v2_tv", "time_tasking_v2_tv", "tasks_flow_v2_tv", "stock_flow_v2_tv"};
 
 QString screenClass(QWidget *screen)
 {
@@ -257,9 +257,12 @@ KNav::NewTabOpener KNav::openInNewTab() const
 std::optional<QString> KNav::habitPageOfClass(const QString &className)
 {
     static const QHash<QString, QString> pages = {
-        {"TaskCreateScreen", "taskForm"},        {"TaskDetailScreen", "taskDetail"},
-        {"SearchScreen", "search"},              {"ReportComposeScreen", "reportForm"},
-        {"NotificationsScreen", "notifications"}, {"ApprovalsScreen", "approvals"},
+        {"TaskCreateScreen", "taskForm"},
+        {"TaskDetailScreen", "taskDetail"},
+        {"SearchScreen", "search"},
+        {"ReportComposeScreen", "reportForm"},
+        {"NotificationsScreen", "notifications"},
+        {"ApprovalsScreen", "approvals"},
     };
     if (const auto it = pages.constFind(className); it != pages.cend())
         return *it;
@@ -425,14 +428,14 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
         values["kind"] = kjson::jstr(kind);
         screen = make("GyoumuWorklistScreen", values);
     } else if (key == u"mfg_docs") {
-        kjson::Object values = kRouteValues(
-            "record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
+        kjson::Object values =
+            kRouteValues("record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
         values["document"] = in.text("doc") == u"inv" ? "inv" : "dn";
         screen = make("MfgDocsScreen", values);
     } else if (key == u"outsourced") {
         if (routeArg == u"record" && in.recordId("id") >= 1) {
-            co_return co_await pushNamed(make("OutsourcedFormScreen", kRouteValues("record=r:id", in)),
-                                         key);
+            co_return co_await pushNamed(
+                make("OutsourcedFormScreen", kRouteValues("record=r:id", in)), key);
         }
         kjson::Object values = kRouteValues("record=r:id", in);
         values["startNew"] = in.text("new") == u"true" || in.text("new") == u"1";
@@ -459,7 +462,8 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
         values["record"] = id >= 1 ? id : in.number("id");
         screen = make("MyPurchasesScreen", values);
     } else if (key == u"rudazo") {
-        screen = id < 1 ? make("RudazoScreen") : make("RudazoDetailScreen", kRouteValues("id=id", in));
+        screen =
+            id < 1 ? make("RudazoScreen") : make("RudazoDetailScreen", kRouteValues("id=id", in));
     } else if (key == u"supplier" || key == u"client") {
         kjson::Object values;
         values["type"] = kjson::jstr(key);
@@ -512,7 +516,8 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
             screen = make("DaskelMapScreen", kRouteValues("id=id", in));
     } else if (key == u"daskel_private_asset") {
         if (DaskelPrivateAssetScreen::validSelection(in.text("kind"), id))
-            screen = make("DaskelPrivateAssetScreen", kRouteValues("kind=t:kind;id=id;title=label", in));
+            screen =
+                make("DaskelPrivateAssetScreen", kRouteValues("kind=t:kind;id=id;title=label", in));
     } else if (key == u"flow_tv") {
         const QString panel = in.text("panel");
         const QString overlay = panel == u"time_tasking" ? QStringLiteral("time_tasking_tv")
@@ -521,11 +526,13 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
     } else if (key == u"people_v2_tv") {
         const QString board = in.text("key");
         if (kPeopleTvKeys.contains(board))
-            screen = tvHost(board, QStringLiteral("PeopleV2TvScreen"), kRouteValues("key=t:key", in));
+            screen =
+                tvHost(board, QStringLiteral("PeopleV2TvScreen"), kRouteValues("key=t:key", in));
     } else if (key == u"tv_board") {
         const QString board = in.text("key");
         if (board == u"department_tasks_tv" || board == u"factory_capacity_tv")
-            screen = tvHost(board, QStringLiteral("TvBoardTvScreen"), kRouteValues("key=t:key", in));
+            screen =
+                tvHost(board, QStringLiteral("TvBoardTvScreen"), kRouteValues("key=t:key", in));
         else
             handled = false;
     } else if (key == u"zvr_fenlo_tv") {
@@ -625,14 +632,14 @@ QCoro::Task<QVariant> KNav::openPresentation(kjson::Object args, QString url)
     kjson::Object values;
     values["deck"] = kjson::jstr(deck);
     values["lang"] = kjson::jstr(lang);
-    values["theme"] = kjson::jstr(in.text("theme").isEmpty() ? QStringLiteral("system")
-                                                             : in.text("theme"));
+    values["theme"] =
+        kjson::jstr(in.text("theme").isEmpty() ? QStringLiteral("system") : in.text("theme"));
     values["kiosk"] = in.text("kiosk") == u"1" || in.text("tv") == u"1";
     co_return co_await pushOnRoot(make("DxPresentationScreen", values));
 }
 
-QCoro::Task<QVariant> KNav::openNotice(QString route, qint64 id, QString webUrl,
-                                       kjson::Object args, QString label)
+QCoro::Task<QVariant> KNav::openNotice(QString route, qint64 id, QString webUrl, kjson::Object args,
+                                       QString label)
 {
     std::optional<WebNativeRoute> web;
     bool looked = false;

@@ -111,8 +111,9 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
             co_return;
         }
         const qint64 material =
-            link ? kDecimal(QUrlQuery(*link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
-                 : 0;
+            link
+                ? kDecimal(QUrlQuery(*link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
+                : 0;
         if (material < 1) {
             KOpenParams params;
             params.id = ticket;
@@ -139,14 +140,16 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
             co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
         } else {
             const QUrl asLink(c, QUrl::StrictMode);
-            const QString ref = asLink.isValid() ? QUrlQuery(asLink).queryItemValue(
-                                                       QStringLiteral("purchase_order_ref"),
-                                                       QUrl::FullyDecoded)
-                                                 : QString();
+            const QString ref = asLink.isValid()
+                                    ? QUrlQuery(asLink).queryItemValue(
+                                          QStringLiteral("purchase_order_ref"), QUrl::FullyDecoded)
+                                    : QString();
             kjson::Object values;
             values["form"] = "brisel";
             values["initialQuery"] = kjson::jstr(ref);
-            values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString() : !c.isEmpty() ? c : code);
+            values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString()
+                                                : !c.isEmpty() ? c
+                                                               : code);
             co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptsScreen"), values));
         }
     } else {

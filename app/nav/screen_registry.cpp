@@ -81,9 +81,8 @@ KPlaceholderPage::KPlaceholderPage(const QString &className, kjson::Object value
     title->setFont(font);
     layout->addWidget(title);
     for (const auto &entry : m_values)
-        layout->addWidget(plainLabel(kjson::qstr(entry.key()) + QStringLiteral(" = ") +
-                                         textOf(entry.value()),
-                                     this));
+        layout->addWidget(plainLabel(
+            kjson::qstr(entry.key()) + QStringLiteral(" = ") + textOf(entry.value()), this));
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         auto *button = new QPushButton(it.key(), this);
         button->setObjectName(it.key());

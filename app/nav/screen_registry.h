@@ -21,8 +21,7 @@ class KScreenRegistry final {
 public:
     using Factory =
         std::function<QWidget *(const kjson::Object &values, const KScreenActions &actions)>;
-    using Recorder = std::function<QWidget *(const QString &className,
-                                             const kjson::Object &values,
+    using Recorder = std::function<QWidget *(const QString &className, const kjson::Object &values,
                                              const KScreenActions &actions)>;
 
     KScreenRegistry() = delete;

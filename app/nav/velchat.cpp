@@ -44,8 +44,8 @@ QCoro::Task<bool> KVelchat::canOpenScheme()
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral("xdg-mime"));
-    process->setArguments(
-        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/velchat")});
+    process->setArguments({QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("x-scheme-handler/velchat")});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();
@@ -62,7 +62,8 @@ QCoro::Task<bool> KVelchat::canOpenScheme()
 QCoro::Task<bool> KVelchat::open()
 {
     try {
-        if (co_await canOpenScheme() && QDesktopServices::openUrl(QUrl(QStringLiteral("velchat://"))))
+        if (co_await canOpenScheme() &&
+            QDesktopServices::openUrl(QUrl(QStringLiteral("velchat://"))))
             co_return true;
     } catch (...) {
         qCWarning(lcVelchat) << "[velchat] falha ao abrir o esquema velchat://";

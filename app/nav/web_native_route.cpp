@@ -270,22 +270,22 @@ const QHash<QString, Row> &mainTable()
                  [](const QUrl &, const Query &q, qint64) {
                      return onlyTrimmed("quotations", q, {"q"});
                  });
-        t.insert("/modules/tickets/gyoumu/case_list",
-                 [](const QUrl &, const Query &q, qint64) -> std::optional<WebNativeRoute> {
-                     if (!q.only({"scope", "case", "q", "fstate", "section", "show_internal",
-                                  "status"}))
-                         return std::nullopt;
-                     return route("tickets", 0, q.asArgs());
-                 });
+        t.insert(
+            "/modules/tickets/gyoumu/case_list",
+            [](const QUrl &, const Query &q, qint64) -> std::optional<WebNativeRoute> {
+                if (!q.only({"scope", "case", "q", "fstate", "section", "show_internal", "status"}))
+                    return std::nullopt;
+                return route("tickets", 0, q.asArgs());
+            });
         t.insert("/modules/tickets/v2/view",
                  [](const QUrl &url, const Query &q, qint64) -> std::optional<WebNativeRoute> {
                      const QString idText = q.trimmed("id");
                      if (url.hasFragment() || !q.onlyOnce({"id", "stage"}) ||
                          !matches("^[1-9][0-9]{0,8}$", idText))
                          return std::nullopt;
-                     static const QSet<QString> stages = {
-                         "summary", "visit",    "service",    "project",
-                         "obra",    "purchase", "production", "logistics"};
+                     static const QSet<QString> stages = {"summary",    "visit",    "service",
+                                                          "project",    "obra",     "purchase",
+                                                          "production", "logistics"};
                      if (q.has("stage") && !stages.contains(q.value("stage")))
                          return std::nullopt;
                      const qint64 id = kDecimal(idText);
@@ -342,8 +342,8 @@ const QHash<QString, Row> &mainTable()
         t.insert("/modules/events/view",
                  [](const QUrl &url, const Query &q, qint64) -> std::optional<WebNativeRoute> {
                      const QString idText = q.trimmed("id");
-                     if (!KWorkspaceStore::instance().current().isCore() ||
-                         !q.onlyOnce({"id"}) || !matches("^[1-9][0-9]{0,8}$", idText))
+                     if (!KWorkspaceStore::instance().current().isCore() || !q.onlyOnce({"id"}) ||
+                         !matches("^[1-9][0-9]{0,8}$", idText))
                          return std::nullopt;
                      if (url.hasFragment() && url.fragment() != u"production")
                          return std::nullopt;

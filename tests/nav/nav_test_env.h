@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "loopback_server.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -53,6 +55,16 @@ public:
         KScreenRegistry::setRecorder({});
         KNav::instance().setRootNavigator(nullptr);
         KHub::instance().clear();
+    }
+
+    /// A new loopback server for the workspace host, replacing `old`: scripts and recorded
+    /// requests never carry over from one test to the next.
+    static KLoopbackServer *freshServer(QObject *parent, KLoopbackServer *old)
+    {
+        delete old;
+        auto *server = new KLoopbackServer(parent);
+        server->mapHosts({"acme.brisel.test"});
+        return server;
     }
 
     /// The interface language follows the session's.

@@ -31,7 +31,7 @@ QStringList moduleKeys()
 class TestHub : public QObject {
     Q_OBJECT
 private:
-    KLoopbackServer *m_server = nullptr;
+    QPointer<KLoopbackServer> m_server;
     /// Answers held by the test, answered by `release`.
     QList<std::shared_ptr<KLocalHttpExchange>> m_held;
     QByteArray m_heldAnswer;
@@ -51,9 +51,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        delete m_server;
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
+        m_server = NavTestEnv::freshServer(this, m_server);
         m_held.clear();
     }
 

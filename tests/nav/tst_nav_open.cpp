@@ -60,7 +60,7 @@ class TestNavOpen : public QObject {
     Q_OBJECT
 private:
     UrlRecorder m_opened;
-    KLoopbackServer *m_server = nullptr;
+    QPointer<KLoopbackServer> m_server;
 
     void serveModules(const QStringList &keys)
     {
@@ -69,14 +69,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-    }
     void init()
     {
-        delete m_server;
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
+        m_server = NavTestEnv::freshServer(this, m_server);
         m_opened.urls.clear();
     }
 
@@ -92,64 +87,90 @@ private Q_SLOTS:
 
         const QStringList none;
         const QStringList approvals{"approvals"};
-        QTest::newRow("approvals in hub") << "approvals:overtime" << 0LL << "{}" << "" << approvals
-                                          << "ApprovalsScreen" << R"({"filter":"overtime"})";
-        QTest::newRow("approvals not in hub") << "approvals:overtime" << 0LL << "{}" << "" << none
-                                              << "AttendanceRequestsScreen" << R"({"scope":"mine"})";
+        QTest::newRow("approvals in hub") << "approvals:overtime" << 0LL << "{}"
+                                          << "" << approvals << "ApprovalsScreen"
+                                          << R"({"filter":"overtime"})";
+        QTest::newRow("approvals not in hub") << "approvals:overtime" << 0LL << "{}"
+                                              << "" << none << "AttendanceRequestsScreen"
+                                              << R"({"scope":"mine"})";
         QTest::newRow("request kind from route")
-            << "attendance_request:overtime" << 0LL << R"({"kind":"absence"})" << "" << none
-            << "AttendanceRequestFormScreen" << R"({"kind":"overtime","date":""})";
-        QTest::newRow("stock item reads only args")
-            << "stock_item" << 5LL << "{}" << "" << none << "StockScreen" << R"({"stockType":""})";
-        QTest::newRow("stock item from args") << "stock_item" << 0LL << R"({"id":"5"})" << "" << none
-                                              << "StockItemScreen" << R"({"id":5})";
-        QTest::newRow("map preview too big") << "daskel_map_preview" << 1000000000LL << "{}" << ""
-                                             << none << "" << "";
+            << "attendance_request:overtime" << 0LL << R"({"kind":"absence"})"
+            << "" << none << "AttendanceRequestFormScreen"
+            << R"({"kind":"overtime","date":""})";
+        QTest::newRow("stock item reads only args") << "stock_item" << 5LL << "{}"
+                                                    << "" << none << "StockScreen"
+                                                    << R"({"stockType":""})";
+        QTest::newRow("stock item from args") << "stock_item" << 0LL << R"({"id":"5"})"
+                                              << "" << none << "StockItemScreen"
+                                              << R"({"id":5})";
+        QTest::newRow("map preview too big") << "daskel_map_preview" << 1000000000LL << "{}"
+                                             << "" << none << ""
+                                             << "";
         QTest::newRow("private asset")
-            << "daskel_private_asset" << 9999999999LL << R"({"kind":"staff"})" << "" << none
-            << "DaskelPrivateAssetScreen" << R"({"kind":"staff","id":9999999999})";
+            << "daskel_private_asset" << 9999999999LL << R"({"kind":"staff"})"
+            << "" << none << "DaskelPrivateAssetScreen"
+            << R"({"kind":"staff","id":9999999999})";
         QTest::newRow("private asset id out of range")
-            << "daskel_private_asset" << 10000000000LL << R"({"kind":"staff"})" << "" << none << ""
+            << "daskel_private_asset" << 10000000000LL << R"({"kind":"staff"})"
+            << "" << none << ""
             << "";
-        QTest::newRow("tv board falls through") << "tv_board" << 0LL << R"({"key":"x"})" << ""
-                                                << none << "NotificationsScreen" << "{}";
-        QTest::newRow("people tv opens nothing") << "people_v2_tv" << 0LL << R"({"key":"x"})" << ""
-                                                 << none << "" << "";
-        QTest::newRow("flow tv empty panel") << "flow_tv" << 0LL << "{}" << "" << none
-                                             << "DadiTvOverlays" << R"({"overlayKey":"_flow_tv"})";
-        QTest::newRow("ai screen") << "ai_screen_tv" << 0LL << R"({"screen":"graph"})" << "" << none
-                                   << "DadiTvOverlays" << R"({"overlayKey":"vuridud"})";
-        QTest::newRow("module key case") << "module" << 0LL << R"({"key":"Stock"})" << "" << none
-                                         << "NotificationsScreen" << "{}";
-        QTest::newRow("monthly pl") << "monthly_pl" << 0LL << "{}" << "" << none
-                                    << "DisabledMonthlyPlScreen" << "{}";
+        QTest::newRow("tv board falls through") << "tv_board" << 0LL << R"({"key":"x"})"
+                                                << "" << none << "NotificationsScreen"
+                                                << "{}";
+        QTest::newRow("people tv opens nothing") << "people_v2_tv" << 0LL << R"({"key":"x"})"
+                                                 << "" << none << ""
+                                                 << "";
+        QTest::newRow("flow tv empty panel") << "flow_tv" << 0LL << "{}"
+                                             << "" << none << "DadiTvOverlays"
+                                             << R"({"overlayKey":"_flow_tv"})";
+        QTest::newRow("ai screen") << "ai_screen_tv" << 0LL << R"({"screen":"graph"})"
+                                   << "" << none << "DadiTvOverlays"
+                                   << R"({"overlayKey":"vuridud"})";
+        QTest::newRow("module key case") << "module" << 0LL << R"({"key":"Stock"})"
+                                         << "" << none << "NotificationsScreen"
+                                         << "{}";
+        QTest::newRow("monthly pl") << "monthly_pl" << 0LL << "{}"
+                                    << "" << none << "DisabledMonthlyPlScreen"
+                                    << "{}";
         QTest::newRow("retired report link")
-            << "web" << 0LL << "{}" << "/modules/reports/relatorio_mensal_pl.php" << none
-            << "DisabledMonthlyPlScreen" << "{}";
-        QTest::newRow("decimal text only") << "meetings" << 3LL << R"({"id":12.0})" << "" << none
-                                           << "MeetingsScreen" << R"({"id":3})";
-        QTest::newRow("number overflow") << "meetings" << 3LL
-                                         << R"({"id":"99999999999999999999"})" << "" << none
-                                         << "MeetingsScreen" << R"({"id":3})";
-        QTest::newRow("outsourced record without id") << "outsourced:record" << 0LL << "{}" << ""
-                                                      << none << "OutsourcedScreen" << "{}";
-        QTest::newRow("event production without id")
-            << "event" << 0LL << R"({"tab":"production"})" << "" << none << "EventsScreen" << "{}";
-        QTest::newRow("mine as text") << "stock_receiving" << 0LL << R"({"mine":"true"})" << ""
-                                      << none << "StockReceivingScreen" << R"({"onlyMine":false})";
+            << "web" << 0LL << "{}"
+            << "/modules/reports/relatorio_mensal_pl.php" << none << "DisabledMonthlyPlScreen"
+            << "{}";
+        QTest::newRow("decimal text only") << "meetings" << 3LL << R"({"id":12.0})"
+                                           << "" << none << "MeetingsScreen"
+                                           << R"({"id":3})";
+        QTest::newRow("number overflow") << "meetings" << 3LL << R"({"id":"99999999999999999999"})"
+                                         << "" << none << "MeetingsScreen"
+                                         << R"({"id":3})";
+        QTest::newRow("outsourced record without id") << "outsourced:record" << 0LL << "{}"
+                                                      << "" << none << "OutsourcedScreen"
+                                                      << "{}";
+        QTest::newRow("event production without id") << "event" << 0LL << R"({"tab":"production"})"
+                                                     << "" << none << "EventsScreen"
+                                                     << "{}";
+        QTest::newRow("mine as text") << "stock_receiving" << 0LL << R"({"mine":"true"})"
+                                      << "" << none << "StockReceivingScreen"
+                                      << R"({"onlyMine":false})";
         QTest::newRow("announcement overflow")
-            << "web" << 0LL << "{}" << "/modules/announcements/view.php?id=99999999999999999999"
-            << none << "AnnouncementsScreen" << R"({"id":0})";
-        QTest::newRow("floor copy takes id") << "dadi_ticket" << 7LL << R"({"id":3})" << "" << none
-                                             << "dadi_ticket" << R"({"args":{"id":7}})";
-        QTest::newRow("unknown key") << "nope:x:y" << 0LL << "{}" << "" << none
-                                     << "NotificationsScreen" << "{}";
-        QTest::newRow("browser refused") << "browser" << 0LL << "{}" << "ftp://brisel.test/x" << none
-                                         << "NotificationsScreen" << "{}";
-        QTest::newRow("web without link") << "web" << 0LL << "{}" << "" << none
-                                          << "NotificationsScreen" << "{}";
-        QTest::newRow("chatroom is no chat") << "web" << 0LL << "{}" << "/chatroom" << none
-                                             << "NotificationsScreen" << "{}";
+            << "web" << 0LL << "{}"
+            << "/modules/announcements/view.php?id=99999999999999999999" << none
+            << "AnnouncementsScreen"
+            << R"({"id":0})";
+        QTest::newRow("floor copy takes id") << "dadi_ticket" << 7LL << R"({"id":3})"
+                                             << "" << none << "dadi_ticket"
+                                             << R"({"args":{"id":7}})";
+        QTest::newRow("unknown key") << "nope:x:y" << 0LL << "{}"
+                                     << "" << none << "NotificationsScreen"
+                                     << "{}";
+        QTest::newRow("browser refused") << "browser" << 0LL << "{}"
+                                         << "ftp://brisel.test/x" << none << "NotificationsScreen"
+                                         << "{}";
+        QTest::newRow("web without link") << "web" << 0LL << "{}"
+                                          << "" << none << "NotificationsScreen"
+                                          << "{}";
+        QTest::newRow("chatroom is no chat") << "web" << 0LL << "{}"
+                                             << "/chatroom" << none << "NotificationsScreen"
+                                             << "{}";
     }
     void opensTheRowsScreen()
     {
@@ -214,8 +235,8 @@ private Q_SLOTS:
     void noticeOfApprovalsOpensTheRequest()
     {
         NavTestEnv env;
-        auto task = KNav::instance().openNotice(
-            "approvals", 0, "/modules/cadastros/ponto/manage_zangyo.php?id=8");
+        auto task = KNav::instance().openNotice("approvals", 0,
+                                                "/modules/cadastros/ponto/manage_zangyo.php?id=8");
         QVERIFY(kWaitFor([&] { return env.top() != nullptr; }));
         QCOMPARE(env.made.first().className, QString("AttendanceRequestDetailScreen"));
         QVERIFY(contains(env.made.first().values, object(R"({"id":8,"kind":"overtime"})")));
@@ -268,10 +289,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("handler");
         QTest::addColumn<QString>("opened");
         const QString page = "https://brisel.test/velchat";
-        QTest::newRow("key, no handler") << "messenger" << "" << false << page;
-        QTest::newRow("link, no handler") << "web" << "/system/messenger.php" << false << page;
-        QTest::newRow("key, handler") << "messenger" << "" << true << "velchat://";
-        QTest::newRow("link, handler") << "web" << "/system/messenger.php" << true << "velchat://";
+        QTest::newRow("key, no handler") << "messenger"
+                                         << "" << false << page;
+        QTest::newRow("link, no handler") << "web"
+                                          << "/system/messenger.php" << false << page;
+        QTest::newRow("key, handler") << "messenger"
+                                      << "" << true << "velchat://";
+        QTest::newRow("link, handler") << "web"
+                                       << "/system/messenger.php" << true << "velchat://";
     }
     void chatGoesToTheSchemeOrThePage()
     {

@@ -26,18 +26,10 @@ QString codeOf(const KLocalHttpRequest &request)
 class TestQrLinks : public QObject {
     Q_OBJECT
 private:
-    KLoopbackServer *m_server = nullptr;
+    QPointer<KLoopbackServer> m_server;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-    }
-    void init()
-    {
-        delete m_server;
-        m_server = new KLoopbackServer(this);
-        m_server->mapHosts({"acme.brisel.test"});
-    }
+    void init() { m_server = NavTestEnv::freshServer(this, m_server); }
 
     void recognisesPrintedLinks_data()
     {
@@ -45,9 +37,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("qr");
         QTest::newRow("core http") << "http://core.brisel.test/modules/tickets/v2/view.php" << true;
         QTest::newRow("core any port") << "http://core.brisel.test:8080/sub_factory" << true;
-        QTest::newRow("trailing slash") << "https://core.brisel.test/modules/tickets/v2/view/" << true;
-        QTest::newRow("under system") << "https://core.brisel.test/system/modules/tickets/v2/view.php"
-                                      << false;
+        QTest::newRow("trailing slash")
+            << "https://core.brisel.test/modules/tickets/v2/view/" << true;
+        QTest::newRow("under system")
+            << "https://core.brisel.test/system/modules/tickets/v2/view.php" << false;
         QTest::newRow("web host") << "https://app.brisel.test/purchase_item.php" << true;
         QTest::newRow("web host http") << "http://app.brisel.test/purchase_item.php" << false;
         QTest::newRow("web host port") << "https://app.brisel.test:8443/purchase_item" << false;
@@ -70,24 +63,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("values");
         QTest::newRow("ticket with material")
             << kTicketLink << 200 << QByteArray(R"({"type":"ticket","ticket_id":"42"})")
-            << "TicketDetailScreen" << R"({"ticket":42,"material":7,"focusStage":null})";
-        QTest::newRow("ticket, bare code") << "T-42" << 200
-                                           << QByteArray(R"({"type":"ticket","ticket_id":42})")
-                                           << "TicketDetailScreen" << R"({"ticket":42})";
-        QTest::newRow("forbidden") << "T-1" << 403 << QByteArray(R"({"message":"Sem permissão"})")
-                                   << "QrFailureScreen" << R"({"message":"Sem permissão"})";
-        QTest::newRow("unknown type") << "T-1" << 200 << QByteArray(R"({"type":"other"})")
-                                      << "QrFailureScreen" << R"({"message":""})";
-        QTest::newRow("ticket without id") << "T-1" << 200 << QByteArray(R"({"type":"ticket"})")
-                                           << "QrFailureScreen" << R"({"message":""})";
+            << "TicketDetailScreen"
+            << R"({"ticket":42,"material":7,"focusStage":null})";
+        QTest::newRow("ticket, bare code")
+            << "T-42" << 200 << QByteArray(R"({"type":"ticket","ticket_id":42})")
+            << "TicketDetailScreen"
+            << R"({"ticket":42})";
+        QTest::newRow("forbidden")
+            << "T-1" << 403 << QByteArray(R"({"message":"Sem permissão"})") << "QrFailureScreen"
+            << R"({"message":"Sem permissão"})";
+        QTest::newRow("unknown type")
+            << "T-1" << 200 << QByteArray(R"({"type":"other"})") << "QrFailureScreen"
+            << R"({"message":""})";
+        QTest::newRow("ticket without id")
+            << "T-1" << 200 << QByteArray(R"({"type":"ticket"})") << "QrFailureScreen"
+            << R"({"message":""})";
         QTest::newRow("receipt link")
             << "R-1" << 200
             << QByteArray(R"({"type":"receipt","code":"purchase_receipt_detail.php?ticket_id=12"})")
-            << "ReceiptDetailScreen" << R"({"args":{"ticket_id":12}})";
+            << "ReceiptDetailScreen"
+            << R"({"args":{"ticket_id":12}})";
         QTest::newRow("receipt reference")
             << "R-2" << 200
             << QByteArray(R"({"type":"receipt","code":"/x?purchase_order_ref=PO-9"})")
-            << "ReceiptsScreen" << R"({"initialQuery":"PO-9","initialCode":""})";
+            << "ReceiptsScreen"
+            << R"({"initialQuery":"PO-9","initialCode":""})";
     }
     void identifiesTheCode()
     {

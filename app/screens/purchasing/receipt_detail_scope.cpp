@@ -32,7 +32,8 @@ std::optional<kjson::Object> receiptDetailScope(const QString &text)
     const QUrlQuery query(url);
     const qint64 ticket =
         kDecimal(query.queryItemValue(QStringLiteral("ticket_id"), QUrl::FullyDecoded));
-    const qint64 part = kDecimal(query.queryItemValue(QStringLiteral("part_id"), QUrl::FullyDecoded));
+    const qint64 part =
+        kDecimal(query.queryItemValue(QStringLiteral("part_id"), QUrl::FullyDecoded));
     const QString ref =
         query.queryItemValue(QStringLiteral("purchase_order_ref"), QUrl::FullyDecoded).trimmed();
     if (ticket <= 0 && ref.isEmpty())
