@@ -136,18 +136,6 @@ void KScreen::hideFailurePane()
     }
 }
 
-void KScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    Q_EMIT shownChanged(true);
-}
-
-void KScreen::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    Q_EMIT shownChanged(false);
-}
-
 void KScreen::keyPressEvent(QKeyEvent *event)
 {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;

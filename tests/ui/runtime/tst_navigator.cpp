@@ -2,7 +2,7 @@
 
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ QWidget *page(const QString &name)
 class TestNavigator : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { KRuntimeMotion::setFactor(0); }
+    void initTestCase() { KMotion::setFactor(0); }
 
     void init()
     {

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QLabel>
@@ -46,7 +46,7 @@ QWidget *marked(int w, int h)
 class TestOverlayHost : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { KRuntimeMotion::setFactor(0); }
+    void initTestCase() { KMotion::setFactor(0); }
 
     void init()
     {
