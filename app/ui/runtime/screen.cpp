@@ -1,6 +1,7 @@
 #include "ui/runtime/screen.h"
 
 #include "core/error_hook.h"
+#include "l10n/s.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/runtime_log.h"
 #include "ui/runtime/snack_bar.h"
@@ -70,9 +71,9 @@ QCoro::Task<void> KScreen::runLoad(KLoadTicket ticket)
         showFailurePane(failure);
 }
 
-QString KScreen::failureText(std::exception_ptr error) const
+QString KScreen::failureText(std::exception_ptr) const
 {
-    return KErrorHook::describe(error);
+    return S::t(QStringLiteral("common_error"));
 }
 
 bool KScreen::showsFailure() const
@@ -117,7 +118,7 @@ void KScreen::showFailurePane(std::exception_ptr error)
     message->setAlignment(Qt::AlignCenter);
     message->setText(failureText(error));
     layout->addWidget(message);
-    auto *retry = new QPushButton(tr("Try again"), pane);
+    auto *retry = new QPushButton(S::t(QStringLiteral("common_retry")), pane);
     retry->setObjectName(QStringLiteral("screen-retry"));
     connect(retry, &QPushButton::clicked, this, &KScreen::reload);
     layout->addWidget(retry, 0, Qt::AlignHCenter);
