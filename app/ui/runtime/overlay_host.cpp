@@ -204,8 +204,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor scrim = m_options.scrim;
-        scrim.setAlphaF(static_cast<float>(scrim.alphaF() * std::clamp(m_progress, 0.0, 1.0)));
+        QColor scrim(Qt::black);
+        scrim.setAlphaF(
+            static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
         painter.fillRect(rect(), scrim);
     }
     void resizeEvent(QResizeEvent *) override { relayout(); }

@@ -46,8 +46,8 @@ struct KOverlayOptions {
     /// Dialog: the least room kept free at the window's left and right, and top and bottom.
     int sideGap = 18;
     int edgeGap = 24;
-    /// The scrim over the window (its alpha is the darkness).
-    QColor scrim = KTheme::kScrim;
+    /// Darkness of the scrim (black at this opacity).
+    double scrimOpacity = KTheme::kScrim.alphaF();
     /// Colour of the surface.
     QColor surface = KTheme::kSurface;
     /// Corner radius of the surface (-1: 16).

@@ -2,14 +2,15 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
+#include "ui/kit/error_pane.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -111,7 +112,9 @@ private Q_SLOTS:
             QCOMPARE(screen->shown(), "snapshot");
             QTest::keyClick(screen, Qt::Key_F5);
         } else {
-            auto *retry = screen->findChild<QPushButton *>("screen-retry");
+            auto *pane = screen->findChild<KErrorPane *>("screen-error");
+            QVERIFY(pane && pane->isVisible());
+            auto *retry = pane->findChild<QAbstractButton *>("error_retry");
             QVERIFY(retry && retry->isVisible());
             retry->click();
         }
