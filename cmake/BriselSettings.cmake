@@ -8,6 +8,9 @@ set(BRISEL_UPDATE_PUBLIC_KEY "" CACHE STRING "Minisign public key (base64) that 
 set(BRISEL_BUILD_NUMBER "1" CACHE STRING "Build number shown beside the version")
 set(BRISEL_KEYCHAIN_SERVICE "com.velmar.brisel" CACHE STRING "Service name of the secure-store entries")
 set(BRISEL_MAP_HOST "www.google.com" CACHE STRING "Host of the public map search and directions pages")
+set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedicated QA accounts")
+set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
+set(BRISEL_DEMO_WORKSPACE_HOST "demo.brisel.test" CACHE STRING "Host of the demo workspace of store reviews")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/brisel_build_config.h.in
                ${CMAKE_BINARY_DIR}/generated/brisel_build_config.h @ONLY)
