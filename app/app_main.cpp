@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "kits/report/error_log.h"
+#include "ui/theme/theme.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     Q_UNUSED(arguments);
     // Errors of everything that follows, start-up included, land in the problem-report log.
     VelmarErrorLog::instance().install();
+    KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     window->setWindowTitle(QStringLiteral("BRISEL"));
     if (!window->centralWidget())
         window->setCentralWidget(new QWidget(window));

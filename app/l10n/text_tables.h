@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+/// The interface texts of every language, merged from the data files under ":/l10n/data".
+///
+/// Each area of the program ships its own data file there (any "*.json" in app/l10n/data is
+/// compiled in), so an area adds its keys without touching another area's file. A file holds:
+///   "tables":  numbered hand tables, each a map of language code to (key to text);
+///   "keys":    per-key texts of the extra languages (code to (key to text));
+///   "phrases": the phrase dictionary of the extra languages (code to (English to text));
+///   "molds":   phrase templates with "{0}", "{1}" … slots (code to (English to template)).
+/// Files merge in file-name order. Hand tables are read in table-number order (tables of the
+/// same number from several files merge into one), and for a key the first table that has it
+/// in the language asked wins. Elsewhere the first file that gives an entry wins.
+///
+/// `shared()` loads once, on first use, and is never released. After loading the tables are
+/// read-only and may be read from any thread; `extraText` guards its caches itself.
+class KTextTables final {
+public:
+    KTextTables();
+    ~KTextTables();
+    KTextTables(const KTextTables &) = delete;
+    KTextTables &operator=(const KTextTables &) = delete;
+
+    /// The program's texts from the compiled-in data files.
+    [[nodiscard]] static const KTextTables &shared();
+    /// Tables merged from the given data (file name → JSON text, merged in list order).
+    /// Problems in a file are logged and kept in `problems()`; the rest of the data is used.
+    [[nodiscard]] static std::unique_ptr<KTextTables>
+    fromData(const QList<std::pair<QString, QByteArray>> &files);
+
+    /// The text of a key in a language with the fallbacks: the own language; for the extra
+    /// languages then the per-key text, English and Portuguese; for any other code Portuguese;
+    /// a key found nowhere gives the key itself.
+    [[nodiscard]] QString text(const QString &lang, const QString &key) const;
+    /// All keys resolved for one language (codes outside the seven resolve as Portuguese).
+    [[nodiscard]] const QHash<QString, QString> &resolved(const QString &lang) const;
+    /// The first hand table's text of a key in a language, without fallback.
+    [[nodiscard]] std::optional<QString> handText(const QString &lang, const QString &key) const;
+    /// The per-key text of an extra language, or nothing.
+    [[nodiscard]] std::optional<QString> extraKey(const QString &lang, const QString &key) const;
+    /// An English phrase in an extra language: the dictionary's phrase, else the first
+    /// template (longest first) that matches the whole phrase, else the English phrase itself.
+    [[nodiscard]] QString extraText(const QString &lang, const QString &english) const;
+    /// What was wrong in the data files (empty when all were sound).
+    [[nodiscard]] const QStringList &problems() const { return m_problems; }
+
+private:
+    struct Mold {
+        QRegularExpression pattern;
+        QList<int> slotNumbers; // slot numbers in the order of the pattern's groups
+        QString translated;
+    };
+    struct ExtraCache {
+        bool compiled = false;
+        QList<Mold> molds;
+        QHash<QString, QString> memo;
+    };
+    using LangMap = QHash<QString, QHash<QString, QString>>;
+
+    void merge(const QString &name, const QByteArray &json);
+    void resolveAll();
+    [[nodiscard]] QString lookup(const QString &lang, const QString &key) const;
+    [[nodiscard]] QList<Mold> compileMolds(const QString &lang) const;
+
+    std::map<int, LangMap> m_tables; // while merging; flattened into m_hand afterwards
+    LangMap m_hand;
+    LangMap m_keys;
+    LangMap m_phrases;
+    QHash<QString, QList<std::pair<QString, QString>>> m_molds; // in file order
+    QHash<QString, QHash<QString, QString>> m_resolved;
+    QStringList m_problems;
+
+    mutable QMutex m_cacheMutex;
+    mutable QHash<QString, ExtraCache> m_extraCaches;
+};

@@ -1,0 +1,291 @@
+#include "test_support.h"
+
+#include "l10n/extra.h"
+#include "l10n/lang.h"
+#include "l10n/s.h"
+#include "l10n/text_tables.h"
+
+using Files = QList<std::pair<QString, QByteArray>>;
+using Texts = QHash<QString, QString>;
+
+namespace {
+
+// Two area files: "a" comes first by name but its table is numbered after "b"'s.
+const Files kAreaFiles = {
+    {"a.json", R"({
+        "tables": [{"table": 2,
+                    "pt": {"k": "P", "only_pt": "só pt", "twice": "P2"},
+                    "en": {"k": "E", "only_en": "en only"},
+                    "tl": {"twice": "second"}}],
+        "keys": {"zh": {"k": "Z"}, "tl": {"extra_tl": "T"}},
+        "molds": {"es": {"{0} of {1}": "{1} de {0}",
+                         "Total (all): {0} of {1}?": "Total {0}/{1} {2}",
+                         "{0}": "<{0}>"}}})"},
+    {"b.json", R"({
+        "tables": [{"table": 1, "tl": {"twice": "first"}, "jp": {"only_jp": "日本"}}]})"},
+};
+
+} // namespace
+
+class TestTexts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shippedLookup_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tl first table wins") << "tl"
+                                             << "common_search"
+                                             << "Maghanap";
+        QTest::newRow("zh per key") << "zh"
+                                    << "common_search"
+                                    << "搜索";
+        QTest::newRow("vi per key") << "vi"
+                                    << "common_search"
+                                    << "Tìm kiếm";
+        QTest::newRow("es per key") << "es"
+                                    << "common_search"
+                                    << "Buscar";
+        QTest::newRow("jp") << "jp"
+                            << "common_search"
+                            << "検索";
+        QTest::newRow("unknown language shows pt") << "fr"
+                                                   << "common_search"
+                                                   << "Buscar";
+        QTest::newRow("tl per-key row") << "tl"
+                                        << "rv_title"
+                                        << "Mga na-issue na invoice";
+        QTest::newRow("unknown key") << "en"
+                                     << "no_such_key"
+                                     << "no_such_key";
+    }
+    void shippedLookup()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QVERIFY2(KTextTables::shared().problems().isEmpty(),
+                 qPrintable(KTextTables::shared().problems().join('\n')));
+        S::setLang(lang);
+        QCOMPARE(S::lang(), lang);
+        QCOMPARE(S::t(key), text);
+        QCOMPARE(S::tIn(lang, key), text);
+        S::setLang("pt");
+    }
+
+    void fallbackAndMerge_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("extra: per key before English") << "zh"
+                                                       << "k"
+                                                       << "Z";
+        QTest::newRow("extra: English before pt") << "vi"
+                                                  << "k"
+                                                  << "E";
+        QTest::newRow("extra: English") << "es"
+                                        << "only_en"
+                                        << "en only";
+        QTest::newRow("extra: pt last") << "tl"
+                                        << "only_pt"
+                                        << "só pt";
+        QTest::newRow("extra: per-key only") << "tl"
+                                             << "extra_tl"
+                                             << "T";
+        QTest::newRow("base: pt, never English") << "jp"
+                                                 << "only_en"
+                                                 << "only_en";
+        QTest::newRow("base: pt") << "en"
+                                  << "only_pt"
+                                  << "só pt";
+        QTest::newRow("unknown code: pt") << "xx"
+                                          << "k"
+                                          << "P";
+        QTest::newRow("lower table number wins over file order") << "tl"
+                                                                 << "twice"
+                                                                 << "first";
+        QTest::newRow("own language") << "jp"
+                                      << "only_jp"
+                                      << "日本";
+        QTest::newRow("per-key text is not a pt text") << "pt"
+                                                       << "extra_tl"
+                                                       << "extra_tl";
+    }
+    void fallbackAndMerge()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const auto tables = KTextTables::fromData(kAreaFiles);
+        QCOMPARE(tables->problems(), QStringList());
+        QCOMPARE(tables->text(lang, key), text);
+    }
+
+    void brokenDataIsReportedAndTheRestKept()
+    {
+        const auto tables = KTextTables::fromData({
+            {"a.json", "{broken"},
+            {"b.json", R"({"tables": [{"table": 1, "fr": {"k": "x"}, "pt": {"k": 1, "j": "J"}},
+                                      {"pt": {"k": "no number"}}],
+                          "keys": {"pt": {"k": "x"}, "es": []}})"},
+            {"c.json", R"({"tables": [{"table": 1, "pt": {"j": "again"}}]})"},
+        });
+        QCOMPARE(tables->problems().size(), 7);
+        QCOMPARE(tables->text("pt", "j"), "J");
+        QCOMPARE(tables->text("pt", "k"), "k");
+    }
+
+    void extraText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("es template") << "es"
+                                     << "5 waiting to send"
+                                     << "5 pendientes de envío";
+        QTest::newRow("zh template") << "zh"
+                                     << "12 closed on this date · 12 per page"
+                                     << "当日完成12项 · 每页12条";
+        QTest::newRow("slot spans lines") << "vi"
+                                          << "a\nb waiting to send"
+                                          << "a\nb mục đang chờ gửi";
+        QTest::newRow("empty slot") << "es"
+                                    << " waiting to send"
+                                    << " pendientes de envío";
+        QTest::newRow("whole phrase only") << "es"
+                                           << "5 waiting to send!"
+                                           << "5 waiting to send!";
+        QTest::newRow("vi phrase") << "vi"
+                                   << "Next"
+                                   << "Tiếp theo";
+        QTest::newRow("tl phrase") << "tl"
+                                   << "Actions"
+                                   << "Mga Aksyon";
+        QTest::newRow("tl has no templates") << "tl"
+                                             << "5 waiting to send"
+                                             << "5 waiting to send";
+        QTest::newRow("base language") << "jp"
+                                       << "Next"
+                                       << "Next";
+        QTest::newRow("unknown phrase") << "es"
+                                        << "Unheard of"
+                                        << "Unheard of";
+    }
+    void extraText()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, english);
+        QFETCH(QString, text);
+        QCOMPARE(KExtra::text(lang, english), text);
+        QCOMPARE(KExtra::text(lang, english), text); // the remembered result is the same
+    }
+
+    void templates_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("slots reordered") << "3 of 4"
+                                         << "4 de 3";
+        QTest::newRow("longest first, literal brackets, unknown slot kept")
+            << "Total (all): 3 of 4?"
+            << "Total 3/4 {2}";
+        QTest::newRow("slot text is not filled again") << "{1} of x"
+                                                       << "x de {1}";
+        QTest::newRow("shortest last") << "plain"
+                                       << "<plain>";
+    }
+    void templates()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, text);
+        const auto tables = KTextTables::fromData(kAreaFiles);
+        QCOMPARE(tables->extraText("es", english), text);
+    }
+
+    void fill()
+    {
+        QCOMPARE(S::fill("{n} of {n}, {m} {x}", {{"n", 3}, {"m", 2.5}}), "3 of 3, 2.5 {x}");
+        QCOMPARE(S::f("unknown {n}", {{"n", "x"}}), "unknown x");
+    }
+
+    void pick_data()
+    {
+        QTest::addColumn<Texts>("texts");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("text");
+        const Texts emptyPt{{"pt", ""}, {"en", "Next"}};
+        QTest::newRow("extra through dictionary") << emptyPt << "zh"
+                                                  << "下一个";
+        QTest::newRow("base: empty pt still wins") << emptyPt << "jp"
+                                                   << "";
+        QTest::newRow("extra: English kept") << Texts{{"en", "Open"}} << "es"
+                                             << "Open";
+        QTest::newRow("own") << Texts{{"jp", "J"}, {"pt", "P"}} << "jp"
+                             << "J";
+        QTest::newRow("empty own falls back") << Texts{{"jp", ""}, {"pt", "P"}} << "jp"
+                                              << "P";
+        QTest::newRow("then en") << Texts{{"en", "E"}, {"jp", "J"}} << "pt"
+                                 << "E";
+        QTest::newRow("then jp") << Texts{{"jp", "J"}} << "en"
+                                 << "J";
+        QTest::newRow("nothing") << Texts{} << "tl"
+                                 << "";
+    }
+    void pick()
+    {
+        QFETCH(Texts, texts);
+        QFETCH(QString, lang);
+        QFETCH(QString, text);
+        QCOMPARE(kPick(texts, lang), text);
+    }
+
+    void fromIso_data()
+    {
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("code"); // "" for none
+        QTest::newRow("fil_PH") << "fil_PH"
+                                << "tl";
+        QTest::newRow("ja-JP") << "ja-JP"
+                               << "jp";
+        QTest::newRow("jp") << " JP "
+                            << "jp";
+        QTest::newRow("pt_BR") << "pt_BR"
+                               << "pt";
+        QTest::newRow("zh-Hant") << "zh-Hant-TW"
+                                 << "zh";
+        QTest::newRow("es") << "es-419"
+                            << "es";
+        QTest::newRow("de") << "de"
+                            << "";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void fromIso()
+    {
+        QFETCH(QString, iso);
+        QFETCH(QString, code);
+        QCOMPARE(KLang::fromIso(iso).value_or(QString()), code);
+    }
+
+    void languageHelpers()
+    {
+        QCOMPARE(KLang::baseCode("jp"), "jp");
+        QCOMPARE(KLang::baseCode("zh"), "en");
+        QVERIFY(KLang::isExtra("tl") && !KLang::isExtra("en") && !KLang::isExtra("ja"));
+        QCOMPARE(KLang::casesName("ja"), "業務管理");
+        QCOMPARE(KLang::casesName("es"), "Casos");
+        QCOMPARE(KLang::casesName("de"), "Cases");
+        const QLocale zh = KLang::locale("zh");
+        QCOMPARE(zh.script(), QLocale::SimplifiedHanScript);
+        QCOMPARE(zh.territory(), QLocale::China);
+        QCOMPARE(KLang::locale("tl").language(), QLocale::Filipino);
+        QCOMPARE(KLang::locale("xx").language(), QLocale::English);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTexts)
+#include "tst_texts.moc"

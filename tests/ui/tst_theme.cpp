@@ -1,0 +1,160 @@
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+class TstTheme : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fromCss_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("expected"); // invalid: the fallback
+
+        const QColor none;
+        QTest::newRow("short hex") << "#0af" << QColor(0x00, 0xAA, 0xFF);
+        QTest::newRow("long hex, blanks") << "  #343a40 " << QColor(0x34, 0x3A, 0x40);
+        QTest::newRow("five digits") << "#12345" << none;
+        QTest::newRow("not hex") << "#GGGGGG" << none;
+        QTest::newRow("hash only") << "#" << none;
+        QTest::newRow("empty") << "   " << none;
+        QTest::newRow("named colour") << "red" << none;
+        QTest::newRow("rgb two parts") << "rgb(1,2)" << none;
+        QTest::newRow("rgb 256 wraps to black") << "rgb(256, 0, 0)" << QColor(0, 0, 0);
+        QTest::newRow("rgb inside text") << "color: rgb( 1 , 2 , 3 );" << QColor(1, 2, 3);
+        QTest::newRow("rgb decimal channel") << "rgb(1.5, 2, 3)" << none;
+        QColor half(0x00, 0x7B, 0xFF);
+        half.setAlphaF(0.5f);
+        QTest::newRow("rgba half") << "rgba(0, 123, 255, 0.5)" << half;
+        QTest::newRow("rgba opacity kept in range")
+            << "rgba(0, 123, 255, 7)" << QColor(0x00, 0x7B, 0xFF);
+        QTest::newRow("rgba unreadable opacity")
+            << "rgba(0, 123, 255, x)" << QColor(0x00, 0x7B, 0xFF);
+    }
+    void fromCss()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, expected);
+        const QColor fallback(1, 1, 1);
+        const QColor got = KTheme::fromCss(text, fallback);
+        QCOMPARE(got, expected.isValid() ? expected : fallback);
+        QCOMPARE(KTheme::fromCss(text).isValid(), expected.isValid());
+    }
+
+    void iconNames_data()
+    {
+        QTest::addColumn<QString>("classes");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("fas prefix") << "fas fa-user"
+                                    << "person_outline";
+        QTest::newRow("solid prefix") << "fa-solid fa-chart-pie"
+                                      << "pie_chart_outline";
+        QTest::newRow("first known wins") << "fa-nope fa-gear fa-user"
+                                          << "settings";
+        QTest::newRow("shared icon") << "fa-users-cog"
+                                     << "manage_accounts";
+        QTest::newRow("unknown") << "fa-nope"
+                                 << "";
+        QTest::newRow("blanks") << "  \t "
+                                << "";
+        QTest::newRow("no fa- prefix") << "user"
+                                       << "";
+    }
+    void iconNames()
+    {
+        QFETCH(QString, classes);
+        QFETCH(QString, icon);
+        QCOMPARE(KIcons::nameOf(classes), icon);
+    }
+
+    void everyTableNameHasItsFile()
+    {
+        const QStringList names = KIcons::faNames();
+        QCOMPARE(names.size(), 231);
+        QSet<QString> icons;
+        for (const QString &fa : names) {
+            const QString icon = KIcons::nameOf(fa);
+            QVERIFY2(QFile::exists(KIcons::path(icon)), qPrintable(fa + " → " + icon));
+            icons.insert(icon);
+        }
+        QCOMPARE(icons.size(), 202);
+        QVERIFY(QFile::exists(KIcons::path(QStringLiteral("circle"))));
+        QVERIFY(QFile::exists(KIcons::path(QStringLiteral("image_not_supported"))));
+    }
+
+    void iconDrawsTinted()
+    {
+        const QImage img =
+            KIcons::of(u"fa-user", QColor(0x94, 0xA3, 0xB8)).pixmap(QSize(48, 48)).toImage();
+        int inked = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() == 255) {
+                    QCOMPARE(c.rgb(), QColor(0x94, 0xA3, 0xB8).rgb());
+                    ++inked;
+                }
+            }
+        }
+        QVERIFY(inked > 50);
+    }
+
+    void fallbackLists()
+    {
+        QCOMPARE(KTheme::fallbackFor("zh").first(), QStringLiteral("PingFang SC"));
+        QCOMPARE(KTheme::fallbackFor("zh").size(), 14);
+        for (const char *lang : {"jp", "pt", "en", "tl", "vi", "es"})
+            QCOMPARE(KTheme::fallbackFor(lang).first(),
+                     QStringLiteral("Hiragino Kaku Gothic ProN"));
+        QCOMPARE(KTheme::families("pt").first(), QStringLiteral("Inter"));
+    }
+
+    void applyScalesStyleAndFont()
+    {
+        QSignalSpy changed(KTheme::notifier(), &KThemeNotifier::changed);
+        KTheme::apply("pt", 1.0);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), KTheme::kPage);
+        QCOMPARE(QApplication::font().pixelSize(), 14);
+        QVERIFY(qApp->styleSheet().contains("min-height: 48px"));
+
+        QLabel label("Brisel");
+        KTheme::setRole(&label, KTheme::Type::Title);
+        label.ensurePolished();
+        QCOMPARE(label.font().pixelSize(), 18);
+
+        KTheme::apply("zh", 1.5);
+        QCOMPARE(QApplication::font().pixelSize(), 21);
+        QCOMPARE(QApplication::font().families().at(1), QStringLiteral("PingFang SC"));
+        QVERIFY(qApp->styleSheet().contains("min-height: 72px"));
+        label.ensurePolished();
+        QCOMPARE(label.font().pixelSize(), 27);
+        QCOMPARE(KTheme::font(KTheme::Type::Caption).pixelSize(), 18);
+
+        const int before = changed.count();
+        KTheme::apply("zh", 1.5);
+        QCOMPARE(changed.count(), before);
+        KTheme::apply("pt", 1.0);
+    }
+
+    void motionFactor()
+    {
+        const double saved = KMotion::factor();
+        KMotion::setFactor(0);
+        QCOMPARE(KMotion::ms(KTheme::kDurationMedium), 0);
+        QVERIFY(!KMotion::enabled());
+        KMotion::setFactor(0.5);
+        QCOMPARE(KMotion::ms(301), 151);
+        KMotion::setFactor(-2);
+        QCOMPARE(KMotion::factor(), 0.0);
+        KMotion::setFactor(saved);
+    }
+};
+
+QTEST_MAIN(TstTheme)
+#include "tst_theme.moc"
