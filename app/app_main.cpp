@@ -1,5 +1,6 @@
 #include "app_main.h"
 
+#include "kits/report/brisel_report.h"
 #include "kits/report/error_log.h"
 #include "ui/theme/theme.h"
 
@@ -15,8 +16,11 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     VelmarErrorLog::instance().install();
     KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     window->setWindowTitle(QStringLiteral("BRISEL"));
-    if (!window->centralWidget())
-        window->setCentralWidget(new QWidget(window));
+    QWidget *content = window->takeCentralWidget();
+    if (!content)
+        content = new QWidget;
+    // Screenshots for problem reports and Ctrl+Shift+R cover the whole content.
+    window->setCentralWidget(briselWrapForReports(content));
 }
 
 } // namespace brisel
