@@ -1,6 +1,7 @@
 #include "ui/runtime/screen.h"
 
 #include "core/error_hook.h"
+#include "l10n/s.h"
 #include "ui/kit/error_pane.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/runtime_log.h"
@@ -68,9 +69,9 @@ QCoro::Task<void> KScreen::runLoad(KLoadTicket ticket)
         showFailurePane(failure);
 }
 
-QString KScreen::failureText(std::exception_ptr error) const
+QString KScreen::failureText(std::exception_ptr) const
 {
-    return KErrorHook::describe(error);
+    return S::t(QStringLiteral("common_error"));
 }
 
 bool KScreen::showsFailure() const
@@ -119,18 +120,6 @@ void KScreen::hideFailurePane()
         m_failurePane->hide();
         m_failurePane->deleteLater();
     }
-}
-
-void KScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    Q_EMIT shownChanged(true);
-}
-
-void KScreen::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    Q_EMIT shownChanged(false);
 }
 
 void KScreen::keyPressEvent(QKeyEvent *event)
