@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "kits/intro/velmar_intro.h"
+#include "kits/report/brisel_report.h"
 #include "kits/report/error_log.h"
 #include "l10n/lang.h"
 #include "ui/theme/motion.h"
@@ -77,8 +78,9 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     QObject::connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, line, refresh);
     refresh();
 
-    // The intro runs start-up and then fades into the content built above.
-    QWidget *content = window->takeCentralWidget();
+    // The intro runs start-up and then fades into the content built above, wrapped so that
+    // problem-report screenshots and Ctrl+Shift+R cover the whole of it.
+    QWidget *content = briselWrapForReports(window->takeCentralWidget());
     content->setParent(window);
     content->hide();
     VelmarIntroSettings intro;
