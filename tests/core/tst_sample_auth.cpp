@@ -56,7 +56,7 @@ private Q_SLOTS:
 
         const kjson::Object acme = kAwait(api.post(
             KConfig::tenantLookup(), kjson::parse(R"({"code":"ACME"})").value(), {}, false));
-        const auto workspace = KWorkspace::fromLookup(acme);
+        const auto workspace = KWorkspace::fromLookup(acme.at("workspace"));
         QVERIFY(workspace);
         QCOMPARE(workspace->host(), QString("acme.brisel.test"));
         kAwait(KWorkspaceStore::instance().set(*workspace));

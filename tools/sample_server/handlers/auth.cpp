@@ -22,8 +22,12 @@ const QStringList kPublicPaths = {
     QStringLiteral("/api/mobile/social_exchange.php"),
 };
 
-const QByteArray kDemoUser =
-    R"({"id":42,"name":"Ana Demo","display_name":"Ana","email":"ana@velmar.test","role":"staff"})";
+} // namespace
+
+const QByteArray kSampleDemoUser =
+    R"({"id":42,"name":"Ana Lima","display_name":"Ana","email":"ana@velmar.test","role":"staff"})";
+
+namespace {
 
 QString bearerOf(const KLocalHttpRequest &request)
 {
@@ -48,31 +52,54 @@ KSampleGate acmeTenant([](KSampleServer &, const std::shared_ptr<KLocalHttpExcha
     return true;
 });
 
-KSampleGate signedIn([](KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange) {
+KSampleGate signedIn([](KSampleServer &server,
+                        const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const KLocalHttpRequest &request = exchange->request();
     if (!request.path.startsWith(kApiPrefix) || kPublicPaths.contains(request.path))
         return false;
     return !kSampleAuthorized(server, exchange);
 });
 
-KSampleRoute login("POST", "/api/mobile/brisel/v1/login.php",
-                   [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-                       const QJsonObject body = bodyOf(exchange->request());
-                       if (body.value(QStringLiteral("email")).toString().trimmed().isEmpty() ||
-                           body.value(QStringLiteral("password")).toString() !=
-                               QLatin1String("brisel")) {
-                           exchange->respondJson(
-                               401, R"({"error":"invalid_credentials","message":"E-mail ou senha inválidos."})");
-                           return;
-                       }
-                       const QString token =
-                           QUuid::createUuid().toString(QUuid::WithoutBraces);
-                       QStringList tokens = server.state().value(kTokens).toStringList();
-                       tokens.append(token);
-                       server.state().insert(kTokens, tokens);
-                       exchange->respondJson(200, R"({"ok":true,"token":")" + token.toUtf8() +
-                                                      R"(","user":)" + kDemoUser + "}");
-                   });
+// Sample accounts (any password but "brisel" is wrong):
+//   ana@velmar.test     the demo account, in the core workspace and in acme;
+//   bruno@velmar.test   exists in both companies: asked for on the core host, the server
+//                       answers 409 choose_workspace; on the acme host it signs in;
+//   locked@velmar.test  locked after too many attempts (429, retry in 61 s).
+const QString kTwoCompanies = QStringLiteral("bruno@velmar.test");
+const QString kLocked = QStringLiteral("locked@velmar.test");
+
+QByteArray signedInAnswer(const QString &token, const QString &host)
+{
+    const QByteArray workspace = host == kAcmeHost ? "Acme Corp" : "VELMAR";
+    return R"({"ok":true,"token":")" + token.toUtf8() + R"(","user":)" + kSampleDemoUser +
+           R"(,"workspace":{"name":")" + workspace + R"("}})";
+}
+
+KSampleRoute login(
+    "POST", "/api/mobile/brisel/v1/login.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        const KLocalHttpRequest &request = exchange->request();
+        const QJsonObject body = bodyOf(request);
+        const QString email = body.value(QStringLiteral("email")).toString().trimmed().toLower();
+        if (email == kLocked) {
+            exchange->respondJson(429, R"({"error":"too_many_attempts","retry_after":61})");
+            return;
+        }
+        if (email.isEmpty() ||
+            body.value(QStringLiteral("password")).toString() != QLatin1String("brisel")) {
+            exchange->respondJson(
+                401, R"({"error":"invalid_credentials","message":"E-mail ou senha inválidos."})");
+            return;
+        }
+        if (email == kTwoCompanies && request.host() != kAcmeHost) {
+            exchange->respondJson(
+                409, R"({"error":"choose_workspace","workspaces":[)"
+                     R"({"key":"velmar","name":"VELMAR","host":"core.brisel.test","core":true},)"
+                     R"({"key":"acme","name":"Acme","host":"acme.brisel.test"}]})");
+            return;
+        }
+        exchange->respondJson(200, signedInAnswer(kSampleIssueToken(server), request.host()));
+    });
 
 KSampleRoute logout("POST", "/api/mobile/logout.php",
                     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -85,18 +112,18 @@ KSampleRoute logout("POST", "/api/mobile/logout.php",
 KSampleRoute tenantLookup(
     "POST", "/api/mobile/brisel/v1/tenant_lookup.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const QString code =
-            bodyOf(exchange->request()).value(QStringLiteral("code")).toString().trimmed().toLower();
-        if (code == QLatin1String("velmar")) {
+        const QString code = bodyOf(exchange->request())
+                                 .value(QStringLiteral("code"))
+                                 .toString()
+                                 .trimmed()
+                                 .toLower();
+        if (code == QLatin1String("velmar"))
+            exchange->respondJson(200, R"({"workspace":{"core":true}})");
+        else if (code == QLatin1String("acme"))
             exchange->respondJson(
-                200, R"({"ok":true,"core":true,"key":"velmar","name":"VELMAR","host":"core.brisel.test"})");
-        } else if (code == QLatin1String("acme")) {
-            exchange->respondJson(
-                200, R"({"ok":true,"key":"acme","name":"Acme","host":"acme.brisel.test"})");
-        } else {
-            exchange->respondJson(
-                404, R"({"error":"tenant_not_found","message":"Código de empresa não encontrado."})");
-        }
+                200, R"({"workspace":{"key":"acme","name":"Acme","host":"acme.brisel.test"}})");
+        else
+            exchange->respondJson(200, "{}");
     });
 
 } // namespace
@@ -104,10 +131,18 @@ KSampleRoute tenantLookup(
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const QString token = bearerOf(exchange->request());
-    if (!token.isEmpty() &&
-        (token == QLatin1String(kSampleDemoToken) ||
-         server.state().value(kTokens).toStringList().contains(token)))
+    if (!token.isEmpty() && (token == QLatin1String(kSampleDemoToken) ||
+                             server.state().value(kTokens).toStringList().contains(token)))
         return true;
     exchange->respondJson(401, R"({"error":"unauthenticated"})");
     return false;
+}
+
+QString kSampleIssueToken(KSampleServer &server)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QStringList tokens = server.state().value(kTokens).toStringList();
+    tokens.append(token);
+    server.state().insert(kTokens, tokens);
+    return token;
 }

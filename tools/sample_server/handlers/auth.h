@@ -12,3 +12,9 @@ inline constexpr char kSampleDemoToken[] = "brisel-demo-token";
 /// Whether the request carries a bearer token this server issued (or the demo token). When it
 /// does not, answers 401 {"error":"unauthenticated"} and returns false.
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange);
+
+/// A new bearer token that this server accepts from now on.
+QString kSampleIssueToken(KSampleServer &server);
+
+/// The demo user record that sign-ins answer.
+extern const QByteArray kSampleDemoUser;

@@ -1,0 +1,213 @@
+#include "desktop/desktop_sso_loopback.h"
+
+#include <QAbstractHttpServer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <QCoro/QCoroTimer>
+
+#include <functional>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSso, "brisel.sso")
+
+using namespace std::chrono_literals;
+
+const QString kCallbackPath = QStringLiteral("/callback");
+const QString kQaArgument = QStringLiteral("--qa-sso-url-file=");
+constexpr auto kCloseDelay = 300ms;
+
+std::chrono::milliseconds s_waitLimit = 600s;
+std::optional<QString> s_qaFile;
+
+/// Qt's server is abstract; this one hands every request to the receiver.
+class KSsoHttpServer final : public QAbstractHttpServer {
+public:
+    using Handler = std::function<void(const QHttpServerRequest &, QHttpServerResponder &)>;
+    explicit KSsoHttpServer(Handler handler) : m_handler(std::move(handler)) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        m_handler(request, responder);
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    }
+
+private:
+    Handler m_handler;
+};
+
+/// One value per name; a repeated name keeps its last value.
+KDesktopSsoLoopback::Params paramsOf(const QUrlQuery &query)
+{
+    KDesktopSsoLoopback::Params params;
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : items)
+        params.insert(name, value);
+    return params;
+}
+
+} // namespace
+
+KDesktopSsoLoopback::KDesktopSsoLoopback(QString state) : m_state(std::move(state)) {}
+
+KDesktopSsoLoopback::~KDesktopSsoLoopback()
+{
+    m_result.complete(std::nullopt);
+    shutDown();
+}
+
+std::shared_ptr<KDesktopSsoLoopback> KDesktopSsoLoopback::open(const QString &state)
+{
+    std::shared_ptr<KDesktopSsoLoopback> loopback(new KDesktopSsoLoopback(state));
+    KDesktopSsoLoopback *self = loopback.get();
+    auto *server = new KSsoHttpServer(
+        [self](const QHttpServerRequest &request, QHttpServerResponder &responder) {
+            self->onRequest(request, responder);
+        });
+    server->setParent(self);
+    // Our own listener, so that the port is exclusive to this receiver and only the IPv4
+    // loopback address is bound.
+    auto *tcp = new QTcpServer(server);
+    if (!tcp->listen(QHostAddress::LocalHost, 0)) {
+        const QString reason = tcp->errorString();
+        delete server;
+        qCWarning(lcSso).noquote() << "[sso] não foi possível abrir a porta local:" << reason;
+        throw KSsoSocketError(reason.toStdString());
+    }
+    server->bind(tcp);
+    self->m_server = server;
+    self->m_port = tcp->serverPort();
+    self->m_redirect = QStringLiteral("http://127.0.0.1:%1").arg(self->m_port) + kCallbackPath;
+    qCInfo(lcSso).noquote() << "[sso] aguardando o navegador na porta" << self->m_port;
+    return loopback;
+}
+
+bool KDesktopSsoLoopback::isListening() const
+{
+    if (!m_server)
+        return false;
+    const auto servers = m_server->servers();
+    return std::any_of(servers.cbegin(), servers.cend(),
+                       [](const QTcpServer *tcp) { return tcp->isListening(); });
+}
+
+void KDesktopSsoLoopback::onRequest(const QHttpServerRequest &request,
+                                    QHttpServerResponder &responder)
+{
+    const Params params = paramsOf(request.query());
+    const bool accepted = request.method() == QHttpServerRequest::Method::Get &&
+                          request.url().path() == kCallbackPath && !m_result.isDone() &&
+                          params.contains(QStringLiteral("state")) &&
+                          params.value(QStringLiteral("state")) == m_state;
+    if (!accepted) {
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+    static const QRegularExpression codePattern(QStringLiteral("^[A-Za-z0-9_-]{43}$"));
+    const bool success = params.value(QStringLiteral("social_error")).isEmpty() &&
+                         codePattern.match(params.value(QStringLiteral("social_code"))).hasMatch();
+    responder.write(page(success, m_texts, m_lang),
+                    {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                    QHttpServerResponder::StatusCode::Ok);
+    qCInfo(lcSso).noquote() << "[sso] resposta do navegador recebida"
+                            << (success ? "ok" : "com erro");
+    m_result.complete(params);
+}
+
+QCoro::Task<std::optional<KDesktopSsoLoopback::Params>> KDesktopSsoLoopback::wait()
+{
+    QPointer guard(this);
+    const KCompletion<std::optional<Params>> result = m_result;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &limit, [result] {
+        result.complete(Params{{QStringLiteral("social_error"), QStringLiteral("expired")}});
+    });
+    limit.start(s_waitLimit);
+    std::optional<Params> params = co_await result;
+    limit.stop();
+    // The browser gets its page before the connection goes away.
+    co_await QCoro::sleepFor(kCloseDelay);
+    if (guard)
+        guard->shutDown();
+    co_return params;
+}
+
+void KDesktopSsoLoopback::cancel()
+{
+    m_result.complete(std::nullopt);
+}
+
+void KDesktopSsoLoopback::close()
+{
+    cancel();
+    shutDown();
+}
+
+void KDesktopSsoLoopback::shutDown()
+{
+    // Deleting the server deletes its listener and the sockets it accepted.
+    delete m_server.data();
+}
+
+QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QString &lang)
+{
+    const QString heading = (success ? texts.ok : texts.fail).toHtmlEscaped();
+    const QString body = (success ? texts.okBody : texts.failBody).toHtmlEscaped();
+    const QString colour = success ? QStringLiteral("#16a34a") : QStringLiteral("#b91c1c");
+    QString html = QStringLiteral(
+        "<!doctype html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>BRISEL</title><style>"
+        "body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;"
+        "background:linear-gradient(135deg,#e0ecff,#f5f9ff);"
+        "font-family:-apple-system,'Segoe UI',Roboto,sans-serif;color:#1e293b}"
+        ".card{background:#fff;border-radius:16px;box-shadow:0 10px 30px rgba(15,23,42,.12);"
+        "padding:32px;max-width:420px;width:calc(100% - 48px);text-align:center}"
+        ".mark{display:inline-block;background:#0b2a5b;color:#fff;font-weight:800;"
+        "letter-spacing:.12em;padding:6px 14px;border-radius:8px;font-size:14px}"
+        "h1{font-size:20px;margin:20px 0 8px;color:%2}p{margin:0;color:#475569}"
+        "</style></head><body><div class=\"card\"><span class=\"mark\">BRISEL</span>"
+        "<h1>%3</h1><p>%4</p></div></body></html>\n");
+    return html.arg(lang.toHtmlEscaped(), colour, heading, body).toUtf8();
+}
+
+void KDesktopSsoLoopback::rememberArguments(const QStringList &arguments)
+{
+    QString file;
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(kQaArgument))
+            file = argument.mid(kQaArgument.size());
+    }
+    s_qaFile = file;
+}
+
+void KDesktopSsoLoopback::recordQaUrl(const QString &url)
+{
+    if (!s_qaFile && QCoreApplication::instance())
+        rememberArguments(QCoreApplication::arguments());
+    if (!s_qaFile || s_qaFile->isEmpty())
+        return;
+    QFile file(*s_qaFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write((url + QLatin1Char('\n')).toUtf8());
+}
+
+void KDesktopSsoLoopback::setWaitLimit(std::chrono::milliseconds limit)
+{
+    s_waitLimit = limit;
+}

@@ -1,0 +1,418 @@
+#include "screens/login/login_widgets.h"
+
+#include "l10n/s.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+// The brand's own blues; the light theme has no dark surface of its kind.
+constexpr QColor kBrandDeep{0x0B, 0x1F, 0x44};
+constexpr QColor kBrandMid{0x12, 0x3A, 0x7A};
+constexpr QColor kBrandInk{0x0B, 0x2A, 0x5B};
+constexpr QColor kSketch{0x8E, 0xC5, 0xFF};
+constexpr QColor kSketchNode{0xB7, 0xDA, 0xFF};
+constexpr QColor kOnBrand{0xFF, 0xFF, 0xFF};
+constexpr QColor kOnBrandMuted{0xC7, 0xD6, 0xEE};
+
+// The wordmark's proportions (1109 × 369).
+constexpr double kWordmarkRatio = 1109.0 / 369.0;
+
+QLabel *plain(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void setColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel *iconLabel(const QString &name, int size, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(KIcons::pixmap(name, size, colour, label->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+/// The product's wordmark on a white rounded plate.
+class KWordmark final : public QWidget {
+public:
+    explicit KWordmark(QWidget *parent) : QWidget(parent) { setHeight(64); }
+    void setHeight(int height)
+    {
+        setFixedSize(int(height * kWordmarkRatio), height);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KTheme::kSurface);
+        p.drawRoundedRect(QRectF(rect()), height() * 0.18, height() * 0.18);
+        QFont font = KTheme::font(KTheme::Type::Display);
+        font.setWeight(QFont::Black);
+        font.setPixelSize(int(height() * 0.5));
+        font.setLetterSpacing(QFont::PercentageSpacing, 108);
+        p.setFont(font);
+        p.setPen(kBrandInk);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("BRISEL"));
+    }
+};
+
+} // namespace
+
+// --- KLoginSpinner ---------------------------------------------------------------------------
+
+KLoginSpinner::KLoginSpinner(int size, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_size(size), m_color(color), m_timer(new QTimer(this))
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer->setInterval(16);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 8) % 360;
+        update();
+    });
+}
+
+QSize KLoginSpinner::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void KLoginSpinner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (KMotion::enabled())
+        m_timer->start();
+}
+
+void KLoginSpinner::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
+}
+
+void KLoginSpinner::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal line = std::max(2.0, m_size / 9.0);
+    p.setPen(QPen(m_color, line, Qt::SolidLine, Qt::RoundCap));
+    const QRectF box = QRectF(rect()).adjusted(line, line, -line, -line);
+    p.drawArc(box, -m_angle * 16, 270 * 16);
+}
+
+// --- KLoginReasonBox -------------------------------------------------------------------------
+
+KLoginReasonBox::KLoginReasonBox(QWidget *parent)
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(plain(QString(), this))
+{
+    m_text->setObjectName(QStringLiteral("login-error"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM - 2, KTheme::kSpaceM,
+                               KTheme::kSpaceM - 2);
+    layout->setSpacing(KTheme::kSpaceS + 2);
+    layout->addWidget(m_icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
+    hide();
+}
+
+void KLoginReasonBox::setReason(const QString &text, bool info)
+{
+    const QColor tone = info ? KTheme::kWarning : KTheme::kError;
+    m_text->setText(text);
+    m_text->setProperty("tone", info ? QStringLiteral("info") : QStringLiteral("error"));
+    setColour(m_text, tone);
+    m_icon->setPixmap(
+        KIcons::pixmap(info ? QStringLiteral("info") : QStringLiteral("error_outline"), 18, tone,
+                       devicePixelRatioF()));
+    QColor fill = tone;
+    fill.setAlphaF(0.08);
+    QColor border = tone;
+    border.setAlphaF(0.3);
+    setStyleSheet(QStringLiteral("KLoginReasonBox{background:%1;border:1px solid %2;"
+                                 "border-radius:%3px;}")
+                      .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb))
+                      .arg(KTheme::kRadiusSmall));
+}
+
+QString KLoginReasonBox::text() const
+{
+    return m_text->text();
+}
+
+// --- KWorkspaceRow ---------------------------------------------------------------------------
+
+KWorkspaceRow::KWorkspaceRow(QWidget *parent)
+    : QAbstractButton(parent), m_caption(plain(QString(), this)), m_name(plain(QString(), this)),
+      m_change(nullptr)
+{
+    setObjectName(QStringLiteral("ws_row"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_caption->setFont(KTheme::font(KTheme::Type::Caption));
+    setColour(m_caption, KTheme::kMuted);
+    m_name->setFont(KTheme::font(KTheme::Type::BodyStrong));
+    m_name->setObjectName(QStringLiteral("ws_row_name"));
+    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 2);
+    for (QWidget *label : {static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_name)})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *change = new QToolButton(this);
+    change->setAutoRaise(true);
+    m_change = change;
+    m_change->setObjectName(QStringLiteral("ws_change"));
+    m_change->setCursor(Qt::PointingHandCursor);
+    setColour(m_change, KTheme::kPrimary);
+    connect(m_change, &QAbstractButton::clicked, this, &QAbstractButton::click);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(m_caption);
+    texts->addWidget(m_name);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS + 2, KTheme::kSpaceS,
+                               KTheme::kSpaceS + 2);
+    layout->setSpacing(KTheme::kSpaceM);
+    auto *icon = iconLabel(QStringLiteral("apartment"), 22, KTheme::kMuted, this);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(icon);
+    layout->addLayout(texts, 1);
+    layout->addWidget(m_change);
+}
+
+void KWorkspaceRow::setTexts(const QString &caption, const QString &name, const QString &change)
+{
+    m_caption->setText(caption);
+    m_name->setText(name);
+    m_change->setText(change);
+    setAccessibleName(caption + QStringLiteral(": ") + name);
+}
+
+QString KWorkspaceRow::name() const
+{
+    return m_name->text();
+}
+
+QSize KWorkspaceRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize KWorkspaceRow::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void KWorkspaceRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        m_change->setEnabled(isEnabled());
+    QAbstractButton::changeEvent(event);
+}
+
+void KWorkspaceRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(hasFocus() ? KTheme::kPrimary : KTheme::kLine, KTheme::kLineWidth));
+    p.setBrush(isDown() ? KTheme::kChip : KTheme::kSurface);
+    p.setOpacity(isEnabled() ? 1.0 : 0.6);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), KTheme::kRadiusControl,
+                      KTheme::kRadiusControl);
+}
+
+// --- KLoginBrandPanel ------------------------------------------------------------------------
+
+void kPaintLoginSketch(QPainter &p, const QRectF &area, bool compact)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+    gradient.setColorAt(0, kBrandDeep);
+    gradient.setColorAt(1, kBrandMid);
+    p.fillRect(area, gradient);
+    p.save();
+    p.translate(area.topLeft());
+    const double w = area.width();
+    const double h = area.height();
+
+    QColor grid(255, 255, 255);
+    grid.setAlphaF(0.06);
+    p.setPen(QPen(grid, 1));
+    for (double x = 0; x <= w; x += 32)
+        p.drawLine(QPointF(x, 0), QPointF(x, h));
+    for (double y = 0; y <= h; y += 32)
+        p.drawLine(QPointF(0, y), QPointF(w, y));
+    if (compact) {
+        p.restore();
+        return;
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = std::min(w, h) / 900.0;
+    const QPointF a(0.58 * w, 0.40 * h);
+    QColor line = kSketch;
+    line.setAlphaF(0.20);
+    p.setPen(QPen(line, 1.4));
+    p.setBrush(Qt::NoBrush);
+    const QRectF card(a, QSizeF(300 * s, 190 * s));
+    p.drawRoundedRect(card, 12 * s, 12 * s);
+    p.drawLine(QPointF(card.left(), card.top() + 34 * s),
+               QPointF(card.right(), card.top() + 34 * s));
+    constexpr std::array kBars{0.35, 0.6, 0.45, 0.8, 0.55, 0.9};
+    for (int i = 0; i < int(kBars.size()); ++i) {
+        const double height = 120 * s * kBars[i];
+        const double bottom = card.bottom() - 16 * s;
+        p.drawRect(QRectF(a.x() + (44 * i + 28) * s, bottom - height, 22 * s, height));
+    }
+    const QPointF centre = a + QPointF(150 * s, 95 * s);
+    QColor dot = kSketchNode;
+    dot.setAlphaF(0.33);
+    for (const QPointF offset : {QPointF(-120, -70), QPointF(-150, 160), QPointF(150, 300)}) {
+        const QPointF node = a + offset * s;
+        p.setPen(QPen(line, 1));
+        p.drawLine(node, centre);
+        p.setPen(QPen(line, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(node, 18 * s, 18 * s);
+        p.setPen(Qt::NoPen);
+        p.setBrush(dot);
+        p.drawEllipse(node, 5 * s, 5 * s);
+    }
+    p.restore();
+}
+
+KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
+    : QWidget(parent), m_wordmark(new KWordmark(this)),
+      m_maker(plain(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
+      m_chipText(plain(QString(), m_chip)), m_tagline(plain(QString(), this)),
+      m_sub(plain(QString(), this)), m_points(new QWidget(this)), m_footer(plain(QString(), this))
+{
+    setObjectName(QStringLiteral("login-brand"));
+    m_wordmark->setAccessibleName(S::t(QStringLiteral("app_name")));
+    QFont makerFont = KTheme::font(KTheme::Type::Caption);
+    makerFont.setWeight(QFont::DemiBold);
+    makerFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    m_maker->setFont(makerFont);
+    m_maker->setWordWrap(false);
+    setColour(m_maker, kOnBrandMuted);
+
+    m_chip->setObjectName(QStringLiteral("login-tenant"));
+    m_chip->setStyleSheet(QStringLiteral("#login-tenant{background:rgba(255,255,255,0.12);"
+                                         "border-radius:%1px;}")
+                              .arg(KTheme::kRadiusSmall));
+    m_chipText->setWordWrap(false);
+    setColour(m_chipText, kOnBrand);
+    auto *chipLayout = new QHBoxLayout(m_chip);
+    chipLayout->setContentsMargins(KTheme::kSpaceS + 2, KTheme::kSpaceXs + 1, KTheme::kSpaceM,
+                                   KTheme::kSpaceXs + 1);
+    chipLayout->setSpacing(KTheme::kSpaceS);
+    chipLayout->addWidget(iconLabel(QStringLiteral("apartment"), 16, kOnBrand, m_chip));
+    chipLayout->addWidget(m_chipText);
+
+    setColour(m_tagline, kOnBrand);
+    setColour(m_sub, kOnBrandMuted);
+    m_sub->setMaximumWidth(460);
+    setColour(m_footer, kOnBrandMuted);
+    m_footer->setFont(KTheme::font(KTheme::Type::Caption));
+
+    auto *points = new QVBoxLayout(m_points);
+    points->setContentsMargins(0, 0, 0, 0);
+    points->setSpacing(KTheme::kSpaceM);
+    for (const char *icon : {"person", "smartphone", "admin_panel_settings"}) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(KTheme::kSpaceM);
+        row->addWidget(iconLabel(QString::fromLatin1(icon), 20, kOnBrand, m_points));
+        auto *text = plain(QString(), m_points);
+        setColour(text, kOnBrand);
+        m_pointTexts << text;
+        row->addWidget(text, 1);
+        points->addLayout(row);
+    }
+    setCompact(false);
+}
+
+void KLoginBrandPanel::setCompact(bool compact)
+{
+    m_compact = compact;
+    delete layout();
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(KTheme::kSpaceM);
+    top->addWidget(m_wordmark);
+    top->addWidget(m_maker, 0, Qt::AlignVCenter);
+    static_cast<KWordmark *>(m_wordmark)->setHeight(compact ? 40 : 64);
+    QFont tagline = KTheme::font(compact ? KTheme::Type::Title : KTheme::Type::Display);
+    tagline.setWeight(QFont::Bold);
+    m_tagline->setFont(tagline);
+    if (compact) {
+        layout->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceL, KTheme::kSpaceXl,
+                                   KTheme::kSpaceL);
+        layout->setSpacing(KTheme::kSpaceM);
+        top->addWidget(m_chip, 0, Qt::AlignVCenter);
+        top->addStretch(1);
+        layout->addLayout(top);
+        layout->addWidget(m_tagline);
+    } else {
+        layout->setContentsMargins(48, 48, 48, 36);
+        layout->setSpacing(KTheme::kSpaceL);
+        top->addStretch(1);
+        layout->addLayout(top);
+        layout->addWidget(m_chip, 0, Qt::AlignLeft);
+        layout->addSpacing(KTheme::kSpaceXl);
+        layout->addWidget(m_tagline);
+        layout->addWidget(m_sub);
+        layout->addStretch(1);
+        layout->addWidget(m_points);
+        layout->addSpacing(KTheme::kSpaceXl);
+        layout->addWidget(m_footer);
+    }
+    m_sub->setVisible(!compact);
+    m_points->setVisible(!compact);
+    m_footer->setVisible(!compact);
+    update();
+}
+
+void KLoginBrandPanel::updateTexts(const QString &workspaceName, const QString &version)
+{
+    m_wordmark->setAccessibleName(S::t(QStringLiteral("app_name")));
+    m_chipText->setText(workspaceName);
+    m_chip->setVisible(!workspaceName.isEmpty());
+    m_tagline->setText(S::t(QStringLiteral("login_brand_tagline")));
+    m_sub->setText(S::t(QStringLiteral("login_brand_sub")));
+    const std::array keys{"login_point1", "login_point2", "login_point3"};
+    for (int i = 0; i < m_pointTexts.size(); ++i)
+        m_pointTexts[i]->setText(S::t(QString::fromLatin1(keys[size_t(i)])));
+    m_footer->setText(version.isEmpty() ? QStringLiteral("BRISEL · powered by VELMAR")
+                                        : QStringLiteral("BRISEL ") + version +
+                                              QStringLiteral(" · powered by VELMAR"));
+}
+
+void KLoginBrandPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    kPaintLoginSketch(p, QRectF(rect()), m_compact);
+}
