@@ -1,3 +1,4 @@
+#include "core/api_error.h"
 #include "core/error_hook.h"
 #include "kits/report/error_log.h"
 #include "kits/report/scrub.h"
@@ -13,6 +14,8 @@ struct SampleFailure : std::runtime_error {
 };
 } // namespace reporttest
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 class TestReportLog : public QObject {
     Q_OBJECT
 
@@ -27,21 +30,38 @@ private:
 private Q_SLOTS:
     void init() { VelmarErrorLog::instance().clear(); }
 
+    void errorHookRecordsOnceEvenWhenInstalledTwice_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("api error")
+            << std::make_exception_ptr(KApiError(QStringLiteral("sessão expirada"), 401,
+                                                 QStringLiteral("unauthenticated")))
+            << QStringLiteral("ERRO KApiError: KApiError(401 unauthenticated): sessão expirada")
+            << QStringLiteral("KApiError(401 unauthenticated): sessão expirada");
+        QTest::newRow("namespaced type, redacted text")
+            << std::make_exception_ptr(
+                   reporttest::SampleFailure("falhou ao ler https://x.test/a?code=abc123"))
+            << QStringLiteral("ERRO reporttest::SampleFailure: falhou ao ler "
+                              "https://x.test/a?code=[…]")
+            << QStringLiteral("falhou ao ler https://x.test/a?code=[…]");
+    }
+
     void errorHookRecordsOnceEvenWhenInstalledTwice()
     {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, line);
+        QFETCH(QString, last);
         VelmarErrorLog &log = VelmarErrorLog::instance();
         log.install();
         log.install();
         QVERIFY(log.installed());
-        KErrorHook::report(QStringLiteral("a test"),
-                           std::make_exception_ptr(reporttest::SampleFailure(
-                               "falhou ao ler https://x.test/a?code=abc123")));
+        KErrorHook::report(QStringLiteral("a test"), error);
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(messageOf(lines.first()),
-                 QStringLiteral("ERRO reporttest::SampleFailure: falhou ao ler "
-                                "https://x.test/a?code=[…]"));
-        QCOMPARE(log.lastError(), QStringLiteral("falhou ao ler https://x.test/a?code=[…]"));
+        QCOMPARE(messageOf(lines.first()), line);
+        QCOMPARE(log.lastError(), last);
     }
 
     void qtMessagesReachTheLog()
