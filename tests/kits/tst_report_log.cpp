@@ -152,6 +152,11 @@ private Q_SLOTS:
             << QStringLiteral("{\"token\":\"s3cr3t\"}") << 100 << QStringLiteral("{\"[segredo]");
         QTest::newRow("assignment") << QStringLiteral("MY_API_KEY = abc123 depois") << 100
                                     << QStringLiteral("[segredo] depois");
+        QTest::newRow("quoted name with blanks")
+            << QStringLiteral("{\"db_password\" : \"x y\"}") << 100
+            << QStringLiteral("{\"[segredo] y\"}");
+        QTest::newRow("secret word without a value")
+            << QStringLiteral("token expirado: ") << 100 << QStringLiteral("token expirado:");
         QTest::newRow("e-mail") << QStringLiteral("para ana.lima@acme.com.br hoje") << 100
                                 << QStringLiteral("para [e-mail] hoje");
         QTest::newRow("date") << QStringLiteral("em 2025-03-10 foi") << 100
@@ -171,6 +176,9 @@ private Q_SLOTS:
                              << 100 << QStringLiteral("jwt [jwt]");
         QTest::newRow("hex") << QStringLiteral("md5 d41d8cd98f00b204e9800998ecf8427e") << 100
                              << QStringLiteral("md5 [hex]");
+        QTest::newRow("hex inside a longer word")
+            << QStringLiteral("id_d41d8cd98f00b204e9800998ecf8427e") << 100
+            << QStringLiteral("id_d41d8cd98f00b204e9800998ecf8427e");
         QTest::newRow("base64") << QStringLiteral(
                                        "b QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlq==")
                                 << 100 << QStringLiteral("b [base64]");
