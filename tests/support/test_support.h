@@ -12,25 +12,56 @@
 #include <functional>
 #include <optional>
 
+namespace kdetail {
+// QCoro::waitFor never returns when the task ends with an exception, so the helpers below
+// await a wrapper that always completes and carries the exception out.
+template <typename T> struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+template <typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+{
+    Outcome<T> outcome;
+    try {
+        outcome.value.emplace(co_await std::move(task));
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+struct VoidOutcome {
+    std::exception_ptr error;
+};
+inline QCoro::Task<VoidOutcome> capture(QCoro::Task<void> task)
+{
+    VoidOutcome outcome;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+} // namespace kdetail
+
 /// Runs a task to its end inside the test, spinning the event loop; rethrows its exception.
 template <typename T> T kAwait(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    auto outcome = QCoro::waitFor(kdetail::capture(std::move(task)));
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return std::move(*outcome.value);
 }
 inline void kAwait(QCoro::Task<void> task)
 {
-    QCoro::waitFor(std::move(task));
+    if (const std::exception_ptr error = QCoro::waitFor(kdetail::capture(std::move(task))).error)
+        std::rethrow_exception(error);
 }
 
 /// Runs a task and returns the exception it ended with (nullptr when it succeeded).
 template <typename T> std::exception_ptr kAwaitError(QCoro::Task<T> task)
 {
-    try {
-        QCoro::waitFor(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
+    return QCoro::waitFor(kdetail::capture(std::move(task))).error;
 }
 
 /// The bytes of tests/fixtures/<relativePath>; fails the test when missing.

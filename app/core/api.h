@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/api_error.h"
+#include "core/http_transport.h"
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+/// Form data of a multipart upload: text fields and file parts (from bytes, a file path or a
+/// readable device), sent in the order they were added. Value type; UI thread.
+class KMultipartForm final {
+public:
+    struct Part {
+        QString name;
+        QString value;          ///< text fields
+        bool file = false;
+        QString fileName;       ///< file parts
+        QByteArray contentType; ///< file parts; "application/octet-stream" when empty
+        QByteArray bytes;
+        QString path;
+        std::shared_ptr<QIODevice> device;
+    };
+
+    KMultipartForm &addField(const QString &name, const QString &value);
+    KMultipartForm &addFile(const QString &name, const QString &fileName, const QByteArray &bytes,
+                            const QByteArray &contentType = {});
+    KMultipartForm &addFilePath(const QString &name, const QString &path,
+                                const QString &fileName = {}, const QByteArray &contentType = {});
+    KMultipartForm &addDevice(const QString &name, std::shared_ptr<QIODevice> device,
+                              const QString &fileName, const QByteArray &contentType = {});
+
+    [[nodiscard]] const QList<Part> &parts() const { return m_parts; }
+    /// The encoded body; throws std::runtime_error when a file or device cannot be read.
+    [[nodiscard]] QByteArray encode(const QByteArray &boundary) const;
+
+private:
+    QList<Part> m_parts;
+};
+
+/// The one client of the product's server. It adds the session's credentials (only to the
+/// origins `KConfig` builds), the language, the workspace and the client's feature headers to
+/// every call, follows no redirect, and turns every outcome that is not a usable answer into a
+/// `KApiError`; answers showing the session or workspace unusable are also signalled on
+/// `KSessionExpiryBus`. All traffic goes through `KHttpTransport::shared()`. Created by the
+/// composition root; UI thread; calls may overlap freely.
+class KApi final : public QObject {
+    Q_OBJECT
+public:
+    using Timeout = std::optional<std::chrono::milliseconds>;
+
+    /// Distribution of this build, sent as "X-Brisel-Dist".
+    static constexpr const char kAppDist[] = "dmg";
+    static constexpr std::chrono::milliseconds kConnectTimeout{20'000};
+    static constexpr std::chrono::milliseconds kReceiveTimeout{45'000};
+    static constexpr std::chrono::milliseconds kDownloadTimeout{100'000};
+
+    explicit KApi(QObject *parent = nullptr);
+    ~KApi() override;
+
+    [[nodiscard]] static KApi &instance();
+    [[nodiscard]] static bool hasInstance();
+
+    // JSON calls: complete with the answer object or throw KApiError. A query value that is
+    // null is dropped, a list repeats its key once per element.
+    QCoro::Task<kjson::Object> get(QString url, kjson::Object query = {});
+    /// `body` null sends no body; `auth` false never sends credentials.
+    QCoro::Task<kjson::Object> post(QString url, kjson::Value body = nullptr,
+                                    kjson::Object query = {}, bool auth = true);
+    QCoro::Task<kjson::Object> del(QString url, kjson::Value body = nullptr,
+                                   kjson::Object query = {});
+    QCoro::Task<kjson::Object> postMultipart(QString url, KMultipartForm form,
+                                             Timeout timeout = std::nullopt);
+
+    // Binary calls (always authenticated): complete with the bytes or throw KApiError.
+    /// A PDF, a ZIP-based file or a text beginning with "BEGI".
+    QCoro::Task<QByteArray> getBytes(QString url, kjson::Object query = {},
+                                     Timeout timeout = std::nullopt);
+    QCoro::Task<QByteArray> postBytes(QString url, kjson::Value body = nullptr,
+                                      Timeout timeout = std::nullopt);
+    /// "text/csv" beginning with the UTF-8 byte-order mark.
+    QCoro::Task<QByteArray> getCsvBytes(QString url, kjson::Object query = {});
+    /// Any body, when the answer names a file in its content disposition.
+    QCoro::Task<QByteArray> getAttachmentBytes(QString url, kjson::Object query = {},
+                                               Timeout timeout = std::nullopt);
+
+    /// The query text of a call: caller entries (nulls dropped, lists repeated), then
+    /// "ui_lang" and, outside the core workspace, "tenant"; every key and value
+    /// percent-encoded in full.
+    [[nodiscard]] static QByteArray encodeQuery(const kjson::Object &query, bool withTenant);
+
+private:
+    enum class Accept { Binary, Csv, Attachment };
+    struct Prepared {
+        KHttpRequest request;
+        QString sentToken;
+    };
+
+    [[nodiscard]] static Prepared prepare(QByteArray method, const QString &url,
+                                          const kjson::Object &query, bool auth, bool withTenant);
+    QCoro::Task<kjson::Object> callJson(QByteArray method, QString url, kjson::Object query,
+                                        std::optional<QByteArray> body, QByteArray contentType,
+                                        bool auth, Timeout timeout);
+    QCoro::Task<QByteArray> callBytes(QByteArray method, QString url, kjson::Object query,
+                                      std::optional<QByteArray> body, Accept accept,
+                                      Timeout timeout);
+};

@@ -1,0 +1,78 @@
+#include "core/config.h"
+
+#include "core/http_transport.h"
+#include "core/workspace.h"
+
+#include "brisel_build_config.h"
+
+namespace {
+
+QString urlOf(const KConfig::Endpoint &endpoint)
+{
+    return (endpoint.coreHostOnly ? KConfig::coreBaseUrl() : KConfig::baseUrl()) +
+           QLatin1String(endpoint.path);
+}
+
+} // namespace
+
+QString KConfig::coreBaseUrl()
+{
+    return QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost);
+}
+
+QString KConfig::baseUrl()
+{
+    const KWorkspace &workspace = KWorkspaceStore::instance().current();
+    if (workspace.isCore() || !KWorkspace::isAllowedHost(workspace.host(), workspace.custom()))
+        return coreBaseUrl();
+    return QStringLiteral("https://") + workspace.host();
+}
+
+QString KConfig::withTenant(const QString &url)
+{
+    const KWorkspace &workspace = KWorkspaceStore::instance().current();
+    if (workspace.isCore())
+        return url;
+    // The parameter belongs to the query, so it goes in front of a fragment.
+    const qsizetype hash = url.indexOf(QLatin1Char('#'));
+    const QString head = hash < 0 ? url : url.left(hash);
+    const QString fragment = hash < 0 ? QString() : url.mid(hash);
+    return head + (head.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
+           QStringLiteral("tenant=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(workspace.key())) + fragment;
+}
+
+bool KConfig::isCredentialOrigin(const QUrl &url)
+{
+    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+        return false;
+    return KHttpTransport::sameOrigin(url, QUrl(baseUrl())) ||
+           KHttpTransport::sameOrigin(url, QUrl(coreBaseUrl()));
+}
+
+const QList<KConfig::Endpoint> &KConfig::endpoints()
+{
+    static const QList<Endpoint> table = {
+#define K_ENDPOINT(name, path, coreOnly) Endpoint{#name, path, coreOnly},
+#include "core/endpoints.inc"
+#undef K_ENDPOINT
+    };
+    return table;
+}
+
+QString KConfig::endpoint(QStringView name)
+{
+    for (const Endpoint &endpoint : endpoints()) {
+        if (name == QLatin1String(endpoint.name))
+            return urlOf(endpoint);
+    }
+    return {};
+}
+
+#define K_ENDPOINT(name, path, coreOnly)                                                          \
+    QString KConfig::name()                                                                       \
+    {                                                                                             \
+        return urlOf(Endpoint{#name, path, coreOnly});                                            \
+    }
+#include "core/endpoints.inc"
+#undef K_ENDPOINT

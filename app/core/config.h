@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+/// The endpoint catalogue: the API base URL of the current workspace and one getter per
+/// server endpoint, each a full https URL. No state: every member reads the current workspace
+/// (`KWorkspaceStore`) when called, so a URL taken before a workspace change keeps pointing at
+/// the old workspace. UI thread.
+class KConfig final {
+public:
+    KConfig() = delete;
+
+    /// One row of the catalogue.
+    struct Endpoint {
+        const char *name;
+        const char *path;
+        bool coreHostOnly; ///< always on the core host, whatever the workspace
+    };
+
+    /// "https://" + the workspace host when the host rule accepts it, else the core host; no
+    /// trailing slash.
+    [[nodiscard]] static QString baseUrl();
+    /// "https://" + the core host.
+    [[nodiscard]] static QString coreBaseUrl();
+    /// The URL with "tenant=<key>" added outside the core workspace (before any fragment).
+    [[nodiscard]] static QString withTenant(const QString &url);
+    /// Whether the session's credentials may go to `url`: its scheme, host and port are those
+    /// of `baseUrl()` or of `coreBaseUrl()`.
+    [[nodiscard]] static bool isCredentialOrigin(const QUrl &url);
+
+    /// Every endpoint, in catalogue order.
+    [[nodiscard]] static const QList<Endpoint> &endpoints();
+    /// The URL of an endpoint by getter name; empty for an unknown name.
+    [[nodiscard]] static QString endpoint(QStringView name);
+
+#define K_ENDPOINT(name, path, coreOnly) [[nodiscard]] static QString name();
+#include "core/endpoints.inc"
+#undef K_ENDPOINT
+};

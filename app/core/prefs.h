@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+struct sqlite3;
+
+/// The preferences store: one SQLite database ("prefs.sqlite" in the application data
+/// directory, WAL, mode 0600) with one typed row per key. Everything is loaded into memory when
+/// the store opens, so getters are synchronous; setters change memory at once and persist the
+/// row in order on a single background writer. Created by the composition root
+/// (`KServices`); UI thread only. `flush()` completes once every earlier change is on disk.
+class KPrefs final : public QObject {
+    Q_OBJECT
+public:
+    enum class Type { String = 1, Double = 2, Int = 3, Bool = 4 };
+
+    /// Opens (or creates) `<dataDir>/prefs.sqlite`. A store that cannot be opened keeps
+    /// working in memory and logs why.
+    explicit KPrefs(const QString &dataDir, QObject *parent = nullptr);
+    ~KPrefs() override;
+
+    /// The process-wide store (set by the composition root).
+    [[nodiscard]] static KPrefs &instance();
+    [[nodiscard]] static bool hasInstance();
+
+    [[nodiscard]] std::optional<QString> getString(const QString &key) const;
+    /// A double, or an int row read as a double.
+    [[nodiscard]] std::optional<double> getDouble(const QString &key) const;
+    [[nodiscard]] std::optional<qint64> getInt(const QString &key) const;
+    [[nodiscard]] std::optional<bool> getBool(const QString &key) const;
+    [[nodiscard]] bool contains(const QString &key) const;
+    [[nodiscard]] QStringList keys() const;
+    [[nodiscard]] std::optional<Type> typeOf(const QString &key) const;
+
+    void setString(const QString &key, const QString &value);
+    void setDouble(const QString &key, double value);
+    void setInt(const QString &key, qint64 value);
+    void setBool(const QString &key, bool value);
+    void remove(const QString &key);
+
+    /// Completes after every change made so far is written (always on the UI thread again).
+    QCoro::Task<void> flush();
+
+    /// The database file, or empty when the store runs in memory only.
+    [[nodiscard]] QString filePath() const { return m_path; }
+
+private:
+    struct Row {
+        Type type;
+        QVariant value;
+    };
+    void set(const QString &key, Type type, QVariant value);
+    void persist(QString key, std::optional<Row> row);
+
+    QHash<QString, Row> m_rows;
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<QThreadPool> m_writer;
+};

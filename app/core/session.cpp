@@ -1,0 +1,268 @@
+#include "core/session.h"
+
+#include "core/prefs.h"
+#include "core/secure_box.h"
+#include "core/snapshot.h"
+#include "kits/mail/velmail_kit.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSession, "brisel.session")
+
+KSession *s_instance = nullptr;
+KSession::CacheClearHook s_cacheClearHook;
+
+const QString kTokenKey = QStringLiteral("brisel_token");
+const QString kUserKey = QStringLiteral("brisel_user");
+const QString kLangKey = QStringLiteral("brisel_lang");
+const QString kLastNameKey = QStringLiteral("brisel_last_name");
+
+const QStringList kLanguages = {QStringLiteral("jp"), QStringLiteral("pt"), QStringLiteral("en"),
+                                QStringLiteral("tl"), QStringLiteral("zh"), QStringLiteral("vi"),
+                                QStringLiteral("es")};
+
+QString userText(const kjson::Object &user)
+{
+    return QString::fromUtf8(kjson::serialize(user));
+}
+
+/// Puts a secure-store key back as it was before a failed sign-in; a failure here is logged
+/// only, since the caller rethrows the original one.
+QCoro::Task<void> restoreKey(QString key, std::optional<QString> previous)
+{
+    try {
+        if (previous && !previous->isEmpty())
+            co_await KSecureBox::instance().write(key, *previous);
+        else
+            co_await KSecureBox::instance().remove(key);
+    } catch (const std::exception &) {
+        qCWarning(lcSession).noquote() << "[session] não restaurou" << key << "no chaveiro";
+    }
+}
+
+} // namespace
+
+KSession::KSession(QObject *parent) : QObject(parent)
+{
+    if (!s_instance)
+        s_instance = this;
+}
+
+KSession::~KSession()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+KSession &KSession::instance()
+{
+    Q_ASSERT_X(s_instance, "KSession::instance", "no composition root");
+    return *s_instance;
+}
+
+bool KSession::hasInstance()
+{
+    return s_instance != nullptr;
+}
+
+void KSession::setCacheClearHook(CacheClearHook hook)
+{
+    s_cacheClearHook = std::move(hook);
+}
+
+bool KSession::isLanguage(const QString &code)
+{
+    return kLanguages.contains(code);
+}
+
+QString KSession::deviceLanguage(const QLocale &locale)
+{
+    // languageToCode gives the current ISO code, so retired ones ("iw", "in") are mapped.
+    const QString iso = QLocale::languageToCode(locale.language()).toLower();
+    if (iso.startsWith(QLatin1String("ja")) || iso == QLatin1String("jp"))
+        return QStringLiteral("jp");
+    if (iso == QLatin1String("fil") || iso == QLatin1String("tl"))
+        return QStringLiteral("tl");
+    for (const char *code : {"pt", "en", "zh", "vi", "es"}) {
+        if (iso == QLatin1String(code))
+            return iso;
+    }
+    return QStringLiteral("jp");
+}
+
+QString KSession::userId() const
+{
+    return kjson::str(kjson::at(m_user, "id"));
+}
+
+QString KSession::displayName() const
+{
+    const kjson::Value *name = kjson::at(m_user, "name");
+    if (name && !name->is_null())
+        return kjson::str(name);
+    return kjson::str(kjson::at(m_user, "display_name"));
+}
+
+bool KSession::can(const QString &permission) const
+{
+    return m_permissions.value(permission, false);
+}
+
+void KSession::setPermissions(const kjson::Object &permissions)
+{
+    QHash<QString, bool> granted;
+    for (const auto &entry : permissions)
+        granted.insert(kjson::qstr(entry.key()), kjson::isTrue(&entry.value()));
+    m_permissions = std::move(granted);
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KSession::load()
+{
+    if (m_ephemeral)
+        co_return;
+    QPointer guard(this);
+    std::optional<QString> token = co_await KSecureBox::instance().read(kTokenKey);
+    if (!guard)
+        co_return;
+    const std::optional<QString> userJson = co_await KSecureBox::instance().read(kUserKey);
+    if (!guard || m_ephemeral)
+        co_return;
+    // An empty stored token is the same as none.
+    m_token = (token && !token->isEmpty()) ? token : std::nullopt;
+    if (userJson && !userJson->isEmpty()) {
+        const auto json = kjson::parse(userJson->toUtf8());
+        m_user = (json && json->is_object()) ? json->as_object() : kjson::Object();
+    }
+    const std::optional<QString> stored = KPrefs::instance().getString(kLangKey);
+    if (stored && isLanguage(*stored)) {
+        m_followsDevice = false;
+        m_lang = *stored;
+    } else {
+        m_followsDevice = true;
+        m_lang = deviceLanguage();
+    }
+    m_loaded = true;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KSession::signIn(QString token, kjson::Object user)
+{
+    if (m_ephemeral)
+        throw std::logic_error("QA sessions cannot persist a login");
+    QPointer guard(this);
+    const std::optional<QString> previousToken = m_token;
+    const kjson::Object previousUser = m_user;
+    m_token = token;
+    m_user = user;
+    bool tokenWritten = false;
+    std::exception_ptr failure;
+    try {
+        co_await KSecureBox::instance().write(kTokenKey, token);
+        tokenWritten = true;
+        co_await KSecureBox::instance().write(kUserKey, userText(user));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qCWarning(lcSession).noquote() << "[session] falha ao gravar a sessão no chaveiro";
+        if (guard) {
+            m_token = previousToken;
+            m_user = previousUser;
+        }
+        co_await restoreKey(kTokenKey, previousToken);
+        if (tokenWritten) {
+            std::optional<QString> previousUserText;
+            if (previousToken)
+                previousUserText = userText(previousUser);
+            co_await restoreKey(kUserKey, previousUserText);
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!guard)
+        co_return;
+    KPrefs::instance().setString(kLastNameKey, displayName());
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KSession::signOut()
+{
+    QPointer guard(this);
+    if (m_ephemeral) {
+        co_await KSnapshot::clearCurrent();
+        if (!guard)
+            co_return;
+        m_token.reset();
+        m_user = {};
+        m_permissions.clear();
+        Q_EMIT changed();
+        co_return;
+    }
+
+    co_await VelmailKit::signOut();
+    if (!guard)
+        co_return;
+    m_token.reset();
+    m_user = {};
+    m_permissions.clear();
+
+    std::exception_ptr failure;
+    // A named list: GCC mishandles a braced list's storage across co_await in a range-for.
+    const QStringList keys = {kTokenKey, kUserKey};
+    for (const QString &key : keys) {
+        try {
+            co_await KSecureBox::instance().remove(key);
+        } catch (...) {
+            qCWarning(lcSession).noquote() << "[session] falha ao apagar" << key;
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (s_cacheClearHook) {
+        try {
+            co_await s_cacheClearHook();
+        } catch (...) {
+            qCInfo(lcSession).noquote() << "[session] limpeza do cache de imagens falhou";
+        }
+    }
+    co_await KSnapshot::clearAll();
+    if (!guard)
+        co_return;
+    Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> KSession::setLang(QString code)
+{
+    if (code.isEmpty()) {
+        m_followsDevice = true;
+        m_lang = deviceLanguage();
+        if (!m_ephemeral)
+            KPrefs::instance().remove(kLangKey);
+    } else {
+        m_followsDevice = false;
+        m_lang = code;
+        if (!m_ephemeral)
+            KPrefs::instance().setString(kLangKey, code);
+    }
+    Q_EMIT changed();
+    co_return;
+}
+
+void KSession::applyEphemeral(const QString &token, const kjson::Object &user, const QString &lang)
+{
+    m_ephemeral = true;
+    m_token = token;
+    m_user = user;
+    if (!lang.isEmpty())
+        m_lang = lang;
+    m_loaded = true;
+    Q_EMIT changed();
+}

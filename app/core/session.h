@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+/// The signed-in user as the whole program sees it: bearer token, user record, permissions
+/// and interface language. Loaded once at start from the secure store and the preferences,
+/// written at sign-in, wiped at sign-out. Created by the composition root; UI thread.
+/// Asynchronous operations notify (`changed()`) as their last step.
+class KSession final : public QObject {
+    Q_OBJECT
+public:
+    /// Clears the picture disk cache at sign-out; failures are ignored.
+    using CacheClearHook = std::function<QCoro::Task<void>()>;
+
+    explicit KSession(QObject *parent = nullptr);
+    ~KSession() override;
+
+    [[nodiscard]] static KSession &instance();
+    [[nodiscard]] static bool hasInstance();
+
+    /// The seven interface languages, in storage form.
+    [[nodiscard]] static bool isLanguage(const QString &code);
+    /// The interface language of a locale: "jp" when it is none of the seven.
+    [[nodiscard]] static QString deviceLanguage(const QLocale &locale = QLocale::system());
+
+    [[nodiscard]] const std::optional<QString> &token() const { return m_token; }
+    /// The token when present and not empty, else an empty text.
+    [[nodiscard]] QString bearer() const { return m_token.value_or(QString()); }
+    [[nodiscard]] bool signedIn() const { return !bearer().isEmpty(); }
+    [[nodiscard]] const kjson::Object &user() const { return m_user; }
+    /// Text form of the user's "id" ("" without one).
+    [[nodiscard]] QString userId() const;
+    [[nodiscard]] const QHash<QString, bool> &permissions() const { return m_permissions; }
+    [[nodiscard]] const QString &lang() const { return m_lang; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool ephemeral() const { return m_ephemeral; }
+    [[nodiscard]] bool followsDevice() const { return m_followsDevice; }
+
+    /// "name", else "display_name" when "name" is absent or null, else "".
+    [[nodiscard]] QString displayName() const;
+    [[nodiscard]] bool can(const QString &permission) const;
+    /// Each name is granted exactly when its value is the boolean true; notifies.
+    void setPermissions(const kjson::Object &permissions);
+
+    /// Reads token, user and language; a failing secure store propagates.
+    QCoro::Task<void> load();
+    /// Stores token and user and remembers the display name. When a secure-store write fails
+    /// the previous token and user come back (memory and store), nobody is notified and the
+    /// failure propagates.
+    QCoro::Task<void> signIn(QString token, kjson::Object user);
+    /// Signs the mail kit out, forgets token, user and permissions, deletes them from the
+    /// secure store, clears the picture cache and every snapshot, notifies; then rethrows the
+    /// first failed delete, if any. Workspace, language and last name stay.
+    QCoro::Task<void> signOut();
+    /// An empty code follows the device language.
+    QCoro::Task<void> setLang(QString code);
+    /// Installs a QA session that lives in memory only, for the rest of the run.
+    void applyEphemeral(const QString &token, const kjson::Object &user, const QString &lang);
+
+    /// The picture cache's clearing step of `signOut` (filled by the picture cache).
+    static void setCacheClearHook(CacheClearHook hook);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<QString> m_token;
+    kjson::Object m_user;
+    QHash<QString, bool> m_permissions;
+    QString m_lang = QStringLiteral("pt");
+    bool m_loaded = false;
+    bool m_ephemeral = false;
+    bool m_followsDevice = true;
+};

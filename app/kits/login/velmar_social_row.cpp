@@ -1,0 +1,338 @@
+#include "kits/login/velmar_social_row.h"
+
+#include "kits/login/velmar_login_texts.h"
+#include "kits/login/velmar_provider_marks.h"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kChipMinHeight = 58;
+constexpr int kBadgeRise = 7; ///< the "soon" badge reaches this far above the chip's box
+constexpr int kChipGap = 8;
+constexpr int kSeparatorGap = 12;
+constexpr int kMarkSlot = 22;
+
+const QColor kBorder = QColor::fromRgba(0xFFD7DCE5);
+const QColor kLabelInk = QColor::fromRgba(0xFF1F2937);
+const QColor kSoonInk = QColor::fromRgba(0xFF94A3B8);
+const QColor kSoonFill = QColor::fromRgba(0xFFF1F5F9);
+const QColor kMuted = QColor::fromRgba(0xFF64748B);
+
+QFont pixelFont(const QFont &base, double px, int weight)
+{
+    QFont f = base;
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+/// Grey through the luminance weights, alpha kept.
+QImage greyed(const QImage &source)
+{
+    QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int l =
+                qBound(0, qRound(0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c)), 255);
+            line[x] = qRgba(l, l, l, qAlpha(c));
+        }
+    }
+    return img;
+}
+
+/// Coming-soon chips are no buttons to assistive technology: they do nothing.
+QAccessibleInterface *chipAccessible(const QString &, QObject *object)
+{
+    auto *chip = qobject_cast<VelmarSocialChip *>(object);
+    if (!chip)
+        return nullptr;
+    return new QAccessibleWidget(chip, chip->comingSoon() ? QAccessible::StaticText
+                                                          : QAccessible::Button);
+}
+
+void installChipAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(chipAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
+VelmarSocialChip::VelmarSocialChip(VelmarLoginProvider provider, const QString &label,
+                                   const QString &tooltip, const QString &soonLabel,
+                                   QWidget *parent)
+    : QAbstractButton(parent), m_provider(provider), m_soonLabel(soonLabel)
+{
+    installChipAccessible();
+    setText(label);
+    setToolTip(tooltip.toHtmlEscaped());
+    setAccessibleName(tooltip);
+    setCursor(comingSoon() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setFocusPolicy(comingSoon() ? Qt::NoFocus : Qt::StrongFocus);
+    if (comingSoon())
+        setEnabled(false);
+}
+
+QSize VelmarSocialChip::sizeHint() const
+{
+    return {96, kChipMinHeight + kBadgeRise};
+}
+
+QRectF VelmarSocialChip::box() const
+{
+    return QRectF(0.5, kBadgeRise + 0.5, width() - 1.0, height() - kBadgeRise - 1.0);
+}
+
+bool VelmarSocialChip::hitButton(const QPoint &pos) const
+{
+    return box().contains(pos);
+}
+
+void VelmarSocialChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF b = box();
+    const bool soon = comingSoon();
+    QColor border = kBorder;
+    if (soon)
+        border.setAlphaF(0.6f);
+    QColor fill = soon ? kSoonFill : QColor(Qt::white);
+    if (!soon && isDown())
+        fill = kSoonFill;
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(b, 12, 12);
+    if (!soon && hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(b.adjusted(1.5, 1.5, -1.5, -1.5), 11, 11);
+    }
+
+    const QColor ink = soon ? kSoonInk : kLabelInk;
+    const QFont labelFont = pixelFont(font(), 11.5, QFont::Bold);
+    const QFontMetricsF fm(labelFont);
+    const double contentHeight = kMarkSlot + 4 + fm.height();
+    const double top = b.top() + (b.height() - contentHeight) / 2;
+
+    const QSizeF mark = velmarProviderMarkSize(m_provider);
+    const QPointF markAt(b.center().x() - mark.width() / 2, top + (kMarkSlot - mark.height()) / 2);
+    if (soon) {
+        const qreal dpr = devicePixelRatioF();
+        QImage img((mark * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter mp(&img);
+            paintVelmarProviderMark(mp, m_provider, ink);
+        }
+        p.save();
+        p.setOpacity(0.55);
+        p.drawImage(markAt, greyed(img));
+        p.restore();
+    } else {
+        p.save();
+        p.translate(markAt);
+        paintVelmarProviderMark(p, m_provider, ink);
+        p.restore();
+    }
+
+    p.setFont(labelFont);
+    p.setPen(ink);
+    const QRectF labelRect(b.left() + 6, top + kMarkSlot + 4, b.width() - 12, fm.height());
+    p.drawText(labelRect, Qt::AlignCenter,
+               fm.elidedText(text(), Qt::ElideRight, labelRect.width()));
+
+    if (soon) {
+        const QFont badgeFont = pixelFont(font(), 9, QFont::ExtraBold);
+        const QFontMetricsF bm(badgeFont);
+        const double bw = bm.horizontalAdvance(m_soonLabel) + 12;
+        const double bh = bm.height() + 2;
+        const QRectF badge(b.right() - 4 - bw, b.top() - kBadgeRise, bw, bh);
+        p.setPen(QPen(QColor::fromRgba(0xFFCBD5E1), 1));
+        p.setBrush(QColor::fromRgba(0xFFE2E8F0));
+        p.drawRoundedRect(badge, bh / 2, bh / 2);
+        p.setFont(badgeFont);
+        p.setPen(kMuted);
+        p.drawText(badge, Qt::AlignCenter, m_soonLabel);
+    }
+}
+
+VelmarSocialRow::VelmarSocialRow(VelmarSocialRowSettings settings, QWidget *parent)
+    : QWidget(parent), m_settings(std::move(settings))
+{
+    setObjectName(QStringLiteral("velmar-social-row"));
+    rebuild();
+}
+
+void VelmarSocialRow::setSettings(VelmarSocialRowSettings settings)
+{
+    m_settings = std::move(settings);
+    rebuild();
+}
+
+void VelmarSocialRow::rebuild()
+{
+    qDeleteAll(m_chips);
+    m_chips.clear();
+    const VelmarLoginTexts &texts = VelmarLoginTexts::of(this);
+    const std::array<const std::function<void()> *, 4> callbacks{
+        &m_settings.onBrisel, &m_settings.onGoogle, &m_settings.onApple, &m_settings.onFacebook};
+    for (VelmarLoginProvider provider : kVelmarLoginProviders) {
+        const VelmarProviderState state = m_settings.providers[provider];
+        const std::function<void()> &callback = *callbacks[std::size_t(provider)];
+        VelmarSocialChip *chip = nullptr;
+        if (state.enabled && callback) {
+            chip = new VelmarSocialChip(provider, texts.label(provider), texts.title(provider),
+                                        QString(), this);
+            chip->setEnabled(!m_settings.busy);
+            connect(chip, &QAbstractButton::clicked, this, [callback] { callback(); });
+        } else if (state.soon && provider != VelmarLoginProvider::brisel) {
+            chip = new VelmarSocialChip(provider, texts.label(provider), texts.soonTitle(),
+                                        texts.soon(), this);
+        }
+        if (chip) {
+            chip->show();
+            m_chips.append(chip);
+        }
+    }
+    if (m_chips.isEmpty())
+        setFixedHeight(0);
+    else
+        setFixedHeight(separatorHeight() + kSeparatorGap - kBadgeRise + kChipMinHeight +
+                       kBadgeRise);
+    layoutChips();
+    updateGeometry();
+    update();
+}
+
+int VelmarSocialRow::separatorHeight() const
+{
+    return qCeil(QFontMetricsF(pixelFont(font(), 12, QFont::Normal)).height());
+}
+
+QSize VelmarSocialRow::sizeHint() const
+{
+    if (m_chips.isEmpty())
+        return {0, 0};
+    const int n = int(m_chips.size());
+    return {n * 96 + (n - 1) * kChipGap, height()};
+}
+
+QSize VelmarSocialRow::minimumSizeHint() const
+{
+    return m_chips.isEmpty() ? QSize(0, 0) : QSize(0, height());
+}
+
+void VelmarSocialRow::layoutChips()
+{
+    const int n = int(m_chips.size());
+    if (n == 0)
+        return;
+    const double cell = (width() - (n - 1) * kChipGap) / double(n);
+    const int top = separatorHeight() + kSeparatorGap - kBadgeRise;
+    for (int i = 0; i < n; ++i) {
+        const int left = qRound(i * (cell + kChipGap));
+        const int right = qRound(i * (cell + kChipGap) + cell);
+        m_chips[i]->setGeometry(left, top, right - left, kChipMinHeight + kBadgeRise);
+    }
+}
+
+void VelmarSocialRow::resizeEvent(QResizeEvent *)
+{
+    layoutChips();
+}
+
+void VelmarSocialRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        rebuild();
+    QWidget::changeEvent(event);
+}
+
+void VelmarSocialRow::paintEvent(QPaintEvent *)
+{
+    if (m_chips.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont f = pixelFont(font(), 12, QFont::Normal);
+    const QFontMetricsF fm(f);
+    const QString text = VelmarLoginTexts::of(this).orLabel();
+    const double textWidth = fm.horizontalAdvance(text);
+    const double mid = separatorHeight() / 2.0;
+    const double textLeft = (width() - textWidth) / 2;
+    p.setPen(QPen(kBorder, 1));
+    p.drawLine(QPointF(0, mid), QPointF(qMax(0.0, textLeft - 10), mid));
+    p.drawLine(QPointF(qMin<double>(width(), textLeft + textWidth + 10), mid),
+               QPointF(width(), mid));
+    p.setFont(f);
+    p.setPen(kMuted);
+    p.drawText(QRectF(textLeft, 0, textWidth, separatorHeight()), Qt::AlignCenter, text);
+}
+
+namespace {
+
+/// The link's text button: the forgot-password text with 4 × 6 padding, at least 32 high.
+class ForgotButton final : public QAbstractButton {
+public:
+    explicit ForgotButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("velmar-forgot-password"));
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics fm(pixelFont(font(), 13, QFont::Medium));
+        return {fm.horizontalAdvance(text()) + 8, qMax(32, fm.height() + 12)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(pixelFont(font(), 13, QFont::Medium));
+        QColor ink = palette().color(QPalette::Link);
+        if (!isEnabled())
+            ink = palette().color(QPalette::Disabled, QPalette::WindowText);
+        p.setPen(ink);
+        p.drawText(rect().adjusted(4, 6, -4, -6), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            p.setPen(QPen(ink, 1, Qt::DotLine));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+} // namespace
+
+VelmarForgotPasswordLink::VelmarForgotPasswordLink(std::function<void()> onTap,
+                                                   Qt::Alignment alignment, QWidget *parent)
+    : QWidget(parent), m_button(new ForgotButton(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button, 0, alignment);
+    m_button->setText(VelmarLoginTexts::of(this).forgot());
+    m_button->setEnabled(bool(onTap));
+    if (onTap)
+        connect(m_button, &QAbstractButton::clicked, this, [onTap] { onTap(); });
+}
+
+void VelmarForgotPasswordLink::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        m_button->setText(VelmarLoginTexts::of(this).forgot());
+    QWidget::changeEvent(event);
+}

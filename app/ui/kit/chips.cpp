@@ -1,0 +1,295 @@
+#include "ui/kit/chips.h"
+
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
+#include "ui/kit/kit_style.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+QFont chipFont(QFont::Weight w) { return KKitStyle::font(12, w); }
+
+QSize pillSize(const QString &text, const QFont &font, int hPad, int height)
+{
+    return {QFontMetrics(font).horizontalAdvance(text) + 2 * hPad, height};
+}
+
+} // namespace
+
+// ---- stat chips
+
+namespace {
+constexpr int kStatHeight = 28;
+constexpr int kStatPad = 10;
+constexpr int kStatIcon = 12;
+} // namespace
+
+KStatChip::KStatChip(KStat stat, QWidget *parent) : KTappable(parent), m_stat(std::move(stat))
+{
+    setTappable(bool(m_stat.onTap));
+    setAccessibleName(m_stat.value + QLatin1Char(' ') + m_stat.label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_stat.onTap)
+            m_stat.onTap();
+    });
+    KKitStyle::followTextScale(this);
+}
+
+QSize KStatChip::sizeHint() const
+{
+    const int value = QFontMetrics(chipFont(QFont::ExtraBold)).horizontalAdvance(m_stat.value);
+    const int label = QFontMetrics(chipFont(QFont::DemiBold)).horizontalAdvance(m_stat.label);
+    const int icon = m_stat.icon.isNull() ? 0 : kStatIcon + 5;
+    return {2 * kStatPad + icon + value + 4 + label, kStatHeight};
+}
+
+QPainterPath KStatChip::tapShape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    return path;
+}
+
+void KStatChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool colored = m_stat.color.has_value();
+    const QColor base = colored ? *m_stat.color : KKitStyle::ink();
+    const QColor fill = colored ? KKitStyle::withAlpha(base, 0.1) : base;
+    const QColor fg = colored ? base : QColor(Qt::white);
+    const qreal borderWidth = m_stat.selected ? 1.6 : 1.0;
+    const QColor border = m_stat.selected || !colored ? base : KKitStyle::withAlpha(base, 0.25);
+    const qreal inset = borderWidth / 2;
+    const QRectF body = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    p.setPen(QPen(border, borderWidth));
+    p.setBrush(fill);
+    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+
+    int x = kStatPad;
+    if (!m_stat.icon.isNull()) {
+        KKitStyle::paintIcon(p, QRectF(x, (height() - kStatIcon) / 2.0, kStatIcon, kStatIcon),
+                             m_stat.icon, fg);
+        x += kStatIcon + 5;
+    }
+    p.setPen(fg);
+    const QFont valueFont = chipFont(QFont::ExtraBold);
+    p.setFont(valueFont);
+    const int valueWidth = QFontMetrics(valueFont).horizontalAdvance(m_stat.value);
+    p.drawText(QRect(x, 0, valueWidth, height()), Qt::AlignVCenter, m_stat.value);
+    x += valueWidth + 4;
+    p.setFont(chipFont(QFont::DemiBold));
+    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter, m_stat.label);
+    paintFeedback(p);
+}
+
+KStatChips::KStatChips(QList<KStat> stats, QWidget *parent)
+    : QWidget(parent), m_flow(new KFlowLayout(this, 6, 6))
+{
+    setStats(std::move(stats));
+}
+
+void KStatChips::setStats(QList<KStat> stats)
+{
+    m_flow->clear();
+    for (KStat &stat : stats)
+        m_flow->addWidget(new KStatChip(std::move(stat), this));
+    updateGeometry();
+}
+
+int KStatChips::heightForWidth(int width) const
+{
+    return m_flow->heightForWidth(width);
+}
+
+// ---- meta chips
+
+namespace {
+constexpr int kMetaPadH = 7;
+constexpr int kMetaPadV = 3;
+constexpr int kMetaIcon = 11;
+constexpr qreal kMetaRadius = 6;
+
+QFont metaFont() { return KKitStyle::font(11, QFont::DemiBold); }
+
+// Lays the label out in at most two lines, the second cut with an ellipsis.
+QStringList metaLines(const QString &label, int width)
+{
+    const QFontMetrics fm(metaFont());
+    if (fm.horizontalAdvance(label) <= width)
+        return {label};
+    QTextLayout layout(label, metaFont());
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = first.textLength();
+    if (cut >= label.size())
+        return {label};
+    return {label.left(cut).trimmed(), fm.elidedText(label.mid(cut).trimmed(), Qt::ElideRight, width)};
+}
+
+} // namespace
+
+namespace KMetaChipPaint {
+
+QSize size(const KMetaChipData &chip, int maxWidth)
+{
+    const QFontMetrics fm(metaFont());
+    const int iconPart = chip.icon.isNull() ? 0 : kMetaIcon + 4;
+    const int textRoom = qMax(1, maxWidth - 2 * kMetaPadH - iconPart);
+    const QStringList lines = metaLines(chip.label, textRoom);
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = qMax(textWidth, fm.horizontalAdvance(line));
+    return {qMin(maxWidth, 2 * kMetaPadH + iconPart + textWidth),
+            2 * kMetaPadV + int(lines.size()) * fm.height()};
+}
+
+void paint(QPainter &p, const QRect &r, const KMetaChipData &chip)
+{
+    const QColor fg = chip.color ? *chip.color : KKitStyle::slate500();
+    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KKitStyle::slate100();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(r), kMetaRadius, kMetaRadius);
+    const QFontMetrics fm(metaFont());
+    int x = r.x() + kMetaPadH;
+    if (!chip.icon.isNull()) {
+        KKitStyle::paintIcon(p, QRectF(x, r.y() + kMetaPadV + (fm.height() - kMetaIcon) / 2.0,
+                                       kMetaIcon, kMetaIcon),
+                             chip.icon, fg);
+        x += kMetaIcon + 4;
+    }
+    p.setFont(metaFont());
+    p.setPen(fg);
+    const int room = qMax(1, r.right() + 1 - kMetaPadH - x);
+    int y = r.y() + kMetaPadV;
+    for (const QString &line : metaLines(chip.label, room)) {
+        p.drawText(QRect(x, y, room, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += fm.height();
+    }
+    p.restore();
+}
+
+} // namespace KMetaChipPaint
+
+KMetaChip::KMetaChip(KMetaChipData chip, QWidget *parent) : QWidget(parent), m_chip(std::move(chip))
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+QSize KMetaChip::sizeHint() const
+{
+    return KMetaChipPaint::size(m_chip, 100000);
+}
+
+void KMetaChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    KMetaChipPaint::paint(p, QRect(QPoint(), KMetaChipPaint::size(m_chip, width())), m_chip);
+}
+
+// ---- status and tone chips
+
+namespace {
+constexpr int kChipPad = 10;
+constexpr int kChipHeight = 24;
+const QColor kGrey(0x6C, 0x75, 0x7D);
+} // namespace
+
+KStatusChip::KStatusChip(const QString &label, const QString &cssColor, QWidget *parent)
+    : QWidget(parent), m_label(label), m_color(KKitStyle::fromCss(cssColor, kGrey))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+QSize KStatusChip::sizeHint() const
+{
+    return pillSize(m_label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+}
+
+void KStatusChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    KKitStyle::paintPill(p, rect(), KKitStyle::withAlpha(m_color, 0.12),
+                         KKitStyle::withAlpha(m_color, 0.35), 1, m_label,
+                         chipFont(QFont::DemiBold), m_color);
+}
+
+KToneChip::KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent)
+    : QWidget(parent), m_label(label), m_fg(KKitStyle::fromCss(fg, kGrey)), m_bg(toneFill(bg, m_fg))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+QColor KToneChip::toneFill(const QString &bg, const QColor &fg)
+{
+    if (bg.size() == 9 && bg.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint argb = bg.mid(1).toUInt(&ok, 16);
+        if (ok)
+            return QColor::fromRgba(argb);
+    }
+    return KKitStyle::fromCss(bg, KKitStyle::withAlpha(fg, 0.12));
+}
+
+QSize KToneChip::sizeHint() const
+{
+    return pillSize(m_label, chipFont(QFont::DemiBold), kChipPad, kChipHeight);
+}
+
+void KToneChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    KKitStyle::paintPill(p, rect(), m_bg, Qt::transparent, 0, m_label, chipFont(QFont::DemiBold),
+                         m_fg);
+}
+
+// ---- count badge
+
+KCountBadge::KCountBadge(int count, QColor color, QWidget *parent)
+    : QWidget(parent), m_count(count), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+void KCountBadge::setCount(int count)
+{
+    m_count = count;
+    updateGeometry();
+    update();
+}
+
+QString KCountBadge::text() const
+{
+    return kCountBadgeText(m_count);
+}
+
+QSize KCountBadge::sizeHint() const
+{
+    const QString t = text();
+    if (t.isEmpty())
+        return {0, 0};
+    const QSize s = pillSize(t, KKitStyle::font(12, QFont::Bold), 7, 22);
+    return {qMax(22, s.width()), s.height()};
+}
+
+void KCountBadge::paintEvent(QPaintEvent *)
+{
+    const QString t = text();
+    if (t.isEmpty())
+        return;
+    QPainter p(this);
+    KKitStyle::paintPill(p, QRectF(QPointF(), sizeHint()), m_color, Qt::transparent, 0, t,
+                         KKitStyle::font(12, QFont::Bold), Qt::white);
+}

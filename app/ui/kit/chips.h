@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ui/kit/tappable.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class KFlowLayout;
+
+/// One stat chip: the value (a count as a rule) before the label, an optional colour (none:
+/// solid dark), icon and tap callback, and whether it is selected.
+struct KStat
+{
+    QString label;
+    QString value;
+    std::optional<QColor> color;
+    QIcon icon;
+    std::function<void()> onTap;
+    bool selected = false;
+};
+
+/// One painted stat chip (a pill). Tappable only with a callback. Owned by its parent.
+class KStatChip final : public KTappable
+{
+    Q_OBJECT
+public:
+    explicit KStatChip(KStat stat, QWidget *parent = nullptr);
+    [[nodiscard]] const KStat &stat() const { return m_stat; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    KStat m_stat;
+};
+
+/// Stat chips in a wrapping row with 6-pixel gaps. Owned by its screen; UI thread.
+class KStatChips final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KStatChips(QList<KStat> stats = {}, QWidget *parent = nullptr);
+    void setStats(QList<KStat> stats);
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+private:
+    KFlowLayout *m_flow;
+};
+
+/// A small chip: label (at most 2 lines), optional 11-pixel icon, optional colour (on the
+/// colour at alpha 0.1; without it slate on light slate); radius 6.
+struct KMetaChipData
+{
+    QString label;
+    QIcon icon;
+    std::optional<QColor> color;
+};
+
+/// The painting of a meta chip, shared by the widget and the record-list rows.
+namespace KMetaChipPaint {
+/// The chip's size when at most `maxWidth` pixels wide.
+[[nodiscard]] QSize size(const KMetaChipData &chip, int maxWidth);
+void paint(QPainter &p, const QRect &r, const KMetaChipData &chip);
+} // namespace KMetaChipPaint
+
+/// A meta chip as a widget. Owned by its parent; UI thread.
+class KMetaChip final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KMetaChip(KMetaChipData chip, QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    KMetaChipData m_chip;
+};
+
+/// A status pill coloured from a server CSS colour (fallback grey): fill at alpha 0.12,
+/// border at alpha 0.35, label in the colour. Owned by its parent; UI thread.
+class KStatusChip final : public QWidget
+{
+    Q_OBJECT
+public:
+    KStatusChip(const QString &label, const QString &cssColor, QWidget *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QColor m_color;
+};
+
+/// A borderless pill from a server tone (`fg`, `bg` colour texts; "#AARRGGBB" fills read
+/// alpha first). Owned by its parent; UI thread.
+class KToneChip final : public QWidget
+{
+    Q_OBJECT
+public:
+    KToneChip(const QString &label, const QString &fg, const QString &bg, QWidget *parent = nullptr);
+    [[nodiscard]] QColor textColor() const { return m_fg; }
+    [[nodiscard]] QColor fillColor() const { return m_bg; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+    /// The fill of a tone: "#AARRGGBB" read alpha first, else the CSS colour, else `fg` at
+    /// alpha 0.12.
+    [[nodiscard]] static QColor toneFill(const QString &bg, const QColor &fg);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QColor m_fg;
+    QColor m_bg;
+};
+
+/// A count pill in white bold on `color`: nothing below 1, "99+" from 100. Owned by its
+/// parent; UI thread.
+class KCountBadge final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KCountBadge(int count = 0, QColor color = QColor(0xDC, 0x26, 0x26),
+                         QWidget *parent = nullptr);
+    void setCount(int count);
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_count;
+    QColor m_color;
+};

@@ -1,0 +1,65 @@
+#include "ui/kit/format.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <cstdint>
+
+QString kYen(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("—");
+    // Rounded in floating point first so that values past the 64-bit range never reach an
+    // integer conversion (which would be undefined behaviour).
+    const double magnitude = std::fabs(std::round(amount));
+    constexpr double kTwoPow64 = 18446744073709551616.0;
+    const std::uint64_t whole = magnitude >= kTwoPow64 ? UINT64_MAX
+                                                       : static_cast<std::uint64_t>(magnitude);
+    const QString digits = QString::number(whole);
+    QString grouped;
+    grouped.reserve(digits.size() + digits.size() / 3 + 2);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += digits.at(i);
+    }
+    return (amount < 0 ? QStringLiteral("-¥") : QStringLiteral("¥")) + grouped;
+}
+
+QString kMinutes(int minutes)
+{
+    const int m = minutes < 0 ? 0 : minutes;
+    if (m < 60)
+        return QStringLiteral("%1 min").arg(m);
+    const int hours = m / 60;
+    const int rest = m % 60;
+    if (rest == 0)
+        return QStringLiteral("%1h").arg(hours);
+    return QStringLiteral("%1h %2min").arg(hours).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString kShortDateTime(const QString &text)
+{
+    return kShortDateTime(text, QDate::currentDate().year());
+}
+
+QString kShortDateTime(const QString &text, int currentYear)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 10)
+        return t;
+    QString out;
+    if (t.left(4) != QString::number(currentYear))
+        out = t.left(4) + QLatin1Char('/');
+    out += t.mid(5, 2) + QLatin1Char('/') + t.mid(8, 2);
+    if (t.size() >= 16)
+        out += QLatin1Char(' ') + t.mid(11, 5);
+    return out;
+}
+
+QString kCountBadgeText(int count)
+{
+    if (count < 1)
+        return {};
+    return count >= 100 ? QStringLiteral("99+") : QString::number(count);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+/// Text formats shared by every screen: money in yen, durations in minutes, short dates.
+/// Pure functions, any thread.
+
+/// "¥1,234,567", "-¥1,500": rounded half away from zero, thousands grouped with ",".
+/// A non-finite number shows "—"; magnitudes beyond 64 bits saturate.
+[[nodiscard]] QString kYen(double amount);
+
+/// "45 min", "1h", "1h 01min"; a negative count counts as 0.
+[[nodiscard]] QString kMinutes(int minutes);
+
+/// "03/05 14:30" for "2026-03-05T14:30:00" in 2026, "2025/12/31" for "2025-12-31" outside
+/// 2025; a text shorter than a date comes back trimmed and otherwise unchanged.
+[[nodiscard]] QString kShortDateTime(const QString &text);
+/// The same against a given current year.
+[[nodiscard]] QString kShortDateTime(const QString &text, int currentYear);
+
+/// The text of a count pill: empty below 1, "99+" from 100 on.
+[[nodiscard]] QString kCountBadgeText(int count);

@@ -1,0 +1,88 @@
+#include "ui/kit/kit_label.h"
+
+#include "ui/kit/kit_style.h"
+
+#include <QEvent>
+#include <QPainter>
+
+KKitLabel::KKitLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                     QWidget *parent)
+    : QLabel(parent), m_px(px), m_weight(weight)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setColor(color);
+    applyFont();
+    KKitStyle::followTextScale(this);
+}
+
+void KKitLabel::setColor(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
+    setPalette(pal);
+}
+
+void KKitLabel::setRole(qreal px, QFont::Weight weight)
+{
+    m_px = px;
+    m_weight = weight;
+    applyFont();
+}
+
+void KKitLabel::setLetterSpacing(qreal px)
+{
+    m_letterSpacing = px;
+    applyFont();
+}
+
+void KKitLabel::changeEvent(QEvent *event)
+{
+    // The application font changes with the text scale; take the role's size again.
+    if (event->type() == QEvent::ApplicationFontChange)
+        applyFont();
+    QLabel::changeEvent(event);
+}
+
+void KKitLabel::applyFont()
+{
+    QFont f = KKitStyle::font(m_px, m_weight);
+    if (m_letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing);
+    setFont(f);
+}
+
+KIconView::KIconView(QIcon icon, qreal px, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_icon(std::move(icon)), m_px(px), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+void KIconView::setIcon(QIcon icon)
+{
+    m_icon = std::move(icon);
+    update();
+}
+
+void KIconView::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QSize KIconView::sizeHint() const
+{
+    const int side = qRound(m_px * KKitStyle::textScale());
+    return {side, side};
+}
+
+void KIconView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QSize s = sizeHint();
+    KKitStyle::paintIcon(p, QRectF((width() - s.width()) / 2.0, (height() - s.height()) / 2.0,
+                                   s.width(), s.height()),
+                         m_icon, m_color);
+}

@@ -1,0 +1,303 @@
+#include "ui/kit/kit_style.h"
+
+#include "l10n/s.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QWidget>
+
+#include <cmath>
+
+namespace KKitStyle {
+
+QColor ink() { return QColor(0x0F, 0x17, 0x2A); }
+QColor slate600() { return QColor(0x47, 0x55, 0x69); }
+QColor slate500() { return QColor(0x64, 0x74, 0x8B); }
+QColor slate200() { return QColor(0xE2, 0xE8, 0xF0); }
+QColor slate100() { return QColor(0xF1, 0xF5, 0xF9); }
+QColor slate50() { return QColor(0xF8, 0xFA, 0xFC); }
+QColor outline() { return QColor(0xC8, 0xCD, 0xD8); }
+QColor navy() { return QColor(0x1A, 0x2C, 0x4E); }
+QColor navyText() { return QColor(0x24, 0x3B, 0x66); }
+QColor chosenBlue() { return QColor(0x1E, 0x5D, 0xC8); }
+QColor chosenFill() { return QColor(0xEF, 0xF4, 0xFD); }
+QColor eyebrow() { return QColor(0xD9, 0x77, 0x06); }
+QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
+QColor required() { return QColor(0xDC, 0x26, 0x26); }
+QColor success() { return QColor(0x19, 0x87, 0x54); }
+QColor hintFill() { return QColor(0xE7, 0xF1, 0xFF); }
+QColor primary() { return QColor(0x00, 0x7B, 0xFF); }
+QColor text() { return QColor(0x34, 0x3A, 0x40); }
+QColor muted() { return QColor(0x6C, 0x75, 0x7D); }
+QColor line() { return QColor(0xE9, 0xEC, 0xEF); }
+QColor surface() { return QColor(Qt::white); }
+
+QColor fromCss(const QString &css, const QColor &fallback)
+{
+    const QColor c(css.trimmed());
+    return c.isValid() ? c : fallback;
+}
+
+QIcon icon(const QString &name)
+{
+    Q_UNUSED(name);
+    return {};
+}
+
+QString tr(const QString &key)
+{
+    return S::t(key);
+}
+
+QColor withAlpha(const QColor &c, qreal alpha)
+{
+    QColor out = c;
+    out.setAlphaF(float(c.alphaF() * alpha));
+    return out;
+}
+
+qreal textScale()
+{
+    return 1.0;
+}
+
+QFont font(qreal px, QFont::Weight weight)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(qMax(1, qRound(px * textScale())));
+    f.setWeight(weight);
+    return f;
+}
+
+void followTextScale(QWidget *widget, std::function<void()> refresh)
+{
+    Q_UNUSED(widget);
+    Q_UNUSED(refresh);
+}
+
+void paintIcon(QPainter &p, const QRectF &r, const QIcon &icon, const QColor &color)
+{
+    if (icon.isNull() || r.isEmpty())
+        return;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize px = (r.size() * dpr).toSize();
+    const QString key = QStringLiteral("kkit-icon-%1-%2x%3-%4")
+                            .arg(icon.cacheKey())
+                            .arg(px.width())
+                            .arg(px.height())
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap tinted;
+    if (!QPixmapCache::find(key, &tinted)) {
+        QImage img = icon.pixmap(px).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter ip(&img);
+            ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            ip.fillRect(img.rect(), color);
+        }
+        tinted = QPixmap::fromImage(img);
+        QPixmapCache::insert(key, tinted);
+    }
+    tinted.setDevicePixelRatio(dpr);
+    const QSizeF logical = QSizeF(tinted.size()) / dpr;
+    const QPointF at(r.x() + (r.width() - logical.width()) / 2,
+                     r.y() + (r.height() - logical.height()) / 2);
+    p.drawPixmap(at, tinted);
+}
+
+void paintChevron(QPainter &p, const QRectF &r, Qt::ArrowType direction, const QColor &color,
+                  qreal strokeWidth)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(r.center());
+    const qreal s = qMin(r.width(), r.height()) / 2;
+    if (direction == Qt::UpArrow)
+        p.rotate(180);
+    else if (direction == Qt::RightArrow)
+        p.rotate(-90);
+    else if (direction == Qt::LeftArrow)
+        p.rotate(90);
+    QPainterPath path;
+    path.moveTo(-s * 0.55, -s * 0.25);
+    path.lineTo(0, s * 0.3);
+    path.lineTo(s * 0.55, -s * 0.25);
+    p.setPen(QPen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.restore();
+}
+
+void paintPill(QPainter &p, const QRectF &r, const QColor &fill, const QColor &border,
+               qreal borderWidth, const QString &text, const QFont &font, const QColor &textColor)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = borderWidth / 2;
+    const QRectF body = r.adjusted(inset, inset, -inset, -inset);
+    const qreal radius = body.height() / 2;
+    p.setPen(borderWidth > 0 && border.alpha() > 0 ? QPen(border, borderWidth) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    p.drawRoundedRect(body, radius, radius);
+    p.setFont(font);
+    p.setPen(textColor);
+    p.drawText(r, Qt::AlignCenter, text);
+    p.restore();
+}
+
+Shadow cardShadow()
+{
+    return {withAlpha(ink(), 0.05), 1, 3};
+}
+
+QMarginsF shadowMargins(const Shadow &shadow)
+{
+    const qreal b = std::ceil(shadow.blur);
+    return {b, qMax<qreal>(0, b - shadow.dy), b, b + qMax<qreal>(0, shadow.dy)};
+}
+
+QMargins shadowPad(const Shadow &shadow)
+{
+    const QMarginsF m = shadowMargins(shadow);
+    return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
+            int(std::ceil(m.bottom()))};
+}
+
+namespace {
+
+// Three box blurs approximate a Gaussian; only the alpha channel matters for a shadow.
+void boxBlurAlpha(QImage &img, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = img.width();
+    const int h = img.height();
+    std::vector<int> line(std::max(w, h));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] = qAlpha(row[x]);
+            for (int x = 0; x < w; ++x) {
+                int sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += line[std::clamp(x + k, 0, w - 1)];
+                row[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[y] = qAlpha(reinterpret_cast<QRgb *>(img.scanLine(y))[x]);
+            for (int y = 0; y < h; ++y) {
+                int sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += line[std::clamp(y + k, 0, h - 1)];
+                reinterpret_cast<QRgb *>(img.scanLine(y))[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
+            }
+        }
+    }
+}
+
+// A nine-patch of the shadow of a rounded rectangle, built once per radius, blur and colour.
+QPixmap shadowPatch(int radius, int blur, const QColor &color)
+{
+    const QString key = QStringLiteral("kkit-shadow-%1-%2-%3")
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    const int edge = radius + 2 * blur;
+    const int size = 2 * edge + 1;
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(2 * blur, 2 * blur, size - 4 * blur, size - 4 * blur), radius,
+                          radius);
+    }
+    boxBlurAlpha(img, qMax(1, blur / 2));
+    QImage tinted(size, size, QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter p(&tinted);
+        p.drawImage(0, 0, img);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), color);
+    }
+    pm = QPixmap::fromImage(tinted);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+} // namespace
+
+void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &border,
+               const Shadow &shadow, const QColor &fill)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (shadow.blur > 0 && shadow.color.alpha() > 0) {
+        const int r = qRound(radius);
+        const int b = int(std::ceil(shadow.blur));
+        const QPixmap patch = shadowPatch(r, b, shadow.color);
+        const int edge = r + 2 * b;
+        const QRect outer = card.translated(0, shadow.dy).toAlignedRect().adjusted(-2 * b, -2 * b,
+                                                                                   2 * b, 2 * b);
+        const int midW = qMax(0, outer.width() - 2 * edge);
+        const int midH = qMax(0, outer.height() - 2 * edge);
+        const int xs[3] = {outer.left(), outer.left() + edge, outer.left() + edge + midW};
+        const int ys[3] = {outer.top(), outer.top() + edge, outer.top() + edge + midH};
+        const int ws[3] = {edge, midW, edge};
+        const int hs[3] = {edge, midH, edge};
+        const int sx[3] = {0, edge, edge + 1};
+        const int sw[3] = {edge, 1, edge};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                if (ws[j] > 0 && hs[i] > 0)
+                    p.drawPixmap(QRect(xs[j], ys[i], ws[j], hs[i]), patch,
+                                 QRect(sx[j], sx[i], sw[j], sw[i]));
+            }
+        }
+    }
+    const QPainterPath path = roundedPath(card, radius);
+    p.fillPath(path, fill);
+    if (border.alpha() > 0)
+        p.strokePath(path, QPen(border, 1));
+    p.restore();
+}
+
+void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border)
+{
+    paintCard(p, card, 12, border, cardShadow());
+}
+
+QPainterPath roundedPath(const QRectF &r, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    return path;
+}
+
+void paintInteraction(QPainter &p, const QPainterPath &shape, bool hovered, bool pressed,
+                      bool focused)
+{
+    if (!hovered && !pressed && !focused)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (pressed)
+        p.fillPath(shape, withAlpha(ink(), 0.08));
+    else if (hovered)
+        p.fillPath(shape, withAlpha(ink(), 0.04));
+    if (focused)
+        p.strokePath(shape, QPen(withAlpha(primary(), 0.8), 2));
+    p.restore();
+}
+
+} // namespace KKitStyle

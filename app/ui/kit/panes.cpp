@@ -1,0 +1,146 @@
+#include "ui/kit/panes.h"
+
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSpinner = 32;
+
+} // namespace
+
+KLoading::KLoading(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+{
+    m_timer->setInterval(40);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 24) % 360;
+        update();
+    });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize KLoading::sizeHint() const
+{
+    return {kSpinner + 64, kSpinner + 64};
+}
+
+void KLoading::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_timer->start();
+}
+
+void KLoading::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
+}
+
+void KLoading::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(QPointF((width() - kSpinner) / 2.0, (height() - kSpinner) / 2.0),
+                   QSizeF(kSpinner, kSpinner));
+    const QRectF ring = r.adjusted(2, 2, -2, -2);
+    p.setPen(QPen(KKitStyle::withAlpha(KKitStyle::primary(), 0.15), 3.5));
+    p.drawEllipse(ring);
+    p.setPen(QPen(KKitStyle::primary(), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(ring, -m_angle * 16, 100 * 16);
+}
+
+KEmpty::KEmpty(const QString &message, QIcon icon, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(10);
+    layout->addStretch(1);
+    layout->addWidget(new KIconView(std::move(icon), 40, KKitStyle::muted(), this), 0,
+                      Qt::AlignHCenter);
+    auto *text = new KKitLabel(message, 14, QFont::Normal, KKitStyle::muted(), this);
+    text->setObjectName(QStringLiteral("empty_message"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addStretch(1);
+}
+
+KHintBar::KHintBar(const QString &text, QIcon icon, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10 + 12);
+    layout->setSpacing(10);
+    layout->addWidget(new KIconView(std::move(icon), 18, KKitStyle::primary(), this), 0,
+                      Qt::AlignTop);
+    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KKitStyle::text(), this);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+}
+
+void KHintBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KKitStyle::hintFill());
+    p.drawRoundedRect(QRectF(0, 0, width(), height() - 12), 11, 11);
+}
+
+KAlert::KAlert(const QString &message, const QColor &color, QIcon icon, QWidget *parent)
+    : QWidget(parent), m_color(color)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+    layout->addWidget(new KIconView(std::move(icon), 18, color, this), 0, Qt::AlignTop);
+    auto *label = new KKitLabel(message, 13, QFont::DemiBold, color, this);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+}
+
+void KAlert::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.3), 1));
+    p.setBrush(KKitStyle::withAlpha(m_color, 0.08));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+KFieldLabel::KFieldLabel(const QString &label, bool required, const QString &hint, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(new KKitLabel(label, 13, QFont::Bold, KKitStyle::text(), this));
+    if (required)
+        row->addWidget(new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KKitStyle::required(),
+                                     this));
+    row->addStretch(1);
+    column->addLayout(row);
+    if (!hint.isEmpty()) {
+        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, KKitStyle::slate500(), this);
+        hintLabel->setWordWrap(true);
+        column->addWidget(hintLabel);
+    }
+}
+
+KSectionTitle::KSectionTitle(const QString &title, QWidget *trailing, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 8);
+    auto *label = new KKitLabel(title, 15, QFont::DemiBold, KKitStyle::text(), this);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QWidget>
+
+class QTimer;
+
+/// A progress spinner centred in the available space, with 32 pixels around it. Spins only
+/// while shown. Owned by its parent; UI thread.
+class KLoading final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KLoading(QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QTimer *m_timer;
+    int m_angle = 0;
+};
+
+/// The empty pane: a 40-pixel muted icon, 10 pixels, the message centred; 32 pixels around.
+/// Owned by its parent; UI thread.
+class KEmpty final : public QWidget
+{
+    Q_OBJECT
+public:
+    KEmpty(const QString &message, QIcon icon, QWidget *parent = nullptr);
+};
+
+/// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.
+/// Owned by its parent; UI thread.
+class KHintBar final : public QWidget
+{
+    Q_OBJECT
+public:
+    KHintBar(const QString &text, QIcon icon, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+/// An alert box in one colour: fill at alpha 0.08, border at alpha 0.3, radius 8, the icon and
+/// the semibold message in the colour. Owned by its parent; UI thread.
+class KAlert final : public QWidget
+{
+    Q_OBJECT
+public:
+    KAlert(const QString &message, const QColor &color, QIcon icon, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+/// A form field's label (bold; " *" in red when required) with an optional muted hint line.
+/// Owned by its parent; UI thread.
+class KFieldLabel final : public QWidget
+{
+    Q_OBJECT
+public:
+    KFieldLabel(const QString &label, bool required = false, const QString &hint = {},
+                QWidget *parent = nullptr);
+};
+
+/// A section heading (15 semibold) with an optional trailing view at its right end; 4 pixels
+/// above, 8 below. Owned by its parent; UI thread.
+class KSectionTitle final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KSectionTitle(const QString &title, QWidget *trailing = nullptr,
+                           QWidget *parent = nullptr);
+};

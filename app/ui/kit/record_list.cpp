@@ -1,0 +1,299 @@
+#include "ui/kit/record_list.h"
+
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/tappable.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kInnerRadius = 11;
+
+QMargins frameMargins()
+{
+    return KKitStyle::shadowPad() + QMargins(1, 1, 1, 1);
+}
+
+QRectF cardRectIn(const QRect &r)
+{
+    return QRectF(r.marginsRemoved(frameMargins() - QMargins(1, 1, 1, 1)));
+}
+
+QPainterPath innerPathIn(const QRect &r)
+{
+    QPainterPath path;
+    path.addRoundedRect(cardRectIn(r).adjusted(1, 1, -1, -1), kInnerRadius, kInnerRadius);
+    return path;
+}
+
+void paintFrame(QPainter &p, const QRect &r)
+{
+    KKitStyle::paintCardDecoration(p, cardRectIn(r));
+}
+
+/// One row of a KRecordList: paints through KRecordRowPaint, clipped to the list's card.
+class RecordRowWidget final : public KTappable
+{
+public:
+    RecordRowWidget(KRecordRowData row, KRecordList *list)
+        : KTappable(list), m_row(std::move(row)), m_list(list)
+    {
+        setObjectName(m_row.key);
+        setTappable(m_row.tappable);
+        setAccessibleName(m_row.title);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        KKitStyle::followTextScale(this);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return KRecordRowPaint::height(m_row, width); }
+    QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+    // The height follows the width; a fixed minimum would keep a narrow row's height.
+    QSize minimumSizeHint() const override { return {120, 0}; }
+    const KRecordRowData &row() const { return m_row; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setClipPath(m_list->innerPath().translated(-pos()));
+        KRecordRowPaint::paint(p, rect(), m_row,
+                               {underMouse() && isTappable(), isDown(), showsKeyboardFocus()});
+    }
+
+private:
+    KRecordRowData m_row;
+    KRecordList *m_list;
+};
+
+} // namespace
+
+// ---- KRecordList
+
+KRecordList::KRecordList(QList<KRecordRowData> rows, QWidget *parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(frameMargins());
+    m_layout->setSpacing(1); // the dividers
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setRows(std::move(rows));
+}
+
+void KRecordList::setRows(QList<KRecordRowData> rows)
+{
+    kClearLayout(m_layout);
+    for (KRecordRowData &data : rows) {
+        const QString key = data.key;
+        auto *row = new RecordRowWidget(std::move(data), this);
+        connect(row, &QAbstractButton::clicked, this, [this, key] { emit activated(key); });
+        m_layout->addWidget(row);
+    }
+    updateGeometry();
+}
+
+int KRecordList::rowCount() const
+{
+    return m_layout->count();
+}
+
+QWidget *KRecordList::rowWidget(int index) const
+{
+    QLayoutItem *item = m_layout->itemAt(index);
+    return item ? item->widget() : nullptr;
+}
+
+int KRecordList::heightForWidth(int width) const
+{
+    return m_layout->totalHeightForWidth(width);
+}
+
+QSize KRecordList::sizeHint() const
+{
+    const int w = 360;
+    return {w, heightForWidth(w)};
+}
+
+QSize KRecordList::minimumSizeHint() const
+{
+    const QMargins m = frameMargins();
+    return {m.left() + m.right() + 80, m.top() + m.bottom()};
+}
+
+QPainterPath KRecordList::innerPath() const
+{
+    return innerPathIn(rect());
+}
+
+void KRecordList::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintFrame(p, rect());
+    p.setClipPath(innerPath());
+    for (int i = 0; i + 1 < m_layout->count(); ++i) {
+        const QRect g = m_layout->itemAt(i)->geometry();
+        p.fillRect(QRect(g.left(), g.bottom() + 1, g.width(), 1), KKitStyle::slate200());
+    }
+}
+
+// ---- KRecordListModel
+
+KRecordListModel::KRecordListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void KRecordListModel::setRows(QList<KRecordRowData> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_heights.assign(size_t(m_rows.size()), -1);
+    endResetModel();
+}
+
+void KRecordListModel::invalidateHeights()
+{
+    m_heightsWidth = -1;
+}
+
+int KRecordListModel::rowHeight(int index, int width) const
+{
+    if (width != m_heightsWidth) {
+        m_heights.assign(size_t(m_rows.size()), -1);
+        m_heightsWidth = width;
+    }
+    int &h = m_heights[size_t(index)];
+    if (h < 0)
+        h = KRecordRowPaint::height(m_rows.at(index), width);
+    return h + (index + 1 < m_rows.size() ? 1 : 0);
+}
+
+int KRecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant KRecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const KRecordRowData &r = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return r.title;
+    case Qt::AccessibleDescriptionRole:
+        return r.subtitle;
+    case KeyRole:
+        return r.key;
+    case TappableRole:
+        return r.tappable;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> KRecordListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(KeyRole, "key");
+    names.insert(TappableRole, "tappable");
+    return names;
+}
+
+// ---- KRecordRowDelegate
+
+KRecordRowDelegate::KRecordRowDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+void KRecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto *model = static_cast<const KRecordListModel *>(index.model());
+    const KRecordRowData &row = model->row(index.row());
+    const bool last = index.row() + 1 == model->rowCount();
+    QRect r = option.rect;
+    if (!last)
+        r.setHeight(r.height() - 1);
+    painter->save();
+    if (const auto *view = qobject_cast<const KRecordListView *>(m_view))
+        painter->setClipPath(view->innerPathInViewport(), Qt::IntersectClip);
+    KRecordRowState state;
+    state.hovered = (option.state & QStyle::State_MouseOver) && row.tappable;
+    state.focused = (option.state & QStyle::State_HasFocus) && m_view->hasFocus();
+    KRecordRowPaint::paint(*painter, r, row, state);
+    if (!last)
+        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KKitStyle::slate200());
+    painter->restore();
+}
+
+QSize KRecordRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const auto *model = static_cast<const KRecordListModel *>(index.model());
+    const int width = m_view->viewport()->width();
+    return {width, model->rowHeight(index.row(), width)};
+}
+
+// ---- KRecordListView
+
+KRecordListView::KRecordListView(QWidget *parent)
+    : QListView(parent), m_model(new KRecordListModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new KRecordRowDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(frameMargins());
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QAbstractItemView::clicked, this, &KRecordListView::activate);
+    KKitStyle::followTextScale(this, [this] {
+        m_model->invalidateHeights();
+        scheduleDelayedItemsLayout();
+    });
+}
+
+void KRecordListView::setRows(QList<KRecordRowData> rows)
+{
+    m_model->setRows(std::move(rows));
+}
+
+QPainterPath KRecordListView::innerPathInViewport() const
+{
+    return innerPathIn(rect()).translated(-viewport()->pos());
+}
+
+bool KRecordListView::event(QEvent *event)
+{
+    // The scroll area itself paints the card around the viewport (in place of a frame).
+    if (event->type() == QEvent::Paint) {
+        QPainter p(this);
+        paintFrame(p, rect());
+        return true;
+    }
+    return QListView::event(event);
+}
+
+void KRecordListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        activate(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void KRecordListView::activate(const QModelIndex &index)
+{
+    if (index.isValid() && m_model->row(index.row()).tappable)
+        emit activated(m_model->row(index.row()).key);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ui/kit/record_row.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+/// A short list of record rows (up to about fifty) on the kit's card, rows clipped to its
+/// corners with a 1-pixel divider between two rows. Tappable rows are focusable buttons;
+/// clicking one emits activated(key). Owned by its screen; UI thread.
+class KRecordList final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KRecordList(QList<KRecordRowData> rows = {}, QWidget *parent = nullptr);
+    void setRows(QList<KRecordRowData> rows);
+    [[nodiscard]] int rowCount() const;
+    /// The row widget at `index` (its objectName is the row's key).
+    [[nodiscard]] QWidget *rowWidget(int index) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+    /// The card's inner rounded shape in this widget's coordinates.
+    [[nodiscard]] QPainterPath innerPath() const;
+
+signals:
+    void activated(const QString &key);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout;
+};
+
+/// The rows of a KRecordListView. Heights are measured once per width and cached.
+class KRecordListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { KeyRole = Qt::UserRole + 1, TappableRole };
+
+    explicit KRecordListModel(QObject *parent = nullptr);
+    void setRows(QList<KRecordRowData> rows);
+    [[nodiscard]] const KRecordRowData &row(int index) const { return m_rows.at(index); }
+    /// Row height at `width`, the divider included for every row but the last.
+    [[nodiscard]] int rowHeight(int index, int width) const;
+    /// Forgets the measured heights (the text scale changed).
+    void invalidateHeights();
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<KRecordRowData> m_rows;
+    mutable std::vector<int> m_heights;
+    mutable int m_heightsWidth = -1;
+};
+
+/// The painting delegate of KRecordListView.
+class KRecordRowDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit KRecordRowDelegate(QListView *view);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override;
+
+private:
+    QListView *m_view;
+};
+
+/// A long server list of record rows: a list view over KRecordListModel with the rows painted
+/// by the same functions as KRecordList, inside the same card, dividers included. Up/Down
+/// move, Enter or a click on a tappable row emits activated(key) once; other rows emit
+/// nothing. Owned by its screen; UI thread.
+class KRecordListView final : public QListView
+{
+    Q_OBJECT
+public:
+    explicit KRecordListView(QWidget *parent = nullptr);
+    void setRows(QList<KRecordRowData> rows);
+    [[nodiscard]] KRecordListModel *recordModel() const { return m_model; }
+    /// The card's inner rounded shape in viewport coordinates.
+    [[nodiscard]] QPainterPath innerPathInViewport() const;
+
+signals:
+    void activated(const QString &key);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void activate(const QModelIndex &index);
+
+    KRecordListModel *m_model;
+};

@@ -1,0 +1,231 @@
+#include "ui/kit/tab_strip.h"
+
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_style.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kTabPad = 12;
+constexpr int kTabHeight = 42;
+constexpr int kTabIcon = 15;
+constexpr int kGap = 6;
+constexpr qreal kUnderline = 2.5;
+
+QFont labelFont(bool chosen) { return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold); }
+QFont countFont() { return KKitStyle::font(11, QFont::Bold); }
+
+int countWidth(const KTab &tab)
+{
+    if (!tab.count)
+        return 0;
+    return qMax(20, QFontMetrics(countFont()).horizontalAdvance(QString::number(*tab.count)) + 12);
+}
+
+QMargins stripMargins()
+{
+    return KKitStyle::shadowPad() + QMargins(5, 1, 5, 1);
+}
+
+} // namespace
+
+KTabButton::KTabButton(KTab tab, bool chosen, QWidget *parent)
+    : KTappable(parent), m_tab(std::move(tab)), m_chosen(chosen)
+{
+    setAccessibleName(m_tab.label);
+    setCheckable(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+void KTabButton::setChosen(bool chosen)
+{
+    m_chosen = chosen;
+    update();
+}
+
+QSize KTabButton::sizeHint() const
+{
+    const int icon = m_tab.icon.isNull() ? 0 : kTabIcon + kGap;
+    const int label = QFontMetrics(labelFont(true)).horizontalAdvance(m_tab.label);
+    const int count = countWidth(m_tab);
+    return {2 * kTabPad + icon + label + (count > 0 ? kGap + count : 0), kTabHeight};
+}
+
+void KTabButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor fg = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600();
+    int x = kTabPad;
+    const int textHeight = height() - int(kUnderline);
+    if (!m_tab.icon.isNull()) {
+        KKitStyle::paintIcon(p, QRectF(x, (textHeight - kTabIcon) / 2.0, kTabIcon, kTabIcon),
+                             m_tab.icon, fg);
+        x += kTabIcon + kGap;
+    }
+    const QFont font = labelFont(m_chosen);
+    p.setFont(font);
+    p.setPen(fg);
+    const int labelWidth = QFontMetrics(font).horizontalAdvance(m_tab.label);
+    p.drawText(QRect(x, 0, labelWidth, textHeight), Qt::AlignVCenter, m_tab.label);
+    x += labelWidth;
+    if (m_tab.count) {
+        const QColor fill = m_chosen ? KKitStyle::chosenFill() : KKitStyle::slate100();
+        const QColor text = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate500();
+        KKitStyle::paintPill(p, QRectF(x + kGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
+                             fill, Qt::transparent, 0, QString::number(*m_tab.count), countFont(),
+                             text);
+    }
+    if (m_chosen)
+        p.fillRect(QRectF(0, height() - kUnderline, width(), kUnderline), KKitStyle::chosenBlue());
+    paintFeedback(p);
+}
+
+KTabStrip::KTabStrip(QList<KTab> tabs, const QString &selected, QWidget *parent)
+    : QWidget(parent), m_tabs(std::move(tabs)), m_selected(selected),
+      m_flow(new KFlowLayout(this, 2, 0))
+{
+    m_flow->setContentsMargins(stripMargins());
+    rebuild();
+}
+
+void KTabStrip::setTabs(QList<KTab> tabs)
+{
+    m_tabs = std::move(tabs);
+    rebuild();
+}
+
+void KTabStrip::setSelected(const QString &key)
+{
+    if (key == m_selected)
+        return;
+    m_selected = key;
+    for (KTabButton *button : buttons())
+        button->setChosen(button->tab().key == key);
+}
+
+QList<KTabButton *> KTabStrip::buttons() const
+{
+    QList<KTabButton *> out;
+    for (int i = 0; i < m_flow->count(); ++i)
+        out.append(static_cast<KTabButton *>(m_flow->itemAt(i)->widget()));
+    return out;
+}
+
+int KTabStrip::heightForWidth(int width) const
+{
+    return m_flow->heightForWidth(width);
+}
+
+QSize KTabStrip::sizeHint() const
+{
+    return m_flow->sizeHint();
+}
+
+void KTabStrip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRectF card = QRectF(rect().marginsRemoved(KKitStyle::shadowPad()));
+    KKitStyle::paintCardDecoration(p, card);
+}
+
+void KTabStrip::rebuild()
+{
+    m_flow->clear();
+    for (const KTab &tab : std::as_const(m_tabs)) {
+        auto *button = new KTabButton(tab, tab.key == m_selected, this);
+        button->show();
+        connect(button, &QAbstractButton::clicked, this,
+                [this, key = tab.key] { emit changed(key); });
+        m_flow->addWidget(button);
+    }
+    updateGeometry();
+}
+
+namespace {
+
+/// One painted segment pill.
+class SegmentButton final : public KTappable
+{
+public:
+    SegmentButton(const QString &value, const QString &label, bool chosen, QWidget *parent)
+        : KTappable(parent), m_value(value), m_label(label), m_chosen(chosen)
+    {
+        setAccessibleName(label);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        KKitStyle::followTextScale(this);
+    }
+    const QString &value() const { return m_value; }
+    void setChosen(bool chosen)
+    {
+        m_chosen = chosen;
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(font13()).horizontalAdvance(m_label) + 28, 32};
+    }
+
+protected:
+    QPainterPath tapShape() const override
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        return path;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        KKitStyle::paintPill(p, rect(), m_chosen ? KKitStyle::chosenFill() : KKitStyle::surface(),
+                             m_chosen ? KKitStyle::chosenBlue() : KKitStyle::outline(), 1, m_label,
+                             font13(), m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600());
+        paintFeedback(p);
+    }
+
+private:
+    static QFont font13() { return KKitStyle::font(13, QFont::DemiBold); }
+    QString m_value;
+    QString m_label;
+    bool m_chosen;
+};
+
+} // namespace
+
+KSegmented::KSegmented(QList<Segment> segments, const QString &selected, QWidget *parent)
+    : QWidget(parent), m_segments(std::move(segments)), m_selected(selected),
+      m_flow(new KFlowLayout(this, 6, 6))
+{
+    rebuild();
+}
+
+void KSegmented::setSelected(const QString &value)
+{
+    if (value == m_selected)
+        return;
+    m_selected = value;
+    for (int i = 0; i < m_flow->count(); ++i) {
+        auto *button = static_cast<SegmentButton *>(m_flow->itemAt(i)->widget());
+        button->setChosen(button->value() == value);
+    }
+}
+
+int KSegmented::heightForWidth(int width) const
+{
+    return m_flow->heightForWidth(width);
+}
+
+void KSegmented::rebuild()
+{
+    m_flow->clear();
+    for (const Segment &segment : std::as_const(m_segments)) {
+        auto *button = new SegmentButton(segment.first, segment.second,
+                                         segment.first == m_selected, this);
+        button->show();
+        connect(button, &QAbstractButton::clicked, this,
+                [this, value = segment.first] { emit changed(value); });
+        m_flow->addWidget(button);
+    }
+    updateGeometry();
+}

@@ -1,0 +1,98 @@
+#include "ui/kit/tappable.h"
+
+#include "ui/kit/kit_style.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+KTappable::KTappable(QWidget *parent) : QAbstractButton(parent)
+{
+    setTappable(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+void KTappable::setTappable(bool tappable)
+{
+    m_tappable = tappable;
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    if (tappable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+QPainterPath KTappable::tapShape() const
+{
+    QPainterPath path;
+    path.addRect(rect());
+    return path;
+}
+
+void KTappable::paintFeedback(QPainter &p) const
+{
+    if (!m_tappable || !isEnabled())
+        return;
+    KKitStyle::paintInteraction(p, tapShape(), underMouse(), isDown(), showsKeyboardFocus());
+}
+
+bool KTappable::hitButton(const QPoint &pos) const
+{
+    return m_tappable && tapShape().contains(pos);
+}
+
+void KTappable::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tappable && isEnabled()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void KTappable::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_tappable) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void KTappable::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_tappable) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void KTappable::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason
+                      || event->reason() == Qt::BacktabFocusReason
+                      || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void KTappable::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void KTappable::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void KTappable::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    update();
+}

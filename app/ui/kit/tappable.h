@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPainterPath>
+
+/// Base of the kit's tappable views: a QAbstractButton (focus, Enter/Space, accessible name,
+/// clicked()) that paints itself and reacts only inside its shape. When not tappable it takes
+/// no focus and lets clicks pass to its parent. Owned by its parent widget; UI thread.
+class KTappable : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit KTappable(QWidget *parent = nullptr);
+
+    void setTappable(bool tappable);
+    [[nodiscard]] bool isTappable() const { return m_tappable; }
+
+protected:
+    /// The area that reacts to the pointer, in widget coordinates (the whole rect by default).
+    [[nodiscard]] virtual QPainterPath tapShape() const;
+    /// Paints hover, press and keyboard focus over `tapShape()` when tappable.
+    void paintFeedback(QPainter &p) const;
+    [[nodiscard]] bool showsKeyboardFocus() const { return m_keyboardFocus && hasFocus(); }
+
+    bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_tappable = true;
+    bool m_keyboardFocus = false;
+};

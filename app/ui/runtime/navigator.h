@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/runtime/completion.h"
+#include "ui/runtime/runtime_input.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <vector>
+
+class QVariantAnimation;
+
+/// A stack of pages filling its own rectangle: the root stack of the window, and one per
+/// desktop tab. Only the top page is shown; the pages below are hidden (so their screen timers
+/// pause) until the pages above them are popped. Pages are owned by the navigator and deleted
+/// when popped.
+///
+/// Back (Esc, Alt+Left, the mouse back button) pops the top page. Key and mouse events bubble
+/// from the focused widget upwards, so the innermost navigator that can pop takes them; one
+/// holding only its first page lets them pass to the navigator around it.
+///
+/// Async contract: `push` returns a task that completes with the value the page was popped
+/// with (an invalid QVariant when popped by back, `popToFirst`, or when the navigator or the
+/// page was destroyed). The continuation runs from the event loop after the pop, so the
+/// awaiting code must re-check its own guard. UI thread.
+class KNavigator final : public QWidget, public KBackTarget {
+    Q_OBJECT
+public:
+    explicit KNavigator(QWidget *parent = nullptr);
+    ~KNavigator() override;
+
+    /// Shows `page` on top (the navigator takes ownership). The first page appears at once,
+    /// later ones slide in. Completes with the result of `pop` for this page.
+    QCoro::Task<QVariant> push(QWidget *page);
+    /// Pops the top page with `result`. The first page is never popped: returns false then.
+    bool pop(QVariant result = {});
+    /// Pops every page above the first, each with an invalid result.
+    void popToFirst();
+    /// The back action: asks the top page's back handler, else pops. False when nothing
+    /// happened (only the first page left and no handler took it).
+    bool back();
+    bool handleBack() override { return back(); }
+
+    /// Lets `page` take the back action itself: `handler` returns true when it handled it
+    /// (the navigator then does not pop). Cleared with an empty function.
+    void setBackHandler(QWidget *page, std::function<bool()> handler);
+
+    [[nodiscard]] int depth() const { return static_cast<int>(m_entries.size()); }
+    [[nodiscard]] QWidget *top() const;
+    [[nodiscard]] QWidget *pageAt(int index) const;
+    /// The navigator whose page holds `widget` (nearest one), or null.
+    [[nodiscard]] static KNavigator *of(const QWidget *widget);
+
+Q_SIGNALS:
+    /// The stack changed (a push or a pop); `top` is the new top page.
+    void stackChanged(QWidget *top);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Entry {
+        QPointer<QWidget> page;
+        KCompletion<QVariant> done;
+        QPointer<QWidget> focusBelow; // focus of the page below when this one was pushed
+        std::function<bool()> backHandler;
+    };
+
+    void addPage(QWidget *page, KCompletion<QVariant> done);
+    void removeDestroyed(QObject *page);
+    void startTransition(QWidget *moving, QWidget *below, bool entering);
+    void finishTransition();
+    void placeMoving(double progress);
+    void notifyChanged();
+
+    std::vector<Entry> m_entries;
+    QVariantAnimation *m_animation = nullptr;
+    QPointer<QWidget> m_moving; // the page sliding in or out
+    QPointer<QWidget> m_below;  // the page under it during the transition
+    bool m_entering = false;
+};
+
+/// True when nothing lies over `widget`: no page above the page that holds it in any of its
+/// navigators, and no sheet, side panel or dialog above it in its window. Screen timers and
+/// "first screen is up" checks read it. UI thread.
+[[nodiscard]] bool kIsTopmost(const QWidget *widget);
+
+/// Process-wide notice of page and overlay changes, for what has to follow them (screen
+/// timers, activity tracking). Created on first use, never destroyed. UI thread.
+class KRouteObserver final : public QObject {
+    Q_OBJECT
+public:
+    [[nodiscard]] static KRouteObserver *instance();
+
+Q_SIGNALS:
+    void pushed(QWidget *page);
+    void popped(QWidget *page);
+    /// Any stack or overlay changed: what is topmost may differ now.
+    void changed();
+
+private:
+    KRouteObserver() = default;
+};

@@ -1,0 +1,485 @@
+#include "ui/runtime/overlay_host.h"
+
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/runtime_input.h"
+#include "ui/runtime/runtime_log.h"
+#include "ui/runtime/runtime_motion.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kSheetMaxWidth = 640;
+constexpr int kDialogMaxWidth = 560;
+constexpr int kDialogMinWidth = 280;
+constexpr int kSidePanelWidth = 480;
+constexpr int kDialogSideGap = 18;
+constexpr int kDialogEdgeGap = 24;
+constexpr int kDialogLift = 24;
+constexpr int kDefaultRadius = 16;
+constexpr int kHandleWidth = 36;
+constexpr int kHandleHeight = 4;
+constexpr int kHandleGap = 8;
+constexpr int kEnterMs = 240;
+constexpr int kLeaveMs = 200;
+const QColor kHandleColor(0xCB, 0xD5, 0xE1);
+
+/// The painted surface that holds an overlay's content. It takes the mouse presses on its
+/// blank parts so that they never reach the scrim.
+class KOverlaySurface final : public QWidget {
+public:
+    KOverlaySurface(KOverlayKind kind, const KOverlayOptions &options, QWidget *parent)
+        : QWidget(parent), m_kind(kind), m_options(options)
+    {
+        if (!options.objectName.isEmpty())
+            setObjectName(options.objectName);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, hasHandle() ? kHandleGap * 2 + kHandleHeight : 0, 0, 0);
+        layout->setSpacing(0);
+    }
+
+    [[nodiscard]] bool hasHandle() const
+    {
+        return m_kind == KOverlayKind::Sheet && m_options.dragHandle;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal r = m_options.radius >= 0 ? m_options.radius : kDefaultRadius;
+        // Rounded only on the sides that face the window's inside.
+        QRectF box = rect();
+        if (m_kind == KOverlayKind::Sheet)
+            box.adjust(0, 0, 0, r);
+        else if (m_kind == KOverlayKind::SidePanel)
+            box.adjust(0, 0, r, 0);
+        QPainterPath path;
+        path.addRoundedRect(box, r, r);
+        painter.fillPath(path, m_options.surface.isValid() ? m_options.surface : QColor(Qt::white));
+        if (hasHandle()) {
+            const QRectF handle((width() - kHandleWidth) / 2.0, kHandleGap, kHandleWidth,
+                                kHandleHeight);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kHandleColor);
+            painter.drawRoundedRect(handle, kHandleHeight / 2.0, kHandleHeight / 2.0);
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    KOverlayKind m_kind;
+    KOverlayOptions m_options;
+};
+
+} // namespace
+
+/// One open overlay: the scrim over the whole window with the surface on it.
+class KOverlayLayer final : public QWidget, public KBackTarget {
+public:
+    KOverlayLayer(KOverlayHost *host, KOverlayKind kind, KOverlayOptions options,
+                  QWidget *content, KCompletion<std::optional<QVariant>> done)
+        : QWidget(host), m_host(host), m_kind(kind), m_options(std::move(options)),
+          m_done(std::move(done)), m_content(content)
+    {
+        setGeometry(host->rect());
+        m_surface = new KOverlaySurface(kind, m_options, this);
+        m_surface->layout()->addWidget(content);
+        m_surface->installEventFilter(this);
+        content->installEventFilter(this);
+        connect(content, &QObject::destroyed, this, [this] {
+            m_content = nullptr;
+            m_host->finish(this, std::nullopt);
+        });
+        m_animation = new QVariantAnimation(this);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_progress = v.toDouble();
+            relayout();
+            update();
+        });
+    }
+    ~KOverlayLayer() override
+    {
+        if (m_content)
+            disconnect(m_content, nullptr, this, nullptr);
+        m_done.complete(std::nullopt);
+    }
+
+    [[nodiscard]] KOverlayKind kind() const { return m_kind; }
+    [[nodiscard]] QWidget *surface() const { return m_surface; }
+    [[nodiscard]] const KOverlayOptions &options() const { return m_options; }
+    QPointer<QWidget> focusBefore;
+
+    void complete(std::optional<QVariant> result) { m_done.complete(std::move(result)); }
+
+    /// Back never passes an open overlay; it closes it when the options allow.
+    bool handleBack() override
+    {
+        if (m_options.backDismissible)
+            m_host->finish(this, std::nullopt);
+        return true;
+    }
+
+    /// Runs the enter (`target` 1) or leave (`target` 0) transition, then `then`.
+    void animateTo(double target, int ms, std::function<void()> then)
+    {
+        m_animation->stop();
+        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
+        const int duration = KRuntimeMotion::scaled(ms);
+        if (duration <= 0) {
+            m_progress = target;
+            relayout();
+            update();
+            if (then)
+                then();
+            return;
+        }
+        if (then)
+            connect(m_animation, &QVariantAnimation::finished, this, std::move(then));
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(target);
+        m_animation->setDuration(duration);
+        m_animation->start();
+    }
+
+    void relayout()
+    {
+        const int W = width();
+        const int H = height();
+        const int hintWidth = std::max(m_surface->sizeHint().width(), kDialogMinWidth);
+        auto heightFor = [this](int w) {
+            return m_surface->hasHeightForWidth() ? m_surface->heightForWidth(w)
+                                                  : m_surface->sizeHint().height();
+        };
+        QRect box;
+        switch (m_kind) {
+        case KOverlayKind::Sheet: {
+            const int w = std::min(W, m_options.maxWidth > 0 ? m_options.maxWidth : kSheetMaxWidth);
+            int h = m_options.heightFactor > 0 ? static_cast<int>(H * m_options.heightFactor)
+                                               : heightFor(w);
+            h = std::min(h, static_cast<int>(H * m_options.maxHeightFactor));
+            box = QRect((W - w) / 2, H - static_cast<int>(h * m_progress), w, h);
+            break;
+        }
+        case KOverlayKind::SidePanel: {
+            const int w = std::min(W, m_options.width > 0 ? m_options.width : kSidePanelWidth);
+            box = QRect(W - static_cast<int>(w * m_progress), 0, w, H);
+            break;
+        }
+        case KOverlayKind::Dialog: {
+            const int widest = std::min(
+                m_options.maxWidth > 0 ? m_options.maxWidth : kDialogMaxWidth,
+                W - 2 * kDialogSideGap);
+            const bool expands =
+                m_content && (m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+            const int w = std::max(0, expands ? widest : std::min(hintWidth, widest));
+            const int h = std::min(heightFor(w), H - 2 * kDialogEdgeGap);
+            const int lift = static_cast<int>((1.0 - m_progress) * kDialogLift);
+            box = QRect((W - w) / 2, (H - h) / 2 + lift, w, h);
+            break;
+        }
+        }
+        m_surface->setGeometry(box);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor scrim(Qt::black);
+        scrim.setAlphaF(static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
+        painter.fillRect(rect(), scrim);
+    }
+    void resizeEvent(QResizeEvent *) override { relayout(); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == m_surface)
+            relayout();
+        return QWidget::eventFilter(watched, event);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (!m_surface->geometry().contains(event->position().toPoint()) &&
+            m_options.barrierDismissible)
+            m_host->finish(this, std::nullopt);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (kIsBackKey(event)) {
+            event->accept();
+            handleBack();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        // Tab and Backtab cycle inside the surface and never leave it.
+        QList<QWidget *> chain;
+        for (QWidget *w = m_surface->nextInFocusChain(); w && w != m_surface;
+             w = w->nextInFocusChain()) {
+            if (!m_surface->isAncestorOf(w))
+                continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(m_surface))
+                chain.append(w);
+        }
+        if (chain.isEmpty())
+            return true;
+        const int at = chain.indexOf(QApplication::focusWidget());
+        const int n = static_cast<int>(chain.size());
+        const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+        chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+private:
+    KOverlayHost *m_host;
+    KOverlayKind m_kind;
+    KOverlayOptions m_options;
+    KCompletion<std::optional<QVariant>> m_done;
+    QPointer<QWidget> m_content;
+    KOverlaySurface *m_surface = nullptr;
+    QVariantAnimation *m_animation = nullptr;
+    double m_progress = 0.0;
+};
+
+KOverlayHost::KOverlayHost(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("overlay-host"));
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    kEnsureBackButtonRouting();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    updatePresence();
+}
+
+KOverlayHost::~KOverlayHost()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const auto &layer : m_layers) {
+        if (layer)
+            layer->complete(std::nullopt);
+    }
+}
+
+KOverlayHost *KOverlayHost::of(QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    if (auto *host = find(widget))
+        return host;
+    return new KOverlayHost(widget->window());
+}
+
+KOverlayHost *KOverlayHost::find(const QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    return widget->window()->findChild<KOverlayHost *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showSheet(QWidget *content,
+                                                             KOverlayOptions options)
+{
+    return showOverlay(KOverlayKind::Sheet, content, std::move(options));
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showSidePanel(QWidget *content,
+                                                                 KOverlayOptions options)
+{
+    return showOverlay(KOverlayKind::SidePanel, content, std::move(options));
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showDialog(QWidget *content,
+                                                              KOverlayOptions options)
+{
+    return showOverlay(KOverlayKind::Dialog, content, std::move(options));
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showAdaptive(QWidget *content,
+                                                                KOverlayOptions options,
+                                                                int breakpoint)
+{
+    const auto kind = width() >= breakpoint ? KOverlayKind::Dialog : KOverlayKind::Sheet;
+    return showOverlay(kind, content, std::move(options));
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showOverlay(KOverlayKind kind, QWidget *content,
+                                                               KOverlayOptions options)
+{
+    KCompletion<std::optional<QVariant>> done;
+    addLayer(kind, content, std::move(options), done);
+    co_return co_await done;
+}
+
+void KOverlayHost::addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
+                        KCompletion<std::optional<QVariant>> done)
+{
+    if (!content) {
+        done.complete(std::nullopt);
+        return;
+    }
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    auto *layer = new KOverlayLayer(this, kind, std::move(options), content, done);
+    layer->focusBefore = focusBefore;
+    m_layers.emplace_back(layer);
+    updatePresence();
+    layer->show();
+    layer->raise();
+    layer->relayout();
+    kFocusInto(content);
+    layer->animateTo(1.0, kEnterMs, {});
+    Q_EMIT overlaysChanged();
+    Q_EMIT KRouteObserver::instance()->changed();
+}
+
+bool KOverlayHost::close(QWidget *inside, std::optional<QVariant> result)
+{
+    for (QWidget *w = inside; w; w = w->parentWidget()) {
+        if (auto *layer = dynamic_cast<KOverlayLayer *>(w)) {
+            auto *host = static_cast<KOverlayHost *>(layer->parentWidget());
+            if (host->indexOf(layer) < 0)
+                return false;
+            host->finish(layer, std::move(result));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KOverlayHost::dismissTop()
+{
+    while (!m_layers.empty() && !m_layers.back())
+        m_layers.pop_back();
+    if (m_layers.empty())
+        return false;
+    finish(m_layers.back(), std::nullopt);
+    return true;
+}
+
+void KOverlayHost::dismissAll()
+{
+    while (dismissTop()) {
+    }
+}
+
+void KOverlayHost::finish(KOverlayLayer *layer, std::optional<QVariant> result)
+{
+    const auto it = std::find(m_layers.begin(), m_layers.end(), layer);
+    if (it == m_layers.end())
+        return;
+    m_layers.erase(it);
+    m_leaving.emplace_back(layer);
+    layer->complete(std::move(result));
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Focus goes back where it was before this overlay, or into the overlay now on top.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || layer->isAncestorOf(focus)) {
+        if (!m_layers.empty() && m_layers.back())
+            kFocusInto(m_layers.back()->surface());
+        else if (layer->focusBefore)
+            layer->focusBefore->setFocus(Qt::OtherFocusReason);
+    }
+    layer->clearFocus();
+    QPointer<KOverlayLayer> leaving(layer);
+    layer->animateTo(0.0, kLeaveMs, [this, leaving] {
+        if (leaving)
+            layerGone(leaving);
+    });
+    updatePresence();
+    Q_EMIT overlaysChanged();
+    Q_EMIT KRouteObserver::instance()->changed();
+}
+
+void KOverlayHost::layerGone(KOverlayLayer *layer)
+{
+    std::erase(m_leaving, layer);
+    layer->hide();
+    layer->deleteLater();
+    updatePresence();
+}
+
+void KOverlayHost::updatePresence()
+{
+    std::erase_if(m_leaving, [](const auto &layer) { return layer.isNull(); });
+    const bool any = !m_layers.empty() || !m_leaving.empty();
+    // Input passes through to the window while nothing open is left.
+    setAttribute(Qt::WA_TransparentForMouseEvents, m_layers.empty());
+    setVisible(any);
+    if (any)
+        raise();
+}
+
+void KOverlayHost::keepFocusInside(QWidget *now)
+{
+    if (m_layers.empty() || !now || now->window() != window())
+        return;
+    KOverlayLayer *top = m_layers.back();
+    if (top && !top->isAncestorOf(now))
+        kFocusInto(top->surface());
+}
+
+int KOverlayHost::indexOf(const QWidget *widget) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const KOverlayLayer *layer = m_layers[static_cast<size_t>(i)];
+        if (layer && (layer == widget || layer->isAncestorOf(widget)))
+            return i;
+    }
+    return -1;
+}
+
+QWidget *KOverlayHost::surfaceAt(int index) const
+{
+    if (index < 0 || index >= count() || !m_layers[static_cast<size_t>(index)])
+        return nullptr;
+    return m_layers[static_cast<size_t>(index)]->surface();
+}
+
+KOverlayKind KOverlayHost::kindAt(int index) const
+{
+    if (index < 0 || index >= count() || !m_layers[static_cast<size_t>(index)])
+        return KOverlayKind::Dialog;
+    return m_layers[static_cast<size_t>(index)]->kind();
+}
+
+bool KOverlayHost::covers(const QWidget *widget)
+{
+    const KOverlayHost *host = find(widget);
+    if (!host || host->m_layers.empty())
+        return false;
+    return host->indexOf(widget) < host->count() - 1;
+}
+
+bool KOverlayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        for (const auto &layer : m_layers)
+            if (layer)
+                layer->setGeometry(rect());
+        for (const auto &layer : m_leaving)
+            if (layer)
+                layer->setGeometry(rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ui/runtime/completion.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KOverlayLayer;
+
+/// How an overlay sits in the window.
+enum class KOverlayKind {
+    Sheet,     ///< along the bottom edge (narrow windows)
+    SidePanel, ///< along the right edge, full height (wide windows)
+    Dialog,    ///< centred
+};
+
+/// Look and behaviour of one overlay. The defaults suit most callers.
+struct KOverlayOptions {
+    /// A click on the scrim closes the overlay with no result.
+    bool barrierDismissible = true;
+    /// Back (Esc, Alt+Left, mouse back) closes the overlay with no result.
+    bool backDismissible = true;
+    /// Sheet: a small grab bar above the content.
+    bool dragHandle = false;
+    /// Sheet and dialog: the widest the surface gets (0: 640 for a sheet, 560 for a dialog).
+    int maxWidth = 0;
+    /// Side panel: its width (0: 480), never wider than the window.
+    int width = 0;
+    /// Sheet: a fixed share of the window's height (0: as high as the content needs).
+    double heightFactor = 0.0;
+    /// Sheet: the largest share of the window's height it may take.
+    double maxHeightFactor = 0.9;
+    /// Darkness of the scrim (black at this opacity).
+    double scrimOpacity = 0.54;
+    /// Colour of the surface (invalid: white).
+    QColor surface;
+    /// Corner radius of the surface (-1: 16).
+    int radius = -1;
+    /// View key of the surface, for automated runs.
+    QString objectName;
+};
+
+/// The in-window overlays of one window: bottom sheets, side panels and centred dialogs, each
+/// over a scrim that takes all input below it. They are child widgets of the window, so a
+/// `grab()` of the window and QA screenshots show them. `of(widget)` finds the host of the
+/// widget's window and creates it on first use; it lives as long as the window.
+///
+/// While an overlay is open the keyboard focus stays inside the topmost one (Tab cycles in
+/// it; focus that leaves is brought back) and returns, on close, to where it was. Back
+/// closes the topmost overlay unless the options forbid it; a navigator inside an overlay
+/// pops its own pages first.
+///
+/// Async contract: each `show…` takes ownership of `content` and returns a task that
+/// completes when the overlay closes: with the value passed to `close` from inside it, or
+/// nullopt when it was dismissed (scrim, back) or its window went away. The continuation runs
+/// from the event loop after the close; the awaiting code re-checks its own guard. Never a
+/// nested event loop. UI thread.
+class KOverlayHost final : public QWidget {
+    Q_OBJECT
+public:
+    /// The host of `widget`'s window, created on first use.
+    [[nodiscard]] static KOverlayHost *of(QWidget *widget);
+    /// The host of `widget`'s window if it exists.
+    [[nodiscard]] static KOverlayHost *find(const QWidget *widget);
+
+    QCoro::Task<std::optional<QVariant>> showSheet(QWidget *content, KOverlayOptions options = {});
+    QCoro::Task<std::optional<QVariant>> showSidePanel(QWidget *content,
+                                                       KOverlayOptions options = {});
+    QCoro::Task<std::optional<QVariant>> showDialog(QWidget *content,
+                                                    KOverlayOptions options = {});
+    /// A dialog when the window is at least `breakpoint` wide, else a bottom sheet.
+    QCoro::Task<std::optional<QVariant>> showAdaptive(QWidget *content,
+                                                      KOverlayOptions options = {},
+                                                      int breakpoint = 720);
+    QCoro::Task<std::optional<QVariant>> showOverlay(KOverlayKind kind, QWidget *content,
+                                                     KOverlayOptions options = {});
+
+    /// Closes the overlay that holds `inside` (its content or any widget in it) with `result`.
+    /// False when `inside` is in no open overlay.
+    static bool close(QWidget *inside, std::optional<QVariant> result);
+    /// Closes the topmost overlay with no result; false when none is open.
+    bool dismissTop();
+    /// Closes every overlay with no result (sign-out, window change).
+    void dismissAll();
+
+    [[nodiscard]] int count() const { return static_cast<int>(m_layers.size()); }
+    /// The surface of the overlay at `index` (0 is the lowest), or null.
+    [[nodiscard]] QWidget *surfaceAt(int index) const;
+    [[nodiscard]] KOverlayKind kindAt(int index) const;
+    /// True when an open overlay lies over `widget` (a widget of the window below the
+    /// overlays, or one inside a lower overlay).
+    [[nodiscard]] static bool covers(const QWidget *widget);
+
+    ~KOverlayHost() override;
+
+Q_SIGNALS:
+    /// An overlay opened or closed.
+    void overlaysChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit KOverlayHost(QWidget *window);
+    void addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
+              KCompletion<std::optional<QVariant>> done);
+    void finish(KOverlayLayer *layer, std::optional<QVariant> result);
+    void layerGone(KOverlayLayer *layer);
+    void updatePresence();
+    void keepFocusInside(QWidget *now);
+    [[nodiscard]] int indexOf(const QWidget *widget) const;
+
+    std::vector<QPointer<KOverlayLayer>> m_layers;   // open, lowest first
+    std::vector<QPointer<KOverlayLayer>> m_leaving;  // closed, still animating out
+    friend class KOverlayLayer;
+};
+
+/// The result of an overlay as a `T` (nullopt when dismissed or of another type):
+/// `auto ws = co_await kOverlayAs<KWorkspace>(host->showSheet(picker));`
+template <typename T>
+QCoro::Task<std::optional<T>> kOverlayAs(QCoro::Task<std::optional<QVariant>> pending)
+{
+    const std::optional<QVariant> result = co_await std::move(pending);
+    if (!result || !result->canConvert<T>())
+        co_return std::nullopt;
+    co_return result->value<T>();
+}

@@ -1,0 +1,3 @@
+#include "ui/runtime/runtime_log.h"
+
+Q_LOGGING_CATEGORY(lcUiRuntime, "brisel.ui.runtime")

@@ -1,0 +1,120 @@
+#include "ui/runtime/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxWidth = 560;
+constexpr int kMargin = 16;
+constexpr int kRadius = 11;
+const QColor kNeutral(0x34, 0x3A, 0x40);
+const QColor kSuccess(0x15, 0x80, 0x3D);
+const QColor kFailure(0xB9, 0x1C, 0x1C);
+
+QColor toneColor(KSnackTone tone)
+{
+    switch (tone) {
+    case KSnackTone::Success:
+        return kSuccess;
+    case KSnackTone::Failure:
+        return kFailure;
+    case KSnackTone::Neutral:
+        break;
+    }
+    return kNeutral;
+}
+
+} // namespace
+
+KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone, int durationMs)
+    : QWidget(window), m_tone(tone)
+{
+    setObjectName(QStringLiteral("snack-bar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setText(text);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    layout->addWidget(m_label);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &QWidget::close);
+    m_timer->start(std::max(0, durationMs));
+    window->installEventFilter(this);
+    place();
+}
+
+KSnackBar *KSnackBar::show(QWidget *anyInWindow, const QString &text, KSnackTone tone,
+                           int durationMs)
+{
+    if (!anyInWindow)
+        return nullptr;
+    QWidget *window = anyInWindow->window();
+    hide(window);
+    auto *bar = new KSnackBar(window, text, tone, durationMs);
+    bar->QWidget::show();
+    bar->raise();
+    return bar;
+}
+
+void KSnackBar::hide(QWidget *anyInWindow)
+{
+    if (KSnackBar *bar = current(anyInWindow)) {
+        bar->QWidget::hide();
+        bar->deleteLater();
+    }
+}
+
+KSnackBar *KSnackBar::current(const QWidget *anyInWindow)
+{
+    if (!anyInWindow)
+        return nullptr;
+    const auto bars =
+        anyInWindow->window()->findChildren<KSnackBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (KSnackBar *bar : bars) {
+        if (bar->isVisible())
+            return bar;
+    }
+    return nullptr;
+}
+
+QString KSnackBar::text() const
+{
+    return m_label->text();
+}
+
+void KSnackBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toneColor(m_tone));
+    painter.drawRoundedRect(rect(), kRadius, kRadius);
+}
+
+bool KSnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KSnackBar::place()
+{
+    const QWidget *window = parentWidget();
+    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kMargin));
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width,
+                height);
+}

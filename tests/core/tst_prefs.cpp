@@ -1,0 +1,61 @@
+#include "test_support.h"
+
+#include "core/prefs.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+class TestPrefs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typedRowsSurviveReopen()
+    {
+        QTemporaryDir dir;
+        {
+            KPrefs prefs(dir.path());
+            prefs.setString("s", "héllo");
+            prefs.setDouble("d", 1.5);
+            prefs.setInt("i", 1LL << 40);
+            prefs.setBool("b", true);
+            prefs.setString("gone", "x");
+            prefs.remove("gone");
+            prefs.setString("s2", "first");
+            prefs.setString("s2", "second");
+            // Memory changes at once, before anything is on disk.
+            QCOMPARE(prefs.getString("s2"), std::optional<QString>("second"));
+            QVERIFY(!prefs.contains("gone"));
+            kAwait(prefs.flush());
+            // Neither group nor others may read the file.
+            QCOMPARE(int(QFileInfo(prefs.filePath()).permissions() & 0x00FF), 0);
+        }
+        KPrefs reopened(dir.path());
+        QCOMPARE(reopened.getString("s"), std::optional<QString>("héllo"));
+        QCOMPARE(reopened.getDouble("d"), std::optional<double>(1.5));
+        QCOMPARE(reopened.getInt("i"), std::optional<qint64>(1LL << 40));
+        QCOMPARE(reopened.getBool("b"), std::optional<bool>(true));
+        QCOMPARE(reopened.getString("s2"), std::optional<QString>("second"));
+        QVERIFY(!reopened.contains("gone"));
+        const QStringList keys = reopened.keys();
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
+                 (QSet<QString>{"s", "d", "i", "b", "s2"}));
+        // A row read as another type is absent; an int reads as a double.
+        QVERIFY(!reopened.getString("i"));
+        QVERIFY(!reopened.getBool("s"));
+        QCOMPARE(reopened.getDouble("i"), std::optional<double>(double(1LL << 40)));
+        // A key may change its type.
+        reopened.setInt("s", 3);
+        QCOMPARE(reopened.typeOf("s"), std::optional(KPrefs::Type::Int));
+    }
+
+    void unusableDirectoryKeepsWorkingInMemory()
+    {
+        KPrefs prefs("/proc/brisel-no-such-dir");
+        prefs.setString("k", "v");
+        kAwait(prefs.flush());
+        QCOMPARE(prefs.getString("k"), std::optional<QString>("v"));
+        QVERIFY(prefs.filePath().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrefs)
+#include "tst_prefs.moc"

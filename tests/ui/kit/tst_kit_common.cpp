@@ -1,0 +1,205 @@
+#include "kit_test_util.h"
+#include "l10n/s.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/info.h"
+#include "ui/kit/search_field.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTest>
+
+/// Receives what the program hands to the desktop's URL handlers.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void handle(const QUrl &url) { urls.append(url); }
+};
+
+class TstKitCommon : public QObject
+{
+    Q_OBJECT
+private:
+    UrlRecorder m_recorder;
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *scheme : {"http", "https", "tel", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_recorder, "handle");
+    }
+    void init()
+    {
+        m_recorder.urls.clear();
+        S::setLang(QStringLiteral("en"));
+    }
+
+    void searchFieldReportsTypingClearAndEnter()
+    {
+        KSearchField field(QStringLiteral("Search"));
+        QVERIFY(kShowAt(&field, 300, 36));
+        field.setFocus();
+        QSignalSpy changed(&field, &KSearchField::changed);
+        QSignalSpy submitted(&field, &KSearchField::submitted);
+        QVERIFY(!field.clearAction()->isVisible());
+        QTest::keyClicks(&field, QStringLiteral("ab"));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.at(0).first().toString(), QStringLiteral("a"));
+        QCOMPARE(changed.at(1).first().toString(), QStringLiteral("ab"));
+        QVERIFY(field.clearAction()->isVisible());
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.at(0).first().toString(), QStringLiteral("ab"));
+        field.clearAction()->trigger();
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(submitted.size(), 2);
+        QCOMPARE(submitted.at(1).first().toString(), QString());
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!field.clearAction()->isVisible());
+    }
+
+    void contactActionsOpenHandlers()
+    {
+        KContactActions actions(QStringLiteral("(+81) 3-1234-5678"),
+                                QStringLiteral("ana@example.test"),
+                                QStringLiteral("1-2 Chiyoda, Tokyo"));
+        QVERIFY(kShowAt(&actions, 420, 80));
+        const auto buttons = actions.buttons();
+        QCOMPARE(buttons.size(), 3);
+        for (QAbstractButton *b : buttons)
+            QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(m_recorder.urls.size(), 3);
+        QCOMPARE(m_recorder.urls.at(0).toString(), QStringLiteral("tel:+81312345678"));
+        QCOMPARE(m_recorder.urls.at(1).toString(), QStringLiteral("mailto:ana@example.test"));
+        QCOMPARE(m_recorder.urls.at(2).toString(QUrl::FullyEncoded),
+                 QStringLiteral("https://www.google.com/maps/search/"
+                                "?api=1&query=1-2%20Chiyoda%2C%20Tokyo"));
+        // The buttons share the row equally.
+        QVERIFY(qAbs(buttons.at(0)->width() - buttons.at(2)->width()) <= 1);
+        QVERIFY(buttons.at(0)->height() >= 56);
+    }
+
+    void contactLabelsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("en") << "en" << QStringList{"Call", "Email", "Map"};
+        QTest::newRow("jp") << "jp" << QStringList{"電話", "メール", "地図"};
+        QTest::newRow("es") << "es" << QStringList{"Llamar", "Correo electrónico", "Mapa"};
+    }
+    void contactLabelsFollowTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, labels);
+        S::setLang(lang);
+        KContactActions actions(QStringLiteral("1"), QStringLiteral("a@b"), QStringLiteral("x"));
+        QStringList shown;
+        for (QAbstractButton *b : actions.buttons())
+            shown.append(b->text());
+        QCOMPARE(shown, labels);
+        S::setLang(QStringLiteral("en"));
+    }
+
+    void contactActionsEdgeCases()
+    {
+        KContactActions phoneOnly(QStringLiteral("abc"), QStringLiteral(" "), QString());
+        QVERIFY(kShowAt(&phoneOnly, 420, 80));
+        QCOMPARE(phoneOnly.buttons().size(), 1);
+        QTest::mouseClick(phoneOnly.buttons().first(), Qt::LeftButton);
+        QVERIFY(m_recorder.urls.isEmpty());
+
+        KContactActions nothing(QString(), QStringLiteral("  "), QString());
+        QCOMPARE(nothing.buttons().size(), 0);
+        QVERIFY(nothing.isHidden());
+    }
+
+    void infoSectionDropsBlankRows()
+    {
+        QWidget host;
+        auto *blankOnly = new KInfoSection(QStringLiteral("Title"),
+                                           {new KInfoRow(QStringLiteral("A"), QStringLiteral("  ")),
+                                            new KInfoRow(QStringLiteral("B"), QString())},
+                                           &host);
+        auto *mixed = new KInfoSection(QStringLiteral("Title"),
+                                       {new KInfoRow(QStringLiteral("A"), QStringLiteral(" ")),
+                                        new KInfoRow(QStringLiteral("B"), QStringLiteral("x"))},
+                                       &host);
+        QVERIFY(kShowAt(&host, 400, 300));
+        QVERIFY(!blankOnly->isVisible());
+        QVERIFY(!blankOnly->isShown());
+        QVERIFY(mixed->isVisible());
+        QCOMPARE(mixed->findChildren<KInfoRow *>().size(), 1);
+    }
+
+    void openWebButton_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("trusted") << "https://app.brisel.test/x" << true;
+        QTest::newRow("trusted, spaces and capitals") << " HTTP://Sub.BRISEL.test/ " << true;
+        QTest::newRow("ftp") << "ftp://brisel.test/" << false;
+        QTest::newRow("no scheme") << "brisel.test/x" << false;
+        QTest::newRow("look-alike") << "https://evilbrisel.test/" << false;
+    }
+    void openWebButton()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, offered);
+        QWidget host;
+        auto *button = new KOpenWebButton(url, &host);
+        QVERIFY(kShowAt(&host, 400, 100));
+        QCOMPARE(button->isVisible(), offered);
+        QCOMPARE(button->isOffered(), offered);
+        if (offered) {
+            QTest::mouseClick(button->button(), Qt::LeftButton);
+            QCOMPARE(m_recorder.urls.size(), 1);
+            QCOMPARE(m_recorder.urls.first().host(), QUrl(url.trimmed()).host());
+        }
+    }
+
+    void countBadge_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("99") << 99 << QStringLiteral("99");
+        QTest::newRow("100") << 100 << QStringLiteral("99+");
+    }
+    void countBadge()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QWidget host;
+        auto *badge = new KCountBadge(count, QColor(0xDC, 0x26, 0x26), &host);
+        QVERIFY(kShowAt(&host, 100, 40));
+        QCOMPARE(badge->text(), text);
+        const QImage image = host.grab().toImage();
+        const int red = kCountColor(image, image.rect(), QColor(0xDC, 0x26, 0x26));
+        QCOMPARE(red > 0, !text.isEmpty());
+        if (!text.isEmpty())
+            QVERIFY(badge->width() >= 22);
+    }
+
+    void toneFill_data()
+    {
+        QTest::addColumn<QString>("bg");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("alpha first") << "#80FF0000" << QColor(255, 0, 0, 128);
+        QTest::newRow("css") << "#00ff00" << QColor(0, 255, 0);
+        QTest::newRow("unreadable") << "nope" << QColor(0, 0, 255, 31);
+    }
+    void toneFill()
+    {
+        QFETCH(QString, bg);
+        QFETCH(QColor, fill);
+        const QColor got = KToneChip::toneFill(bg, QColor(0, 0, 255));
+        QCOMPARE(got.rgb(), fill.rgb());
+        QVERIFY(qAbs(got.alpha() - fill.alpha()) <= 1);
+    }
+};
+
+QTEST_MAIN(TstKitCommon)
+#include "tst_kit_common.moc"

@@ -1,0 +1,290 @@
+#include "kit_test_util.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/record_list.h"
+#include "ui/kit/tab_strip.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<KHeroAction> threeActions(int *pressed = nullptr)
+{
+    QList<KHeroAction> actions;
+    for (int i = 0; i < 3; ++i) {
+        KHeroAction a;
+        a.label = QStringLiteral("Action %1").arg(i + 1);
+        a.kind = KActionKind::Outline;
+        a.onPressed = [pressed] {
+            if (pressed)
+                ++*pressed;
+        };
+        actions.append(a);
+    }
+    return actions;
+}
+
+/// A window holding one view at the top.
+struct Host
+{
+    QWidget window;
+    explicit Host(QWidget *view)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        layout->addStretch(1);
+    }
+};
+
+QList<KActionButton *> buttonsIn(QWidget *w)
+{
+    QList<KActionButton *> out = w->findChildren<KActionButton *>();
+    std::sort(out.begin(), out.end(), [](KActionButton *a, KActionButton *b) {
+        return a->action().label < b->action().label;
+    });
+    return out;
+}
+
+} // namespace
+
+class TstKitPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void heroNarrowGrid()
+    {
+        int pressed = 0;
+        KPageHeroParams params;
+        params.title = QStringLiteral("Stock");
+        params.actions = threeActions(&pressed);
+        auto *hero = new KPageHero(params);
+        Host host(hero);
+        QVERIFY(kShowAt(&host.window, 900, 600));
+        QVERIFY(!hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_wide")));
+        auto *grid = hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid"));
+        QVERIFY(grid);
+        const auto b = buttonsIn(grid);
+        QCOMPARE(b.size(), 3);
+        QCOMPARE(b[0]->y(), b[1]->y());
+        QCOMPARE(b[1]->x() - (b[0]->x() + b[0]->width()), 6);
+        QVERIFY(qAbs(b[0]->width() - b[1]->width()) <= 1);
+        QCOMPARE(b[2]->y(), b[0]->y() + b[0]->height() + 6);
+        QCOMPARE(b[2]->x(), b[0]->x());
+        QCOMPARE(b[2]->width(), b[1]->x() + b[1]->width() - b[0]->x());
+        QTest::mouseClick(b[2], Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+    }
+
+    void heroWideRowAndCrossing()
+    {
+        KPageHeroParams params;
+        params.title = QStringLiteral("Stock");
+        params.actions = threeActions();
+        auto *hero = new KPageHero(params);
+        Host host(hero);
+        QVERIFY(kShowAt(&host.window, 1000, 600));
+        QVERIFY(hero->isWide());
+        auto *wide = hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_wide"));
+        QVERIFY(wide);
+        QVERIFY(!hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid")));
+        const auto b = buttonsIn(wide);
+        QCOMPARE(b.size(), 3);
+        QCOMPARE(b[0]->y(), b[2]->y());
+        QVERIFY(b[0]->x() < b[1]->x() && b[1]->x() < b[2]->x());
+        auto *title = hero->findChild<QLabel *>(QStringLiteral("page_hero_title"));
+        const QPoint titleAt = title->mapTo(hero, QPoint());
+        QVERIFY(wide->mapTo(hero, QPoint()).x() > titleAt.x());
+        QVERIFY(wide->mapTo(hero, QPoint()).y() <= titleAt.y() + title->height());
+        // Back under 1000 the grid returns; a resize that crosses nothing keeps the buttons.
+        host.window.resize(999, 600);
+        QTRY_VERIFY(hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid")));
+        QVERIFY(!hero->isWide());
+        auto *grid = hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid"));
+        host.window.resize(950, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid")), grid);
+    }
+
+    void heroTitleAlone()
+    {
+        KPageHeroParams params;
+        params.title = QStringLiteral("Only the title");
+        auto *hero = new KPageHero(params);
+        Host host(hero);
+        QVERIFY(kShowAt(&host.window, 1000, 400));
+        QStringList shownTexts;
+        for (QLabel *label : hero->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                shownTexts.append(label->text());
+        }
+        QCOMPARE(shownTexts, QStringList{QStringLiteral("Only the title")});
+        QVERIFY(!hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_wide")));
+        QVERIFY(!hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid")));
+        host.window.resize(800, 400);
+        QCoreApplication::processEvents();
+        QVERIFY(!hero->findChild<QWidget *>(QStringLiteral("page_hero_actions_grid")));
+    }
+
+    void kpiGridOddTileInLeftHalf()
+    {
+        QList<QWidget *> tiles;
+        for (int i = 0; i < 3; ++i)
+            tiles.append(new KKpiTile({}, QStringLiteral("Tile %1").arg(i), QString::number(i * 10),
+                                      QColor(0x00, 0x7B, 0xFF)));
+        auto *grid = new KKpiGrid(tiles);
+        Host host(grid);
+        host.window.setStyleSheet(QStringLiteral("background: #F0F2F5;"));
+        QVERIFY(kShowAt(&host.window, 600, 400));
+        const QImage image = grid->grab().toImage();
+        QCOMPARE(tiles[2]->x(), tiles[0]->x());
+        QCOMPARE(tiles[2]->width(), tiles[0]->width());
+        QVERIFY(tiles[2]->y() >= tiles[0]->y() + tiles[0]->height());
+        // Row 2's right half is empty: no white card there, the tile's row-2 twin in row 1 is.
+        const QRect rightOfRow2(tiles[1]->x() + 20, tiles[2]->y() + 20, tiles[1]->width() - 40,
+                                tiles[2]->height() - 40);
+        const QRect rightOfRow1(tiles[1]->x() + 20, tiles[1]->y() + 20, tiles[1]->width() - 40,
+                                tiles[1]->height() - 40);
+        QCOMPARE(kCountColor(image, rightOfRow2, Qt::white), 0);
+        QVERIFY(kCountColor(image, rightOfRow1, Qt::white) > 100);
+    }
+
+    void recordListDividers_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("divider");
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("two rows") << 2 << true;
+    }
+    void recordListDividers()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, divider);
+        QList<KRecordRowData> data;
+        for (int i = 0; i < rows; ++i)
+            data.append({.key = QString::number(i), .title = QStringLiteral("Row")});
+        auto *list = new KRecordList(data);
+        Host host(list);
+        QVERIFY(kShowAt(&host.window, 400, 300));
+        const QImage image = list->grab().toImage();
+        // Inside the card, away from its border ring.
+        const QRect inner = list->rect().adjusted(12, 12, -12, -12);
+        QCOMPARE(kCountColor(image, inner, QColor(0xE2, 0xE8, 0xF0)) > 0, divider);
+    }
+
+    void tabCountPill_data()
+    {
+        QTest::addColumn<std::optional<int>>("count");
+        QTest::addColumn<bool>("pill");
+        QTest::newRow("count 0") << std::optional<int>(0) << true;
+        QTest::newRow("count 7") << std::optional<int>(7) << true;
+        QTest::newRow("no count") << std::optional<int>() << false;
+    }
+    void tabCountPill()
+    {
+        QFETCH(std::optional<int>, count);
+        QFETCH(bool, pill);
+        KTabStrip strip({{QStringLiteral("a"), QStringLiteral("Chosen"), {}, {}},
+                         {QStringLiteral("b"), QStringLiteral("Other"), {}, count}},
+                        QStringLiteral("a"));
+        QVERIFY(kShowAt(&strip, 400, 80));
+        KTabButton *other = strip.buttons().at(1);
+        const QImage image = other->grab().toImage();
+        QCOMPARE(kCountColor(image, image.rect(), QColor(0xF1, 0xF5, 0xF9)) > 20, pill);
+        QStringList keys;
+        connect(&strip, &KTabStrip::changed, this, [&keys](const QString &k) { keys.append(k); });
+        QTest::mouseClick(strip.buttons().at(0), Qt::LeftButton);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCOMPARE(keys, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    void actionBadge_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("5") << 5 << QStringLiteral("5");
+    }
+    void actionBadge()
+    {
+        QFETCH(int, unread);
+        QFETCH(QString, badge);
+        KHeroAction action{QStringLiteral("Inbox"), {}, [] {}, KActionKind::Outline, unread};
+        KActionButton button(action);
+        QVERIFY(kShowAt(&button, 200, 40));
+        QCOMPARE(button.badgeText(), badge);
+        const QImage image = button.grab().toImage();
+        QCOMPARE(kCountColor(image, image.rect(), QColor(0xEF, 0xF4, 0xFD)) > 20, !badge.isEmpty());
+    }
+
+    void statChipWithoutColour_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("plain") << false;
+        QTest::newRow("selected") << true;
+    }
+    void statChipWithoutColour()
+    {
+        QFETCH(bool, selected);
+        KStat stat{QStringLiteral("open"), QStringLiteral("12"), std::nullopt, {}, {}, selected};
+        KStatChip chip(stat);
+        QVERIFY(kShowAt(&chip, chip.sizeHint().width(), chip.sizeHint().height()));
+        const QImage image = chip.grab().toImage();
+        const QRect body = image.rect().adjusted(image.height() / 2, 3, -image.height() / 2, -3);
+        const int ink = kCountColor(image, body, QColor(0x0F, 0x17, 0x2A));
+        const int white = kCountColor(image, body, Qt::white);
+        QVERIFY2(ink > body.width() * body.height() / 2, qPrintable(QString::number(ink)));
+        QVERIFY(white > 5);
+    }
+
+    void panelCollapsed()
+    {
+        auto *bodyChild = new QLabel(QStringLiteral("body"));
+        KPanelParams params;
+        params.title = QStringLiteral("Details");
+        params.collapsed = true;
+        params.child = bodyChild;
+        auto *panel = new KPanel(params);
+        Host host(panel);
+        QVERIFY(kShowAt(&host.window, 400, 400));
+        QVERIFY(panel->header()->isVisible());
+        QVERIFY(!bodyChild->isVisible());
+        const int collapsedHeight = panel->height();
+        int toggles = 0;
+        connect(panel, &KPanel::toggled, this, [&toggles] { ++toggles; });
+        QTest::mouseClick(panel->header(), Qt::LeftButton);
+        QCOMPARE(toggles, 1);
+        panel->setCollapsed(false);
+        QTRY_VERIFY(bodyChild->isVisible());
+        QTRY_VERIFY(panel->height() > collapsedHeight);
+        // Not collapsible: the header does not react.
+        panel->setCollapsed(std::nullopt);
+        QTest::mouseClick(panel->header(), Qt::LeftButton);
+        QCOMPARE(toggles, 1);
+    }
+
+    void panelWithoutHeader()
+    {
+        auto *bodyChild = new QLabel(QStringLiteral("body"));
+        KPanelParams params;
+        params.collapsed = true;
+        params.child = bodyChild;
+        auto *panel = new KPanel(params);
+        Host host(panel);
+        QVERIFY(kShowAt(&host.window, 400, 400));
+        QVERIFY(!panel->header()->isVisible());
+        QVERIFY(!bodyChild->isVisible());
+        QCOMPARE(panel->height(), 0);
+        panel->setCollapsed(false);
+        QTRY_VERIFY(bodyChild->isVisible());
+        QVERIFY(!panel->header()->isVisible());
+    }
+};
+
+QTEST_MAIN(TstKitPage)
+#include "tst_kit_page.moc"

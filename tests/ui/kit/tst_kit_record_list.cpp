@@ -1,0 +1,128 @@
+#include "kit_test_util.h"
+#include "ui/kit/record_list.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QIcon squareIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.fillRect(QRect(6, 6, 20, 20), Qt::black);
+    return QIcon(pm);
+}
+
+KRecordRowData fullRow(const QString &key, bool tappable)
+{
+    KRecordRowData row;
+    row.key = key;
+    row.leadingIcon = squareIcon();
+    row.leadingColor = QColor(0x19, 0x87, 0x54);
+    row.title = QStringLiteral("A long record title that certainly needs more than two lines to "
+                               "be shown in full at this width, so it is cut with an ellipsis");
+    row.subtitle = QStringLiteral("Subtitle line");
+    row.chips = {{QStringLiteral("Chip one"), {}, std::nullopt},
+                 {QStringLiteral("Chip two"), {}, QColor(0xDC, 0x26, 0x26)},
+                 {QStringLiteral("Three"), squareIcon(), QColor(0x00, 0x7B, 0xFF)}};
+    row.stripe = QColor(0xF5, 0x9E, 0x0B);
+    row.tappable = tappable;
+    return row;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col)
+            n += x.pixel(col, row) != y.pixel(col, row);
+    }
+    return n;
+}
+
+} // namespace
+
+class TstKitRecordList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listAndViewPaintTheSameRow()
+    {
+        constexpr int kWidth = 420;
+        KRecordList list({fullRow(QStringLiteral("r1"), true)});
+        const int height = list.heightForWidth(kWidth);
+        QVERIFY(kShowAt(&list, kWidth, height));
+        QCOMPARE(list.height(), height);
+        KRecordListView view;
+        view.setRows({fullRow(QStringLiteral("r1"), true)});
+        QVERIFY(kShowAt(&view, kWidth, height));
+        const QImage fromList = list.grab().toImage();
+        const QImage fromView = view.grab().toImage();
+        QCOMPARE(fromList.size(), fromView.size());
+        QCOMPARE(differingPixels(fromList, fromView), 0);
+        // The title really was cut at two lines.
+        const QStringList lines = KRecordRowPaint::elidedLines(
+            fullRow({}, true).title, QFont(), 200, 2);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    }
+
+    void clickEmitsTappableKeysOnce_data()
+    {
+        QTest::addColumn<bool>("tappable");
+        QTest::newRow("tappable") << true;
+        QTest::newRow("not tappable") << false;
+    }
+    void clickEmitsTappableKeysOnce()
+    {
+        QFETCH(bool, tappable);
+        KRecordListView view;
+        view.setRows({fullRow(QStringLiteral("row-7"), tappable)});
+        QVERIFY(kShowAt(&view, 420, 300));
+        QSignalSpy spy(&view, &KRecordListView::activated);
+        const QRect r = view.visualRect(view.model()->index(0, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(spy.size(), tappable ? 1 : 0);
+        if (tappable)
+            QCOMPARE(spy.first().first().toString(), QStringLiteral("row-7"));
+        // The chevron shows only on tappable rows.
+        const QImage image = view.viewport()->grab(r).toImage();
+        const QRect chevronZone(r.width() - 40, 0, 40, 40);
+        QCOMPARE(kCountColor(image, chevronZone, QColor(0xC8, 0xCD, 0xD8)) > 0, tappable);
+
+        KRecordList list({fullRow(QStringLiteral("row-7"), tappable)});
+        QVERIFY(kShowAt(&list, 420, 300));
+        QSignalSpy listSpy(&list, &KRecordList::activated);
+        QTest::mouseClick(list.rowWidget(0), Qt::LeftButton);
+        QCOMPARE(listSpy.size(), tappable ? 1 : 0);
+    }
+
+    void keyboardMovesAndActivates()
+    {
+        KRecordListView view;
+        view.setRows({fullRow(QStringLiteral("a"), true), fullRow(QStringLiteral("b"), true),
+                      fullRow(QStringLiteral("c"), false)});
+        QVERIFY(kShowAt(&view, 420, 500));
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(0, 0));
+        QSignalSpy spy(&view, &KRecordListView::activated);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Enter);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toString(), QStringLiteral("b"));
+        QCOMPARE(view.model()->index(2, 0).data(KRecordListModel::KeyRole).toString(),
+                 QStringLiteral("c"));
+    }
+};
+
+QTEST_MAIN(TstKitRecordList)
+#include "tst_kit_record_list.moc"

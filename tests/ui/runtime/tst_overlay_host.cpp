@@ -1,0 +1,222 @@
+#include "test_support.h"
+
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/runtime_motion.h"
+#include "ui/runtime/snack_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+template <typename T> std::shared_ptr<std::optional<T>> track(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<std::optional<T>>();
+    task.then([out](T value) { *out = std::move(value); });
+    return out;
+}
+
+const QColor kMarker(0xE0, 0x10, 0x70);
+
+/// Content painted in one flat colour, so the test can find it in a grab.
+QWidget *marked(int w, int h)
+{
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, kMarker);
+    content->setPalette(palette);
+    content->setMinimumSize(w, h);
+    auto *layout = new QVBoxLayout(content);
+    auto *first = new QLineEdit(content);
+    first->setObjectName("first");
+    auto *second = new QLineEdit(content);
+    second->setObjectName("second");
+    layout->addWidget(first);
+    layout->addWidget(second);
+    return content;
+}
+
+} // namespace
+
+class TestOverlayHost : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { KRuntimeMotion::setFactor(0); }
+
+    void init()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 700);
+        auto *layout = new QVBoxLayout(m_window.get());
+        m_button = new QPushButton("below", m_window.get());
+        layout->addWidget(m_button);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_button->setFocus();
+        m_host = KOverlayHost::of(m_button);
+    }
+    void cleanup() { m_window.reset(); }
+
+    void overlaysDrawInsideTheWindow_data()
+    {
+        QTest::addColumn<KOverlayKind>("kind");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("sheet on the bottom edge") << KOverlayKind::Sheet << QRect(180, 500, 640, 200);
+        QTest::newRow("side panel on the right edge")
+            << KOverlayKind::SidePanel << QRect(520, 0, 480, 700);
+        QTest::newRow("centred dialog") << KOverlayKind::Dialog << QRect(350, 250, 300, 200);
+    }
+    void overlaysDrawInsideTheWindow()
+    {
+        QFETCH(KOverlayKind, kind);
+        QFETCH(QRect, expected);
+        const QImage before = m_window->grab().toImage();
+        auto result = track(m_host->showOverlay(kind, marked(300, 200)));
+        QCOMPARE(m_host->count(), 1);
+        QCOMPARE(m_host->surfaceAt(0)->geometry(), expected);
+
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.pixelColor(expected.center()), kMarker);
+        // The scrim darkens what lies outside the surface.
+        const QPoint outside(5, 5);
+        QVERIFY(shot.pixelColor(outside).lightness() < before.pixelColor(outside).lightness());
+
+        QVERIFY(KOverlayHost::close(m_host->surfaceAt(0)->findChild<QLineEdit *>(), 42));
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QCOMPARE(result->value(), QVariant(42));
+        QCOMPARE(m_host->count(), 0);
+        QVERIFY(kWaitFor([&] { return m_window->grab().toImage() == before; }));
+    }
+
+    void dismissal_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("barrierDismissible");
+        QTest::addColumn<bool>("backDismissible");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << "esc" << true << true << true;
+        QTest::newRow("Esc, back not allowed") << "esc" << true << false << false;
+        QTest::newRow("mouse back") << "mouse-back" << true << true << true;
+        QTest::newRow("scrim") << "scrim" << true << true << true;
+        QTest::newRow("scrim, barrier not allowed") << "scrim" << false << true << false;
+        QTest::newRow("click on the surface") << "surface" << true << true << false;
+    }
+    void dismissal()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, barrierDismissible);
+        QFETCH(bool, backDismissible);
+        QFETCH(bool, closes);
+        KOverlayOptions options;
+        options.barrierDismissible = barrierDismissible;
+        options.backDismissible = backDismissible;
+        auto result = track(m_host->showDialog(marked(300, 200), options));
+        QWidget *surface = m_host->surfaceAt(0);
+        auto *edit = surface->findChild<QLineEdit *>("first");
+        QWidget *layer = surface->parentWidget();
+        if (how == "esc")
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else if (how == "mouse-back")
+            QTest::mouseClick(edit, Qt::BackButton);
+        else if (how == "scrim")
+            QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(2, surface->height() - 2));
+        if (closes) {
+            QVERIFY(kWaitFor([&] { return result->has_value(); }));
+            QVERIFY(!result->value().has_value());
+            QCOMPARE(m_host->count(), 0);
+        } else {
+            QCoreApplication::processEvents();
+            QVERIFY(!result->has_value());
+            QCOMPARE(m_host->count(), 1);
+        }
+    }
+
+    void focusStaysInsideAndReturns()
+    {
+        auto result = track(m_host->showSheet(marked(300, 200)));
+        QWidget *surface = m_host->surfaceAt(0);
+        auto *first = surface->findChild<QLineEdit *>("first");
+        auto *second = surface->findChild<QLineEdit *>("second");
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QTest::keyClick(second, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        m_button->setFocus(); // focus taken away from below is brought back
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        QVERIFY(m_host->dismissTop());
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QCOMPARE(QApplication::focusWidget(), m_button);
+    }
+
+    void adaptiveKindFollowsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<KOverlayKind>("kind");
+        QTest::newRow("719 gets the sheet") << 719 << KOverlayKind::Sheet;
+        QTest::newRow("720 gets the dialog") << 720 << KOverlayKind::Dialog;
+    }
+    void adaptiveKindFollowsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(KOverlayKind, kind);
+        m_window->resize(width, 700);
+        QCOMPARE(m_host->width(), width);
+        m_host->showAdaptive(new QLabel("x"));
+        QCOMPARE(m_host->kindAt(0), kind);
+    }
+
+    void typedResultsAndWindowLoss()
+    {
+        auto *content = new QLabel("x");
+        auto typed = track(kOverlayAs<QString>(m_host->showDialog(content)));
+        KOverlayHost::close(content, QString("done"));
+        QVERIFY(kWaitFor([&] { return typed->has_value(); }));
+        QCOMPARE(typed->value(), std::optional<QString>("done"));
+
+        auto pending = track(m_host->showSheet(new QLabel("y")));
+        m_window.reset();
+        QVERIFY(kWaitFor([&] { return pending->has_value(); }));
+        QVERIFY(!pending->value().has_value());
+    }
+
+    void secondSnackBarReplacesTheFirst()
+    {
+        KSnackBar::show(m_button, "Saved", KSnackTone::Success);
+        KSnackBar::show(m_button, "<b>Failed</b>", KSnackTone::Failure);
+        QCoreApplication::processEvents();
+        const auto bars = m_window->findChildren<KSnackBar *>();
+        int shown = 0;
+        for (auto *bar : bars)
+            shown += bar->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+        KSnackBar *bar = KSnackBar::current(m_button);
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), "<b>Failed</b>");
+        QCOMPARE(bar->findChild<QLabel *>()->textFormat(), Qt::PlainText);
+        QCOMPARE(bar->tone(), KSnackTone::Failure);
+        QVERIFY(m_window->rect().contains(bar->geometry()));
+
+        KSnackBar::show(m_button, "Brief", KSnackTone::Neutral, 10);
+        QVERIFY(kWaitFor([&] { return KSnackBar::current(m_button) == nullptr; }));
+    }
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QPushButton *m_button = nullptr;
+    KOverlayHost *m_host = nullptr;
+};
+
+QTEST_MAIN(TestOverlayHost)
+#include "tst_overlay_host.moc"
