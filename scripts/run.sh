@@ -25,4 +25,26 @@ done
 origin="http://127.0.0.1:$port"
 export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin"
 echo "make run: sample workspace server on $origin (requests in $log)"
-"$bin/BRISEL" "$@"
+
+# The session is kept in the system keyring (Secret Service). Without one on the session bus,
+# BRISEL runs inside a private D-Bus session with its own unlocked gnome-keyring.
+has_secret_service() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || return 1
+    command -v dbus-send >/dev/null || return 1
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+        grep -q 'boolean true'
+}
+if has_secret_service; then
+    "$bin/BRISEL" "$@"
+elif command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
+    echo "make run: no Secret Service on the session bus; starting BRISEL in a private D-Bus"
+    echo "session with its own gnome-keyring (what it stores is forgotten when BRISEL ends)."
+    dbus-run-session -- sh -c \
+        'printf brisel-demo | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' \
+        "$bin/BRISEL" "$@"
+else
+    echo "make run: no Secret Service on the session bus and no gnome-keyring-daemon to start;"
+    echo "BRISEL will not be able to remember the session (install dbus and gnome-keyring)."
+    "$bin/BRISEL" "$@"
+fi

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "l10n/s.h"
 
 #include "brisel_build_config.h"
 
@@ -32,6 +33,11 @@ KServices::KServices(Options options)
     m_session = std::make_unique<KSession>();
     m_expiryBus = std::make_unique<KSessionExpiryBus>();
     m_api = std::make_unique<KApi>();
+
+    // Texts always speak the session's language.
+    S::setLang(m_session->lang());
+    QObject::connect(m_session.get(), &KSession::changed, m_session.get(),
+                     [session = m_session.get()] { S::setLang(session->lang()); });
 }
 
 KServices::~KServices()

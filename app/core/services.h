@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/secure_box.h"
+
 #include <QString>
 
 #include <memory>
 
 class KApi;
 class KPrefs;
-class KSecureBackend;
-class KSecureBox;
 class KSession;
 class KSessionExpiryBus;
 class KWorkspaceStore;

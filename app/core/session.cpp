@@ -4,6 +4,7 @@
 #include "core/secure_box.h"
 #include "core/snapshot.h"
 #include "kits/mail/velmail_kit.h"
+#include "l10n/lang.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -22,10 +23,6 @@ const QString kTokenKey = QStringLiteral("brisel_token");
 const QString kUserKey = QStringLiteral("brisel_user");
 const QString kLangKey = QStringLiteral("brisel_lang");
 const QString kLastNameKey = QStringLiteral("brisel_last_name");
-
-const QStringList kLanguages = {QStringLiteral("jp"), QStringLiteral("pt"), QStringLiteral("en"),
-                                QStringLiteral("tl"), QStringLiteral("zh"), QStringLiteral("vi"),
-                                QStringLiteral("es")};
 
 QString userText(const kjson::Object &user)
 {
@@ -78,22 +75,14 @@ void KSession::setCacheClearHook(CacheClearHook hook)
 
 bool KSession::isLanguage(const QString &code)
 {
-    return kLanguages.contains(code);
+    return KLang::isKnown(code);
 }
 
 QString KSession::deviceLanguage(const QLocale &locale)
 {
     // languageToCode gives the current ISO code, so retired ones ("iw", "in") are mapped.
-    const QString iso = QLocale::languageToCode(locale.language()).toLower();
-    if (iso.startsWith(QLatin1String("ja")) || iso == QLatin1String("jp"))
-        return QStringLiteral("jp");
-    if (iso == QLatin1String("fil") || iso == QLatin1String("tl"))
-        return QStringLiteral("tl");
-    for (const char *code : {"pt", "en", "zh", "vi", "es"}) {
-        if (iso == QLatin1String(code))
-            return iso;
-    }
-    return QStringLiteral("jp");
+    return KLang::fromIso(QLocale::languageToCode(locale.language()))
+        .value_or(QStringLiteral("jp"));
 }
 
 QString KSession::userId() const

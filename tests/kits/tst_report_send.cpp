@@ -340,6 +340,33 @@ private Q_SLOTS:
         }
         QVERIFY(!VelmarReportCapture::current());
     }
+
+    void captureShowsWhatFloatsAboveTheContent()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new QWidget;
+        page->setStyleSheet(QStringLiteral("background: rgb(200, 30, 30);"));
+        page->setAutoFillBackground(true);
+        layout->addWidget(new VelmarReportCapture(page));
+        auto *sheet = new QWidget(&window); // an in-window overlay, outside the layout
+        QPalette green = sheet->palette();
+        green.setColor(QPalette::Window, QColor(30, 160, 60));
+        sheet->setPalette(green);
+        sheet->setAutoFillBackground(true);
+        sheet->setGeometry(0, 300, 1200, 300);
+        window.resize(1200, 600);
+        window.show();
+        sheet->raise();
+
+        const std::optional<QByteArray> png = kAwait(VelmarReportCapture::capture(600));
+        QVERIFY(png);
+        const QImage image = QImage::fromData(*png, "PNG");
+        QCOMPARE(image.size(), QSize(600, 300));
+        QCOMPARE(QColor(image.pixel(300, 50)), QColor(200, 30, 30));
+        QCOMPARE(QColor(image.pixel(300, 250)), QColor(30, 160, 60));
+    }
 };
 
 QTEST_MAIN(TestReportSend)

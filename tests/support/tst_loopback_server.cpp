@@ -1,3 +1,4 @@
+#include "handlers/auth.h"
 #include "loopback_server.h"
 #include "sample_server.h"
 #include "test_support.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
         KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
         KHttpRequest request;
         request.url = QUrl("https://core.brisel.test/api/mobile/brisel/v1/modules.php");
+        request.headers = {{"Authorization", QByteArray("Bearer ") + kSampleDemoToken}};
         const KHttpResponse response = kAwait(KHttpTransport::shared().send(request));
         QCOMPARE(response.status, 200);
         const auto doc = boost::json::parse(response.body.toStdString());

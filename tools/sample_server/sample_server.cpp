@@ -34,7 +34,18 @@ bool safeRelativePath(const QString &path)
     return true;
 }
 
+std::vector<KSampleGateCheck> &gates()
+{
+    static std::vector<KSampleGateCheck> checks;
+    return checks;
+}
+
 } // namespace
+
+KSampleGate::KSampleGate(KSampleGateCheck check)
+{
+    gates().push_back(std::move(check));
+}
 
 KSampleRoute::KSampleRoute(const char *method, const char *path, KSampleHandler handler)
 {
@@ -99,6 +110,10 @@ void KSampleServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)
     if (m_verbose) {
         fprintf(stderr, "[sample] %s %s%s\n", request.method.constData(),
                 qPrintable(request.host()), request.target.constData());
+    }
+    for (const KSampleGateCheck &gate : gates()) {
+        if (gate(*this, exchange))
+            return;
     }
     for (const Entry &entry : registry()) {
         if ((entry.method == "*" || entry.method == request.method) &&

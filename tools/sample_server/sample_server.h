@@ -25,6 +25,14 @@ struct KSampleRoute {
 /// registered for the method and path, else from the data folder: the file
 /// `hosts/<host>/<path>.json` when the Host has one, then `<path>.json`, else 404 JSON.
 /// In-memory state (issued tokens, changes made by actions) lives as long as the server.
+/// Looks at every request before the routes and the data folder; a gate that answers the
+/// request returns true and nothing else sees it. Define one as a static object.
+using KSampleGateCheck =
+    std::function<bool(KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &)>;
+struct KSampleGate {
+    explicit KSampleGate(KSampleGateCheck check);
+};
+
 class KSampleServer final : public QObject {
     Q_OBJECT
 public:

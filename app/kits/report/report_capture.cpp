@@ -23,6 +23,39 @@ QPointer<VelmarReportCapture> &currentWrapper()
     return wrapper;
 }
 
+/// Draws the widgets that float over the wrapper inside its window (in-window overlays, snack
+/// bars): the window's children stacked above the branch that holds the wrapper.
+void renderFloating(QPainter &painter, QWidget *wrapper)
+{
+    QWidget *window = wrapper->window();
+    QWidget *branch = wrapper;
+    while (branch->parentWidget() && branch->parentWidget() != window)
+        branch = branch->parentWidget();
+    if (branch == window)
+        return;
+    const QPoint origin = wrapper->mapTo(window, QPoint());
+    bool above = false;
+    for (QObject *object : window->children()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!widget)
+            continue;
+        if (widget == branch) {
+            above = true;
+            continue;
+        }
+        if (!above || widget->isWindow() || !widget->isVisible())
+            continue;
+        const QPoint offset = widget->mapTo(window, QPoint()) - origin;
+        if (!QRect(offset, widget->size()).intersects(wrapper->rect()))
+            continue;
+        // A see-through overlay (a scrim painted by itself) must not get a filled background.
+        QWidget::RenderFlags flags = QWidget::DrawChildren;
+        if (widget->autoFillBackground())
+            flags |= QWidget::DrawWindowBackground;
+        widget->render(&painter, offset, QRegion(), flags);
+    }
+}
+
 QByteArray encodePng(const QImage &image)
 {
     QByteArray bytes;
@@ -71,9 +104,20 @@ QCoro::Task<std::optional<QByteArray>> VelmarReportCapture::capture(double maxSi
                      QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             co_return std::nullopt;
-        image.setDevicePixelRatio(ratio);
+        // Enlarging goes through the pixel ratio so that text is drawn sharp; shrinking goes
+        // through the painter, as rendering at offsets into an image whose pixel ratio is
+        // below 1 draws nothing.
+        if (ratio >= 1)
+            image.setDevicePixelRatio(ratio);
         image.fill(wrapper->palette().color(QPalette::Window));
-        wrapper->render(&image);
+        {
+            QPainter painter(&image);
+            if (ratio < 1)
+                painter.scale(ratio, ratio);
+            wrapper->render(&painter, QPoint(), QRegion(),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            renderFloating(painter, wrapper);
+        }
         QByteArray png = co_await QtConcurrent::run(encodePng, std::move(image));
         if (png.isEmpty())
             co_return std::nullopt;

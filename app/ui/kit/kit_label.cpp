@@ -13,7 +13,7 @@ KKitLabel::KKitLabel(const QString &text, qreal px, QFont::Weight weight, const 
     setText(text);
     setColor(color);
     applyFont();
-    KKitStyle::followTextScale(this);
+    KKitStyle::followTextScale(this, [this] { applyFont(); });
 }
 
 void KKitLabel::setColor(const QColor &color)
@@ -35,14 +35,6 @@ void KKitLabel::setLetterSpacing(qreal px)
 {
     m_letterSpacing = px;
     applyFont();
-}
-
-void KKitLabel::changeEvent(QEvent *event)
-{
-    // The application font changes with the text scale; take the role's size again.
-    if (event->type() == QEvent::ApplicationFontChange)
-        applyFont();
-    QLabel::changeEvent(event);
 }
 
 void KKitLabel::applyFont()

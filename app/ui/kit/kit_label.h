@@ -20,9 +20,6 @@ public:
     /// Extra space between letters, in pixels.
     void setLetterSpacing(qreal px);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void applyFont();
 

@@ -1,6 +1,8 @@
 #include "ui/kit/kit_style.h"
 
 #include "l10n/s.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,7 +16,7 @@ namespace KKitStyle {
 
 QColor ink() { return QColor(0x0F, 0x17, 0x2A); }
 QColor slate600() { return QColor(0x47, 0x55, 0x69); }
-QColor slate500() { return QColor(0x64, 0x74, 0x8B); }
+QColor slate500() { return KTheme::kHint; }
 QColor slate200() { return QColor(0xE2, 0xE8, 0xF0); }
 QColor slate100() { return QColor(0xF1, 0xF5, 0xF9); }
 QColor slate50() { return QColor(0xF8, 0xFA, 0xFC); }
@@ -27,23 +29,21 @@ QColor eyebrow() { return QColor(0xD9, 0x77, 0x06); }
 QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
 QColor required() { return QColor(0xDC, 0x26, 0x26); }
 QColor success() { return QColor(0x19, 0x87, 0x54); }
-QColor hintFill() { return QColor(0xE7, 0xF1, 0xFF); }
-QColor primary() { return QColor(0x00, 0x7B, 0xFF); }
-QColor text() { return QColor(0x34, 0x3A, 0x40); }
-QColor muted() { return QColor(0x6C, 0x75, 0x7D); }
-QColor line() { return QColor(0xE9, 0xEC, 0xEF); }
-QColor surface() { return QColor(Qt::white); }
+QColor hintFill() { return KTheme::kNavIndicator; }
+QColor primary() { return KTheme::kPrimary; }
+QColor text() { return KTheme::kText; }
+QColor muted() { return KTheme::kMuted; }
+QColor line() { return KTheme::kLine; }
+QColor surface() { return KTheme::kSurface; }
 
 QColor fromCss(const QString &css, const QColor &fallback)
 {
-    const QColor c(css.trimmed());
-    return c.isValid() ? c : fallback;
+    return KTheme::fromCss(css, fallback);
 }
 
 QIcon icon(const QString &name)
 {
-    Q_UNUSED(name);
-    return {};
+    return KIcons::named(name);
 }
 
 QString tr(const QString &key)
@@ -60,7 +60,7 @@ QColor withAlpha(const QColor &c, qreal alpha)
 
 qreal textScale()
 {
-    return 1.0;
+    return KTheme::factor();
 }
 
 QFont font(qreal px, QFont::Weight weight)
@@ -73,8 +73,13 @@ QFont font(qreal px, QFont::Weight weight)
 
 void followTextScale(QWidget *widget, std::function<void()> refresh)
 {
-    Q_UNUSED(widget);
-    Q_UNUSED(refresh);
+    QObject::connect(KTheme::notifier(), &KThemeNotifier::changed, widget,
+                     [widget, refresh = std::move(refresh)] {
+                         if (refresh)
+                             refresh();
+                         widget->updateGeometry();
+                         widget->update();
+                     });
 }
 
 void paintIcon(QPainter &p, const QRectF &r, const QIcon &icon, const QColor &color)

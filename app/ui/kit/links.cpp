@@ -1,6 +1,7 @@
 #include "ui/kit/links.h"
 
 #include "brisel_build_config.h"
+#include "core/workspace.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
@@ -126,7 +127,10 @@ namespace {
 
 QString currentCustomWorkspaceHost()
 {
-    return {};
+    if (!KWorkspaceStore::hasInstance())
+        return {};
+    const KWorkspace &workspace = KWorkspaceStore::instance().current();
+    return workspace.custom() ? workspace.host() : QString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -32,7 +33,9 @@ QSize KLoading::sizeHint() const
 void KLoading::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_timer->start();
+    // Tests and screenshot runs switch animations off: the spinner then stands still.
+    if (KMotion::enabled())
+        m_timer->start();
 }
 
 void KLoading::hideEvent(QHideEvent *event)

@@ -252,6 +252,10 @@ KRecordListView::KRecordListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
+    // Rows are measured with text layouts; batches keep a reset of thousands of rows from
+    // measuring them all before the first paint.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

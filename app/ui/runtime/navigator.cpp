@@ -3,7 +3,7 @@
 #include "ui/runtime/runtime_input.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/runtime_log.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -211,7 +211,7 @@ void KNavigator::startTransition(QWidget *moving, QWidget *below, bool entering)
     m_moving = moving;
     m_below = below;
     m_entering = entering;
-    const int duration = KRuntimeMotion::scaled(entering ? kPushMs : kPopMs);
+    const int duration = KMotion::ms(entering ? kPushMs : kPopMs);
     if (duration <= 0) {
         finishTransition();
         return;

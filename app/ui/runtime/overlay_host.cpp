@@ -3,7 +3,8 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/runtime_input.h"
 #include "ui/runtime/runtime_log.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -23,8 +24,6 @@ constexpr int kSheetMaxWidth = 640;
 constexpr int kDialogMaxWidth = 560;
 constexpr int kDialogMinWidth = 280;
 constexpr int kSidePanelWidth = 480;
-constexpr int kDialogSideGap = 18;
-constexpr int kDialogEdgeGap = 24;
 constexpr int kDialogLift = 24;
 constexpr int kDefaultRadius = 16;
 constexpr int kHandleWidth = 36;
@@ -67,7 +66,7 @@ protected:
             box.adjust(0, 0, r, 0);
         QPainterPath path;
         path.addRoundedRect(box, r, r);
-        painter.fillPath(path, m_options.surface.isValid() ? m_options.surface : QColor(Qt::white));
+        painter.fillPath(path, m_options.surface);
         if (hasHandle()) {
             const QRectF handle((width() - kHandleWidth) / 2.0, kHandleGap, kHandleWidth,
                                 kHandleHeight);
@@ -139,7 +138,7 @@ public:
     {
         m_animation->stop();
         disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-        const int duration = KRuntimeMotion::scaled(ms);
+        const int duration = KMotion::ms(ms);
         if (duration <= 0) {
             m_progress = target;
             relayout();
@@ -181,13 +180,18 @@ public:
             break;
         }
         case KOverlayKind::Dialog: {
+            // Content that expands takes all the room the gaps leave; other content its hint.
             const int widest = std::min(
                 m_options.maxWidth > 0 ? m_options.maxWidth : kDialogMaxWidth,
-                W - 2 * kDialogSideGap);
-            const bool expands =
-                m_content && (m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
-            const int w = std::max(0, expands ? widest : std::min(hintWidth, widest));
-            const int h = std::min(heightFor(w), H - 2 * kDialogEdgeGap);
+                W - 2 * m_options.sideGap);
+            const int highest = H - 2 * m_options.edgeGap;
+            const QSizePolicy policy = m_content ? m_content->sizePolicy() : QSizePolicy();
+            const int w = std::max(0, (policy.horizontalPolicy() & QSizePolicy::ExpandFlag)
+                                          ? widest
+                                          : std::min(hintWidth, widest));
+            const int h = std::max(0, (policy.verticalPolicy() & QSizePolicy::ExpandFlag)
+                                          ? highest
+                                          : std::min(heightFor(w), highest));
             const int lift = static_cast<int>((1.0 - m_progress) * kDialogLift);
             box = QRect((W - w) / 2, (H - h) / 2 + lift, w, h);
             break;
@@ -201,7 +205,8 @@ protected:
     {
         QPainter painter(this);
         QColor scrim(Qt::black);
-        scrim.setAlphaF(static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
+        scrim.setAlphaF(
+            static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
         painter.fillRect(rect(), scrim);
     }
     void resizeEvent(QResizeEvent *) override { relayout(); }

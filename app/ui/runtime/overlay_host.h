@@ -2,6 +2,8 @@
 
 #include "ui/runtime/completion.h"
 
+#include "ui/theme/theme.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -31,7 +33,9 @@ struct KOverlayOptions {
     bool backDismissible = true;
     /// Sheet: a small grab bar above the content.
     bool dragHandle = false;
-    /// Sheet and dialog: the widest the surface gets (0: 640 for a sheet, 560 for a dialog).
+    /// Sheet and dialog: the widest the surface gets (0: 640 for a sheet, 560 for a dialog). A
+    /// dialog takes its content's size hint within the gaps, or all the room in a direction in
+    /// which the content's size policy expands.
     int maxWidth = 0;
     /// Side panel: its width (0: 480), never wider than the window.
     int width = 0;
@@ -39,10 +43,13 @@ struct KOverlayOptions {
     double heightFactor = 0.0;
     /// Sheet: the largest share of the window's height it may take.
     double maxHeightFactor = 0.9;
+    /// Dialog: the least room kept free at the window's left and right, and top and bottom.
+    int sideGap = 18;
+    int edgeGap = 24;
     /// Darkness of the scrim (black at this opacity).
-    double scrimOpacity = 0.54;
-    /// Colour of the surface (invalid: white).
-    QColor surface;
+    double scrimOpacity = KTheme::kScrim.alphaF();
+    /// Colour of the surface.
+    QColor surface = KTheme::kSurface;
     /// Corner radius of the surface (-1: 16).
     int radius = -1;
     /// View key of the surface, for automated runs.
@@ -80,7 +87,7 @@ public:
     /// A dialog when the window is at least `breakpoint` wide, else a bottom sheet.
     QCoro::Task<std::optional<QVariant>> showAdaptive(QWidget *content,
                                                       KOverlayOptions options = {},
-                                                      int breakpoint = 720);
+                                                      int breakpoint = KTheme::kBreakpointSide);
     QCoro::Task<std::optional<QVariant>> showOverlay(KOverlayKind kind, QWidget *content,
                                                      KOverlayOptions options = {});
 

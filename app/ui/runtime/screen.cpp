@@ -1,14 +1,13 @@
 #include "ui/runtime/screen.h"
 
 #include "core/error_hook.h"
+#include "l10n/s.h"
+#include "ui/kit/error_pane.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/runtime_log.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 KLoadTicket::KLoadTicket(KScreen *screen, int seq) : m_screen(screen), m_seq(seq) {}
 
@@ -70,9 +69,9 @@ QCoro::Task<void> KScreen::runLoad(KLoadTicket ticket)
         showFailurePane(failure);
 }
 
-QString KScreen::failureText(std::exception_ptr error) const
+QString KScreen::failureText(std::exception_ptr) const
 {
-    return KErrorHook::describe(error);
+    return S::t(QStringLiteral("common_error"));
 }
 
 bool KScreen::showsFailure() const
@@ -106,22 +105,9 @@ void KScreen::setLoading(bool loading)
 void KScreen::showFailurePane(std::exception_ptr error)
 {
     delete m_failurePane;
-    auto *pane = new QWidget(this);
+    auto *pane = new KErrorPane(error, [this] { reload(); }, this);
     pane->setObjectName(QStringLiteral("screen-error"));
     pane->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(pane);
-    layout->addStretch();
-    auto *message = new QLabel(pane);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setAlignment(Qt::AlignCenter);
-    message->setText(failureText(error));
-    layout->addWidget(message);
-    auto *retry = new QPushButton(tr("Try again"), pane);
-    retry->setObjectName(QStringLiteral("screen-retry"));
-    connect(retry, &QPushButton::clicked, this, &KScreen::reload);
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    layout->addStretch();
     pane->setGeometry(rect());
     pane->show();
     pane->raise();
@@ -134,18 +120,6 @@ void KScreen::hideFailurePane()
         m_failurePane->hide();
         m_failurePane->deleteLater();
     }
-}
-
-void KScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    Q_EMIT shownChanged(true);
-}
-
-void KScreen::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    Q_EMIT shownChanged(false);
 }
 
 void KScreen::keyPressEvent(QKeyEvent *event)

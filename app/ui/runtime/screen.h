@@ -35,8 +35,8 @@ private:
 ///   show, and a red snack bar when it still shows earlier content (a snapshot or an earlier
 ///   load);
 /// - a failed action shows a red snack bar (`showActionFailure`).
-/// Timers that should run only while the screen can be seen read `isShownToUser()` and
-/// follow `shownChanged`.
+/// Screen timers follow the screen's show and hide events (`screenPeriodic`): the navigator
+/// hides a page covered by another page, the shell a tab that is not chosen.
 ///
 /// Subclasses implement `load`, which throws on failure. Owned by its parent (a navigator page,
 /// a tab); UI thread. Closing the screen while a load is in flight is safe: the load's ticket
@@ -62,8 +62,6 @@ public:
 
 Q_SIGNALS:
     void loadingChanged(bool loading);
-    /// The screen was shown or hidden (its tab, or a page over it in its navigator).
-    void shownChanged(bool shown);
 
 protected:
     /// Shows the stored copy of the page, if any, before the first load. True when it showed
@@ -71,7 +69,8 @@ protected:
     virtual bool restoreSnapshot() { return false; }
     /// Loads the page and shows it. Check `ticket` after every `co_await`; throw on failure.
     virtual QCoro::Task<void> load(KLoadTicket ticket) = 0;
-    /// The user-facing text of a failure (failed-load pane, red snack bar).
+    /// The user-facing text of a failure (failed-load pane, red snack bar); the shared
+    /// "something went wrong" text unless a screen knows better.
     [[nodiscard]] virtual QString failureText(std::exception_ptr error) const;
 
     /// Whether the screen shows a page (set after every successful load and by a restored
@@ -84,8 +83,6 @@ protected:
     /// A green snack bar with `text`.
     void showActionSuccess(const QString &text);
 
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,5 +1,7 @@
 #include "ui/runtime/snack_bar.h"
 
+#include "ui/theme/theme.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,23 +13,18 @@
 namespace {
 
 constexpr int kMaxWidth = 560;
-constexpr int kMargin = 16;
-constexpr int kRadius = 11;
-const QColor kNeutral(0x34, 0x3A, 0x40);
-const QColor kSuccess(0x15, 0x80, 0x3D);
-const QColor kFailure(0xB9, 0x1C, 0x1C);
 
 QColor toneColor(KSnackTone tone)
 {
     switch (tone) {
     case KSnackTone::Success:
-        return kSuccess;
+        return KTheme::kSuccess;
     case KSnackTone::Failure:
-        return kFailure;
+        return KTheme::kError;
     case KSnackTone::Neutral:
         break;
     }
-    return kNeutral;
+    return KTheme::kSnackBar;
 }
 
 } // namespace
@@ -38,13 +35,14 @@ KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone, int 
     setObjectName(QStringLiteral("snack-bar"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(KTheme::kSpaceL, KTheme::kInputPadding, KTheme::kSpaceL,
+                               KTheme::kInputPadding);
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setText(text);
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, KTheme::kOnPrimary);
     m_label->setPalette(palette);
     layout->addWidget(m_label);
     m_timer = new QTimer(this);
@@ -100,7 +98,7 @@ void KSnackBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(toneColor(m_tone));
-    painter.drawRoundedRect(rect(), kRadius, kRadius);
+    painter.drawRoundedRect(rect(), KTheme::kRadiusControl, KTheme::kRadiusControl);
 }
 
 bool KSnackBar::eventFilter(QObject *watched, QEvent *event)
@@ -113,8 +111,8 @@ bool KSnackBar::eventFilter(QObject *watched, QEvent *event)
 void KSnackBar::place()
 {
     const QWidget *window = parentWidget();
-    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * kMargin));
+    const int width = std::max(0, std::min(kMaxWidth, window->width() - 2 * KTheme::kSpaceL));
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width,
+    setGeometry((window->width() - width) / 2, window->height() - height - KTheme::kSpaceL, width,
                 height);
 }

@@ -1,11 +1,15 @@
 #include "kit_test_util.h"
 #include "l10n/s.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -181,6 +185,23 @@ private slots:
         QCOMPARE(red > 0, !text.isEmpty());
         if (!text.isEmpty())
             QVERIFY(badge->width() >= 22);
+    }
+
+    void kitIconsAreShipped()
+    {
+        for (const char *name : {"lock", "wifi_off", "error_outline", "refresh", "call",
+                                 "mail_outline", "map", "open_in_new"})
+            QVERIFY2(QFile::exists(KIcons::path(QString::fromLatin1(name))), name);
+    }
+
+    void labelsFollowTheTextScale()
+    {
+        KKitLabel label(QStringLiteral("x"), 20, QFont::Bold, Qt::black);
+        QCOMPARE(label.font().pixelSize(), 20);
+        KTheme::apply(QStringLiteral("en"), 1.3);
+        QCOMPARE(label.font().pixelSize(), 26);
+        KTheme::apply(QStringLiteral("en"), 1.0);
+        QCOMPARE(label.font().pixelSize(), 20);
     }
 
     void toneFill_data()

@@ -1,6 +1,10 @@
+#include "core/services.h"
+#include "core/workspace.h"
+#include "test_support.h"
 #include "ui/kit/links.h"
 
 #include <QDesktopServices>
+#include <QTemporaryDir>
 #include <QTest>
 
 /// Receives what the program hands to the desktop's URL handlers.
@@ -118,6 +122,25 @@ private slots:
         }
         QCOMPARE(m_recorder.urls.size(), 1);
         QCOMPARE(m_recorder.urls.first().toString(QUrl::FullyEncoded), opened);
+    }
+
+    void customWorkspaceTrustedOnlyWhileCurrent()
+    {
+        QTemporaryDir dir;
+        auto services = KServices::forTests(dir.path());
+        const QString url = QStringLiteral("https://erp.acme.example/p");
+        QVERIFY(!kIsTrustedWebUrl(url));
+        const auto acme = KWorkspace::fromJson(boost::json::parse(
+            R"({"key":"acme","name":"Acme","host":"erp.acme.example","custom":true})"));
+        QVERIFY(acme);
+        kAwait(KWorkspaceStore::instance().set(*acme));
+        QVERIFY(kIsTrustedWebUrl(url));
+        QVERIFY(kOpenWeb(url));
+        QCOMPARE(m_recorder.urls.size(), 1);
+        kAwait(KWorkspaceStore::instance().set(KWorkspace::core()));
+        QVERIFY(!kIsTrustedWebUrl(url));
+        QVERIFY(!kOpenWeb(url));
+        QCOMPARE(m_recorder.urls.size(), 1);
     }
 
     void mailKeepsQueryMarksInThePath()

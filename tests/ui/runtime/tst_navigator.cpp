@@ -1,8 +1,9 @@
+#include "task_probe.h"
 #include "test_support.h"
 
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,14 +12,6 @@
 #include <memory>
 
 namespace {
-
-/// Keeps the outcome of a task that the test does not await directly.
-template <typename T> std::shared_ptr<std::optional<T>> track(QCoro::Task<T> task)
-{
-    auto out = std::make_shared<std::optional<T>>();
-    task.then([out](T value) { *out = std::move(value); });
-    return out;
-}
 
 QWidget *page(const QString &name)
 {
@@ -36,7 +29,7 @@ QWidget *page(const QString &name)
 class TestNavigator : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { KRuntimeMotion::setFactor(0); }
+    void initTestCase() { KMotion::setFactor(0); }
 
     void init()
     {
@@ -55,7 +48,7 @@ private Q_SLOTS:
 
     void popCompletesPushWithItsResult()
     {
-        auto result = track(m_nav->push(page("second")));
+        auto result = kTrack(m_nav->push(page("second")));
         QCOMPARE(m_nav->depth(), 2);
         QVERIFY(!m_nav->pageAt(0)->isVisible()); // the page below pauses
         QVERIFY(m_nav->pop(7));
@@ -77,7 +70,7 @@ private Q_SLOTS:
     void backActionsPop()
     {
         QFETCH(QString, how);
-        auto result = track(m_nav->push(page("second")));
+        auto result = kTrack(m_nav->push(page("second")));
         auto *edit = m_nav->top()->findChild<QLineEdit *>("second-edit");
         QCOMPARE(QApplication::focusWidget(), edit); // focus moved into the pushed page
         auto back = [&](QWidget *edit) {
@@ -101,9 +94,9 @@ private Q_SLOTS:
         auto *holder = page("holder");
         auto *inner = new KNavigator(holder);
         holder->layout()->addWidget(inner);
-        auto outerResult = track(m_nav->push(holder));
+        auto outerResult = kTrack(m_nav->push(holder));
         inner->push(page("inner-first"));
-        auto innerResult = track(inner->push(page("inner-second")));
+        auto innerResult = kTrack(inner->push(page("inner-second")));
         auto *edit = inner->top()->findChild<QLineEdit *>();
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(kWaitFor([&] { return innerResult->has_value(); }));
@@ -115,15 +108,15 @@ private Q_SLOTS:
 
     void popToFirstAndDestructionEndEveryPush()
     {
-        auto a = track(m_nav->push(page("a")));
-        auto b = track(m_nav->push(page("b")));
+        auto a = kTrack(m_nav->push(page("a")));
+        auto b = kTrack(m_nav->push(page("b")));
         m_nav->popToFirst();
         QVERIFY(kWaitFor([&] { return a->has_value() && b->has_value(); }));
         QVERIFY(!a->value().isValid() && !b->value().isValid());
         QCOMPARE(m_nav->depth(), 1);
         QCOMPARE(m_nav->top()->objectName(), "first");
 
-        auto c = track(m_nav->push(page("c")));
+        auto c = kTrack(m_nav->push(page("c")));
         m_window.reset();
         QVERIFY(kWaitFor([&] { return c->has_value(); }));
     }
@@ -131,7 +124,7 @@ private Q_SLOTS:
     void backHandlerTakesBackFirst()
     {
         auto *second = page("second");
-        auto result = track(m_nav->push(second));
+        auto result = kTrack(m_nav->push(second));
         int asked = 0;
         bool take = true;
         m_nav->setBackHandler(second, [&] {
@@ -159,7 +152,7 @@ private Q_SLOTS:
         QWidget *second = m_nav->top();
         auto *host = KOverlayHost::of(second);
         auto *sheetContent = new QLabel("sheet");
-        auto sheet = track(host->showSheet(sheetContent));
+        auto sheet = kTrack(host->showSheet(sheetContent));
         QVERIFY(!kIsTopmost(second));
         QVERIFY(kIsTopmost(sheetContent));
         auto *dialogContent = new QLabel("dialog");

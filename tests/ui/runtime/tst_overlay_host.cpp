@@ -1,7 +1,8 @@
+#include "task_probe.h"
 #include "test_support.h"
 
 #include "ui/runtime/overlay_host.h"
-#include "ui/runtime/runtime_motion.h"
+#include "ui/theme/motion.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QLabel>
@@ -12,13 +13,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T> std::shared_ptr<std::optional<T>> track(QCoro::Task<T> task)
-{
-    auto out = std::make_shared<std::optional<T>>();
-    task.then([out](T value) { *out = std::move(value); });
-    return out;
-}
 
 const QColor kMarker(0xE0, 0x10, 0x70);
 
@@ -46,7 +40,7 @@ QWidget *marked(int w, int h)
 class TestOverlayHost : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { KRuntimeMotion::setFactor(0); }
+    void initTestCase() { KMotion::setFactor(0); }
 
     void init()
     {
@@ -77,7 +71,7 @@ private Q_SLOTS:
         QFETCH(KOverlayKind, kind);
         QFETCH(QRect, expected);
         const QImage before = m_window->grab().toImage();
-        auto result = track(m_host->showOverlay(kind, marked(300, 200)));
+        auto result = kTrack(m_host->showOverlay(kind, marked(300, 200)));
         QCOMPARE(m_host->count(), 1);
         QCOMPARE(m_host->surfaceAt(0)->geometry(), expected);
 
@@ -116,7 +110,7 @@ private Q_SLOTS:
         KOverlayOptions options;
         options.barrierDismissible = barrierDismissible;
         options.backDismissible = backDismissible;
-        auto result = track(m_host->showDialog(marked(300, 200), options));
+        auto result = kTrack(m_host->showDialog(marked(300, 200), options));
         QWidget *surface = m_host->surfaceAt(0);
         auto *edit = surface->findChild<QLineEdit *>("first");
         QWidget *layer = surface->parentWidget();
@@ -141,7 +135,7 @@ private Q_SLOTS:
 
     void focusStaysInsideAndReturns()
     {
-        auto result = track(m_host->showSheet(marked(300, 200)));
+        auto result = kTrack(m_host->showSheet(marked(300, 200)));
         QWidget *surface = m_host->surfaceAt(0);
         auto *first = surface->findChild<QLineEdit *>("first");
         auto *second = surface->findChild<QLineEdit *>("second");
@@ -180,12 +174,12 @@ private Q_SLOTS:
     void typedResultsAndWindowLoss()
     {
         auto *content = new QLabel("x");
-        auto typed = track(kOverlayAs<QString>(m_host->showDialog(content)));
+        auto typed = kTrack(kOverlayAs<QString>(m_host->showDialog(content)));
         KOverlayHost::close(content, QString("done"));
         QVERIFY(kWaitFor([&] { return typed->has_value(); }));
         QCOMPARE(typed->value(), std::optional<QString>("done"));
 
-        auto pending = track(m_host->showSheet(new QLabel("y")));
+        auto pending = kTrack(m_host->showSheet(new QLabel("y")));
         m_window.reset();
         QVERIFY(kWaitFor([&] { return pending->has_value(); }));
         QVERIFY(!pending->value().has_value());

@@ -1,0 +1,410 @@
+#include "kits/notify/notification_settings_screen.h"
+
+#include "core/error_hook.h"
+#include "core/json.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcNotify, "brisel.notify")
+
+namespace {
+
+namespace json = boost::json;
+
+constexpr int kCardGap = 10;
+constexpr int kLockSize = 18;
+
+QLabel *plainLabel(const QString &text, QWidget *parent, KTheme::Type role = KTheme::Type::Body)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    KTheme::setRole(label, role);
+    return label;
+}
+
+QFrame *card(QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("velmar_push_card"));
+    frame->setStyleSheet(QStringLiteral("QFrame#velmar_push_card { background: %1; border: %2px "
+                                        "solid %3; border-radius: %4px; }")
+                             .arg(KTheme::kSurface.name())
+                             .arg(KTheme::kLineWidth)
+                             .arg(KTheme::kLine.name())
+                             .arg(KTheme::kRadiusCard));
+    return frame;
+}
+
+const json::array *categoriesOf(const json::object &document)
+{
+    return kjson::arr(kjson::at(document, "categories"));
+}
+
+/// Sets one channel of every category whose key reads `key`.
+void setChannel(json::object &document, const QString &key, const QString &channel, bool value)
+{
+    json::value *categories = document.if_contains("categories");
+    if (!categories || !categories->is_array())
+        return;
+    const std::string name = channel.toStdString();
+    for (json::value &category : categories->as_array()) {
+        if (category.is_object() && kjson::str(category, "key") == key)
+            category.as_object()[name] = value;
+    }
+}
+
+/// The value a channel had for a key, or none when the document has no such category.
+std::optional<bool> channelOf(const json::object &document, const QString &key,
+                              const QString &channel)
+{
+    if (const json::array *categories = categoriesOf(document)) {
+        for (const json::value &category : *categories) {
+            if (category.is_object() && kjson::str(category, "key") == key)
+                return kjson::isTrue(kjson::at(category, channel.toStdString()));
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<VelmarPushAuthorization>> facadeStatus()
+{
+    return VelmarPush::instance().permissionStatus();
+}
+
+QCoro::Task<void> facadeRequest()
+{
+    return VelmarPush::instance().requestPermission();
+}
+
+} // namespace
+
+VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
+    std::shared_ptr<VelmarPushBackend> backend, const QString &lang, StatusFn status,
+    RequestFn request, QWidget *parent)
+    : QWidget(parent), m_backend(std::move(backend)), m_texts(VelmarPushTexts::of(lang)),
+      m_status(status ? std::move(status) : StatusFn(facadeStatus)),
+      m_request(request ? std::move(request) : RequestFn(facadeRequest))
+{
+    setObjectName(QStringLiteral("velmar_push_settings"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_title = plainLabel(m_texts.title(), this, KTheme::Type::Title);
+    m_title->setObjectName(QStringLiteral("velmar_push_title"));
+    m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
+    outer->addWidget(m_title);
+
+    m_stack = new QStackedLayout;
+    outer->addLayout(m_stack, 1);
+
+    auto *loading = new QWidget(this);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *bar = new QProgressBar(loading);
+    bar->setObjectName(QStringLiteral("velmar_push_loading"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumWidth(160);
+    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+
+    // The error box: a centred message and an outlined retry button.
+    auto *failed = new QWidget(this);
+    failed->setObjectName(QStringLiteral("velmar_push_error"));
+    auto *failedLayout = new QVBoxLayout(failed);
+    failedLayout->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
+                                     KTheme::kSpaceXl);
+    failedLayout->setSpacing(KTheme::kSpaceM);
+    failedLayout->addStretch(1);
+    auto *message = plainLabel(m_texts.loadError(), failed);
+    message->setAlignment(Qt::AlignCenter);
+    failedLayout->addWidget(message);
+    auto *retry = new QPushButton(m_texts.retry(), failed);
+    retry->setObjectName(QStringLiteral("velmar_push_retry"));
+    retry->setProperty("kind", QStringLiteral("outlined"));
+    connect(retry, &QPushButton::clicked, this, [this] { load(); });
+    failedLayout->addWidget(retry, 0, Qt::AlignCenter);
+    failedLayout->addStretch(1);
+    m_stack->addWidget(failed);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_content = new QWidget(scroll);
+    m_content->setObjectName(QStringLiteral("velmar_push_list"));
+    m_list = new QVBoxLayout(m_content);
+    m_list->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceXl);
+    m_list->setSpacing(0);
+    scroll->setWidget(m_content);
+    m_stack->addWidget(scroll);
+
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { reload(); });
+    }
+
+    load();
+    checkPermission();
+}
+
+VelmarNotificationSettingsScreen::~VelmarNotificationSettingsScreen() = default;
+
+void VelmarNotificationSettingsScreen::showLoading()
+{
+    m_stack->setCurrentIndex(0);
+}
+
+void VelmarNotificationSettingsScreen::showFailed()
+{
+    m_stack->setCurrentIndex(1);
+}
+
+QCoro::Task<void> VelmarNotificationSettingsScreen::reload()
+{
+    QPointer guard(this);
+    co_await load();
+    if (guard)
+        co_await checkPermission();
+}
+
+QCoro::Task<void> VelmarNotificationSettingsScreen::load()
+{
+    QPointer guard(this);
+    const int seq = ++m_loadSeq;
+    showLoading();
+    try {
+        json::object document = co_await m_backend->prefs();
+        if (!guard || seq != m_loadSeq)
+            co_return;
+        m_document = std::move(document);
+        m_hasDocument = true;
+        rebuild();
+        m_stack->setCurrentIndex(2);
+    } catch (...) {
+        if (!guard || seq != m_loadSeq)
+            co_return;
+        qCWarning(lcNotify).noquote() << "[notify] falha ao carregar preferências:"
+                                      << KErrorHook::describe(std::current_exception());
+        showFailed();
+    }
+}
+
+QCoro::Task<void> VelmarNotificationSettingsScreen::checkPermission()
+{
+    QPointer guard(this);
+    try {
+        const std::optional<VelmarPushAuthorization> status = co_await m_status();
+        if (!guard)
+            co_return;
+        m_permission = status;
+        m_permissionKnown = true;
+        if (m_hasDocument)
+            rebuild();
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("reading the push permission"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> VelmarNotificationSettingsScreen::enablePush()
+{
+    QPointer guard(this);
+    try {
+        co_await m_request();
+        if (guard)
+            co_await checkPermission();
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("asking for push permission"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> VelmarNotificationSettingsScreen::toggle(QString key, QString channel, bool value)
+{
+    QPointer guard(this);
+    const std::optional<bool> before = channelOf(m_document, key, channel);
+    setChannel(m_document, key, channel, value);
+    rebuild();
+
+    json::object change;
+    change[channel.toStdString()] = value;
+    json::object changes;
+    changes[key.toStdString()] = std::move(change);
+    try {
+        json::object answer = co_await m_backend->savePrefs(std::move(changes), m_texts.saveLang());
+        if (!guard)
+            co_return;
+        m_document = std::move(answer);
+        rebuild();
+    } catch (...) {
+        if (!guard)
+            co_return;
+        qCWarning(lcNotify).noquote() << "[notify] falha ao salvar preferência:"
+                                      << KErrorHook::describe(std::current_exception());
+        // Only this switch goes back: other toggles may have been confirmed meanwhile.
+        setChannel(m_document, key, channel, before.value_or(!value));
+        rebuild();
+        KSnackBar::show(this, m_texts.saveError(), KSnackTone::Failure);
+    }
+}
+
+void VelmarNotificationSettingsScreen::rebuild()
+{
+    const QString title =
+        kjson::at(m_document, "title") && kjson::at(m_document, "title")->is_string()
+            ? kjson::str(m_document, "title")
+            : m_texts.title();
+    m_title->setText(title);
+
+    // Replaced, not edited: the switch that triggered this may still be on the stack.
+    auto *old = m_content->findChild<QWidget *>(QStringLiteral("velmar_push_cards"),
+                                                Qt::FindDirectChildrenOnly);
+    QWidget *focused = focusWidget();
+    const QString focusedName = focused ? focused->objectName() : QString();
+    if (old) {
+        m_list->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    auto *cards = new QWidget(m_content);
+    cards->setObjectName(QStringLiteral("velmar_push_cards"));
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(deviceCard());
+    const QString intro = kjson::str(m_document, "intro");
+    if (!intro.isEmpty()) {
+        auto *label = plainLabel(intro, cards);
+        label->setObjectName(QStringLiteral("velmar_push_intro"));
+        label->setContentsMargins(0, kCardGap, 0, 0);
+        column->addWidget(label);
+    }
+    const json::object *labels = kjson::obj(kjson::at(m_document, "labels"));
+    if (const json::array *categories = categoriesOf(m_document)) {
+        for (const json::value &category : *categories) {
+            if (!category.is_object())
+                continue;
+            column->addSpacing(kCardGap);
+            column->addWidget(categoryCard(category.as_object(), labels));
+        }
+    }
+    column->addStretch(1);
+    m_list->addWidget(cards);
+    if (!focusedName.isEmpty()) {
+        if (auto *again = cards->findChild<QWidget *>(focusedName))
+            again->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget *VelmarNotificationSettingsScreen::deviceCard()
+{
+    if (!m_permissionKnown) {
+        auto *gap = new QWidget;
+        gap->setFixedHeight(4);
+        return gap;
+    }
+    QFrame *frame = card(nullptr);
+    frame->setObjectName(QStringLiteral("velmar_push_card"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(KTheme::kSpaceM);
+    const bool on = m_permission == VelmarPushAuthorization::authorized ||
+                    m_permission == VelmarPushAuthorization::provisional;
+    auto *icon = new QLabel(frame);
+    icon->setPixmap(KIcons::pixmap(QStringLiteral("notifications"), 24,
+                                   on ? KTheme::kPrimary : KTheme::kMuted, devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plainLabel(m_texts.deviceTitle(), frame, KTheme::Type::BodyStrong));
+    QString status;
+    if (!m_permission)
+        status = m_texts.deviceUnavailable();
+    else
+        status = on ? m_texts.deviceOn() : m_texts.deviceOff();
+    auto *statusLabel = plainLabel(status, frame, KTheme::Type::Caption);
+    statusLabel->setObjectName(QStringLiteral("velmar_push_device_status"));
+    texts->addWidget(statusLabel);
+    row->addLayout(texts, 1);
+    if (m_permission && !on) {
+        row->addSpacing(KTheme::kSpaceS - KTheme::kSpaceM);
+        auto *enable = new QPushButton(m_texts.enable(), frame);
+        enable->setObjectName(QStringLiteral("velmar_push_enable"));
+        enable->setProperty("kind", QStringLiteral("filled"));
+        connect(enable, &QPushButton::clicked, this, [this] { enablePush(); });
+        row->addWidget(enable, 0, Qt::AlignVCenter);
+    }
+    return frame;
+}
+
+QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &category,
+                                                        const json::object *labels)
+{
+    const QString key = kjson::str(kjson::at(category, "key"));
+    const kjson::Value *label = kjson::at(category, "label");
+    const bool locked = kjson::isTrue(kjson::at(category, "locked"));
+
+    QFrame *frame = card(nullptr);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(14, 12, 14, 6);
+    column->setSpacing(0);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(KTheme::kSpaceXs);
+    titleRow->addWidget(
+        plainLabel(label ? kjson::str(label) : key, frame, KTheme::Type::BodyStrong), 1);
+    if (locked) {
+        auto *lock = new QLabel(frame);
+        lock->setObjectName(QStringLiteral("velmar_push_lock_") + key);
+        lock->setPixmap(KIcons::pixmap(QStringLiteral("lock_person"), kLockSize, KTheme::kMuted,
+                                       devicePixelRatioF()));
+        titleRow->addWidget(lock);
+    }
+    column->addLayout(titleRow);
+    column->addSpacing(KTheme::kSpaceXs);
+    column->addWidget(
+        plainLabel(kjson::str(kjson::at(category, "description")), frame, KTheme::Type::Caption));
+
+    auto *switches = new QHBoxLayout;
+    switches->setSpacing(KTheme::kSpaceM);
+    for (const char *channel : {"push", "email"}) {
+        const QString name = QString::fromLatin1(channel);
+        QString caption = labels ? kjson::str(kjson::at(*labels, channel)) : QString();
+        if (caption.isEmpty())
+            caption =
+                name == QLatin1String("push") ? QStringLiteral("Push") : QStringLiteral("E-mail");
+        auto *box = new QCheckBox(caption, frame);
+        box->setObjectName(QStringLiteral("velmar_push_%1_%2").arg(key, name));
+        box->setChecked(kjson::isTrue(kjson::at(category, channel)));
+        box->setEnabled(!locked);
+        connect(box, &QCheckBox::toggled, this,
+                [this, key, name](bool on) { toggle(key, name, on); });
+        switches->addWidget(box);
+    }
+    switches->addStretch(1);
+    column->addLayout(switches);
+
+    const QString reason = kjson::str(kjson::at(category, "locked_reason"));
+    if (locked && !reason.isEmpty()) {
+        auto *why = plainLabel(reason, frame, KTheme::Type::Caption);
+        why->setObjectName(QStringLiteral("velmar_push_reason_") + key);
+        QPalette palette = why->palette();
+        palette.setColor(QPalette::WindowText, KTheme::kMuted);
+        why->setPalette(palette);
+        column->addWidget(why);
+    }
+    return frame;
+}

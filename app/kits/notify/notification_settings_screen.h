@@ -1,0 +1,73 @@
+#pragma once
+
+#include "kits/notify/push_backend.h"
+#include "kits/notify/push_texts.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <boost/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+/// The notification settings page: one card per category with a push and an e-mail switch,
+/// and a card telling whether push works on this device. The server owns the preferences: the
+/// page shows the document the backend loads and saves every flip at once, confirming it with
+/// the answer or putting the switch back with a red snack bar. F5 or Ctrl+R reloads.
+///
+/// Created by its host (pushed on a navigator); owns its backend. UI thread; answers that
+/// arrive after the page closed are dropped.
+class VelmarNotificationSettingsScreen final : public QWidget {
+    Q_OBJECT
+public:
+    using StatusFn = std::function<QCoro::Task<std::optional<VelmarPushAuthorization>>()>;
+    using RequestFn = std::function<QCoro::Task<void>()>;
+
+    /// `status` and `request` default to the `VelmarPush` facade.
+    VelmarNotificationSettingsScreen(std::shared_ptr<VelmarPushBackend> backend,
+                                     const QString &lang, StatusFn status = {},
+                                     RequestFn request = {}, QWidget *parent = nullptr);
+    ~VelmarNotificationSettingsScreen() override;
+
+    /// The document shown (an empty object before the first load).
+    [[nodiscard]] const boost::json::object &document() const { return m_document; }
+    [[nodiscard]] const VelmarPushTexts &texts() const { return m_texts; }
+
+    /// Loads the document and reads the push status again.
+    QCoro::Task<void> reload();
+
+private:
+    QCoro::Task<void> load();
+    QCoro::Task<void> checkPermission();
+    QCoro::Task<void> enablePush();
+    QCoro::Task<void> toggle(QString key, QString channel, bool value);
+
+    void showLoading();
+    void showFailed();
+    void rebuild();
+    QWidget *deviceCard();
+    QWidget *categoryCard(const boost::json::object &category, const boost::json::object *labels);
+
+    std::shared_ptr<VelmarPushBackend> m_backend;
+    VelmarPushTexts m_texts;
+    StatusFn m_status;
+    RequestFn m_request;
+
+    boost::json::object m_document;
+    bool m_hasDocument = false;
+    std::optional<VelmarPushAuthorization> m_permission;
+    bool m_permissionKnown = false;
+    int m_loadSeq = 0;
+
+    QLabel *m_title = nullptr;
+    QStackedLayout *m_stack = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_list = nullptr;
+};

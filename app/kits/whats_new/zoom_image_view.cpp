@@ -1,0 +1,95 @@
+#include "kits/whats_new/zoom_image_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+KZoomImageView::KZoomImageView(QWidget *content, QWidget *parent)
+    : QWidget(parent), m_content(content)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    content->setParent(this);
+    // Mouse input goes to the view, which pans and zooms the content.
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    place();
+}
+
+void KZoomImageView::setZoom(double zoom, QPointF anchor)
+{
+    zoom = std::clamp(zoom, 1.0, kMaxZoom);
+    if (qFuzzyCompare(zoom, m_zoom))
+        return;
+    // Keep the point under the anchor where it is.
+    const QPointF inContent = (anchor - m_offset) / m_zoom;
+    m_zoom = zoom;
+    m_offset = anchor - inContent * m_zoom;
+    place();
+}
+
+void KZoomImageView::place()
+{
+    if (!m_content)
+        return;
+    const QSizeF scaled = QSizeF(size()) * m_zoom;
+    // The content never leaves a gap at an edge of the view.
+    m_offset.setX(std::clamp(m_offset.x(), width() - scaled.width(), 0.0));
+    m_offset.setY(std::clamp(m_offset.y(), height() - scaled.height(), 0.0));
+    m_content->setGeometry(QRectF(m_offset, scaled).toRect());
+}
+
+void KZoomImageView::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void KZoomImageView::wheelEvent(QWheelEvent *event)
+{
+    const double steps = event->angleDelta().y() / 120.0;
+    setZoom(m_zoom * std::pow(1.25, steps), event->position());
+    event->accept();
+}
+
+void KZoomImageView::keyPressEvent(QKeyEvent *event)
+{
+    const QPointF centre = QRectF(rect()).center();
+    if (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal)
+        setZoom(m_zoom * 1.25, centre);
+    else if (event->key() == Qt::Key_Minus)
+        setZoom(m_zoom / 1.25, centre);
+    else if (event->key() == Qt::Key_0)
+        setZoom(1.0, centre);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void KZoomImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    m_dragged = false;
+    m_pressAt = event->position();
+    m_offsetAtPress = m_offset;
+}
+
+void KZoomImageView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    const QPointF delta = event->position() - m_pressAt;
+    if (!m_dragged && delta.manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragged = true;
+    m_offset = m_offsetAtPress + delta;
+    place();
+}
+
+void KZoomImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (!m_dragged)
+        Q_EMIT tapped();
+}

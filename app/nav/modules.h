@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+/// The module catalogue's keys and the screen of each, always in its default view (the "more"
+/// list, the `module` route and the desktop shell's module tabs use it). UI thread.
+class KModules final {
+public:
+    KModules() = delete;
+    /// A new screen for the module key, never null: an unknown key (compared exactly) gives
+    /// the notifications screen. Titled rows use the current interface language.
+    [[nodiscard]] static QWidget *screenFor(const QString &key);
+};

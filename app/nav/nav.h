@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+#include "ui/runtime/navigator.h"
+class QWidget;
+
+/// What `KNav::open` is given besides the route: a record id (0 for none), a title some screens
+/// show, a web link and the route arguments (server JSON, kept as sent).
+struct KOpenParams {
+    qint64 id = 0;
+    QString label;
+    QString webUrl;
+    kjson::Object args;
+};
+
+/// The route dispatcher: the one way the program moves the user to another screen. Menus,
+/// hub tiles, notifications, search hits, web links and QR codes end in `push`, `open` or
+/// `openNotice`. It also holds the navigators and the tab callbacks that the shells register.
+///
+/// Created on first use, never destroyed; UI thread. The operations are coroutines that
+/// complete when the opened screen is closed (with its pop result), or at once when they
+/// switched tabs, handed a link to the system or opened nothing. They never throw: an unknown
+/// route opens the notifications screen. Calls may overlap; each pushes on the navigator that
+/// is active when its screen is chosen.
+class KNav final : public QObject {
+    Q_OBJECT
+public:
+    using TabSwitch = std::function<void(int tab)>;
+    using NewTabOpener = std::function<void(const QString &route, const KOpenParams &params)>;
+
+    /// Tab indices passed to `goToTab`.
+    enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3 };
+
+    [[nodiscard]] static KNav &instance();
+
+    // Registration by the root view and the shells.
+    /// The application's top-level navigator (the root view sets it once it exists).
+    void setRootNavigator(KNavigator *navigator);
+    [[nodiscard]] KNavigator *rootNavigator() const { return m_root; }
+    /// The navigator of the active desktop tab.
+    void setTabNavigator(KNavigator *navigator);
+    [[nodiscard]] KNavigator *tabNavigator() const { return m_tab; }
+    void setDesktopActive(bool active);
+    [[nodiscard]] bool desktopActive() const { return m_desktopActive; }
+    /// The navigator `push` uses now: the desktop tab's while the desktop is active and it
+    /// exists, else the root one; null when neither exists.
+    [[nodiscard]] KNavigator *activeNavigator() const;
+
+    /// Installs the shell's tab switch; it lives as long as `owner` does.
+    void setGoToTab(QObject *owner, TabSwitch tabSwitch);
+    /// Removes the tab switch only while it is still `owner`'s.
+    void releaseGoToTab(const QObject *owner);
+    [[nodiscard]] bool hasGoToTab() const;
+    /// Switches tabs through the shell; does nothing while no shell has registered.
+    void goToTab(int tab) const;
+    void setOpenInNewTab(QObject *owner, NewTabOpener opener);
+    void releaseOpenInNewTab(const QObject *owner);
+    /// The desktop shell's opener of a route in a new tab, or an empty function.
+    [[nodiscard]] NewTabOpener openInNewTab() const;
+
+    /// Puts `screen` on the active navigator and completes with its pop result. Without a
+    /// navigator the screen is deleted and the call completes at once with an invalid value.
+    /// `habitPage`: the work-habits page of the route; without it the screen's class decides.
+    QCoro::Task<QVariant> push(QWidget *screen, std::optional<QString> habitPage = std::nullopt);
+    /// Opens the screen, tab, panel, link or chat that `route` ("key" or "key:argument") names.
+    QCoro::Task<QVariant> open(QString route, KOpenParams params = {});
+    /// `open` for entries whose web link may name a more precise native route.
+    QCoro::Task<QVariant> openNotice(QString route, qint64 id, QString webUrl,
+                                     kjson::Object args = {}, QString label = {});
+    /// Opens a link natively when a route is mapped for it (and is not `currentRoute`), else in
+    /// the browser. True when it opened natively or the browser took it.
+    QCoro::Task<bool> openDestination(QString link, QString currentRoute = {});
+
+    /// The work-habits page of a route key, when the work-habits area knows one.
+    using HabitPageOfKey = std::function<std::optional<QString>(const QString &key)>;
+    void setHabitPageOfKey(HabitPageOfKey resolver) { m_habitOfKey = std::move(resolver); }
+    /// The work-habits page of a screen class ("taskDetail", "search" …), or none.
+    [[nodiscard]] static std::optional<QString> habitPageOfClass(const QString &className);
+
+private:
+    KNav() = default;
+    QCoro::Task<QVariant> pushNamed(QWidget *screen, QString key);
+    QCoro::Task<QVariant> openKey(QString key, QString routeArg, KOpenParams params);
+    QCoro::Task<QVariant> openWeb(KOpenParams params);
+    QCoro::Task<QVariant> openPresentation(kjson::Object args, QString url);
+    QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
+
+    QPointer<KNavigator> m_root;
+    QPointer<KNavigator> m_tab;
+    bool m_desktopActive = false;
+    TabSwitch m_goToTab;
+    QPointer<QObject> m_goToTabOwner;
+    NewTabOpener m_openInNewTab;
+    QPointer<QObject> m_openInNewTabOwner;
+    HabitPageOfKey m_habitOfKey;
+};
+
+/// The chat product: recognises its entries and opens it, through its own URL scheme when the
+/// system has a handler for it, else its web page in the browser. Both links go to the system
+/// directly. Stateless; UI thread.
+class KVelchat final {
+public:
+    KVelchat() = delete;
+    /// Whether a module, menu item or link descriptor designates the chat product.
+    [[nodiscard]] static bool isChatItem(const kjson::Object &item);
+    /// Opens the chat product; true when something was opened. Never throws.
+    static QCoro::Task<bool> open();
+    /// Whether the system names a handler for "velchat://" (asks xdg-mime, with a time-out).
+    static QCoro::Task<bool> canOpenScheme();
+};

@@ -1,0 +1,181 @@
+#include "nav/qr_links.h"
+
+#include "brisel_build_config.h"
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "screens/purchasing/receipt_detail_scope.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(lcQr, "brisel.qr")
+
+namespace {
+
+constexpr int kSnackMs = 2000;
+
+std::optional<QUrl> parse(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+KQrLinks &KQrLinks::instance()
+{
+    static KQrLinks *links = new KQrLinks;
+    return *links;
+}
+
+bool KQrLinks::isQrLink(const QUrl &link)
+{
+    static const QRegularExpression qrPath(QStringLiteral(
+        "^/(modules/tickets/v2/view|modules/tickets/gyoumu/case_editor|sub_factory|"
+        "purchase_delivery_public|purchase_item|modules/cadastros/material_stock/qr)(\\.php)?/?$"));
+    if (!qrPath.match(link.path()).hasMatch())
+        return false;
+    const QString host = link.host().toLower();
+    const QString scheme = link.scheme().toLower();
+    if (host == QLatin1String(brisel::build::kCoreHost))
+        return scheme == u"https" || scheme == u"http";
+    return host == QLatin1String(brisel::build::kProductWebHost) && scheme == u"https" &&
+           link.port(443) == 443 && link.userInfo().isEmpty();
+}
+
+QCoro::Task<void> KQrLinks::openScanned(QString text)
+{
+    if (const std::optional<QUrl> link = parse(text); link && isQrLink(*link)) {
+        co_await handle(*link);
+        co_return;
+    }
+    if (KSession::instance().signedIn())
+        co_await openCode(text, std::nullopt);
+}
+
+QCoro::Task<void> KQrLinks::handle(QUrl link)
+{
+    if (!isQrLink(link))
+        co_return;
+    if (KSession::instance().signedIn())
+        co_await openCode(link.toString(), link);
+    else
+        m_pending = link;
+}
+
+QCoro::Task<void> KQrLinks::flush()
+{
+    const std::optional<QUrl> link = std::exchange(m_pending, std::nullopt);
+    if (link)
+        co_await openCode(link->toString(), link);
+}
+
+QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
+{
+    snack(S::t(QStringLiteral("ql_opening")));
+    kjson::Object answer;
+    try {
+        KMultipartForm form;
+        form.addField(QStringLiteral("code"), code);
+        answer = co_await KApi::instance().postMultipart(KConfig::qrIdentify(), form);
+    } catch (const KApiError &error) {
+        if (error.status() == 401) {
+            m_pending = link;
+            co_return;
+        }
+        failure(code, link, error.status() == 403 ? error.message() : QString());
+        co_return;
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("identifying a QR code"), std::current_exception());
+        failure(code, link, QString());
+        co_return;
+    }
+    const QString type = kjson::str(kjson::at(answer, "type"));
+    KNav &nav = KNav::instance();
+    if (type == u"ticket") {
+        const qint64 ticket = kDecimal(kjson::str(kjson::at(answer, "ticket_id")));
+        if (ticket < 1) {
+            failure(code, link, QString());
+            co_return;
+        }
+        const qint64 material =
+            link
+                ? kDecimal(QUrlQuery(*link).queryItemValue(QStringLiteral("m"), QUrl::FullyDecoded))
+                : 0;
+        if (material < 1) {
+            KOpenParams params;
+            params.id = ticket;
+            co_await nav.open(QStringLiteral("ticket"), params);
+        } else {
+            kjson::Object values;
+            values["ticket"] = ticket;
+            values["material"] = material;
+            values["focusStage"] = nullptr;
+            co_await nav.push(KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values));
+        }
+    } else if (type == u"badge") {
+        co_await nav.open(QStringLiteral("clock"));
+    } else if (type == u"stock") {
+        QString stockCode = kjson::str(kjson::at(answer, "code"));
+        KOpenParams params;
+        params.args["code"] = kjson::jstr(stockCode.isEmpty() ? code : stockCode);
+        co_await nav.open(QStringLiteral("dadi_stock_qr"), params);
+    } else if (type == u"receipt") {
+        const QString c = kjson::str(kjson::at(answer, "code"));
+        if (const std::optional<kjson::Object> scope = receiptDetailScope(c)) {
+            kjson::Object values;
+            values["args"] = *scope;
+            co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptDetailScreen"), values));
+        } else {
+            const QUrl asLink(c, QUrl::StrictMode);
+            const QString ref = asLink.isValid()
+                                    ? QUrlQuery(asLink).queryItemValue(
+                                          QStringLiteral("purchase_order_ref"), QUrl::FullyDecoded)
+                                    : QString();
+            kjson::Object values;
+            values["form"] = "brisel";
+            values["initialQuery"] = kjson::jstr(ref);
+            values["initialCode"] = kjson::jstr(!ref.isEmpty() ? QString()
+                                                : !c.isEmpty() ? c
+                                                               : code);
+            co_await nav.push(KScreenRegistry::make(QStringLiteral("ReceiptsScreen"), values));
+        }
+    } else {
+        failure(code, link, QString());
+    }
+}
+
+void KQrLinks::failure(const QString &code, const std::optional<QUrl> &link, const QString &message)
+{
+    kjson::Object values;
+    values["message"] = kjson::jstr(message);
+    const KScreenActions actions = {{QStringLiteral("retry"), [this, code, link] {
+                                         if (link)
+                                             handle(*link);
+                                         else
+                                             openScanned(code);
+                                     }}};
+    KNav::instance().push(
+        KScreenRegistry::make(QStringLiteral("QrFailureScreen"), values, actions));
+}
+
+void KQrLinks::snack(const QString &text)
+{
+    KNavigator *root = KNav::instance().rootNavigator();
+    if (!root || !root->window())
+        return;
+    KSnackBar::hide(root);
+    KSnackBar::show(root, text, KSnackTone::Neutral, kSnackMs);
+}

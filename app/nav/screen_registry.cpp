@@ -1,0 +1,121 @@
+#include "nav/screen_registry.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Registry {
+    QHash<QString, KScreenRegistry::Factory> factories;
+    KScreenRegistry::Recorder recorder;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString textOf(const kjson::Value &value)
+{
+    if (value.is_object() || value.is_array())
+        return QString::fromUtf8(kjson::serialize(value));
+    if (value.is_null())
+        return QStringLiteral("null");
+    return kjson::str(&value);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+void KScreenRegistry::add(const QString &className, Factory factory)
+{
+    registry().factories.insert(className, std::move(factory));
+}
+
+bool KScreenRegistry::has(const QString &className)
+{
+    return registry().factories.contains(className);
+}
+
+QWidget *KScreenRegistry::make(const QString &className, const kjson::Object &values,
+                               const KScreenActions &actions)
+{
+    Registry &r = registry();
+    if (r.recorder) {
+        if (QWidget *page = r.recorder(className, values, actions))
+            return page;
+    }
+    if (const auto it = r.factories.constFind(className); it != r.factories.cend() && *it) {
+        if (QWidget *page = (*it)(values, actions))
+            return page;
+    }
+    return new KPlaceholderPage(className, values, actions);
+}
+
+void KScreenRegistry::setRecorder(Recorder recorder)
+{
+    registry().recorder = std::move(recorder);
+}
+
+KPlaceholderPage::KPlaceholderPage(const QString &className, kjson::Object values,
+                                   const KScreenActions &actions, QWidget *parent)
+    : QWidget(parent), m_className(className), m_values(std::move(values))
+{
+    setObjectName(className);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    auto *title = plainLabel(className, this);
+    title->setObjectName(QStringLiteral("placeholder-class"));
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    for (const auto &entry : m_values)
+        layout->addWidget(plainLabel(
+            kjson::qstr(entry.key()) + QStringLiteral(" = ") + textOf(entry.value()), this));
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        auto *button = new QPushButton(it.key(), this);
+        button->setObjectName(it.key());
+        connect(button, &QPushButton::clicked, this, it.value());
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+}
+
+QString KPlaceholderPage::value(std::string_view name) const
+{
+    const kjson::Value *v = kjson::at(m_values, name);
+    return v ? textOf(*v) : QString();
+}
+
+KTitledPage::KTitledPage(const QString &title, QWidget *content, QWidget *parent)
+    : QWidget(parent), m_content(content)
+{
+    setWindowTitle(title);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = plainLabel(title, this);
+    bar->setObjectName(QStringLiteral("page-title"));
+    QFont font = bar->font();
+    font.setBold(true);
+    bar->setFont(font);
+    layout->addWidget(bar);
+    content->setParent(this);
+    layout->addWidget(content, 1);
+}
+
+QString KTitledPage::title() const
+{
+    return windowTitle();
+}

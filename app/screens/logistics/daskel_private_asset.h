@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+/// The viewer of a private logistics asset (a staff photo, a receipt, a licence side). Only its
+/// selection rule exists so far; the route dispatcher asks it before opening the viewer.
+class DaskelPrivateAssetScreen final {
+public:
+    DaskelPrivateAssetScreen() = delete;
+    /// True for kind "staff", "receipt", "license-front" or "license-back" (exact) and
+    /// 0 < id < 10000000000.
+    [[nodiscard]] static bool validSelection(const QString &kind, qint64 id);
+};

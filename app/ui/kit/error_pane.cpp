@@ -1,0 +1,109 @@
+#include "ui/kit/error_pane.h"
+
+#include "core/api_error.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+KErrorPane::Kind KErrorPane::kindOf(std::exception_ptr error)
+{
+    if (!error)
+        return Kind::Generic;
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &e) {
+        if (e.status() == 403)
+            return Kind::Forbidden;
+        if (e.status() == 0)
+            return Kind::Offline;
+    } catch (...) {
+    }
+    return Kind::Generic;
+}
+
+namespace {
+
+QStringList requiredOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &e) {
+        return e.required();
+    } catch (...) {
+    }
+    return {};
+}
+
+} // namespace
+
+KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), m_kind(kindOf(error)), m_onRetry(std::move(onRetry))
+{
+    QString iconName;
+    QColor iconColor = KKitStyle::muted();
+    QString messageKey;
+    switch (m_kind) {
+    case Kind::Forbidden:
+        iconName = QStringLiteral("lock");
+        iconColor = KKitStyle::warning();
+        messageKey = QStringLiteral("common_forbidden");
+        break;
+    case Kind::Offline:
+        iconName = QStringLiteral("wifi_off");
+        messageKey = QStringLiteral("common_offline");
+        break;
+    case Kind::Generic:
+        iconName = QStringLiteral("error_outline");
+        messageKey = QStringLiteral("common_error");
+        break;
+    }
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto *icon = new KIconView(KKitStyle::icon(iconName), 44, iconColor, this);
+    icon->setObjectName(QStringLiteral("error_icon"));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    auto *message = new KKitLabel(KKitStyle::tr(messageKey), 16, QFont::DemiBold,
+                                  KKitStyle::text(), this);
+    message->setObjectName(QStringLiteral("error_message"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    column->addWidget(message);
+
+    const QStringList required = m_kind == Kind::Forbidden ? requiredOf(error) : QStringList();
+    if (!required.isEmpty()) {
+        column->addSpacing(6);
+        auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required"))
+                                       + QStringLiteral(": ") + required.join(QStringLiteral(", ")),
+                                   13, QFont::Normal, KKitStyle::muted(), this);
+        line->setObjectName(QStringLiteral("error_required"));
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
+    if (m_kind != Kind::Forbidden && m_onRetry) {
+        column->addSpacing(18);
+        auto *retry = new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")),
+                                         KKitStyle::tr(QStringLiteral("common_retry")), false, this);
+        retry->setObjectName(QStringLiteral("error_retry"));
+        retry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(retry, &QAbstractButton::clicked, this, [this] {
+            // The screen usually replaces this pane from the callback: run a copy and touch
+            // nothing of the pane afterwards.
+            QPointer guard(this);
+            emit retryRequested();
+            if (!guard)
+                return;
+            const std::function<void()> retryNow = m_onRetry;
+            retryNow();
+        });
+        column->addWidget(retry, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+}

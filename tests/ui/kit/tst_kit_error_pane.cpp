@@ -1,0 +1,115 @@
+#include "core/api_error.h"
+#include "kit_test_util.h"
+#include "l10n/s.h"
+#include "ui/kit/error_pane.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+std::exception_ptr failure(const QString &kind, const QStringList &required)
+{
+    if (kind == QLatin1String("403"))
+        return std::make_exception_ptr(KApiError(QStringLiteral("no"), 403,
+                                                 QStringLiteral("forbidden"), required));
+    if (kind == QLatin1String("0"))
+        return std::make_exception_ptr(KApiError(QStringLiteral("offline"), 0,
+                                                 QStringLiteral("network")));
+    if (kind == QLatin1String("500"))
+        return std::make_exception_ptr(KApiError(QStringLiteral("boom"), 500,
+                                                 QStringLiteral("server")));
+    return std::make_exception_ptr(std::runtime_error("other"));
+}
+
+QString labelText(QWidget *pane, const QString &name)
+{
+    auto *label = pane->findChild<QLabel *>(name);
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+} // namespace
+
+class TstKitErrorPane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { S::setLang(QStringLiteral("en")); }
+
+    void shows_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("requiredLine");
+        QTest::addColumn<bool>("retry");
+        const QStringList two{QStringLiteral("stock.view"), QStringLiteral("stock.edit")};
+        QTest::newRow("forbidden with names")
+            << "en" << "403" << two << "You do not have permission to view this."
+            << "Missing permission: stock.view, stock.edit" << false;
+        QTest::newRow("forbidden without names")
+            << "en" << "403" << QStringList() << "You do not have permission to view this."
+            << "" << false;
+        QTest::newRow("offline") << "en" << "0" << QStringList() << "No connection." << ""
+                                 << true;
+        QTest::newRow("server error") << "en" << "500" << two << "Something went wrong." << ""
+                                      << true;
+        QTest::newRow("other failure") << "en" << "runtime" << QStringList()
+                                       << "Something went wrong." << "" << true;
+        QTest::newRow("forbidden in jp") << "jp" << "403" << two
+                                         << "この画面を表示する権限がありません。"
+                                         << "必要な権限: stock.view, stock.edit" << false;
+    }
+    void shows()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, required);
+        QFETCH(QString, message);
+        QFETCH(QString, requiredLine);
+        QFETCH(bool, retry);
+        S::setLang(lang);
+        int retries = 0;
+        KErrorPane pane(failure(kind, required), [&retries] { ++retries; });
+        QVERIFY(kShowAt(&pane, 500, 400));
+        QCOMPARE(labelText(&pane, QStringLiteral("error_message")), message);
+        QCOMPARE(labelText(&pane, QStringLiteral("error_required")), requiredLine);
+        auto *button = pane.findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QCOMPARE(button != nullptr, retry);
+        if (button) {
+            QCOMPARE(button->text(), S::t(QStringLiteral("common_retry")));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(retries, 1);
+        }
+    }
+
+    void noRetryWithoutCallback()
+    {
+        KErrorPane pane(failure(QStringLiteral("0"), {}));
+        QVERIFY(!pane.findChild<QAbstractButton *>(QStringLiteral("error_retry")));
+    }
+
+    void retryMayRemoveThePane()
+    {
+        auto *pane = new KErrorPane(failure(QStringLiteral("0"), {}), {});
+        int retries = 0;
+        delete pane;
+        pane = new KErrorPane(failure(QStringLiteral("0"), {}), [&retries, &pane] {
+            ++retries;
+            delete pane;
+            pane = nullptr;
+        });
+        QVERIFY(kShowAt(pane, 400, 300));
+        auto *button = pane->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        button->click();
+        QCOMPARE(retries, 1);
+        QVERIFY(!pane);
+    }
+};
+
+QTEST_MAIN(TstKitErrorPane)
+#include "tst_kit_error_pane.moc"

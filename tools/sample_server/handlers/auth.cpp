@@ -1,0 +1,113 @@
+// Sign-in, workspace lookup and the access rules of the demo server: two workspaces, "velmar"
+// on the core host and "acme" on its own host; API calls need a token this server issued, and
+// the acme host needs tenant=acme on every API call.
+#include "auth.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QUuid>
+
+namespace {
+
+const QString kTokens = QStringLiteral("auth.tokens");
+const QString kApiPrefix = QStringLiteral("/api/mobile/");
+const QString kAcmeHost = QStringLiteral("acme.brisel.test");
+
+// Calls that must work before anyone has signed in.
+const QStringList kPublicPaths = {
+    QStringLiteral("/api/mobile/brisel/v1/login.php"),
+    QStringLiteral("/api/mobile/brisel/v1/tenant_lookup.php"),
+    QStringLiteral("/api/mobile/social_start.php"),
+    QStringLiteral("/api/mobile/social_exchange.php"),
+};
+
+const QByteArray kDemoUser =
+    R"({"id":42,"name":"Ana Demo","display_name":"Ana","email":"ana@velmar.test","role":"staff"})";
+
+QString bearerOf(const KLocalHttpRequest &request)
+{
+    const QByteArray header = request.header("Authorization");
+    if (!header.startsWith("Bearer "))
+        return {};
+    return QString::fromUtf8(header.mid(7)).trimmed();
+}
+
+QJsonObject bodyOf(const KLocalHttpRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+// The acme workspace lives on its own host and needs its key on every API call.
+KSampleGate acmeTenant([](KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const KLocalHttpRequest &request = exchange->request();
+    if (request.host() != kAcmeHost || !request.path.startsWith(kApiPrefix) ||
+        request.queryValue(QStringLiteral("tenant")) == QLatin1String("acme"))
+        return false;
+    exchange->respondJson(400, R"({"error":"workspace_required"})");
+    return true;
+});
+
+KSampleGate signedIn([](KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange) {
+    const KLocalHttpRequest &request = exchange->request();
+    if (!request.path.startsWith(kApiPrefix) || kPublicPaths.contains(request.path))
+        return false;
+    return !kSampleAuthorized(server, exchange);
+});
+
+KSampleRoute login("POST", "/api/mobile/brisel/v1/login.php",
+                   [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                       const QJsonObject body = bodyOf(exchange->request());
+                       if (body.value(QStringLiteral("email")).toString().trimmed().isEmpty() ||
+                           body.value(QStringLiteral("password")).toString() !=
+                               QLatin1String("brisel")) {
+                           exchange->respondJson(
+                               401, R"({"error":"invalid_credentials","message":"E-mail ou senha inválidos."})");
+                           return;
+                       }
+                       const QString token =
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+                       QStringList tokens = server.state().value(kTokens).toStringList();
+                       tokens.append(token);
+                       server.state().insert(kTokens, tokens);
+                       exchange->respondJson(200, R"({"ok":true,"token":")" + token.toUtf8() +
+                                                      R"(","user":)" + kDemoUser + "}");
+                   });
+
+KSampleRoute logout("POST", "/api/mobile/logout.php",
+                    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+                        QStringList tokens = server.state().value(kTokens).toStringList();
+                        tokens.removeAll(bearerOf(exchange->request()));
+                        server.state().insert(kTokens, tokens);
+                        exchange->respondJson(200, R"({"ok":true})");
+                    });
+
+KSampleRoute tenantLookup(
+    "POST", "/api/mobile/brisel/v1/tenant_lookup.php",
+    [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
+        const QString code =
+            bodyOf(exchange->request()).value(QStringLiteral("code")).toString().trimmed().toLower();
+        if (code == QLatin1String("velmar")) {
+            exchange->respondJson(
+                200, R"({"ok":true,"core":true,"key":"velmar","name":"VELMAR","host":"core.brisel.test"})");
+        } else if (code == QLatin1String("acme")) {
+            exchange->respondJson(
+                200, R"({"ok":true,"key":"acme","name":"Acme","host":"acme.brisel.test"})");
+        } else {
+            exchange->respondJson(
+                404, R"({"error":"tenant_not_found","message":"Código de empresa não encontrado."})");
+        }
+    });
+
+} // namespace
+
+bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
+{
+    const QString token = bearerOf(exchange->request());
+    if (!token.isEmpty() &&
+        (token == QLatin1String(kSampleDemoToken) ||
+         server.state().value(kTokens).toStringList().contains(token)))
+        return true;
+    exchange->respondJson(401, R"({"error":"unauthenticated"})");
+    return false;
+}

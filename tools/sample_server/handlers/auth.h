@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sample_server.h"
+
+#include <QString>
+
+#include <memory>
+
+/// The demo token that every sample server accepts (for `make run` and scripted demos).
+inline constexpr char kSampleDemoToken[] = "brisel-demo-token";
+
+/// Whether the request carries a bearer token this server issued (or the demo token). When it
+/// does not, answers 401 {"error":"unauthenticated"} and returns false.
+bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange);

@@ -1,0 +1,37 @@
+// Identification of scanned QR codes: the multipart field "code" decides the answer. Codes
+// that name a ticket, a staff badge, a stock material or a goods receipt are recognised by a
+// word in them; anything else is refused as the server does for a code the user may not see.
+#include "sample_server.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+/// The text of the multipart field "code", or an empty text.
+QString codeField(const QByteArray &body)
+{
+    static const QRegularExpression field(
+        QStringLiteral("name=\"code\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = field.match(QString::fromUtf8(body));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+const KSampleRoute kQrIdentify(
+    "POST", "/api/mobile/v1/qr_identify.php",
+    [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
+        const QString code = codeField(exchange->request().body);
+        if (code.contains(QStringLiteral("ticket")))
+            kSampleJson(exchange, 200, R"({"type":"ticket","ticket_id":"42"})");
+        else if (code.contains(QStringLiteral("badge")))
+            kSampleJson(exchange, 200, R"({"type":"badge"})");
+        else if (code.contains(QStringLiteral("stock")))
+            kSampleJson(exchange, 200, R"({"type":"stock","code":"MAT-0007"})");
+        else if (code.contains(QStringLiteral("receipt")))
+            kSampleJson(exchange, 200,
+                        R"({"type":"receipt","code":"/purchase_receipt_detail.php?ticket_id=42"})");
+        else
+            kSampleJson(exchange, 403, R"({"message":"Sem permissão"})");
+    });
+
+} // namespace
