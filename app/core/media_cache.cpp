@@ -16,7 +16,6 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -27,6 +26,9 @@
 #include <QCoro/QCoroSignal>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -39,6 +41,10 @@ using namespace std::chrono_literals;
 
 constexpr qint64 kStaleMs = 24LL * 60 * 60 * 1000;
 constexpr int kMaxRedirects = 5;
+constexpr auto kConnectTimeout = 15s;
+constexpr auto kHeadTimeout = 30s;
+/// A refreshed download is only checked to be a picture; a small decode is enough for that.
+constexpr int kRefreshCheckWidth = 64;
 constexpr qsizetype kMemoryBytes = 96LL * 1024 * 1024;
 
 /// One load in progress; later askers of the same picture wait for it.
@@ -55,13 +61,14 @@ Q_SIGNALS:
 /// Decoded pictures of the run, the least recently used dropped first past the byte budget.
 class MemoryCache {
 public:
-    const QImage *find(const QString &key)
+    /// The picture, or a null image.
+    QImage find(const QString &key)
     {
         auto it = m_entries.find(key);
         if (it == m_entries.end())
-            return nullptr;
+            return {};
         it->used = ++m_clock;
-        return &it->image;
+        return it->image;
     }
     void insert(const QString &key, const QImage &image)
     {
@@ -144,22 +151,25 @@ QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
     connectTimer.setSingleShot(true);
     QTimer headTimer;
     headTimer.setSingleShot(true);
-    const auto abort = [&] {
+    const auto abort = [&timedOut, &reply] {
         timedOut = true;
         reply->abort();
     };
     QObject::connect(&connectTimer, &QTimer::timeout, reply, abort);
     QObject::connect(&headTimer, &QTimer::timeout, reply, abort);
-    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
-        connectTimer.stop();
-        headTimer.start(30s);
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer, [&] {
-        connectTimer.stop();
-        headTimer.stop();
-    });
-    connectTimer.start(15s);
-    co_await reply.get();
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer,
+                     [&connectTimer, &headTimer] {
+                         connectTimer.stop();
+                         headTimer.start(kHeadTimeout);
+                     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer,
+                     [&connectTimer, &headTimer] {
+                         connectTimer.stop();
+                         headTimer.stop();
+                     });
+    connectTimer.start(kConnectTimeout);
+    QNetworkReply *const awaited = reply.data();
+    co_await awaited;
     connectTimer.stop();
     headTimer.stop();
     if (!reply)
@@ -177,23 +187,38 @@ QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
     co_return fetched;
 }
 
-/// Downloads a picture. The headers (the bearer among them) go only to the workspace's own
-/// origin; a credentialed request follows redirects only within that origin.
+/// The request of one hop: the caller's headers (the bearer among them) only for the
+/// workspace's own origin.
+KHttpRequest hopRequest(const QUrl &url, const KMediaHeaders &headers, const QUrl &origin)
+{
+    KHttpRequest request;
+    request.url = url;
+    if (KHttpTransport::sameOrigin(url, origin)) {
+        for (const auto &header : headers)
+            request.headers.append({header.first.toUtf8(), header.second.toUtf8()});
+    }
+    return request;
+}
+
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+}
+
+/// Downloads a picture. A credentialed request follows redirects only within the workspace's
+/// origin, so the bearer never travels to a host named by a redirect.
 QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
 {
     const QUrl origin(KConfig::baseUrl());
     QUrl current(url);
     const bool credentialed = !headers.isEmpty() && KHttpTransport::sameOrigin(current, origin);
-    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        const QString scheme = current.scheme().toLower();
-        if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+    QByteArray body;
+    bool done = false;
+    for (int hop = 0; hop <= kMaxRedirects && !done; ++hop) {
+        if (!isWebUrl(current))
             throw KImageError("unsupported address");
-        KHttpRequest request;
-        request.url = current;
-        if (KHttpTransport::sameOrigin(current, origin)) {
-            for (const auto &[name, value] : headers)
-                request.headers.append({name.toUtf8(), value.toUtf8()});
-        }
+        KHttpRequest request = hopRequest(current, headers, origin);
         Fetched fetched = co_await fetchOnce(request);
         if (isRedirect(fetched.status) && !fetched.location.isEmpty()) {
             const QUrl next = current.resolved(QUrl::fromEncoded(fetched.location));
@@ -206,22 +231,35 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
             throw KImageError("HTTP " + std::to_string(fetched.status));
         if (fetched.body.isEmpty())
             throw KImageError("empty");
-        co_return fetched.body;
+        body = fetched.body;
+        done = true;
     }
-    throw KImageError("too many redirects");
+    if (!done)
+        throw KImageError("too many redirects");
+    co_return body;
 }
 
 QCoro::Task<QImage> decodeAsync(QByteArray bytes, int width)
 {
-    co_return co_await QtConcurrent::run(&KCachedImage::decode, bytes, width);
+    QFuture<QImage> decoding = QtConcurrent::run(&KCachedImage::decode, bytes, width);
+    QImage image = co_await decoding;
+    co_return image;
 }
 
-/// Writes the file through a temporary name beside it, so readers only ever see whole files.
+/// Writes the file through a temporary name beside it and renames it over the final name, so
+/// readers (and a concurrent refresh) only ever see whole files.
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QString tmp = path + QLatin1Char('.') +
-                        QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) +
-                        QStringLiteral(".tmp");
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    // Two writers in the same microsecond (a refresh and a foreground load) must not share a
+    // temporary file.
+    static std::atomic<int> serial{0};
+    QString tmp = path + QLatin1Char('.') + QString::number(micros);
+    if (const int n = serial.fetch_add(1); n > 0)
+        tmp += QLatin1Char('-') + QString::number(n);
+    tmp += QStringLiteral(".tmp");
     QFile file(tmp);
     if (!file.open(QIODevice::WriteOnly))
         return;
@@ -229,12 +267,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (written)
         written = ::fsync(file.handle()) == 0;
     file.close();
-    if (!written) {
-        QFile::remove(tmp);
-        return;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path))
+    if (!written ||
+        ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
         QFile::remove(tmp);
 }
 
@@ -244,11 +278,13 @@ void writeInBackground(const QString &path, const QByteArray &bytes)
 }
 
 struct CachedFile {
-    bool read = false; ///< the file gave at least one byte
+    bool read = false; ///< the file gave a picture
     bool stale = false;
     QImage image;
 };
 
+/// Reads and decodes a cache file (worker thread). A file that is no picture never heals by
+/// itself, so it is deleted and the picture is fetched again.
 CachedFile readCached(const QString &path, int width)
 {
     CachedFile result;
@@ -258,27 +294,35 @@ CachedFile readCached(const QString &path, int width)
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return result;
-    result.read = true;
     const QDateTime modified = QFileInfo(file).lastModified();
     result.stale = modified.msecsTo(QDateTime::currentDateTime()) > kStaleMs;
     result.image = KCachedImage::decode(bytes, width);
-    if (result.image.isNull()) {
-        // A file that is no picture never heals by itself: drop it and fetch again.
+    result.read = !result.image.isNull();
+    if (!result.read) {
         file.close();
         QFile::remove(path);
-        result.read = false;
     }
     return result;
+}
+
+/// Fetches a picture, decodes it and, once it proved to be one, stores the bytes.
+QCoro::Task<QImage> fetchAndStore(QString url, KMediaHeaders headers, int width, QString path)
+{
+    QByteArray bytes = co_await download(url, headers);
+    QImage image = co_await decodeAsync(bytes, width);
+    if (image.isNull())
+        throw KImageError("not an image");
+    if (!path.isEmpty())
+        writeInBackground(path, bytes);
+    co_return image;
 }
 
 QCoro::Task<void> refresh(QString key, QString url, KMediaHeaders headers, QString path)
 {
     try {
-        const QByteArray bytes = co_await download(url, headers);
-        const QImage check = co_await decodeAsync(bytes, 64);
-        if (!check.isNull())
-            writeInBackground(path, bytes);
-    } catch (const KImageError &e) {
+        QImage check = co_await fetchAndStore(url, headers, kRefreshCheckWidth, path);
+        Q_UNUSED(check);
+    } catch (const std::exception &e) {
         qCDebug(lcMedia, "[media] atualização em segundo plano falhou: %s", e.what());
     } catch (...) {
         KErrorHook::report(QStringLiteral("media refresh"), std::current_exception());
@@ -303,34 +347,104 @@ void refreshIfStale(const CachedFile &cached, const QString &url, const KMediaHe
     refresh(key, url, headers, path);
 }
 
-// One exit only: the compiler in use destroys locals twice on an early co_return from a
-// nested block.
+/// Disk, then network.
 QCoro::Task<QImage> loadUncached(QString url, KMediaHeaders headers, int width)
 {
-    QString path = cachePath(url);
+    const QString path = cachePath(url);
     CachedFile cached;
-    if (!path.isEmpty() && QFileInfo::exists(path))
-        cached = co_await QtConcurrent::run(&readCached, path, width);
-    if (cached.read) {
-        refreshIfStale(cached, url, headers, path);
-    } else {
-        QByteArray bytes = co_await download(url, headers);
-        cached.image = co_await decodeAsync(bytes, width);
-        if (cached.image.isNull())
-            throw KImageError("not an image");
-        if (!path.isEmpty())
-            writeInBackground(path, bytes);
+    if (!path.isEmpty()) {
+        QFuture<CachedFile> reading = QtConcurrent::run(&readCached, path, width);
+        cached = co_await reading;
     }
-    co_return cached.image;
+    QImage image = cached.image;
+    if (cached.read)
+        refreshIfStale(cached, url, headers, path);
+    else
+        image = co_await fetchAndStore(url, headers, width, path);
+    co_return image;
+}
+
+/// Waits for the load that another view of the same picture started.
+QCoro::Task<QImage> joinLoad(QPointer<PendingLoad> pending)
+{
+    if (!pending->finished)
+        co_await qCoro(pending.data(), &PendingLoad::done);
+    if (!pending)
+        throw KImageError("cancelled");
+    if (!pending->error.isEmpty())
+        throw KImageError(pending->error.toStdString());
+    QImage image = pending->image;
+    co_return image;
+}
+
+QCoro::Task<QImage> transparentImage()
+{
+    co_return KCachedImage::decode(KMedia::transparentPng(), 0);
+}
+
+/// Loads a picture for everyone who asks for it meanwhile, and keeps it in memory.
+QCoro::Task<QImage> leadLoad(QString url, KMediaHeaders headers, int width, QString mkey)
+{
+    auto *pending = new PendingLoad;
+    run().inFlight.insert(mkey, pending);
+    QImage image;
+    QString error;
+    try {
+        image = co_await loadUncached(url, headers, width);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (error.isEmpty() && image.isNull())
+        error = QStringLiteral("not an image");
+    if (run().inFlight.value(mkey) == pending)
+        run().inFlight.remove(mkey);
+    if (error.isEmpty())
+        run().memory.insert(mkey, image);
+    pending->finished = true;
+    pending->image = image;
+    pending->error = error;
+    Q_EMIT pending->done();
+    pending->deleteLater();
+    if (!error.isEmpty())
+        throw KImageError(error.toStdString());
+    co_return image;
+}
+
+QCoro::Task<QImage> loadShared(QString url, KMediaHeaders headers, int width)
+{
+    const QString mkey = memoryKey(url, width);
+    QImage image = run().memory.find(mkey);
+    if (image.isNull()) {
+        QPointer<PendingLoad> pending = run().inFlight.value(mkey);
+        if (pending)
+            image = co_await joinLoad(pending);
+        else
+            image = co_await leadLoad(url, headers, width, mkey);
+    }
+    co_return image;
 }
 
 QCoro::Task<void> prunePass(QString dir)
 {
-    const auto result = co_await QtConcurrent::run([dir] { return KCachedImage::prune(dir); });
+    QFuture<KCachedImage::PruneResult> pruning = QtConcurrent::run(
+        &KCachedImage::prune, dir, KCachedImage::kPruneHigh, KCachedImage::kPruneLow);
+    const KCachedImage::PruneResult result = co_await pruning;
     if (result.deleted > 0) {
         qCInfo(lcMedia, "[media] cache reduzido de %lld para %lld bytes (%d arquivos)",
                result.before, result.after, result.deleted);
     }
+}
+
+/// Deletes every file directly in `dir`; answers how many could not be deleted.
+int removeFiles(const QString &dir)
+{
+    int left = 0;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &f : files) {
+        if (!QFile::remove(f.absoluteFilePath()))
+            ++left;
+    }
+    return left;
 }
 
 } // namespace
@@ -379,45 +493,10 @@ QString KCachedImage::cacheDirectory()
 
 QCoro::Task<QImage> KCachedImage::load() const
 {
+    // A plain function over copies: the provider may be gone before the load ends.
     if (m_url.isEmpty())
-        co_return decode(KMedia::transparentPng(), 0);
-    Run &r = run();
-    const QString mkey = memoryKey(m_url, m_decodeWidth);
-    if (const QImage *hit = r.memory.find(mkey))
-        co_return *hit;
-
-    if (QPointer<PendingLoad> pending = r.inFlight.value(mkey)) {
-        if (!pending->finished)
-            co_await qCoro(pending.data(), &PendingLoad::done);
-        if (!pending || !pending->error.isEmpty() || pending->image.isNull())
-            throw KImageError(pending ? pending->error.toStdString() : "cancelled");
-        co_return pending->image;
-    }
-
-    auto *pending = new PendingLoad;
-    r.inFlight.insert(mkey, pending);
-    QImage image;
-    QString error;
-    try {
-        image = co_await loadUncached(m_url, m_headers, m_decodeWidth);
-    } catch (const KImageError &e) {
-        error = QString::fromStdString(e.what());
-    } catch (const std::exception &e) {
-        error = QString::fromStdString(e.what());
-    }
-    Run &after = run();
-    if (after.inFlight.value(mkey) == pending)
-        after.inFlight.remove(mkey);
-    if (error.isEmpty())
-        after.memory.insert(mkey, image);
-    pending->finished = true;
-    pending->image = image;
-    pending->error = error;
-    Q_EMIT pending->done();
-    pending->deleteLater();
-    if (!error.isEmpty())
-        throw KImageError(error.toStdString());
-    co_return image;
+        return transparentImage();
+    return loadShared(m_url, m_headers, m_decodeWidth);
 }
 
 QImage KCachedImage::decode(const QByteArray &bytes, int maxWidth)
@@ -461,21 +540,15 @@ KCachedImage::PruneResult KCachedImage::prune(const QString &dir, qint64 high, q
 QCoro::Task<void> KCachedImage::clearDisk()
 {
     try {
-        QString dir = cacheDirectory();
-        if (dir.isEmpty())
-            co_return;
-        int remaining = co_await QtConcurrent::run([path = dir] {
-            int left = 0;
-            const QFileInfoList files = QDir(path).entryInfoList(QDir::Files | QDir::Hidden);
-            for (const QFileInfo &f : files) {
-                if (!QFile::remove(f.absoluteFilePath()))
-                    ++left;
-            }
-            return left;
-        });
-        run().memory.clear();
-        if (remaining > 0)
-            qCWarning(lcMedia, "[media] %d arquivos do cache não puderam ser apagados", remaining);
+        const QString dir = cacheDirectory();
+        if (!dir.isEmpty()) {
+            QFuture<int> removing = QtConcurrent::run(&removeFiles, dir);
+            const int remaining = co_await removing;
+            run().memory.clear();
+            if (remaining > 0)
+                qCWarning(lcMedia, "[media] %d arquivos do cache não puderam ser apagados",
+                          remaining);
+        }
     } catch (...) {
         KErrorHook::report(QStringLiteral("media clearDisk"), std::current_exception());
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,9 +35,15 @@ KPrefs *prefs()
     return KPrefs::hasInstance() ? &KPrefs::instance() : nullptr;
 }
 
+/// The session user's "id", else its "user_id"; without either there is no per-user key.
 QString userKey()
 {
-    const QString id = session() ? session()->userId() : QString();
+    if (!session())
+        return {};
+    const kjson::Object &user = session()->user();
+    QString id = kjson::str(kjson::at(user, "id"));
+    if (id.isEmpty())
+        id = kjson::str(kjson::at(user, "user_id"));
     return id.isEmpty() ? QString() : kUserKeyPrefix + id;
 }
 
@@ -164,19 +171,19 @@ void KTextScale::load()
 {
     if (session() && session()->ephemeral()) {
         setValue(1.0);
-        return;
+    } else if (prefs()) {
+        try {
+            std::optional<double> stored;
+            if (const QString key = userKey(); !key.isEmpty())
+                stored = prefs()->getDouble(key);
+            if (!stored)
+                stored = prefs()->getDouble(kSharedKey);
+            setValue(kSteps[indexOf(stored && std::isfinite(*stored) ? *stored : 1.0)]);
+        } catch (const std::exception &) {
+            // A failed read keeps the current step, which is always a valid one.
+        }
     }
-    if (!prefs())
-        return;
-    try {
-        std::optional<double> stored;
-        if (const QString key = userKey(); !key.isEmpty())
-            stored = prefs()->getDouble(key);
-        if (!stored)
-            stored = prefs()->getDouble(kSharedKey);
-        setValue(kSteps[indexOf(stored && std::isfinite(*stored) ? *stored : 1.0)]);
-    } catch (const std::exception &) {
-    }
+    Q_EMIT loaded();
 }
 
 void KTextScale::bigger()
@@ -205,6 +212,37 @@ void KTextScale::attach()
     }
     load();
     apply();
+}
+
+void KTextScale::installShortcuts(QWidget *window)
+{
+    const auto bind = [window](std::initializer_list<QKeySequence> keys,
+                               void (KTextScale::*act)()) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, window);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, &instance(), act);
+        }
+    };
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
+         &KTextScale::bigger);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)},
+         &KTextScale::smaller);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_0),
+          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)},
+         &KTextScale::reset);
+}
+
+KAppTextScale::KAppTextScale(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(child ? child : new QWidget(this));
 }
 
 KTextScalePicker::KTextScalePicker(QString mod, QWidget *parent)
