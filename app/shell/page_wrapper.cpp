@@ -48,11 +48,11 @@ bool KActivityBoundary::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && watched->isWidgetType() &&
         isAncestorOf(static_cast<QWidget *>(watched))) {
-        // An event that no widget takes travels up to each parent in turn and passes this
-        // filter every time: count it once.
+        // A press that no widget takes travels up to each parent in turn, as a new event with
+        // the same time stamp, and passes this filter every time: count it once.
         const auto *input = static_cast<QInputEvent *>(event);
-        if (event != m_last || input->timestamp() != m_lastTimestamp) {
-            m_last = event;
+        if (type != m_lastType || input->timestamp() != m_lastTimestamp) {
+            m_lastType = type;
             m_lastTimestamp = input->timestamp();
             BriselWorkHabits::instance().collector().touch();
         }

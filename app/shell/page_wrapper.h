@@ -32,7 +32,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    const QEvent *m_last = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
     quint64 m_lastTimestamp = 0;
 };
 

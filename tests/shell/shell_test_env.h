@@ -35,15 +35,19 @@ public:
         R"({"modules":[{"key":"approvals"}],"badges":{"approvals":100,"notifications":3},)"
         R"("clock":{"button":false}})";
 
-    ShellTestEnv()
+    /// The server answers the permissions with `menuStatus` and the hub with `hub`.
+    explicit ShellTestEnv(int menuStatus = 200, const QByteArray &hub = kHubWithClock)
     {
         KMotion::setFactor(0);
         m_root = KServices::forTests(m_dir.path());
         KHub::instance().clear();
         server = std::make_unique<KLoopbackServer>();
         server->mapHosts({"core.brisel.test"});
-        server->on("GET", kMenuPath, KScript::json(200, R"({"permissions":{"reports":true}})"));
-        server->on("GET", kModulesPath, KScript::json(200, kHubWithClock));
+        server->on("GET", kMenuPath,
+                   KScript::json(menuStatus, menuStatus == 200
+                                                 ? R"({"permissions":{"reports":true}})"
+                                                 : R"({"error":"unauthenticated"})"));
+        server->on("GET", kModulesPath, KScript::json(200, hub));
     }
     ~ShellTestEnv()
     {
@@ -56,12 +60,15 @@ public:
         return static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend());
     }
 
-    /// Stores a session as a former run left it, then loads it.
+    /// Stores a session as a former run left it, then loads it. Each one is another user, so
+    /// that page snapshots written late by an earlier test never reach this one.
     void loadSession(const QString &token, const QString &lang = QStringLiteral("en"))
     {
+        static int userId = 7;
         if (!token.isEmpty()) {
             secure().items().insert(QStringLiteral("brisel_token"), token);
-            secure().items().insert(QStringLiteral("brisel_user"), QStringLiteral(R"({"id":7})"));
+            secure().items().insert(QStringLiteral("brisel_user"),
+                                    QStringLiteral(R"({"id":%1})").arg(++userId));
         }
         if (!lang.isEmpty())
             KPrefs::instance().setString(QStringLiteral("brisel_lang"), lang);

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString brisel()
+QString briselProgram()
 {
     QDir dir(QCoreApplication::applicationDirPath());
     for (int up = 0; up < 4; ++up) {
@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void badQaSizeEndsTheRunQuietly()
     {
-        const QString program = brisel();
+        const QString program = briselProgram();
         if (program.isEmpty())
             QSKIP("BRISEL is not built");
         QTemporaryDir out;

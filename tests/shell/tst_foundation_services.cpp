@@ -13,42 +13,22 @@ class TestFoundationServices : public QObject {
 private Q_SLOTS:
     void storeUpdateFromJson_data()
     {
-        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("version");
         QTest::addColumn<qint64>("build");
-        const QString none;
-        QTest::newRow("sample")
-            << QByteArray(R"({"ok":true,"version":"1.2.3","build":7,"url":"https://core.brisel.test/dl"})")
-            << "1.2.3" << qint64(7);
-        QTest::newRow("store host, build as text")
-            << QByteArray(R"({"ok":true,"version":"2.0.10","build":"12","url":"https://play.google.com/x"})")
-            << "2.0.10" << qint64(12);
-        QTest::newRow("build not a number")
-            << QByteArray(R"({"ok":true,"version":"1.2.3","build":"x","url":"https://brisel.test/"})")
-            << "1.2.3" << qint64(0);
-        QTest::newRow("ok as text")
-            << QByteArray(R"({"ok":"true","version":"1.2.3","url":"https://core.brisel.test/dl"})")
-            << none << qint64(0);
-        QTest::newRow("two-part version")
-            << QByteArray(R"({"ok":true,"version":"1.2","url":"https://core.brisel.test/dl"})")
-            << none << qint64(0);
-        QTest::newRow("http link")
-            << QByteArray(R"({"ok":true,"version":"1.2.3","url":"http://core.brisel.test/dl"})")
-            << none << qint64(0);
-        QTest::newRow("foreign host")
-            << QByteArray(R"({"ok":true,"version":"1.2.3","url":"https://evil.example/dl"})")
-            << none << qint64(0);
-        QTest::newRow("look-alike host")
-            << QByteArray(R"({"ok":true,"version":"1.2.3","url":"https://core.brisel.test.evil.example/"})")
-            << none << qint64(0);
-        QTest::newRow("not an object") << QByteArray("[1]") << none << qint64(0);
+        const kjson::Value cases = kFixtureJson("shell/store_updates.json");
+        for (const kjson::Value &c : cases.as_array()) {
+            QTest::newRow(kjson::str(c, "case").toUtf8().constData())
+                << kjson::serialize(*kjson::at(c, "answer")) << kjson::str(c, "version")
+                << kjson::integer(c, "build");
+        }
     }
 
     void storeUpdateFromJson()
     {
-        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, answer);
         QFETCH(QString, version);
-        const std::optional<KStoreUpdate> update = KStoreUpdate::fromJson(*kjson::parse(json));
+        const std::optional<KStoreUpdate> update = KStoreUpdate::fromJson(*kjson::parse(answer));
         QCOMPARE(update.has_value(), !version.isEmpty());
         if (update) {
             QCOMPARE(update->version, version);
@@ -62,6 +42,7 @@ private Q_SLOTS:
         env.loadSession(QStringLiteral("T1"), QStringLiteral("en"));
         env.server->on("GET", "/api/public/app_update.php",
                        KScript::json(200, kFixture("shell/app_update.json")));
+        env.server->on("GET", "/api/public/app_update.php", KScript::raw(200, "text/plain", ""));
         const std::optional<KStoreUpdate> update = kAwait(KAppUpdate::instance().fetchStore());
         QVERIFY(update);
         QCOMPARE(update->version, QStringLiteral("1.2.3"));
@@ -70,7 +51,6 @@ private Q_SLOTS:
         QCOMPARE(request->header("Authorization"), QByteArray());
         QCOMPARE(request->rawQuery, QByteArray("app=brisel-android&dist=dmg"));
 
-        env.server->on("GET", "/api/public/app_update.php", KScript::raw(200, "text/plain", ""));
         QVERIFY(!kAwait(KAppUpdate::instance().fetchStore()));
         env.server->stop();
         QVERIFY(kAwaitError(KAppUpdate::instance().fetchStore()));

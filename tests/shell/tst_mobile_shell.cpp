@@ -50,8 +50,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, hub);
         QFETCH(QStringList, labels);
         QFETCH(QStringList, badges);
-        ShellTestEnv env;
-        env.server->on("GET", ShellTestEnv::kModulesPath, KScript::json(200, hub));
+        ShellTestEnv env(200, hub);
         showLoadedShell(env);
         KMobileShell *shell = env.shell();
         QVERIFY(!shell->showsDesktop());

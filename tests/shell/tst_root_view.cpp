@@ -69,9 +69,7 @@ private Q_SLOTS:
 
     void refusedTokenSignsOutToOnePage()
     {
-        ShellTestEnv env;
-        env.server->on("GET", ShellTestEnv::kMenuPath,
-                       KScript::json(401, R"({"error":"unauthenticated"})").withDelay(100));
+        ShellTestEnv env(401);
         env.loadSession(QStringLiteral("T1"));
         BriselApp *app = env.showApp();
         KNav::instance().push(new QWidget);
@@ -95,8 +93,7 @@ private Q_SLOTS:
 
     void failedSignOutStillShowsSignIn()
     {
-        ShellTestEnv env;
-        env.server->on("GET", ShellTestEnv::kMenuPath, KScript::json(401, "{}"));
+        ShellTestEnv env(401);
         env.loadSession(QStringLiteral("T1"));
         ShellTestEnv::secure().failRemove.insert(QStringLiteral("brisel_token"));
         BriselApp *app = env.showApp();
