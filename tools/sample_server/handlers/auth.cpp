@@ -105,7 +105,7 @@ bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpEx
 {
     const QString token = bearerOf(exchange->request());
     if (!token.isEmpty() &&
-        (token == QLatin1String(kSampleDemoToken) ||
+        (token == QLatin1String(kSampleDemoToken) || token == QLatin1String(kSampleQaToken) ||
          server.state().value(kTokens).toStringList().contains(token)))
         return true;
     exchange->respondJson(401, R"({"error":"unauthenticated"})");
