@@ -22,6 +22,23 @@ for _ in $(seq 50); do
 done
 [ -n "${port:-}" ] || { echo "make run: the sample server did not start" >&2; cat "$log" >&2; exit 1; }
 
+# The demo profile: a profile that has no preferences yet starts as if updated from the previous
+# release, so the notes of this release show once after the demo sign-in (and never again).
+prefs="${XDG_DATA_HOME:-$HOME/.local/share}/VELMAR/BRISEL/prefs.sqlite"
+if [ ! -e "$prefs" ]; then
+    current=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/dev/CMakeCache.txt")
+    previous=$(sqlite3 :memory: "SELECT json_extract(value, '\$.version') FROM
+        json_each(readfile('$root/assets/whats_new/whats_new.json'), '\$.releases')" |
+        { cat; echo "$current"; } | sort -uV | grep -B1 -xF "$current" | head -n1)
+    if [ -n "$previous" ] && [ "$previous" != "$current" ]; then
+        mkdir -p "$(dirname "$prefs")"
+        sqlite3 "$prefs" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,
+            value); INSERT INTO prefs VALUES ('velmar_whats_new.brisel.seen', 1, '$previous');"
+        chmod 600 "$prefs"
+        echo "make run: new profile, seen as updated from $previous"
+    fi
+fi
+
 origin="http://127.0.0.1:$port"
 export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin"
 echo "make run: sample workspace server on $origin (requests in $log)"

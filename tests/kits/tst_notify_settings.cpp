@@ -1,4 +1,6 @@
+#include "handlers/auth.h"
 #include "loopback_server.h"
+#include "sample_server.h"
 #include "test_support.h"
 
 #include "core/http_transport.h"
@@ -7,6 +9,7 @@
 #include "kits/notify/account_notify_backend.h"
 #include "kits/notify/notification_settings_screen.h"
 #include "kits/notify/push_texts.h"
+#include "nav/screen_registry.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
 
@@ -48,9 +51,16 @@ private:
     std::unique_ptr<KServices> m_root;
     std::unique_ptr<KLoopbackServer> m_server;
 
-    VelmarNotificationSettingsScreen *open(const QString &lang)
+    /// The page as the shell opens it: by its class name.
+    static VelmarNotificationSettingsScreen *open(const QString &lang)
     {
-        auto *screen = briselNotificationSettings(lang);
+        kjson::Object values;
+        if (!lang.isEmpty())
+            values["lang"] = kjson::jstr(lang);
+        auto *screen = qobject_cast<VelmarNotificationSettingsScreen *>(
+            KScreenRegistry::make(QStringLiteral("VelmarNotificationSettingsScreen"), values));
+        if (!screen)
+            return nullptr;
         screen->resize(480, 900);
         screen->show();
         return screen;
@@ -240,6 +250,35 @@ private Q_SLOTS:
             return box(screen.get(), "approvals", "push") != nullptr &&
                    box(screen.get(), "approvals", "push")->isVisible();
         }));
+    }
+
+    void sampleServerKeepsTheChangesButNotOfLockedCategories()
+    {
+        KSampleServer sample(kSampleDataDir());
+        QVERIFY(sample.listen(0));
+        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KSession::instance().applyEphemeral(QString::fromLatin1(kSampleDemoToken), {},
+                                            QStringLiteral("pt"));
+        std::unique_ptr<VelmarNotificationSettingsScreen> screen(open(QString()));
+        QVERIFY(screen);
+        QCOMPARE(screen->texts().code(), QStringLiteral("pt"));
+        QVERIFY(kWaitFor([&] { return box(screen.get(), "approvals", "push") != nullptr; }));
+        QVERIFY(box(screen.get(), "approvals", "push")->isChecked());
+        QVERIFY(!box(screen.get(), "security", "push")->isEnabled());
+
+        // The switch of a locked category is refused; the others are kept for later loads.
+        BriselAccountNotifyBackend backend;
+        for (const char *key : {"security", "approvals"}) {
+            boost::json::object changes;
+            changes[key] = boost::json::object{{"push", false}};
+            kAwait(backend.savePrefs(std::move(changes), QStringLiteral("pt")));
+        }
+        const boost::json::object again = kAwait(backend.prefs());
+        const kjson::Array &categories = *kjson::arr(kjson::at(again, "categories"));
+        QCOMPARE(kjson::str(categories.at(0), "key"), QStringLiteral("approvals"));
+        QVERIFY(!kjson::isTrue(kjson::at(categories.at(0), "push")));
+        QCOMPARE(kjson::str(categories.at(2), "key"), QStringLiteral("security"));
+        QVERIFY(kjson::isTrue(kjson::at(categories.at(2), "push")));
     }
 
     void closingWhileLoadingDropsTheAnswer()

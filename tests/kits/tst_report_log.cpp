@@ -1,3 +1,4 @@
+#include "core/api_error.h"
 #include "core/error_hook.h"
 #include "kits/report/error_log.h"
 #include "kits/report/scrub.h"
@@ -13,6 +14,8 @@ struct SampleFailure : std::runtime_error {
 };
 } // namespace reporttest
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 class TestReportLog : public QObject {
     Q_OBJECT
 
@@ -27,21 +30,38 @@ private:
 private Q_SLOTS:
     void init() { VelmarErrorLog::instance().clear(); }
 
+    void errorHookRecordsOnceEvenWhenInstalledTwice_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("api error")
+            << std::make_exception_ptr(KApiError(QStringLiteral("sessão expirada"), 401,
+                                                 QStringLiteral("unauthenticated")))
+            << QStringLiteral("ERRO KApiError: KApiError(401 unauthenticated): sessão expirada")
+            << QStringLiteral("KApiError(401 unauthenticated): sessão expirada");
+        QTest::newRow("namespaced type, redacted text")
+            << std::make_exception_ptr(
+                   reporttest::SampleFailure("falhou ao ler https://x.test/a?code=abc123"))
+            << QStringLiteral("ERRO reporttest::SampleFailure: falhou ao ler "
+                              "https://x.test/a?code=[…]")
+            << QStringLiteral("falhou ao ler https://x.test/a?code=[…]");
+    }
+
     void errorHookRecordsOnceEvenWhenInstalledTwice()
     {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, line);
+        QFETCH(QString, last);
         VelmarErrorLog &log = VelmarErrorLog::instance();
         log.install();
         log.install();
         QVERIFY(log.installed());
-        KErrorHook::report(QStringLiteral("a test"),
-                           std::make_exception_ptr(reporttest::SampleFailure(
-                               "falhou ao ler https://x.test/a?code=abc123")));
+        KErrorHook::report(QStringLiteral("a test"), error);
         const QStringList lines = log.lines();
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(messageOf(lines.first()),
-                 QStringLiteral("ERRO reporttest::SampleFailure: falhou ao ler "
-                                "https://x.test/a?code=[…]"));
-        QCOMPARE(log.lastError(), QStringLiteral("falhou ao ler https://x.test/a?code=[…]"));
+        QCOMPARE(messageOf(lines.first()), line);
+        QCOMPARE(log.lastError(), last);
     }
 
     void qtMessagesReachTheLog()
@@ -132,6 +152,11 @@ private Q_SLOTS:
             << QStringLiteral("{\"token\":\"s3cr3t\"}") << 100 << QStringLiteral("{\"[segredo]");
         QTest::newRow("assignment") << QStringLiteral("MY_API_KEY = abc123 depois") << 100
                                     << QStringLiteral("[segredo] depois");
+        QTest::newRow("quoted name with blanks")
+            << QStringLiteral("{\"db_password\" : \"x y\"}") << 100
+            << QStringLiteral("{\"[segredo] y\"}");
+        QTest::newRow("secret word without a value")
+            << QStringLiteral("token expirado: ") << 100 << QStringLiteral("token expirado:");
         QTest::newRow("e-mail") << QStringLiteral("para ana.lima@acme.com.br hoje") << 100
                                 << QStringLiteral("para [e-mail] hoje");
         QTest::newRow("date") << QStringLiteral("em 2025-03-10 foi") << 100
@@ -151,6 +176,9 @@ private Q_SLOTS:
                              << 100 << QStringLiteral("jwt [jwt]");
         QTest::newRow("hex") << QStringLiteral("md5 d41d8cd98f00b204e9800998ecf8427e") << 100
                              << QStringLiteral("md5 [hex]");
+        QTest::newRow("hex inside a longer word")
+            << QStringLiteral("id_d41d8cd98f00b204e9800998ecf8427e") << 100
+            << QStringLiteral("id_d41d8cd98f00b204e9800998ecf8427e");
         QTest::newRow("base64") << QStringLiteral(
                                        "b QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlq==")
                                 << 100 << QStringLiteral("b [base64]");

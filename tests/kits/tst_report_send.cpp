@@ -1,4 +1,6 @@
+#include "handlers/auth.h"
 #include "loopback_server.h"
+#include "sample_server.h"
 #include "test_support.h"
 
 #include "core/http_transport.h"
@@ -280,6 +282,25 @@ private Q_SLOTS:
         server.stop();
         const VelmarReportResult gone = kAwait(velmarSendReport(fullReport(), QStringLiteral("T")));
         QCOMPARE(velmarReportStatusText(gone.status), QStringLiteral("VelmarReportStatus.network"));
+    }
+
+    void sampleServerNumbersReportsOfItsOwnTokens()
+    {
+        KSampleServer server(kSampleDataDir());
+        QVERIFY(server.listen(0));
+        KHttpTransport::shared().setDevHosts("core.brisel.test=" + server.origin());
+        const QString demo = QString::fromLatin1(kSampleDemoToken);
+        for (const qint64 expected : {1001, 1002}) {
+            const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), demo));
+            QCOMPARE(velmarReportStatusText(result.status),
+                     QStringLiteral("VelmarReportStatus.sent"));
+            QCOMPARE(result.reportId, expected);
+        }
+        const VelmarReportResult stranger =
+            kAwait(velmarSendReport(fullReport(), QStringLiteral("not-issued")));
+        QCOMPARE(velmarReportStatusText(stranger.status),
+                 QStringLiteral("VelmarReportStatus.unauthorized"));
+        QCOMPARE(stranger.message, QStringLiteral("unauthorized"));
     }
 
     void webFormUrl_data()

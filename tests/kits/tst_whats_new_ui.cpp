@@ -394,6 +394,32 @@ private Q_SLOTS:
         QCOMPARE(overlays->count(), 0);
     }
 
+    void themedSurfaceFadesInOnce_data()
+    {
+        QTest::addColumn<double>("motion");
+        QTest::addColumn<bool>("fades");
+        QTest::newRow("animations on") << 1.0 << true;
+        QTest::newRow("animations off") << 0.0 << false;
+    }
+
+    void themedSurfaceFadesInOnce()
+    {
+        QFETCH(double, motion);
+        QFETCH(bool, fades);
+        KMotion::setFactor(motion);
+        QWidget surface;
+        whatsNewThemed(&surface);
+        surface.show();
+        const bool faded = surface.graphicsEffect() != nullptr;
+        QVERIFY(kWaitFor([&] { return surface.graphicsEffect() == nullptr; }));
+        surface.hide();
+        surface.show();
+        const bool again = surface.graphicsEffect() != nullptr;
+        KMotion::setFactor(0);
+        QCOMPARE(faded, fades);
+        QVERIFY(!again);
+    }
+
     void chipColours()
     {
         QCOMPARE(whatsNewTypeColor(WhatsNewType::Fixed), QColor("#B35C00"));

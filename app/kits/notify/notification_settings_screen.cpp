@@ -266,7 +266,7 @@ void VelmarNotificationSettingsScreen::rebuild()
 {
     const QString title =
         kjson::at(m_document, "title") && kjson::at(m_document, "title")->is_string()
-            ? kjson::str(m_document, "title")
+            ? kjson::str(kjson::at(m_document, "title"))
             : m_texts.title();
     m_title->setText(title);
 
@@ -286,7 +286,7 @@ void VelmarNotificationSettingsScreen::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(deviceCard());
-    const QString intro = kjson::str(m_document, "intro");
+    const QString intro = kjson::str(kjson::at(m_document, "intro"));
     if (!intro.isEmpty()) {
         auto *label = plainLabel(intro, cards);
         label->setObjectName(QStringLiteral("velmar_push_intro"));
@@ -325,8 +325,8 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
     const bool on = m_permission == VelmarPushAuthorization::authorized ||
                     m_permission == VelmarPushAuthorization::provisional;
     auto *icon = new QLabel(frame);
-    icon->setPixmap(KIcons::pixmap(QStringLiteral("notifications"), 24,
-                                   on ? KTheme::kPrimary : KTheme::kMuted, devicePixelRatioF()));
+    icon->setPixmap(KIcons::pixmap(QStringLiteral("notifications"), 24, KTheme::kPrimary,
+                                   devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -369,7 +369,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     if (locked) {
         auto *lock = new QLabel(frame);
         lock->setObjectName(QStringLiteral("velmar_push_lock_") + key);
-        lock->setPixmap(KIcons::pixmap(QStringLiteral("lock_person"), kLockSize, KTheme::kMuted,
+        lock->setPixmap(KIcons::pixmap(QStringLiteral("lock"), kLockSize, KTheme::kMuted,
                                        devicePixelRatioF()));
         titleRow->addWidget(lock);
     }

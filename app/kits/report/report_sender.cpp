@@ -1,6 +1,7 @@
 #include "kits/report/report_sender.h"
 
 #include "brisel_build_config.h"
+#include "core/api.h"
 #include "core/json.h"
 #include "kits/report/report_logging.h"
 #include "kits/report/scrub.h"
@@ -99,21 +100,13 @@ VelmarMultipartBody velmarMultipart(const QList<std::pair<QString, QString>> &fi
                             .count();
     const QByteArray boundary = "velmar-" + QByteArray::number(qint64(micros)) + '-' +
                                 QByteArray::number(QRandomGenerator::global()->bounded(1 << 30));
-    QByteArray body;
-    for (const auto &[key, value] : fields) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"" + key.toUtf8() + "\"\r\n\r\n";
-        body += value.toUtf8() + "\r\n";
-    }
-    if (screenshot && !screenshot->isEmpty()) {
-        body += "--" + boundary + "\r\n";
-        body += "Content-Disposition: form-data; name=\"screenshot\"; "
-                "filename=\"screenshot.png\"\r\n";
-        body += "Content-Type: image/png\r\n\r\n";
-        body += *screenshot + "\r\n";
-    }
-    body += "--" + boundary + "--\r\n";
-    return {body, "multipart/form-data; boundary=" + boundary};
+    KMultipartForm form;
+    for (const auto &[key, value] : fields)
+        form.addField(key, value);
+    if (screenshot && !screenshot->isEmpty())
+        form.addFile(QStringLiteral("screenshot"), QStringLiteral("screenshot.png"), *screenshot,
+                     "image/png");
+    return {form.encode(boundary), "multipart/form-data; boundary=" + boundary};
 }
 
 QCoro::Task<VelmarTransportAnswer> velmarHttpTransport(QUrl url, KHttpHeaders headers,

@@ -22,16 +22,190 @@ bool isPhoneChar(char16_t c)
     return isDigit(c) || isBlank(c) || c == u'(' || c == u')' || c == u'-';
 }
 
+/// A word character as `\b` sees it (ASCII letters, digits and the underscore).
+bool isWordChar(char16_t c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isHexDigit(char16_t c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool isBase64Char(char16_t c)
+{
+    return (isWordChar(c) && c != u'_') || c == u'+' || c == u'/';
+}
+
+/// Builds a text from the parts of `text` between replaced spans. Nothing is copied while no
+/// span was replaced.
+class Rewriter {
+public:
+    explicit Rewriter(const QString &text)
+        : m_text(text), m_data(reinterpret_cast<const char16_t *>(text.utf16()))
+    {
+    }
+
+    [[nodiscard]] const char16_t *data() const { return m_data; }
+    [[nodiscard]] qsizetype size() const { return m_text.size(); }
+
+    void replace(qsizetype from, qsizetype to, QLatin1String with)
+    {
+        m_out.append(QStringView(m_data + m_copied, from - m_copied));
+        m_out.append(with);
+        m_copied = to;
+        m_changed = true;
+    }
+
+    [[nodiscard]] QString result()
+    {
+        if (!m_changed)
+            return m_text;
+        m_out.append(QStringView(m_data + m_copied, size() - m_copied));
+        return std::move(m_out);
+    }
+
+private:
+    const QString &m_text;
+    const char16_t *m_data;
+    QString m_out;
+    qsizetype m_copied = 0;
+    bool m_changed = false;
+};
+
+/// Removes the control characters other than tab, line feed and carriage return.
+QString removeControls(const QString &text)
+{
+    Rewriter out(text);
+    const char16_t *d = out.data();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = d[i];
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F)
+            out.replace(i, i + 1, QLatin1String());
+    }
+    return out.result();
+}
+
+/// Whether the word holds, in any case, one of the names that mark a secret.
+bool namesASecret(QStringView word)
+{
+    static const QLatin1String names[] = {QLatin1String("token"), QLatin1String("secret"),
+                                          QLatin1String("password"), QLatin1String("api_key"),
+                                          QLatin1String("apikey")};
+    for (const QLatin1String name : names) {
+        if (word.contains(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+/// Replaces every assignment whose name holds a secret word ("DB_PASSWORD = x",
+/// "\"token\":\"x\"") by "[segredo]": a whole word holding "token", "secret", "password",
+/// "api_key" or "apikey" in any case, then an optional closing quote, blanks, "=" or ":",
+/// blanks and the value up to the next blank.
+QString replaceSecretAssignments(const QString &text)
+{
+    Rewriter out(text);
+    const char16_t *d = out.data();
+    const qsizetype n = out.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isWordChar(d[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isWordChar(d[end]))
+            ++end;
+        // Cheap test of what follows the word before looking for the names in it.
+        qsizetype p = end;
+        if (p < n && d[p] == u'"')
+            ++p;
+        while (p < n && isBlank(d[p]))
+            ++p;
+        if (p < n && (d[p] == u'=' || d[p] == u':')) {
+            ++p;
+            while (p < n && isBlank(d[p]))
+                ++p;
+            if (p < n && namesASecret(QStringView(d + i, end - i))) {
+                while (p < n && !isBlank(d[p]))
+                    ++p;
+                out.replace(i, p, QLatin1String("[segredo]"));
+                i = p;
+                continue;
+            }
+        }
+        i = end;
+    }
+    return out.result();
+}
+
+/// Replaces every whole word of at least 32 hexadecimal digits by "[hex]".
+QString replaceHexRuns(const QString &text)
+{
+    Rewriter out(text);
+    const char16_t *d = out.data();
+    const qsizetype n = out.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isWordChar(d[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool hex = true;
+        while (end < n && isWordChar(d[end]))
+            hex = isHexDigit(d[end++]) && hex;
+        if (hex && end - i >= 32)
+            out.replace(i, end, QLatin1String("[hex]"));
+        i = end;
+    }
+    return out.result();
+}
+
+/// Replaces every base64-like run by "[base64]": at least 40 letters, digits, "+" or "/"
+/// starting at a word boundary, with up to two "=" after it.
+QString replaceBase64Runs(const QString &text)
+{
+    Rewriter out(text);
+    const char16_t *d = out.data();
+    const qsizetype n = out.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isBase64Char(d[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isBase64Char(d[end]))
+            ++end;
+        // The match starts at the run's first word boundary; a later one leaves a shorter run.
+        qsizetype start = i;
+        while (start < end && (start > 0 && isWordChar(d[start - 1])) == isWordChar(d[start]))
+            ++start;
+        if (end - start >= 40) {
+            qsizetype stop = end;
+            while (stop < n && stop - end < 2 && d[stop] == u'=')
+                ++stop;
+            out.replace(start, stop, QLatin1String("[base64]"));
+            i = stop;
+            continue;
+        }
+        i = end;
+    }
+    return out.result();
+}
+
 /// Replaces every phone-like run by "[tel]": an optional plus and a digit, then at least eight
 /// digits, blanks, parentheses or dashes, ending on a digit, with no digit or dot directly
 /// before or after. Written by hand rather than as a back-tracking expression so that long
 /// runs of digits and blanks that end in a dot cost linear time instead of quadratic.
 QString replacePhoneNumbers(const QString &text)
 {
-    const auto *d = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
-    QString out;
-    qsizetype copied = 0;
+    Rewriter out(text);
+    const char16_t *d = out.data();
+    const qsizetype n = out.size();
     qsizetype s = 0;
     while (s < n) {
         if (!isDigit(d[s]) && d[s] != u'+') {
@@ -63,15 +237,10 @@ QString replacePhoneNumbers(const QString &text)
             s = q;
             continue;
         }
-        out.append(QStringView(d + copied, s - copied));
-        out.append(QLatin1String("[tel]"));
-        copied = f + 1;
+        out.replace(s, f + 1, QLatin1String("[tel]"));
         s = f + 1;
     }
-    if (copied == 0)
-        return text;
-    out.append(QStringView(d + copied, n - copied));
-    return out;
+    return out.result();
 }
 
 struct Rule {
@@ -82,7 +251,6 @@ struct Rule {
 const std::vector<Rule> &rulesBeforePhones()
 {
     static const std::vector<Rule> rules = {
-        {RE(QStringLiteral("[\\x{00}-\\x{08}\\x{0B}\\x{0C}\\x{0E}-\\x{1F}\\x{7F}]")), QString()},
         {RE(QStringLiteral("\\bBearer\\s+[A-Za-z0-9._~+/=-]{8,}"), RE::CaseInsensitiveOption),
          QStringLiteral("Bearer [token]")},
         // Query keys whose value is a credential. Besides the usual names this covers the
@@ -93,26 +261,22 @@ const std::vector<Rule> &rulesBeforePhones()
                            "[A-Za-z0-9_]*_(?:code|token|secret|key))=)[^&\\s\"]+"),
             RE::CaseInsensitiveOption),
          QStringLiteral("\\1[…]")},
-        // An assignment whose name holds a secret word, also when the name is a quoted JSON key.
-        {RE(QStringLiteral("\\b[A-Z0-9_]*(?:TOKEN|SECRET|PASSWORD|API_KEY|APIKEY)[A-Z0-9_]*\"?"
-                           "\\s*[=:]\\s*\\S+"),
-            RE::CaseInsensitiveOption),
-         QStringLiteral("[segredo]")},
-        {RE(QStringLiteral("[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}"), RE::CaseInsensitiveOption),
-         QStringLiteral("[e-mail]")},
     };
     return rules;
 }
 
-const std::vector<Rule> &rulesAfterPhones()
+const RE &emailPattern()
 {
-    static const std::vector<Rule> rules = {
-        {RE(QStringLiteral("\\b(?:eyJ[A-Za-z0-9_-]{10,}\\.){1,2}[A-Za-z0-9_-]{10,}\\b")),
-         QStringLiteral("[jwt]")},
-        {RE(QStringLiteral("\\b[0-9a-fA-F]{32,}\\b")), QStringLiteral("[hex]")},
-        {RE(QStringLiteral("\\b[A-Za-z0-9+/]{40,}={0,2}")), QStringLiteral("[base64]")},
-    };
-    return rules;
+    static const RE pattern(QStringLiteral("[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}"),
+                            RE::CaseInsensitiveOption);
+    return pattern;
+}
+
+const RE &jwtPattern()
+{
+    static const RE pattern(
+        QStringLiteral("\\b(?:eyJ[A-Za-z0-9_-]{10,}\\.){1,2}[A-Za-z0-9_-]{10,}\\b"));
+    return pattern;
 }
 
 void apply(QString &text, const std::vector<Rule> &rules)
@@ -125,10 +289,16 @@ void apply(QString &text, const std::vector<Rule> &rules)
 
 QString velmarScrub(const QString &text, int max)
 {
-    QString result = text;
+    // The simple rules are hand-written scanners: the whole chain runs on the UI thread over
+    // error texts of any length and must stay linear and fast.
+    QString result = removeControls(text);
     apply(result, rulesBeforePhones());
+    result = replaceSecretAssignments(result);
+    result.replace(emailPattern(), QStringLiteral("[e-mail]"));
     result = replacePhoneNumbers(result);
-    apply(result, rulesAfterPhones());
+    result.replace(jwtPattern(), QStringLiteral("[jwt]"));
+    result = replaceHexRuns(result);
+    result = replaceBase64Runs(result);
     result = result.trimmed();
     if (max >= 0 && result.size() > max) {
         result.truncate(max);

@@ -274,7 +274,7 @@ void VelmarWhatsNewScreen::rebuild()
 
     delete m_scroll->takeWidget();
     m_list = list;
-    whatsNewThemed(list);
+    whatsNewButtonSizes(list);
     m_scroll->setWidget(list);
     m_loading->hide();
     m_scroll->show();

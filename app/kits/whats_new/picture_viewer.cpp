@@ -2,6 +2,7 @@
 
 #include "core/error_hook.h"
 #include "kits/whats_new/note_image.h"
+#include "kits/whats_new/whats_new_ui.h"
 #include "kits/whats_new/zoom_image_view.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -59,6 +60,7 @@ QCoro::Task<void> whatsNewOpenImage(QWidget *context, QString url, WhatsNewType 
         QWidget *window = context->window();
         auto *viewer = new WhatsNewPictureViewer(url, type, closeLabel, offlineLabel);
         viewer->setFixedSize(window->size());
+        whatsNewThemed(viewer);
         KOverlayOptions options;
         options.barrierDismissible = true;
         options.scrimOpacity = kScrim;

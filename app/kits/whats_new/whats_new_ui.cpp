@@ -7,7 +7,13 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QPropertyAnimation>
 
 namespace VelmarWhatsNewUi {
 
@@ -91,8 +97,64 @@ QCoro::Task<void> openHistory(VelmarWhatsNew *whatsNew, QWidget *context)
 
 } // namespace VelmarWhatsNewUi
 
-void whatsNewThemed(QWidget *widget)
+namespace {
+
+/// Fades the kit's surface in the first time it shows. The effect is taken off again at the
+/// end: a lasting opacity effect would render the whole surface off-screen on every repaint.
+class SurfaceFade final : public QObject {
+public:
+    explicit SurfaceFade(QWidget *surface) : QObject(surface), m_surface(surface)
+    {
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_surface && event->type() == QEvent::Show) {
+            m_surface->removeEventFilter(this);
+            start();
+        }
+        return false;
+    }
+
+private:
+    void start()
+    {
+        const int duration = KMotion::ms(KTheme::kDurationMedium);
+        if (duration <= 0 || m_surface->graphicsEffect()) {
+            deleteLater();
+            return;
+        }
+        auto *effect = new QGraphicsOpacityEffect(m_surface);
+        effect->setOpacity(0.0);
+        m_surface->setGraphicsEffect(effect);
+        auto *fade = new QPropertyAnimation(effect, "opacity", this);
+        fade->setDuration(duration);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        connect(fade, &QPropertyAnimation::finished, this, [this, effect] {
+            if (m_surface && m_surface->graphicsEffect() == effect)
+                m_surface->setGraphicsEffect(nullptr);
+            deleteLater();
+        });
+        fade->start();
+    }
+
+    QPointer<QWidget> m_surface;
+};
+
+} // namespace
+
+void whatsNewButtonSizes(QWidget *widget)
 {
     widget->setStyleSheet(widget->styleSheet() +
                           QStringLiteral("QPushButton { min-width: 64px; min-height: 44px; }"));
+}
+
+void whatsNewThemed(QWidget *widget)
+{
+    whatsNewButtonSizes(widget);
+    new SurfaceFade(widget);
 }

@@ -27,4 +27,7 @@ QCoro::Task<void> openHistory(VelmarWhatsNew *whatsNew, QWidget *context);
 } // namespace VelmarWhatsNewUi
 
 /// Gives every button inside `widget` at least 64 × 44 pixels, as the kit's views want.
+void whatsNewButtonSizes(QWidget *widget);
+/// The kit's surface: the button sizes above, and a 200 ms fade-in when `widget` first shows
+/// (no fade while animations are off).
 void whatsNewThemed(QWidget *widget);

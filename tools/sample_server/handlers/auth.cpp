@@ -101,12 +101,16 @@ KSampleRoute tenantLookup(
 
 } // namespace
 
+bool kSampleKnownToken(KSampleServer &server, const QString &token)
+{
+    return !token.isEmpty() &&
+           (token == QLatin1String(kSampleDemoToken) || token == QLatin1String(kSampleQaToken) ||
+            server.state().value(kTokens).toStringList().contains(token));
+}
+
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QString token = bearerOf(exchange->request());
-    if (!token.isEmpty() &&
-        (token == QLatin1String(kSampleDemoToken) || token == QLatin1String(kSampleQaToken) ||
-         server.state().value(kTokens).toStringList().contains(token)))
+    if (kSampleKnownToken(server, bearerOf(exchange->request())))
         return true;
     exchange->respondJson(401, R"({"error":"unauthenticated"})");
     return false;

@@ -1,6 +1,6 @@
 // The signed-in user's notification preferences: GET answers the document, POST applies
-// {"changes":{key:{channel:flag}}} and answers the whole new document. Each workspace host
-// keeps its own copy for as long as the server runs.
+// {"changes":{key:{channel:flag}}} (locked categories stay as they are) and answers the whole
+// new document. Each workspace host keeps its own copy for as long as the server runs.
 #include "sample_server.h"
 
 #include <QJsonArray>
@@ -66,37 +66,31 @@ QByteArray documentOf(const QList<Category> &categories)
     return out + "]}";
 }
 
-QList<Category> &categoriesFor(const QString &host)
-{
-    static QHash<QString, QList<Category>> byHost;
-    auto it = byHost.find(host);
-    if (it == byHost.end())
-        it = byHost.insert(host, initialCategories());
-    return *it;
-}
-
 void serve(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
-    Q_UNUSED(server);
+    // The sign-in gate in front of every /api/mobile/ call has checked the bearer already.
     const KLocalHttpRequest &request = exchange->request();
-    if (!request.header("Authorization").startsWith("Bearer ")) {
-        kSampleJson(exchange, 401, R"({"error":"unauthenticated"})");
-        return;
-    }
-    QList<Category> &categories = categoriesFor(request.host());
-    if (request.method == "POST") {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        const QJsonObject changes = body.value(QStringLiteral("changes")).toObject();
-        for (Category &c : categories) {
-            const QJsonObject change = changes.value(c.key).toObject();
-            if (c.locked || change.isEmpty())
-                continue;
-            if (change.value(QStringLiteral("push")).isBool())
-                c.push = change.value(QStringLiteral("push")).toBool();
-            if (change.value(QStringLiteral("email")).isBool())
-                c.email = change.value(QStringLiteral("email")).toBool();
+    // The flags a user changed, "<key>.<channel>" → flag, per workspace host.
+    const QString stateKey = QStringLiteral("notify_prefs.") + request.host();
+    QVariantMap changed = server.state().value(stateKey).toMap();
+    const QJsonObject changes = request.method == "POST"
+                                    ? QJsonDocument::fromJson(request.body)
+                                          .object()
+                                          .value(QStringLiteral("changes"))
+                                          .toObject()
+                                    : QJsonObject();
+    QList<Category> categories = initialCategories();
+    for (Category &c : categories) {
+        const QJsonObject change = changes.value(c.key).toObject();
+        for (const auto &[channel, flag] : {std::pair{QStringLiteral("push"), &c.push},
+                                            std::pair{QStringLiteral("email"), &c.email}}) {
+            const QString name = c.key + QLatin1Char('.') + channel;
+            if (!c.locked && change.value(channel).isBool())
+                changed.insert(name, change.value(channel).toBool());
+            *flag = changed.value(name, *flag).toBool();
         }
     }
+    server.state().insert(stateKey, changed);
     kSampleJson(exchange, 200, documentOf(categories));
 }
 

@@ -1,6 +1,7 @@
-// Problem reports sent to the core host: the bearer must belong to the demo session, the text
-// fields are written to standard error (the screenshot is only counted) and each report gets
-// the next number from 1001 up.
+// Problem reports sent to the core host: the bearer must be one this server issued (or the demo
+// token), the text fields are written to standard error (the screenshot is only counted) and
+// each report gets the next number from 1001 up.
+#include "auth.h"
 #include "sample_server.h"
 
 #include <QRegularExpression>
@@ -37,19 +38,12 @@ QList<std::pair<QString, QString>> textFields(const QByteArray &body, const QByt
     return fields;
 }
 
-bool isDemoBearer(KSampleServer &server, const QByteArray &authorization)
-{
-    if (!authorization.startsWith("Bearer "))
-        return false;
-    const QString token = QString::fromUtf8(authorization.mid(7));
-    return !token.isEmpty() &&
-           server.state().value(QStringLiteral("issued_tokens")).toStringList().contains(token);
-}
-
 void receiveReport(KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
-    if (!isDemoBearer(server, request.header("Authorization"))) {
+    const QByteArray authorization = request.header("Authorization");
+    if (!authorization.startsWith("Bearer ") ||
+        !kSampleKnownToken(server, QString::fromUtf8(authorization.mid(7)).trimmed())) {
         kSampleJson(exchange, 401, R"({"ok":false,"error":"unauthorized"})");
         return;
     }
