@@ -347,6 +347,13 @@ private Q_SLOTS:
         m_server->clearRequests();
         QVERIFY(kAwaitError(KCachedImage("https://acme.brisel.test/away.png", bearer).load()));
         QVERIFY(!m_server->lastTo("/moved.png"));
+
+        // A foreign address redirected to the workspace does not pick the bearer up there.
+        m_server->on("GET", "/in.png",
+                     KScript::raw(302, "text/plain", "")
+                         .withHeader("Location", "https://acme.brisel.test/moved.png"));
+        kAwait(KCachedImage("https://elsewhere.example/in.png", bearer).load());
+        QVERIFY(!m_server->lastTo("/moved.png")->hasHeader("Authorization"));
     }
 
     void firstImageOfTheRunPrunesOldestFiles()
