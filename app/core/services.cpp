@@ -1,6 +1,7 @@
 #include "core/services.h"
 
 #include "core/api.h"
+#include "core/media_cache.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
 #include "core/session.h"
@@ -33,6 +34,9 @@ KServices::KServices(Options options)
     m_session = std::make_unique<KSession>();
     m_expiryBus = std::make_unique<KSessionExpiryBus>();
     m_api = std::make_unique<KApi>();
+
+    // A sign-out leaves no pictures of the previous user on disk.
+    KSession::setCacheClearHook(&KCachedImage::clearDisk);
 
     // Texts always speak the session's language.
     S::setLang(m_session->lang());

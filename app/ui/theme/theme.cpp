@@ -249,9 +249,15 @@ QString KTheme::styleSheet(double factor)
     css += QStringLiteral("QComboBox::drop-down { border: none; width: %1; }\n").arg(n(28));
 
     // Chips, snack bars, tool tips.
-    css += QStringLiteral("*[kRole=\"chip\"] { background: %1; border: %2 solid %3; "
-                          "border-radius: %4; padding: %5 %6; font-size: %7; }\n")
-               .arg(hex(kChip), n(kLineWidth), hex(kLine), n(16), n(kSpaceXs), n(kSpaceM), n(13));
+    // Chips are push buttons too: their rules name every property the button rules set.
+    css += QStringLiteral("*[kRole=\"chip\"] { background: %1; color: %2; border: %3 solid %4; "
+                          "border-radius: %5; padding: %6 %7; min-height: 0; font-size: %8; "
+                          "font-weight: 500; }\n")
+               .arg(hex(kChip), hex(kText), n(kLineWidth), hex(kLine), n(16), n(kSpaceXs + 2),
+                    n(kSpaceM), n(13));
+    css += QStringLiteral("*[kRole=\"chip\"]:hover { background: %1; }\n").arg(hex(kLine));
+    css += QStringLiteral("*[kRole=\"chip\"]:pressed { background: %1; }\n")
+               .arg(hex(kNavIndicator));
     css += QStringLiteral("*[kRole=\"chip\"]:checked { background: %1; color: %2; "
                           "border-color: %3; }\n")
                .arg(hex(kNavIndicator), hex(kPrimary), hex(kPrimary));
