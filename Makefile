@@ -1,5 +1,5 @@
-# The two everyday commands. Both install what is missing first.
-.PHONY: run test build setup bench clean
+# The everyday commands. Each installs what is missing first.
+.PHONY: run test qa build setup bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -18,6 +18,10 @@ build: setup build/dev/build.ninja
 
 run: build
 	bash scripts/run.sh
+
+# make qa ROUTES=home,tasks SIZE=1440x900 QA_LANG=en OUT=build/qa: pictures of screens, headless.
+qa: build
+	bash scripts/qa.sh
 
 test: build
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)

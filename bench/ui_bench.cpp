@@ -1,7 +1,7 @@
 // Speed goals of the look and the picture cache:
 // - re-applying the theme on a scale change with about 500 widgets: < 150 ms;
 // - a cached 12-megapixel JPEG in a 120 × 80 view, decoded at its shown width: first paint
-//   < 50 ms;
+//   < 50 ms (compared with the same picture decoded at full size);
 // - pruning 160 MiB in 2,000 files while a 10 ms heartbeat runs: no UI-thread gap over 50 ms
 //   (counter "max_gap_ms").
 #include "core/media_cache.h"
@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +77,8 @@ QByteArray bigJpeg()
     return out.data();
 }
 
-void cachedBigJpegFirstPaint(benchmark::State &state)
+/// Shows a cached picture in a fresh run (no memory cache) and waits for its first paint.
+void firstPaint(benchmark::State &state, bool resize)
 {
     const QString url = QStringLiteral("https://elsewhere.example/big.jpg");
     KCachedImage::resetRun();
@@ -96,16 +98,32 @@ void cachedBigJpegFirstPaint(benchmark::State &state)
         options.width = 120;
         options.height = 80;
         options.radius = 8;
+        options.resize = resize;
         options.devicePixelRatio = 1;
         KImage view(options);
+        QEventLoop settled;
+        QObject::connect(&view, &KImage::settled, &settled, &QEventLoop::quit);
         view.show();
-        kWaitFor([&] { return view.state() == KImage::State::Shown; }, 5000);
+        if (view.state() == KImage::State::Loading)
+            settled.exec();
         const QPixmap painted = view.grab();
         benchmark::DoNotOptimize(painted);
         state.counters["decoded_width"] = view.picture().width();
     }
 }
+
+/// Goal: < 50 ms. The full-size decode below is the reference it is compared with.
+void cachedBigJpegFirstPaint(benchmark::State &state)
+{
+    firstPaint(state, true);
+}
 BENCHMARK(cachedBigJpegFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void cachedBigJpegFirstPaintFullDecode(benchmark::State &state)
+{
+    firstPaint(state, false);
+}
+BENCHMARK(cachedBigJpegFirstPaintFullDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void pruneWithHeartbeat(benchmark::State &state)
 {

@@ -213,12 +213,14 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
     const QUrl origin(KConfig::baseUrl());
     QUrl current(url);
     const bool credentialed = !headers.isEmpty() && KHttpTransport::sameOrigin(current, origin);
+    // A foreign address that redirects to the workspace still gets no credentials.
+    const KMediaHeaders sent = credentialed ? headers : KMediaHeaders();
     QByteArray body;
     bool done = false;
     for (int hop = 0; hop <= kMaxRedirects && !done; ++hop) {
         if (!isWebUrl(current))
             throw KImageError("unsupported address");
-        KHttpRequest request = hopRequest(current, headers, origin);
+        KHttpRequest request = hopRequest(current, sent, origin);
         Fetched fetched = co_await fetchOnce(request);
         if (isRedirect(fetched.status) && !fetched.location.isEmpty()) {
             const QUrl next = current.resolved(QUrl::fromEncoded(fetched.location));

@@ -12,7 +12,8 @@ namespace {
 QList<qint64> idList(const char *setting)
 {
     QList<qint64> ids;
-    const QStringList parts = QString::fromLatin1(setting).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString::fromLatin1(setting).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         bool ok = false;
         const qint64 id = part.trimmed().toLongLong(&ok);
@@ -20,24 +21,6 @@ QList<qint64> idList(const char *setting)
             ids.append(id);
     }
     return ids;
-}
-
-// The user id as an integer: a JSON integer, or a text holding one.
-std::optional<qint64> userId(const boost::json::value *value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64() && value->get_uint64() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value->get_uint64());
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 id = kjson::qstr(value->get_string()).trimmed().toLongLong(&ok);
-        if (ok)
-            return id;
-    }
-    return std::nullopt;
 }
 
 bool trueOrOne(const boost::json::value *value)
@@ -110,6 +93,23 @@ void KQaShot::parse(const QStringList &arguments)
     m_windowSize = QSize(width, height);
 }
 
+std::optional<qint64> KQaShot::idOf(const boost::json::value *value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64() && value->get_uint64() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value->get_uint64());
+    if (value->is_string()) {
+        bool ok = false;
+        const qint64 id = kjson::qstr(value->get_string()).trimmed().toLongLong(&ok);
+        if (ok)
+            return id;
+    }
+    return std::nullopt;
+}
+
 bool KQaShot::workHabitsQa(const boost::json::object &user) const
 {
     if (!enabled() || !m_interactive || !m_workHabits)
@@ -118,7 +118,7 @@ bool KQaShot::workHabitsQa(const boost::json::object &user) const
     // Only a JSON number counts here: an id written as text never unlocks work habits.
     if (!id || !(id->is_int64() || id->is_uint64()))
         return false;
-    const std::optional<qint64> value = userId(id);
+    const std::optional<qint64> value = idOf(id);
     return value && workHabitsIds().contains(*value);
 }
 
@@ -138,7 +138,7 @@ bool KQaShot::managedReviewSession(const boost::json::object &session)
     const boost::json::object *workspace = kjson::obj(session.if_contains("workspace"));
     if (!user || !workspace)
         return false;
-    if (userId(user->if_contains("id")).value_or(0) <= 1)
+    if (idOf(user->if_contains("id")).value_or(0) <= 1)
         return false;
     if (kjson::str(session.if_contains("qa_fixture")) != QLatin1String(kReviewFixture) ||
         !session.if_contains("qa_fixture")->is_string())
@@ -163,10 +163,10 @@ bool KQaShot::validSession(const boost::json::object &session)
     const boost::json::object *user = kjson::obj(session.if_contains("user"));
     if (!user)
         return false;
-    const std::optional<qint64> id = userId(user->if_contains("id"));
+    const std::optional<qint64> id = idOf(user->if_contains("id"));
     const boost::json::value *userIdField = user->if_contains("user_id");
     if (!isNullOrAbsent(userIdField)) {
-        const std::optional<qint64> other = userId(userIdField);
+        const std::optional<qint64> other = idOf(userIdField);
         if (!id || !other || *id != *other)
             return false;
     }
@@ -185,10 +185,15 @@ bool KQaShot::validSession(const boost::json::object &session)
 
 void KQaShot::log(const QString &line) const
 {
-    if (m_outputDir.isEmpty())
+    appendLog(m_outputDir, line);
+}
+
+void KQaShot::appendLog(const QString &outputDir, const QString &line)
+{
+    if (outputDir.isEmpty())
         return;
-    QDir().mkpath(m_outputDir);
-    QFile file(m_outputDir + QStringLiteral("/log.txt"));
+    QDir().mkpath(outputDir);
+    QFile file(outputDir + QStringLiteral("/log.txt"));
     if (file.open(QIODevice::Append | QIODevice::Text))
         file.write(line.toUtf8() + '\n');
 }

@@ -4,10 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include <boost/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
+
+class QWidget;
+struct KOpenParams;
 
 /// A failure of a QA run; `what()` is its code ("QA_SIZE_INVALID", "QA_SESSION_INVALID", …).
 class KQaError final : public std::runtime_error {
@@ -15,12 +22,32 @@ public:
     explicit KQaError(const char *code) : std::runtime_error(code) {}
 };
 
-/// What the QA launch switches ask for: the screenshot run's output folder, session file,
-/// routes and window size. One process-wide instance; `parse` runs once at start, before
-/// anything else reads the arguments. UI thread.
+/// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
+/// arguments, a desktop tab, or a text scale. Value type.
+struct KQaNavigation {
+    enum class Kind { Open, Tab, TextScale };
+    Kind kind = Kind::Open;
+    QString key;
+    qint64 id = 0;
+    boost::json::object args;
+    int tab = 0;
+    double scale = 1.0;
+};
+
+/// What the QA launch switches ask for (output folder, session file, routes, window size),
+/// the QA session (`prepare`: read from the session file, checked with the server, kept in
+/// memory only) and the screenshot run (`run`: a picture after sign-in and one per route).
+/// One process-wide instance; `parse` runs once at start, before anything else reads the
+/// arguments. UI thread; `prepare` and `run` are coroutines that catch their own failures
+/// (`prepare` rethrows them as KQaError codes).
 class KQaShot final {
 public:
     static KQaShot &instance();
+
+    /// The largest session file read.
+    static constexpr qint64 kMaxSessionBytes = 1024 * 1024;
+    /// The routes of a run without "--qa-routes=".
+    [[nodiscard]] static const QStringList &defaultRoutes();
 
     /// The objectName of the widget that encloses every page; pictures are taken from it.
     static constexpr const char kCaptureKey[] = "qa-shot";
@@ -52,7 +79,53 @@ public:
     /// Appends a line to `<outputDir>/log.txt`, creating the folder when missing.
     void log(const QString &line) const;
 
+    /// Installs the QA session from the session file, checked against the server, in place of
+    /// the stored workspace and session. Nothing outside a screenshot run. Throws
+    /// KQaError("QA_SESSION_REQUIRED") without a session file and "QA_SESSION_INVALID" after
+    /// any other refusal (the refusal line is logged first).
+    QCoro::Task<void> prepare();
+
+    /// The screenshot run, started after the first frame and not awaited: timing file, a
+    /// picture after sign-in, one per route, then "done.txt" and the end of the process (an
+    /// interactive run stays open after its first route). Failures go to the log.
+    QCoro::Task<void> run(qint64 firstFrameMs);
+    /// Takes one picture of the capture boundary into `<outputDir>/<name>.png`. Throws when
+    /// the file cannot be written.
+    void shot(const QString &name) const;
+
+    /// The navigation of one route entry; throws KQaError for an invalid native route.
+    [[nodiscard]] static KQaNavigation navigationFor(const QString &entry);
+    /// The file name (without ".png") of the picture after route number `index`.
+    [[nodiscard]] static QString pictureName(int index, const QString &entry);
+    /// The arguments of a "native_page:<page>[:logs|:<id>]" entry, or nothing when invalid.
+    [[nodiscard]] static std::optional<boost::json::object> nativePageArgs(const QString &entry);
+    /// The arguments of a "native_form:…" entry ("form" in place of "page"), or nothing.
+    [[nodiscard]] static std::optional<boost::json::object> nativeFormArgs(const QString &entry);
+
+    // Tests shorten the fixed waits and keep their process alive.
+    struct Timing {
+        std::chrono::milliseconds beforeFirstShot{8000};
+        std::chrono::milliseconds afterRoute{6000};
+        std::chrono::milliseconds afterResize{400};
+    };
+    void setTiming(Timing timing) { m_timing = timing; }
+    /// Ends the process at the end of a run (default: `QCoreApplication::exit`).
+    void setExit(std::function<void(int)> exit) { m_exit = std::move(exit); }
+
 private:
+    /// An id as an integer: a JSON integer, or a text holding one.
+    [[nodiscard]] static std::optional<qint64> idOf(const boost::json::value *value);
+    static void appendLog(const QString &outputDir, const QString &line);
+    static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
+                                          KOpenParams params);
+    QCoro::Task<void> installSession();
+    QCoro::Task<void> resizeForCapture();
+    void navigate(const QString &entry) const;
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+    [[nodiscard]] static QWidget *captureBoundary();
+
+    Timing m_timing;
+    std::function<void(int)> m_exit;
     QString m_outputDir;
     QString m_sessionPath;
     bool m_interactive = false;

@@ -269,7 +269,8 @@ private Q_SLOTS:
         m_server->on("GET", kMediaPath,
                      KScript::raw(200, "image/png", png(Qt::green)).withDelay(100));
 
-        const KCachedImage a(url, {}), b(url, {});
+        // Two views at different sizes: two loads from disk, one refresh between them.
+        const KCachedImage a(url, {}, 0), b(url, {}, 20);
         auto first = a.load();
         auto second = b.load();
         QCOMPARE(kAwait(std::move(first)).pixelColor(0, 0), QColor(Qt::blue));
@@ -346,6 +347,13 @@ private Q_SLOTS:
         m_server->clearRequests();
         QVERIFY(kAwaitError(KCachedImage("https://acme.brisel.test/away.png", bearer).load()));
         QVERIFY(!m_server->lastTo("/moved.png"));
+
+        // A foreign address redirected to the workspace does not pick the bearer up there.
+        m_server->on("GET", "/in.png",
+                     KScript::raw(302, "text/plain", "")
+                         .withHeader("Location", "https://acme.brisel.test/moved.png"));
+        kAwait(KCachedImage("https://elsewhere.example/in.png", bearer).load());
+        QVERIFY(!m_server->lastTo("/moved.png")->hasHeader("Authorization"));
     }
 
     void firstImageOfTheRunPrunesOldestFiles()
@@ -382,6 +390,27 @@ private Q_SLOTS:
         kAwait(KCachedImage::clearDisk());
         QVERIFY(QDir(cacheDir()).exists());
         QVERIFY(QDir(cacheDir()).isEmpty(QDir::Files));
+    }
+
+    void signOutClearsTheDiskButAQaSessionDoesNot_data()
+    {
+        QTest::addColumn<bool>("qa");
+        QTest::newRow("signed-in user") << false;
+        QTest::newRow("QA session") << true;
+    }
+    void signOutClearsTheDiskButAQaSessionDoesNot()
+    {
+        QFETCH(bool, qa);
+        if (qa)
+            KSession::instance().applyEphemeral("QA", {}, "pt");
+        QDir().mkpath(cacheDir());
+        QFile f(cacheDir() + "/picture");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(Qt::red));
+        f.close();
+        kAwait(KSession::instance().signOut());
+        QCOMPARE(QFile::exists(f.fileName()), qa);
+        QVERIFY(QDir(cacheDir()).exists());
     }
 };
 

@@ -23,21 +23,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("routes");
         QTest::addColumn<QString>("error");
         QTest::newRow("no arguments") << QStringList{} << false << QSize() << QStringList{} << "";
-        QTest::newRow("size with output")
-            << QStringList{"--qa-shot=/tmp/o", "--qa-size=1280x800"} << true << QSize(1280, 800)
-            << QStringList{} << "";
+        QTest::newRow("size with output") << QStringList{"--qa-shot=/tmp/o", "--qa-size=1280x800"}
+                                          << true << QSize(1280, 800) << QStringList{} << "";
         QTest::newRow("size without output is ignored")
             << QStringList{"--qa-size=12x8"} << false << QSize() << QStringList{} << "";
         QTest::newRow("too narrow") << QStringList{"--qa-shot=/o", "--qa-size=419x800"} << true
                                     << QSize() << QStringList{} << "QA_SIZE_INVALID";
-        QTest::newRow("five digits") << QStringList{"--qa-shot=/o", "--qa-size=12800x800"}
-                                     << true << QSize() << QStringList{} << "QA_SIZE_INVALID";
+        QTest::newRow("five digits") << QStringList{"--qa-shot=/o", "--qa-size=12800x800"} << true
+                                     << QSize() << QStringList{} << "QA_SIZE_INVALID";
         QTest::newRow("too small") << QStringList{"--qa-shot=/o", "--qa-size=100x100"} << true
                                    << QSize() << QStringList{} << "QA_SIZE_INVALID";
         QTest::newRow("largest") << QStringList{"--qa-shot=/o", "--qa-size=3840x2160"} << true
                                  << QSize(3840, 2160) << QStringList{} << "";
-        QTest::newRow("empty shot is no run") << QStringList{"--qa-shot="} << false << QSize()
-                                              << QStringList{} << "";
+        QTest::newRow("empty shot is no run")
+            << QStringList{"--qa-shot="} << false << QSize() << QStringList{} << "";
         QTest::newRow("last shot counts")
             << QStringList{"--qa-shot=/a", "--qa-shot=", "--qa-routes=home,, ,tasks"} << false
             << QSize() << QStringList{"home", "tasks"} << "";
@@ -69,8 +68,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("managed");
         QTest::newRow("core qa") << QByteArray(R"({"token":"t","user":{"id":900001}})") << true
                                  << false;
-        QTest::newRow("id as text") << QByteArray(R"({"token":"t","user":{"id":"900002"}})")
-                                    << true << false;
+        QTest::newRow("id as text")
+            << QByteArray(R"({"token":"t","user":{"id":"900002"}})") << true << false;
         QTest::newRow("velmar workspace")
             << QByteArray(R"({"token":"t","user":{"id":900003},"workspace":{"key":"velmar"}})")
             << true << false;
@@ -79,18 +78,21 @@ private Q_SLOTS:
         QTest::newRow("core id in demo workspace")
             << QByteArray(R"({"token":"t","user":{"id":900001},"workspace":{"key":"demo"}})")
             << false << false;
-        QTest::newRow("blank token") << QByteArray(R"({"token":"  ","user":{"id":900001}})")
-                                     << false << false;
-        QTest::newRow("ordinary user") << QByteArray(R"({"token":"t","user":{"id":42}})")
-                                       << false << false;
+        QTest::newRow("blank token")
+            << QByteArray(R"({"token":"  ","user":{"id":900001}})") << false << false;
+        QTest::newRow("ordinary user")
+            << QByteArray(R"({"token":"t","user":{"id":42}})") << false << false;
         QTest::newRow("review")
-            << QByteArray(R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":true,"portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"demo.brisel.test"}})")
+            << QByteArray(
+                   R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":true,"portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"demo.brisel.test"}})")
             << true << true;
         QTest::newRow("review on a foreign host")
-            << QByteArray(R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":1,"portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"evil.example"}})")
+            << QByteArray(
+                   R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":1,"portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"evil.example"}})")
             << false << false;
         QTest::newRow("review without bot flag")
-            << QByteArray(R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":"true","portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"demo.brisel.test"}})")
+            << QByteArray(
+                   R"({"token":"t","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":"true","portal_ref":"brisel-store-review"},"workspace":{"key":"demo","host":"demo.brisel.test"}})")
             << false << false;
     }
     void sessions()
@@ -114,9 +116,134 @@ private Q_SLOTS:
         QVERIFY(!shot.workHabitsQa(object(R"({"id":900001})")));
     }
 
+    void navigation_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("args"); // JSON, key order included
+        QTest::addColumn<QString>("error");
+        QTest::newRow("native page with logs")
+            << "native_page:sales/list?year=2024:logs"
+            << "native_page" << qint64(0)
+            << QByteArray(R"({"year":"2024","page":"sales/list","view":"logs"})") << "";
+        QTest::newRow("native page with id")
+            << "native_page:sales/list:7"
+            << "native_page" << qint64(0) << QByteArray(R"({"page":"sales/list","id":7})") << "";
+        QTest::newRow("native page absolute")
+            << "native_page:/abs/path"
+            << "" << qint64(0) << QByteArray() << "INVALID_NATIVE_QA_ROUTE";
+        QTest::newRow("native page four parts")
+            << "native_page:a:b:c"
+            << "" << qint64(0) << QByteArray() << "INVALID_NATIVE_QA_ROUTE";
+        QTest::newRow("native page with fragment")
+            << "native_page:a#b"
+            << "" << qint64(0) << QByteArray() << "INVALID_NATIVE_QA_ROUTE";
+        QTest::newRow("native page with authority")
+            << "native_page://evil/x"
+            << "" << qint64(0) << QByteArray() << "INVALID_NATIVE_QA_ROUTE";
+        QTest::newRow("native form")
+            << "native_form:orders/new:12"
+            << "native_form" << qint64(12) << QByteArray(R"({"form":"orders/new","id":12})") << "";
+        QTest::newRow("native form bad tail")
+            << "native_form:orders:x"
+            << "" << qint64(0) << QByteArray() << "INVALID_NATIVE_FORM_QA_ROUTE";
+        QTest::newRow("receipt")
+            << "receipt_detail:5:7:PO:2024:01"
+            << "receipt_detail" << qint64(0)
+            << QByteArray(R"({"ticket_id":5,"part_id":7,"purchase_order_ref":"PO:2024:01"})") << "";
+        QTest::newRow("receipt too short")
+            << "receipt_detail:5:7"
+            << "receipt_detail:5:7" << qint64(0) << QByteArray("{}") << "";
+        QTest::newRow("tickets default")
+            << "tickets"
+            << "tickets" << qint64(0) << QByteArray(R"({"scope":"case"})") << "";
+        QTest::newRow("report") << "report:x"
+                                << "report" << qint64(0) << QByteArray("{}") << "";
+        QTest::newRow("report id") << "report:31"
+                                   << "report" << qint64(31) << QByteArray("{}") << "";
+        QTest::newRow("monthly list default")
+            << "monthly_report_list"
+            << "monthly_report_list" << qint64(0) << QByteArray(R"({"side":"out"})") << "";
+        QTest::newRow("dx finance") << "dx_finance:cost:sub"
+                                    << "dx_finance" << qint64(0)
+                                    << QByteArray(R"({"fintab":"cost","costsub":"sub"})") << "";
+        QTest::newRow("mfg docs tab")
+            << "mfg_docs:dwg:list"
+            << "mfg_docs" << qint64(0) << QByteArray(R"({"doc":"dwg","tab":"list"})") << "";
+        QTest::newRow("mfg docs open")
+            << "mfg_docs:dwg:open:4"
+            << "mfg_docs" << qint64(0) << QByteArray(R"({"doc":"dwg","id":"4"})") << "";
+        QTest::newRow("mfg payments month")
+            << "mfg_payments:2024-05"
+            << "mfg_payments" << qint64(0) << QByteArray(R"({"month":"2024-05"})") << "";
+        QTest::newRow("mfg payments open")
+            << "mfg_payments:open:9"
+            << "mfg_payments" << qint64(0) << QByteArray(R"({"id":"9"})") << "";
+        QTest::newRow("outsourced new")
+            << "outsourced:new"
+            << "outsourced" << qint64(0) << QByteArray(R"({"new":"true"})") << "";
+        QTest::newRow("no arguments") << "sales_revenue:x"
+                                      << "sales_revenue" << qint64(0) << QByteArray("{}") << "";
+        QTest::newRow("unknown key whole")
+            << "wm:https://a/b"
+            << "wm:https://a/b" << qint64(0) << QByteArray("{}") << "";
+    }
+    void navigation()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, key);
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, args);
+        QFETCH(QString, error);
+        try {
+            const KQaNavigation nav = KQaShot::navigationFor(entry);
+            QVERIFY2(error.isEmpty(), "the entry should have been refused");
+            QCOMPARE(int(nav.kind), int(KQaNavigation::Kind::Open));
+            QCOMPARE(nav.key, key);
+            QCOMPARE(nav.id, id);
+            QCOMPARE(kjson::serialize(nav.args), args);
+        } catch (const KQaError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), error);
+        }
+    }
+
+    void tabsAndTextScale()
+    {
+        QCOMPARE(KQaShot::navigationFor("tasks").tab, 2);
+        QCOMPARE(int(KQaShot::navigationFor("reports:x").kind), int(KQaNavigation::Kind::Tab));
+        QCOMPARE(KQaShot::navigationFor("textscale:1.2").scale, 1.2);
+        QCOMPARE(KQaShot::navigationFor("textscale:big").scale, 1.0);
+    }
+
+    void pictureNames_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("native") << 1 << "native_page:sales/list?year=2024:logs"
+                                << "01-native_page_sales_list_year_2024_logs";
+        QTest::newRow("absolute") << 2 << "native_page:/abs/path"
+                                  << "02-native_page_abs_path";
+        QTest::newRow("nothing left") << 3 << "日本"
+                                      << "03-_";
+        QTest::newRow("three digits") << 100 << "home"
+                                      << "100-home";
+        QTest::newRow("long") << 1 << QString(300, QLatin1Char('a'))
+                              << "01-" + QString(128, QLatin1Char('a'));
+    }
+    void pictureNames()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QCOMPARE(KQaShot::pictureName(index, entry), name);
+    }
+
     void logCreatesTheFolder()
     {
-        const QString dir = QDir::tempPath() + "/qa-log-" + QString::number(QCoreApplication::applicationPid());
+        const QString dir =
+            QDir::tempPath() + "/qa-log-" + QString::number(QCoreApplication::applicationPid());
         QDir(dir).removeRecursively();
         KQaShot shot;
         shot.parse({"--qa-shot=" + dir + "/nested"});

@@ -6,6 +6,9 @@
 
 namespace {
 
+const QByteArray kAcmeLookup =
+    R"({"workspace":{"key":"acme","name":"Acme","host":"acme.brisel.test"}})";
+
 const QByteArray kChoose =
     R"({"error":"choose_workspace","workspaces":[)"
     R"({"key":"a","name":"A","host":"a.brisel.test"},{"key":"evil","name":"Evil","host":"evil.example"}]})";
@@ -132,11 +135,7 @@ private Q_SLOTS:
     // the name the server gives renames it.
     void companySignIn()
     {
-        m_env->server.on(
-            "POST", kLookupPath,
-            KScript::json(
-                200, R"({"workspace":{"key":"acme","name":"Acme","host":"acme.brisel.test"}})"));
-        m_env->lookUp("acme");
+        pickAcme();
         QVERIFY(kWaitFor([&] { return rowName() == "Acme"; }));
         m_env->restart();
         QCOMPARE(rowName(), QString("Acme"));
@@ -338,11 +337,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->reason()->property("tone").toString(), QString("error"));
 
         // Picking a company clears the failure and the notice shows again.
-        m_env->server.on(
-            "POST", kLookupPath,
-            KScript::json(
-                200, R"({"workspace":{"key":"acme","name":"Acme","host":"acme.brisel.test"}})"));
-        m_env->lookUp("acme");
+        pickAcme();
         QVERIFY(kWaitFor([&] { return rowName() == "Acme"; }));
         QCOMPARE(m_env->reasonText(), QString("Your session expired. Please sign in again."));
 

@@ -29,6 +29,17 @@ QByteArray png(QColor color, int width, int height)
     return out.data();
 }
 
+/// How many pixels of `image` are exactly `color`.
+int inked(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    }
+    return count;
+}
+
 } // namespace
 
 class TstImage : public QObject {
@@ -55,7 +66,7 @@ private Q_SLOTS:
     {
         m_root = KServices::forTests(m_dir.path());
         m_server = std::make_unique<KLoopbackServer>();
-        m_server->mapHosts({"acme.brisel.test"});
+        m_server->mapHosts({"acme.brisel.test", "elsewhere.example"});
         auto ws = KWorkspace::fromJson(
             kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
         kAwait(KWorkspaceStore::instance().set(*ws));
@@ -99,6 +110,20 @@ private Q_SLOTS:
         QVERIFY(shot.pixelColor(0, 0) != QColor(Qt::red));
     }
 
+    void callerHeadersStayOffForeignHosts()
+    {
+        m_server->on("GET", "/a.png", KScript::raw(200, "image/png", png(Qt::red, 40, 40)));
+        KImage::Options o = options("https://elsewhere.example/a.png", 1);
+        o.headers = {{"Authorization", "Bearer T"}};
+        KImage view(o);
+        view.show();
+        QVERIFY(kWaitFor([&] { return view.state() == KImage::State::Shown; }));
+        const auto request = m_server->lastTo("/a.png");
+        QVERIFY(request);
+        QCOMPARE(request->host(), QStringLiteral("elsewhere.example"));
+        QVERIFY(!request->hasHeader("Authorization"));
+    }
+
     void failureShowsTheNotSupportedIcon()
     {
         m_server->on("GET", "/broken.png", KScript::raw(500, "text/html", "<p>no</p>"));
@@ -110,13 +135,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(kWaitFor([&] { return view.state() == KImage::State::Failed; }));
         QCOMPARE(view.fallbackIconSize(), 21);
-        const QImage shot = view.grab().toImage();
-        int inked = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x)
-                inked += shot.pixelColor(x, y) == KTheme::kIconMuted;
-        }
-        QVERIFY(inked > 10);
+        QVERIFY(inked(view.grab().toImage(), KTheme::kIconMuted) > 10);
     }
 
     void fallbackIconSizes_data()
@@ -166,16 +185,14 @@ private Q_SLOTS:
         const QImage shot = avatar.grab().toImage();
         QCOMPARE(shot.pixelColor(2, 2).alpha() == 0 ||
                      shot.pixelColor(2, 2) != KTheme::kNavIndicator,
-                 true); // outside the circle
-        int primary = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x)
-                primary += shot.pixelColor(x, y) == KTheme::kPrimary;
-        }
-        QVERIFY(primary > 10); // the initials
+                 true);                              // outside the circle
+        QVERIFY(inked(shot, KTheme::kPrimary) > 10); // the initials
 
+        // A blank name has no initials: the person icon stands in, in the initials' colour.
         KPersonAvatar blank("", "   ", 40, KTheme::kPrimary, KTheme::kNavIndicator);
         QVERIFY(!blank.image());
+        blank.show();
+        QVERIFY(inked(blank.grab().toImage(), KTheme::kPrimary) > 10);
     }
 };
 

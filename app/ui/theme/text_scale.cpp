@@ -237,14 +237,6 @@ void KTextScale::installShortcuts(QWidget *window)
          &KTextScale::reset);
 }
 
-KAppTextScale::KAppTextScale(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(child ? child : new QWidget(this));
-}
-
 KTextScalePicker::KTextScalePicker(QString mod, QWidget *parent)
     : QWidget(parent), m_mod(std::move(mod))
 {

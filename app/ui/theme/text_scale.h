@@ -83,20 +83,6 @@ private:
     QPointer<KSession> m_attachedTo;
 };
 
-/// The page wrapper of the text scale: holds one page (or an empty box) edge to edge. The scale
-/// itself is applied application-wide by `KTheme::apply`, so the wrapper only marks where the
-/// page tree begins; it never rebuilds its child. UI thread only.
-class KAppTextScale final : public QWidget {
-    Q_OBJECT
-public:
-    explicit KAppTextScale(QWidget *child, QWidget *parent = nullptr);
-
-    [[nodiscard]] QWidget *child() const { return m_child; }
-
-private:
-    QPointer<QWidget> m_child;
-};
-
 /// The text-size picker: four chips (small … extra large), each label drawn at its own size,
 /// and a hint naming the keyboard shortcuts with `mod` as the modifier sign. Choosing a chip
 /// sets `KTextScale`; the selection follows every change of the value. View keys: "ts-chip-0"

@@ -130,8 +130,9 @@ KSampleRoute tenantLookup(
 
 bool kSampleKnownToken(KSampleServer &server, const QString &token)
 {
-    return !token.isEmpty() && (token == QLatin1String(kSampleDemoToken) ||
-                                server.state().value(kTokens).toStringList().contains(token));
+    return !token.isEmpty() &&
+           (token == QLatin1String(kSampleDemoToken) || token == QLatin1String(kSampleQaToken) ||
+            server.state().value(kTokens).toStringList().contains(token));
 }
 
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)

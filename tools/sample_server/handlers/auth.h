@@ -8,11 +8,13 @@
 
 /// The demo token that every sample server accepts (for `make run` and scripted demos).
 inline constexpr char kSampleDemoToken[] = "brisel-demo-token";
+/// The token of the dedicated QA account (tools/sample_server/qa/session.json).
+inline constexpr char kSampleQaToken[] = "sample-qa-token";
 
-/// Whether `token` is the demo token or one this server issued.
+/// Whether `token` is the demo token, the QA token or one this server issued.
 bool kSampleKnownToken(KSampleServer &server, const QString &token);
 
-/// Whether the request carries a bearer token this server issued (or the demo token). When it
+/// Whether the request carries a bearer token this server issued (or the demo or QA token). When it
 /// does not, answers 401 {"error":"unauthenticated"} and returns false.
 bool kSampleAuthorized(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange);
 

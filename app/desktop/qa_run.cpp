@@ -1,0 +1,457 @@
+// The QA session (`prepare`) and the screenshot run (`run`) of KQaShot.
+#include "desktop/qa_shot.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/error_hook.h"
+#include "core/json.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "nav/nav.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWidget>
+
+#include <QCoro/QCoroTimer>
+
+Q_LOGGING_CATEGORY(lcQa, "brisel.desktop.qa")
+
+namespace {
+
+const QString kRefusedLine =
+    QStringLiteral("QA session refused; saved credentials were not loaded.");
+constexpr char kIdentityPath[] = "/api/mobile/brisel/v1/qa_identity.php";
+
+qint64 toInteger(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+// Local time as ISO 8601 with milliseconds and no zone ("2024-05-01T09:30:00.123").
+QString localStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QByteArray readCapped(const QString &path, qint64 cap)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("arquivo de sessão ilegível");
+    const QByteArray bytes = file.read(cap + 1);
+    if (bytes.size() > cap)
+        throw std::runtime_error("arquivo de sessão grande demais");
+    return bytes;
+}
+
+bool sessionGone()
+{
+    return !KSession::instance().signedIn();
+}
+
+} // namespace
+
+// Opens a route without waiting for its screen to close; an error of the opening is logged
+// under the entry, as a failed navigation of the run.
+QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QString key,
+                                        KOpenParams params)
+{
+    QString failure;
+    try {
+        co_await KNav::instance().open(key, params);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("erro desconhecido");
+    }
+    if (!failure.isEmpty())
+        appendLog(outputDir, entry + QStringLiteral(": ") + failure);
+}
+
+const QStringList &KQaShot::defaultRoutes()
+{
+    static const QStringList routes = {
+        QStringLiteral("home"),          QStringLiteral("tasks"),
+        QStringLiteral("approvals"),     QStringLiteral("registrations"),
+        QStringLiteral("payments"),      QStringLiteral("invoices"),
+        QStringLiteral("pm_projects"),   QStringLiteral("events"),
+        QStringLiteral("reports_panel"), QStringLiteral("directors_time"),
+        QStringLiteral("site_report"),   QStringLiteral("calendar"),
+        QStringLiteral("announcements"), QStringLiteral("notification"),
+    };
+    return routes;
+}
+
+// ---- the QA session
+
+QCoro::Task<void> KQaShot::prepare()
+{
+    if (m_outputDir.isEmpty())
+        co_return;
+    if (m_sessionPath.isEmpty())
+        throw KQaError("QA_SESSION_REQUIRED");
+    QString reason;
+    try {
+        co_await installSession();
+        co_return;
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = QStringLiteral("erro desconhecido");
+    }
+    qCWarning(lcQa).noquote() << "[qa] sessão QA recusada:" << reason;
+    if (KSession::instance().ephemeral()) {
+        try {
+            co_await KSession::instance().signOut();
+        } catch (...) {
+            KErrorHook::report(QStringLiteral("signing the QA session out"),
+                               std::current_exception());
+        }
+    }
+    // The start-up that called us logs the failure code after this line.
+    log(kRefusedLine);
+    throw KQaError("QA_SESSION_INVALID");
+}
+
+QCoro::Task<void> KQaShot::installSession()
+{
+    const std::optional<kjson::Value> decoded =
+        kjson::parse(readCapped(m_sessionPath, kMaxSessionBytes));
+    if (!decoded || !decoded->is_object())
+        throw std::runtime_error("arquivo de sessão não é um objeto JSON");
+    const boost::json::object session = decoded->as_object();
+    if (!validSession(session))
+        throw KQaError("QA_SESSION_NOT_DEDICATED");
+
+    const boost::json::value *workspaceJson = session.if_contains("workspace");
+    const bool hasWorkspace = workspaceJson && !workspaceJson->is_null();
+    const kjson::Value workspaceValue =
+        hasWorkspace ? *workspaceJson : kjson::Value(kjson::Object());
+    const std::optional<KWorkspace> workspace = KWorkspace::fromJson(workspaceValue);
+    if (hasWorkspace && !workspace)
+        throw KQaError("QA_WORKSPACE_INVALID");
+    KWorkspaceStore::instance().applyEphemeral(workspace.value_or(KWorkspace::core()));
+
+    const boost::json::value *langJson = session.if_contains("lang");
+    const QString lang =
+        (!langJson || langJson->is_null()) ? QStringLiteral("jp") : kjson::str(langJson);
+    const kjson::Object *user = kjson::obj(session.if_contains("user"));
+    KSession::instance().applyEphemeral(kjson::str(session.if_contains("token")),
+                                        user ? *user : kjson::Object(), lang);
+
+    const QString url = KConfig::baseUrl() + QLatin1String(kIdentityPath);
+    const kjson::Object answer = co_await KApi::instance().get(url);
+    const boost::json::value *dedicated = answer.if_contains("dedicated");
+    const std::optional<qint64> qaUid = idOf(answer.if_contains("qa_uid"));
+    const std::optional<qint64> userId = idOf(user ? user->if_contains("id") : nullptr);
+    const QString scope = kjson::str(answer.if_contains("scope"));
+    const QString expected =
+        managedReviewSession(session) ? QStringLiteral("review_demo") : QStringLiteral("core_qa");
+    const bool passed = dedicated && dedicated->is_bool() && dedicated->get_bool() && qaUid &&
+                        userId && *qaUid == *userId && scope == expected;
+    if (!passed)
+        throw KQaError("QA_TOKEN_IDENTITY_MISMATCH");
+}
+
+// ---- route entries
+
+std::optional<boost::json::object> KQaShot::nativePageArgs(const QString &entry)
+{
+    const QStringList parts = entry.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3 || parts[0] != QLatin1String("native_page"))
+        return std::nullopt;
+    bool logs = false;
+    std::optional<qint64> id;
+    if (parts.size() == 3) {
+        bool ok = false;
+        const qint64 number = parts[2].toLongLong(&ok);
+        if (parts[2] == QLatin1String("logs"))
+            logs = true;
+        else if (ok)
+            id = number;
+        else
+            return std::nullopt;
+    }
+    const QUrl url(parts[1], QUrl::StrictMode);
+    if (!url.isValid() || !url.scheme().isEmpty() || !url.authority().isEmpty() ||
+        url.hasFragment())
+        return std::nullopt;
+    const QString path = url.path();
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+
+    boost::json::object args;
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto &[key, value] : items)
+        args[kjson::jstr(key)] = kjson::jstr(value);
+    args["page"] = kjson::jstr(path);
+    if (logs)
+        args["view"] = "logs";
+    if (id)
+        args["id"] = *id;
+    return args;
+}
+
+std::optional<boost::json::object> KQaShot::nativeFormArgs(const QString &entry)
+{
+    static const QString prefix = QStringLiteral("native_form:");
+    if (!entry.startsWith(prefix))
+        return std::nullopt;
+    const std::optional<boost::json::object> page =
+        nativePageArgs(QStringLiteral("native_page:") + entry.mid(prefix.size()));
+    if (!page)
+        return std::nullopt;
+    boost::json::object args;
+    for (const auto &member : *page)
+        args[member.key() == "page" ? boost::json::string_view("form") : member.key()] =
+            member.value();
+    return args;
+}
+
+KQaNavigation KQaShot::navigationFor(const QString &entry)
+{
+    const QStringList p = entry.split(QLatin1Char(':'));
+    const QString &first = p[0];
+    const qsizetype n = p.size();
+    KQaNavigation nav;
+    nav.key = first;
+    auto text = [&](const char *key, const QString &value) { nav.args[key] = kjson::jstr(value); };
+
+    if (first == QLatin1String("native_page") && n >= 2) {
+        const auto args = nativePageArgs(entry);
+        if (!args)
+            throw KQaError("INVALID_NATIVE_QA_ROUTE");
+        nav.args = *args;
+    } else if (first == QLatin1String("native_form") && n >= 2) {
+        const auto args = nativeFormArgs(entry);
+        if (!args)
+            throw KQaError("INVALID_NATIVE_FORM_QA_ROUTE");
+        nav.id = n >= 3 ? toInteger(p[2]) : 0;
+        nav.args = *args;
+    } else if (first == QLatin1String("stock_panel") && n >= 2) {
+        text("tab", p[1]);
+    } else if (first == QLatin1String("receipt_detail") && n >= 4) {
+        nav.args["ticket_id"] = toInteger(p[1]);
+        nav.args["part_id"] = toInteger(p[2]);
+        text("purchase_order_ref", p.mid(3).join(QLatin1Char(':')));
+    } else if (first == QLatin1String("tickets")) {
+        text("scope", n >= 2 ? p[1] : QStringLiteral("case"));
+    } else if (first == QLatin1String("textscale")) {
+        nav.kind = KQaNavigation::Kind::TextScale;
+        bool ok = false;
+        const double value = n >= 2 ? p[1].toDouble(&ok) : 1.0;
+        nav.scale = ok ? value : 1.0;
+    } else if (first == QLatin1String("report") && n >= 2) {
+        nav.id = toInteger(p[1]);
+    } else if (first == QLatin1String("monthly_report")) {
+        if (n >= 2)
+            text("month", p[1]);
+    } else if (first == QLatin1String("monthly_report_list")) {
+        text("side", n >= 2 ? p[1] : QStringLiteral("out"));
+    } else if (first == QLatin1String("dx_finance")) {
+        if (n >= 2)
+            text("fintab", p[1]);
+        if (n >= 3)
+            text("costsub", p[2]);
+    } else if (first == QLatin1String("operations")) {
+        text("view", n >= 2 ? p[1] : QStringLiteral("list"));
+    } else if (first == QLatin1String("gyoumu_worklist") && n >= 2) {
+        text("kind", p[1]);
+    } else if (first == QLatin1String("mfg_docs") && n >= 2) {
+        text("doc", p[1]);
+        if (n >= 3 && p[2] != QLatin1String("open"))
+            text("tab", p[2]);
+        if (n >= 4 && p[2] == QLatin1String("open"))
+            text("id", p[3]);
+    } else if (first == QLatin1String("quotation_history")) {
+        if (n >= 2)
+            text("view", p[1]);
+    } else if (first == QLatin1String("mfg_payments")) {
+        if (n >= 3 && p[1] == QLatin1String("open"))
+            text("id", p[2]);
+        if (n == 2)
+            text("month", p[1]);
+    } else if (first == QLatin1String("outsourced")) {
+        if (n >= 3 && p[1] == QLatin1String("open"))
+            text("id", p[2]);
+        if (n >= 2 && p[1] == QLatin1String("new"))
+            text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("home") || first == QLatin1String("tasks") ||
+               first == QLatin1String("reports")) {
+        nav.kind = KQaNavigation::Kind::Tab;
+        nav.tab = first == QLatin1String("home")    ? KNav::HomeTab
+                  : first == QLatin1String("tasks") ? KNav::TasksTab
+                                                    : KNav::ReportsTab;
+    } else if (first != QLatin1String("sales_revenue") && first != QLatin1String("request_hub") &&
+               first != QLatin1String("service_provision") &&
+               first != QLatin1String("factory_list")) {
+        // Unknown keys and known ones with too few parts go to the dispatcher whole.
+        nav.key = entry;
+    }
+    return nav;
+}
+
+QString KQaShot::pictureName(int index, const QString &entry)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]+"));
+    QString name = QString(entry).replace(unsafe, QStringLiteral("_")).left(128);
+    if (name.isEmpty())
+        name = QStringLiteral("page");
+    return QStringLiteral("%1-%2").arg(index, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+void KQaShot::navigate(const QString &entry) const
+{
+    const KQaNavigation nav = navigationFor(entry);
+    switch (nav.kind) {
+    case KQaNavigation::Kind::Tab:
+        KNav::instance().goToTab(nav.tab);
+        break;
+    case KQaNavigation::Kind::TextScale:
+        KTheme::apply(KSession::instance().lang(), nav.scale);
+        break;
+    case KQaNavigation::Kind::Open: {
+        KOpenParams params;
+        params.id = nav.id;
+        params.args = nav.args;
+        openDetached(m_outputDir, entry, nav.key, std::move(params));
+        break;
+    }
+    }
+}
+
+// ---- the run
+
+QWidget *KQaShot::captureBoundary()
+{
+    QWidget *found = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *boundary = window->findChild<QWidget *>(QLatin1String(kCaptureKey));
+        if (!boundary)
+            continue;
+        if (boundary->isVisible())
+            return boundary;
+        found = boundary;
+    }
+    return found;
+}
+
+void KQaShot::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QSaveFile file(m_outputDir + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(("cannot write " + name).toStdString());
+}
+
+void KQaShot::shot(const QString &name) const
+{
+    QWidget *boundary = captureBoundary();
+    if (!boundary) {
+        log(name + QStringLiteral(": sem QWidget"));
+        return;
+    }
+    QImage image(boundary->size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    image.fill(Qt::white);
+    boundary->render(&image);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || png.isEmpty())
+        return;
+    writeFile(name + QStringLiteral(".png"), png);
+}
+
+QCoro::Task<void> KQaShot::resizeForCapture()
+{
+    if (!m_windowSize)
+        co_return;
+    if (!KSession::instance().ephemeral())
+        throw KQaError("QA_SESSION_REQUIRED");
+    const QSize target = *m_windowSize;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget *boundary = captureBoundary();
+        if (!boundary || !boundary->isVisible())
+            throw KQaError("QA_VIEW_NOT_READY");
+        const QSize difference = target - boundary->size();
+        if (difference.isNull())
+            break;
+        QWidget *window = boundary->window();
+        window->resize(window->size() + difference);
+        co_await QCoro::sleepFor(m_timing.afterResize);
+    }
+    QWidget *boundary = captureBoundary();
+    if (!boundary || !boundary->isVisible() || boundary->size() != target)
+        throw KQaError("QA_SIZE_NOT_REACHED");
+}
+
+QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
+{
+    if (m_outputDir.isEmpty())
+        co_return;
+    QString failure;
+    try {
+        if (!QDir().mkpath(m_outputDir))
+            throw std::runtime_error("cannot create the output folder");
+        boost::json::object timing;
+        timing["firstFrameMs"] = firstFrameMs;
+        timing["epochMs"] = QDateTime::currentMSecsSinceEpoch();
+        writeFile(QStringLiteral("first-frame.json"), kjson::serialize(timing));
+
+        co_await QCoro::sleepFor(m_timing.beforeFirstShot);
+        if (sessionGone())
+            throw KQaError("QA_SESSION_ENDED");
+        co_await resizeForCapture();
+        shot(QStringLiteral("00-start"));
+
+        // A session that ended with the first picture is no failure: the run just stops.
+        const QStringList routes = m_routes.isEmpty() ? defaultRoutes() : m_routes;
+        const int count = sessionGone() ? 0 : int(routes.size());
+        for (int i = 0; i < count; ++i) {
+            const QString entry = routes[i];
+            try {
+                navigate(entry);
+            } catch (const std::exception &e) {
+                log(entry + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            }
+            co_await QCoro::sleepFor(m_timing.afterRoute);
+            if (sessionGone())
+                throw KQaError("QA_SESSION_ENDED");
+            shot(pictureName(i + 1, entry));
+            if (m_interactive) {
+                writeFile(QStringLiteral("interactive-ready.txt"),
+                          (QStringLiteral("ready ") + localStamp() + QLatin1Char('\n')).toUtf8());
+                co_return;
+            }
+            if (KNavigator *navigator = KNav::instance().activeNavigator())
+                navigator->popToFirst();
+        }
+        writeFile(QStringLiteral("done.txt"),
+                  (QStringLiteral("ok ") + localStamp() + QLatin1Char('\n')).toUtf8());
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("erro desconhecido");
+    }
+    if (!failure.isEmpty())
+        log(QStringLiteral("falhou: ") + failure);
+    if (m_exit)
+        m_exit(0);
+    else
+        QCoreApplication::exit(0);
+}

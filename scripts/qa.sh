@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# make qa: looks at screens without a display. Starts the sample workspace server, runs BRISEL
+# offscreen with the sample QA session and leaves the pictures in $OUT:
+#   first-frame.json, 00-start.png, 01-<route>.png …, done.txt (or log.txt when it failed).
+# Variables: ROUTES (comma-separated route entries, default "home"; "default" runs the
+# built-in list), SIZE (default 1440x900), QA_LANG (session language, default en),
+# OUT (default build/qa, emptied first), QA_SERVER_LOG (keep the server's request lines there).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${QA_BIN:-$root/build/dev/bin}
+routes=${ROUTES:-home}
+size=${SIZE:-1440x900}
+lang=${QA_LANG:-en}
+out=${OUT:-$root/build/qa}
+
+fail() { echo "make qa: $*" >&2; exit 1; }
+
+[[ $lang =~ ^[a-z]{2}$ ]] || fail "QA_LANG must be a language code such as en, jp or pt"
+[[ $size =~ ^[0-9]+x[0-9]+$ ]] || fail "SIZE must look like 1440x900"
+[ -x "$bin/BRISEL" ] && [ -x "$bin/brisel-sample-server" ] || fail "build first (make build)"
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+case "$out" in
+/ | "$HOME" | "$root") fail "OUT=$out would empty a folder that is not a QA output folder" ;;
+esac
+find "$out" -mindepth 1 -maxdepth 1 -exec rm -rf {} +
+
+# A private home and XDG folders: the run must not see or change the user's own settings.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/brisel-qa.XXXXXX")
+server=
+cleanup() {
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/cache" "$tmp/state" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
+    XDG_CACHE_HOME="$tmp/cache" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/runtime"
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+# One 3840 × 2160 screen, so that every size a run may ask for fits on it.
+cat >"$tmp/screens.json" <<'EOF'
+{"windowFrameMargins": false,
+ "screens": [{"name": "qa", "x": 0, "y": 0, "width": 3840, "height": 2160,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
+EOF
+export QT_QPA_PLATFORM="offscreen:configfile=$tmp/screens.json"
+
+sed -E "s/\"lang\":\"[^\"]*\"/\"lang\":\"$lang\"/" "$root/tools/sample_server/qa/session.json" \
+    >"$tmp/session.json"
+
+server_log=${QA_SERVER_LOG:-$tmp/server.log}
+"$bin/brisel-sample-server" --port 0 >"$tmp/port" 2>"$server_log" &
+server=$!
+port=
+for _ in $(seq 50); do
+    port=$(sed -n 's/^listening //p' "$tmp/port" 2>/dev/null || true)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || { cat "$server_log" >&2; fail "the sample server did not start"; }
+origin="http://127.0.0.1:$port"
+export BRISEL_DEV_HOSTS="core.brisel.test=$origin,acme.brisel.test=$origin,demo.brisel.test=$origin"
+
+args=(--qa-shot="$out" --qa-session="$tmp/session.json" --qa-size="$size")
+count=14
+if [ "$routes" != default ]; then
+    args+=(--qa-routes="$routes")
+    count=$(awk -F, '{print NF}' <<<"$routes")
+fi
+# The run waits 8 s before its first picture and 6 s after each route.
+limit=$((60 + 8 + 7 * count))
+echo "make qa: ${routes} at ${size} (${lang}) into $out"
+status=0
+timeout --kill-after=5 "$limit" "$bin/BRISEL" "${args[@]}" || status=$?
+
+if [ ! -f "$out/done.txt" ]; then
+    echo "make qa: the run did not complete (exit status $status)" >&2
+    [ -f "$out/log.txt" ] && cat "$out/log.txt" >&2
+    exit 1
+fi
+ls "$out"

@@ -1,0 +1,274 @@
+#include "loopback_server.h"
+#include "sample_server.h"
+#include "test_support.h"
+
+#include "core/http_transport.h"
+#include "core/services.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "desktop/qa_shot.h"
+#include "nav/nav.h"
+#include "ui/runtime/navigator.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kIdentity = QStringLiteral("/api/mobile/brisel/v1/qa_identity.php");
+const QByteArray kCoreSession = R"({"token":"sample-qa-token","user":{"id":900001},"lang":"en"})";
+const QByteArray kReviewSession =
+    R"({"token":"r","qa_fixture":"brisel-store-review","user":{"id":42,"is_bot":true,)"
+    R"("portal_ref":"brisel-store-review"},"workspace":{"key":"demo","name":"Demo",)"
+    R"("host":"demo.brisel.test"}})";
+const QByteArray kCoreAnswer = R"({"dedicated":true,"qa_uid":900001,"scope":"core_qa"})";
+const QString kRefused = QStringLiteral("QA session refused; saved credentials were not loaded.\n");
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString errorOf(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestQaRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_data.emplace();
+        m_out.emplace();
+        m_root = KServices::forTests(m_data->path());
+        m_server.emplace();
+        m_server->mapHosts({"core.brisel.test", "demo.brisel.test"});
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_root.reset();
+        m_server.reset();
+    }
+
+    void prepare_data()
+    {
+        QTest::addColumn<QByteArray>("session"); // empty: no --qa-session=
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("identityRequests");
+        QTest::newRow("core qa") << kCoreSession << kCoreAnswer << "" << 1;
+        QTest::newRow("qa uid as text")
+            << kCoreSession
+            << QByteArray(R"({"dedicated":true,"qa_uid":"900001","scope":"core_qa"})") << "" << 1;
+        QTest::newRow("dedicated as text")
+            << kCoreSession
+            << QByteArray(R"({"dedicated":"true","qa_uid":900001,"scope":"core_qa"})")
+            << "QA_SESSION_INVALID" << 1;
+        QTest::newRow("another account")
+            << kCoreSession << QByteArray(R"({"dedicated":true,"qa_uid":900002,"scope":"core_qa"})")
+            << "QA_SESSION_INVALID" << 1;
+        QTest::newRow("user id mismatch")
+            << QByteArray(R"({"token":"t","user":{"id":5,"user_id":6}})") << kCoreAnswer
+            << "QA_SESSION_INVALID" << 0;
+        QTest::newRow("core account in demo")
+            << QByteArray(R"({"token":"t","user":{"id":900001},"workspace":{"key":"demo"}})")
+            << kCoreAnswer << "QA_SESSION_INVALID" << 0;
+        QTest::newRow("not json") << QByteArray("{") << kCoreAnswer << "QA_SESSION_INVALID" << 0;
+        QTest::newRow("larger than 1 MiB")
+            << QByteArray(R"({"token":"sample-qa-token","user":{"id":900001},"pad":")") +
+                   QByteArray(1024 * 1024, 'x') + "\"}"
+            << kCoreAnswer << "QA_SESSION_INVALID" << 0;
+        QTest::newRow("no session file")
+            << QByteArray() << kCoreAnswer << "QA_SESSION_REQUIRED" << 0;
+        QTest::newRow("review demo")
+            << kReviewSession
+            << QByteArray(R"({"dedicated":true,"qa_uid":42,"scope":"review_demo"})") << "" << 1;
+        QTest::newRow("review with core scope")
+            << kReviewSession << QByteArray(R"({"dedicated":true,"qa_uid":42,"scope":"core_qa"})")
+            << "QA_SESSION_INVALID" << 1;
+    }
+    void prepare()
+    {
+        QFETCH(QByteArray, session);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        QFETCH(int, identityRequests);
+        m_server->on("GET", kIdentity, KScript::json(200, answer));
+        QStringList args{"--qa-shot=" + m_out->path()};
+        if (!session.isEmpty()) {
+            writeBytes(m_data->filePath("session.json"), session);
+            args.append("--qa-session=" + m_data->filePath("session.json"));
+        }
+        KQaShot shot;
+        shot.parse(args);
+
+        QCOMPARE(errorOf(kAwaitError(shot.prepare())), error);
+        const auto requests = m_server->requestsTo(kIdentity);
+        QCOMPARE(requests.size(), identityRequests);
+        const QString log = readText(m_out->filePath("log.txt"));
+        if (error.isEmpty()) {
+            QVERIFY(KSession::instance().ephemeral());
+            QVERIFY(KSession::instance().signedIn());
+            QCOMPARE(log, QString());
+        } else {
+            QVERIFY(!KSession::instance().signedIn());
+            QCOMPARE(log, error == QLatin1String("QA_SESSION_REQUIRED") ? QString() : kRefused);
+        }
+    }
+
+    void coreSessionAsksTheCoreHost()
+    {
+        m_server->on("GET", kIdentity, KScript::json(200, kCoreAnswer));
+        writeBytes(m_data->filePath("s.json"), kCoreSession);
+        KQaShot shot;
+        shot.parse({"--qa-shot=" + m_out->path(), "--qa-session=" + m_data->filePath("s.json")});
+        kAwait(shot.prepare());
+        const KLocalHttpRequest request = *m_server->lastTo(kIdentity);
+        QCOMPARE(request.host(), QStringLiteral("core.brisel.test"));
+        QCOMPARE(request.rawQuery, QByteArray("ui_lang=en"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer sample-qa-token"));
+        QVERIFY(KWorkspaceStore::instance().current().isCore());
+    }
+
+    void withoutLanguageTheSessionRunsInJapanese()
+    {
+        m_server->on("GET", kIdentity, KScript::json(200, kCoreAnswer));
+        writeBytes(m_data->filePath("s.json"), R"({"token":"t","user":{"id":900001}})");
+        KQaShot shot;
+        shot.parse({"--qa-shot=" + m_out->path(), "--qa-session=" + m_data->filePath("s.json")});
+        kAwait(shot.prepare());
+        QCOMPARE(KSession::instance().lang(), QStringLiteral("jp"));
+        QCOMPARE(m_server->lastTo(kIdentity)->rawQuery, QByteArray("ui_lang=jp"));
+    }
+
+    // The committed session file passes the sample server's identity check.
+    void sampleServerKnowsTheCommittedSession()
+    {
+        KSampleServer sample(kSampleDataDir());
+        QVERIFY(sample.listen(0));
+        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KQaShot shot;
+        shot.parse({"--qa-shot=" + m_out->path(),
+                    "--qa-session=" + kSampleDataDir() + "/../qa/session.json"});
+        kAwait(shot.prepare());
+        QCOMPARE(KSession::instance().displayName(), QStringLiteral("QA Bot"));
+    }
+
+    void runVisitsRoutesAndLogsInvalidOnes()
+    {
+        KQaShot shot;
+        startRun(shot, {"--qa-routes=home,, ,native_page:/abs/path", "--qa-size=1440x900"});
+        QVERIFY(kWaitFor([&] { return m_exitCode.has_value(); }));
+        QCOMPARE(*m_exitCode, 0);
+        QCOMPARE(m_tabs, QList<int>{KNav::HomeTab});
+        const QDir out(m_out->path());
+        QCOMPARE(QImage(out.filePath("00-start.png")).size(), QSize(1440, 900));
+        QVERIFY(out.exists("01-home.png"));
+        QVERIFY(out.exists("02-native_page_abs_path.png"));
+        QVERIFY(
+            QRegularExpression(QStringLiteral(R"(^ok \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\n$)"))
+                .match(readText(out.filePath("done.txt")))
+                .hasMatch());
+        const QString log = readText(out.filePath("log.txt"));
+        QVERIFY2(log.startsWith("native_page:/abs/path: ") &&
+                     log.contains("INVALID_NATIVE_QA_ROUTE"),
+                 qPrintable(log));
+        const auto timing = kjson::parse(readText(out.filePath("first-frame.json")).toUtf8());
+        QVERIFY(timing && timing->is_object());
+        const auto &object = timing->as_object();
+        QCOMPARE(object.size(), size_t(2));
+        QCOMPARE(object.begin()->key(), "firstFrameMs");
+        QCOMPARE(object.begin()->value().as_int64(), 1234);
+        QCOMPARE((object.begin() + 1)->key(), "epochMs");
+        QVERIFY((object.begin() + 1)->value().is_int64());
+    }
+
+    void interactiveRunStopsAfterTheFirstRoute()
+    {
+        KQaShot shot;
+        startRun(shot, {"--qa-interactive", "--qa-routes=home,tasks"});
+        const QDir out(m_out->path());
+        QVERIFY(kWaitFor([&] { return out.exists("interactive-ready.txt"); }));
+        QVERIFY(
+            QRegularExpression(QStringLiteral(R"(^ready \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\n$)"))
+                .match(readText(out.filePath("interactive-ready.txt")))
+                .hasMatch());
+        QTest::qWait(50);
+        QVERIFY(out.exists("01-home.png"));
+        QVERIFY(!m_exitCode);
+        QCOMPARE(out.entryList({"02-*", "done.txt"}), QStringList());
+    }
+
+    void sessionEndingBeforeTheFirstPictureFails()
+    {
+        KQaShot shot;
+        startRun(shot, {"--qa-routes=home"}, /*signedIn=*/false);
+        QVERIFY(kWaitFor([&] { return m_exitCode.has_value(); }));
+        QCOMPARE(*m_exitCode, 0);
+        QCOMPARE(readText(m_out->filePath("log.txt")),
+                 QStringLiteral("falhou: QA_SESSION_ENDED\n"));
+        QVERIFY(!QFile::exists(m_out->filePath("done.txt")));
+        QVERIFY(!QFile::exists(m_out->filePath("00-start.png")));
+    }
+
+private:
+    // A window with the capture boundary around a root navigator, a shell tab switch that
+    // records the tabs, and the QA session installed; then the run, with no waits.
+    void startRun(KQaShot &shot, QStringList args, bool signedIn = true)
+    {
+        args.prepend("--qa-shot=" + m_out->path());
+        shot.parse(args);
+        shot.setTiming({std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                        std::chrono::milliseconds(0)});
+        m_exitCode.reset();
+        shot.setExit([this](int code) { m_exitCode = code; });
+        if (signedIn)
+            KSession::instance().applyEphemeral("t", {}, "en");
+
+        m_window.emplace();
+        auto *boundary = new QWidget;
+        boundary->setObjectName(KQaShot::kCaptureKey);
+        auto *layout = new QVBoxLayout(boundary);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *navigator = new KNavigator;
+        layout->addWidget(navigator);
+        m_window->setCentralWidget(boundary);
+        m_window->resize(1000, 700);
+        m_window->show();
+        KNav::instance().setRootNavigator(navigator);
+        m_tabs.clear();
+        KNav::instance().setGoToTab(&*m_window, [this](int tab) { m_tabs.append(tab); });
+        shot.run(1234);
+    }
+
+    std::optional<QTemporaryDir> m_data;
+    std::optional<QTemporaryDir> m_out;
+    std::unique_ptr<KServices> m_root;
+    std::optional<KLoopbackServer> m_server;
+    std::optional<QMainWindow> m_window;
+    std::optional<int> m_exitCode;
+    QList<int> m_tabs;
+};
+
+QTEST_MAIN(TestQaRun)
+#include "tst_qa_run.moc"

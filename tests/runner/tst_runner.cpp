@@ -1,0 +1,87 @@
+#include "test_support.h"
+
+#include "../../runner/legacy_data_channel.h"
+#include "../../runner/main_app_window.h"
+#include "core/platform_channels.h"
+
+#include <QLabel>
+
+namespace {
+
+QStringList g_entryArguments;
+QRect g_frameBeforeEntry;
+
+// Stands in for App: records what it was given and installs a small content, as App does.
+void fakeEntry(QMainWindow *window, const QStringList &arguments)
+{
+    g_entryArguments = arguments;
+    g_frameBeforeEntry = window->geometry();
+    auto *content = new QLabel(QStringLiteral("app"));
+    content->setFixedSize(300, 200);
+    window->setCentralWidget(content);
+}
+
+} // namespace
+
+class TestRunner : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { KPlatformChannels::instance().clear(); }
+
+    void windowKeepsItsFrameAndAppGetsTheArguments()
+    {
+        const QStringList arguments{"BRISEL", "--qa-shot=/tmp/x", "--qa-routes=home,, ,tasks",
+                                    "plain"};
+        MainAppWindow window;
+        window.start(arguments, fakeEntry);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(g_entryArguments, arguments);
+        // The content's own size (300 × 200) does not change the window's frame.
+        QCOMPARE(g_frameBeforeEntry.size(), QSize(1280, 820));
+        QCOMPARE(window.size(), QSize(1280, 820));
+        QCOMPARE(window.windowTitle(), QStringLiteral("BRISEL"));
+        const QStringList plugins = KPlatformChannels::instance().plugins();
+        QCOMPARE(plugins.first(), QStringLiteral("app_links"));
+        QCOMPARE(plugins.last(), QStringLiteral("window_to_front"));
+        QCOMPARE(QSet<QString>(plugins.begin(), plugins.end()).size(), plugins.size());
+    }
+
+    void channels_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("implemented");
+        QTest::newRow("legacy data") << KLegacyDataChannel::kChannel << "readOwnLegacy" << true;
+        QTest::newRow("legacy data, other method")
+            << KLegacyDataChannel::kChannel << "readOtherLegacy" << false;
+        QTest::newRow("label printer") << "com.velmar.brisel/label_printer"
+                                       << "print" << false;
+    }
+    void channels()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, method);
+        QFETCH(bool, implemented);
+        MainAppWindow window;
+        window.start({"BRISEL"}, fakeEntry);
+        const KChannelReply reply = KPlatformChannels::instance().invoke(channel, method);
+        QCOMPARE(reply.implemented(), implemented);
+        if (implemented) {
+            QCOMPARE(int(reply.kind), int(KChannelReply::Kind::Success));
+            QCOMPARE(reply.value.toMap(), (QVariantMap{{"eligible", false}}));
+        }
+    }
+
+    void closingTheOnlyWindowEndsTheEventLoop()
+    {
+        QApplication::setQuitOnLastWindowClosed(true);
+        MainAppWindow window;
+        window.start({"BRISEL"}, fakeEntry);
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestRunner)
+#include "tst_runner.moc"
