@@ -28,6 +28,11 @@ private:
     std::unique_ptr<LoginEnv> m_env;
 
     QString rowName() const { return m_env->find<QLabel>("ws_row_name")->text(); }
+    void pickAcme()
+    {
+        m_env->server.on("POST", kLookupPath, KScript::json(200, kAcmeLookup));
+        m_env->lookUp("acme");
+    }
 
 private Q_SLOTS:
     void init()
