@@ -1,5 +1,7 @@
 #include "desktop/desktop_window.h"
 
+#include "desktop/window_state.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,7 +29,8 @@ QCoro::Task<void> KDesktopWindow::init()
     s_initialized = true;
     if (s_window) {
         s_window->setWindowTitle(QStringLiteral("BRISEL"));
-        s_window->setMinimumSize(kMinWidth, kMinHeight);
+        // Placement, saving and the orderly close; it shows the window.
+        KWindowState::instance().init(s_window);
     }
     co_return;
 }

@@ -4,15 +4,12 @@
 
 class QMainWindow;
 
-/// Prepares the program's main window once: its title and least size. Remembered bounds, the
-/// close interception and the tray come with the window-state service. Process-wide; UI thread.
-/// `init` completes when the window is ready; later calls do nothing.
+/// Prepares the program's main window once: its title, then the window state (remembered
+/// bounds, least size, orderly close), which shows it. The tray does nothing yet.
+/// Process-wide; UI thread. `init` completes when the window is ready; later calls do nothing.
 class KDesktopWindow final {
 public:
     KDesktopWindow() = delete;
-
-    static constexpr int kMinWidth = 420;
-    static constexpr int kMinHeight = 600;
 
     /// The window the program shows (set by the entry point before `init`).
     static void setWindow(QMainWindow *window);
