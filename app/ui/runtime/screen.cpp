@@ -1,5 +1,6 @@
 #include "ui/runtime/screen.h"
 
+#include "core/api_error.h"
 #include "core/error_hook.h"
 #include "l10n/s.h"
 #include "ui/kit/error_pane.h"
@@ -69,8 +70,17 @@ QCoro::Task<void> KScreen::runLoad(KLoadTicket ticket)
         showFailurePane(failure);
 }
 
-QString KScreen::failureText(std::exception_ptr) const
+QString KScreen::failureText(std::exception_ptr error) const
 {
+    // The server's own words say more than the shared text.
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KApiError &api) {
+        if (!api.message().trimmed().isEmpty())
+            return api.message();
+    } catch (...) {
+    }
     return S::t(QStringLiteral("common_error"));
 }
 

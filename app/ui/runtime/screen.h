@@ -69,8 +69,8 @@ protected:
     virtual bool restoreSnapshot() { return false; }
     /// Loads the page and shows it. Check `ticket` after every `co_await`; throw on failure.
     virtual QCoro::Task<void> load(KLoadTicket ticket) = 0;
-    /// The user-facing text of a failure (failed-load pane, red snack bar); the shared
-    /// "something went wrong" text unless a screen knows better.
+    /// The user-facing text of a failure (failed-load pane, red snack bar): an API error's own
+    /// message, else the shared "something went wrong" text, unless a screen knows better.
     [[nodiscard]] virtual QString failureText(std::exception_ptr error) const;
 
     /// Whether the screen shows a page (set after every successful load and by a restored

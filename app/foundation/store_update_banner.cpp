@@ -1,0 +1,40 @@
+#include "foundation/store_update_banner.h"
+
+#include "brisel_build_config.h"
+#include "core/session.h"
+#include "kits/store_update/store_update.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kBannerBackground{0xE8, 0xF1, 0xFF};
+constexpr QColor kBannerAccent{0x00, 0x7B, 0xFF};
+
+} // namespace
+
+VelmarStoreUpdate &briselStoreUpdate()
+{
+    static auto *controller = new VelmarStoreUpdate(VelmarStoreUpdateConfig{
+        QStringLiteral("brisel-android"), QStringLiteral("com.velmar.brisel"), QString(),
+        QString::fromUtf8(brisel::build::kCoreHost), 21'600, 86'400});
+    return *controller;
+}
+
+KStoreUpdateBanner::KStoreUpdateBanner(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("store-update-banner"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&KSession::instance(), &KSession::changed, this, &KStoreUpdateBanner::rebuild);
+    rebuild();
+}
+
+void KStoreUpdateBanner::rebuild()
+{
+    delete m_bar;
+    m_bar = new VelmarStoreUpdateBar(&briselStoreUpdate(), KSession::instance().lang(),
+                                     kBannerBackground, kBannerAccent, false);
+    layout()->addWidget(m_bar);
+    setVisible(!m_bar->isHidden());
+}

@@ -1,0 +1,172 @@
+#include "shell_test_env.h"
+
+#include "nav/rail_menu.h"
+#include "nav/screen_registry.h"
+#include "shell/shell_pages.h"
+
+#include <QTest>
+
+namespace {
+
+int modulesRequests(const ShellTestEnv &env)
+{
+    return int(env.server->requestsTo(QString::fromLatin1(ShellTestEnv::kModulesPath)).size());
+}
+
+/// The tab page placeholder of a class inside the shell.
+KTabPlaceholder *tabPage(const ShellTestEnv &env, const char *className)
+{
+    return env.shell()->findChild<KTabPlaceholder *>(QString::fromLatin1(className));
+}
+
+/// A signed-in shell whose hub has loaded.
+void showLoadedShell(ShellTestEnv &env, int width = 899, const QString &lang = "en")
+{
+    env.loadSession(QStringLiteral("T1"), lang);
+    env.showApp(width);
+    QVERIFY(kWaitFor([] { return KHub::instance().loaded(); }));
+}
+
+} // namespace
+
+class TestMobileShell : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void barFollowsTheHub_data()
+    {
+        QTest::addColumn<QByteArray>("hub");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("badges");
+        QTest::newRow("clock button") << QByteArray(ShellTestEnv::kHubWithClock)
+                                      << QStringList{"Home", "Tasks", "Clock in", "Reports", "More"}
+                                      << QStringList{"", "", "", "", "100"};
+        QTest::newRow("approvals") << QByteArray(ShellTestEnv::kHubWithoutClock)
+                                   << QStringList{"Home", "Tasks", "Approvals", "Reports", "More"}
+                                   << QStringList{"", "", "99+", "", ""};
+    }
+
+    void barFollowsTheHub()
+    {
+        QFETCH(QByteArray, hub);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, badges);
+        ShellTestEnv env(200, hub);
+        showLoadedShell(env);
+        KMobileShell *shell = env.shell();
+        QVERIFY(!shell->showsDesktop());
+        QCOMPARE(env.barLabels(), labels);
+        QStringList shown;
+        for (KNavDestination *d : shell->destinations())
+            shown << d->badge();
+        QCOMPARE(shown, badges);
+        const bool clock = labels.contains("Clock in");
+        QCOMPARE(bool(shell->findChild<KNavDestination *>("approvals-tab")), !clock);
+        if (clock) {
+            QCOMPARE(shell->findChild<KNavDestination *>("clock-fab")->toolTip(),
+                     QStringLiteral("You haven't clocked in today yet"));
+        }
+        QCOMPARE(shell->findChild<KNavDestination *>("notifications")->badge(), QStringLiteral("3"));
+        QCOMPARE(shell->title(), QStringLiteral("Home"));
+    }
+
+    void wideWindowShowsTheDesktopShell_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("899") << 899 << false;
+        QTest::newRow("900") << 900 << true;
+    }
+
+    void wideWindowShowsTheDesktopShell()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, desktop);
+        ShellTestEnv env;
+        showLoadedShell(env, width);
+        KMobileShell *shell = env.shell();
+        QCOMPARE(shell->showsDesktop(), desktop);
+        QCOMPARE(bool(shell->desktopShell()), desktop);
+        if (desktop)
+            QCOMPARE(shell->desktopShell()->objectName(), QStringLiteral("KDesktopShell"));
+    }
+
+    void railLayoutFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rail");
+        QTest::newRow("719: drawer and bottom bar") << 719 << false;
+        QTest::newRow("720: rail") << 720 << true;
+    }
+
+    void railLayoutFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rail);
+        KRailMenu::instance().setEnabled(true);
+        ShellTestEnv env;
+        showLoadedShell(env, width);
+        KMobileShell *shell = env.shell();
+        QCOMPARE(bool(shell->findChild<QWidget *>("KRailNav")), rail);
+        QCOMPARE(bool(shell->findChild<QWidget *>("KRailDrawer")), !rail);
+        QCOMPARE(shell->destinations().isEmpty(), rail);
+        KRailMenu::instance().setEnabled(false);
+    }
+
+    void choosingATabReloadsItsPageOnce()
+    {
+        ShellTestEnv env;
+        showLoadedShell(env);
+        KMobileShell *shell = env.shell();
+        KTabPlaceholder *reports = tabPage(env, "ReportsScreen");
+        QVERIFY(reports);
+        QCOMPARE(reports->reloads(), 0);
+        QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
+        QCOMPARE(shell->tab(), 3);
+        QCOMPARE(reports->reloads(), 1);
+        QCOMPARE(shell->title(), QStringLiteral("My reports"));
+        QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
+        QCOMPARE(reports->reloads(), 1);
+        QCOMPARE(tabPage(env, "HomeScreen")->reloads(), 0);
+    }
+
+    void closingTheTimeClockRefreshesHubAndShownTab()
+    {
+        ShellTestEnv env;
+        showLoadedShell(env);
+        KMobileShell *shell = env.shell();
+        shell->goToTab(3);
+        KTabPlaceholder *reports = tabPage(env, "ReportsScreen");
+        const int reloads = reports->reloads();
+        const int before = modulesRequests(env);
+        KNavDestination *clock = shell->findChild<KNavDestination *>("clock-fab");
+        QTest::mouseClick(clock, Qt::LeftButton);
+        KNavigator *root = KNav::instance().rootNavigator();
+        QVERIFY(kWaitFor([&] { return root->depth() == 2; }));
+        auto *page = qobject_cast<KTitledPage *>(root->top());
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("My time clock"));
+        QCOMPARE(page->content()->objectName(), QStringLiteral("AttendanceScreen"));
+        QCOMPARE(shell->tab(), 3);
+        QVERIFY(!clock->isChecked());
+        root->pop();
+        QVERIFY(kWaitFor([&] { return reports->reloads() == reloads + 1; }));
+        QCOMPARE(modulesRequests(env), before + 1);
+    }
+
+    void languageChangeRetitlesAndRebuildsTabs()
+    {
+        ShellTestEnv env;
+        showLoadedShell(env, 899, QStringLiteral("pt"));
+        KMobileShell *shell = env.shell();
+        shell->goToTab(3);
+        QCOMPARE(shell->title(), QStringLiteral("Meus relatos"));
+        QPointer<KTabPlaceholder> before = tabPage(env, "ReportsScreen");
+        kAwait(KSession::instance().setLang(QStringLiteral("en")));
+        QCOMPARE(shell->title(), QStringLiteral("My reports"));
+        QVERIFY(shell->findChild<QWidget *>("tabs-en"));
+        QVERIFY(!before);
+    }
+};
+
+QTEST_MAIN(TestMobileShell)
+#include "tst_mobile_shell.moc"
