@@ -1,7 +1,6 @@
 #include "app_main.h"
 
 #include "core/services.h"
-#include "desktop/qa_shot.h"
 #include "shell/app_start.h"
 #include "ui/theme/theme.h"
 
@@ -20,8 +19,6 @@ void appMain(QMainWindow *window, const QStringList &arguments)
     KTheme::apply(QStringLiteral("pt"), KTheme::factor());
     if (!window->centralWidget())
         window->setCentralWidget(new QWidget(window));
-    KAppStart::setQaHooks([] { return KQaShot::instance().prepare(); },
-                          [](qint64 elapsedMs) { KQaShot::instance().run(elapsedMs); });
     auto *start = new KAppStart(window, arguments);
     start->run();
 }

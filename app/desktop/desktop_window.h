@@ -12,9 +12,6 @@ class KDesktopWindow final {
 public:
     KDesktopWindow() = delete;
 
-    static constexpr int kMinWidth = 420;
-    static constexpr int kMinHeight = 600;
-
     /// The window the program shows (set by the entry point before `init`).
     static void setWindow(QMainWindow *window);
     [[nodiscard]] static QMainWindow *window();
