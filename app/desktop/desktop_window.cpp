@@ -1,5 +1,9 @@
 #include "desktop/desktop_window.h"
 
+#include "desktop/desk_tray.h"
+#include "desktop/window_state.h"
+#include "desktop/work_habits.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -25,10 +29,13 @@ QCoro::Task<void> KDesktopWindow::init()
     if (s_initialized)
         co_return;
     s_initialized = true;
-    if (s_window) {
-        s_window->setWindowTitle(QStringLiteral("BRISEL"));
-        s_window->setMinimumSize(kMinWidth, kMinHeight);
-    }
+    if (!s_window)
+        co_return;
+    KWindowState &state = KWindowState::instance();
+    KWindowState::Hooks hooks;
+    hooks.foreground = [](bool inFront) { BriselWorkHabits::instance().setForeground(inFront); };
+    state.setHooks(std::move(hooks));
+    state.init(s_window);
     co_return;
 }
 
@@ -39,5 +46,5 @@ bool KDesktopWindow::initialized()
 
 QCoro::Task<void> KDesktopWindow::activateTray()
 {
-    co_return;
+    co_await KDeskTray::instance().activate();
 }

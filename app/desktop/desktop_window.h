@@ -4,15 +4,13 @@
 
 class QMainWindow;
 
-/// Prepares the program's main window once: its title and least size. Remembered bounds, the
-/// close interception and the tray come with the window-state service. Process-wide; UI thread.
-/// `init` completes when the window is ready; later calls do nothing.
+/// The program's main window as start-up sees it: `init` prepares, places and shows it once
+/// (saved frame fitted to the screens, least size, title "BRISEL") and takes over its close
+/// button; `KWindowState` does the work and keeps the window's state afterwards.
+/// Process-wide; UI thread. `init` completes when the window is shown; later calls do nothing.
 class KDesktopWindow final {
 public:
     KDesktopWindow() = delete;
-
-    static constexpr int kMinWidth = 420;
-    static constexpr int kMinHeight = 600;
 
     /// The window the program shows (set by the entry point before `init`).
     static void setWindow(QMainWindow *window);

@@ -17,6 +17,7 @@
 #include "shell/shell_log.h"
 #include "ui/runtime/runtime_input.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
 
 #include <QCoreApplication>
@@ -36,18 +37,6 @@ KAppStart::TextScaleLoader &textScaleLoader()
 {
     static KAppStart::TextScaleLoader loader;
     return loader;
-}
-
-KAppStart::QaPrepare &qaPrepare()
-{
-    static KAppStart::QaPrepare prepare;
-    return prepare;
-}
-
-KAppStart::QaRun &qaRun()
-{
-    static KAppStart::QaRun run;
-    return run;
 }
 
 KAppStart::Quit &quitFn()
@@ -236,6 +225,7 @@ QCoro::Task<void> KAppStart::run()
         };
         m_intro = new VelmarIntro(std::move(settings), m_window);
         m_window->setCentralWidget(m_intro);
+        KTextScale::installShortcuts(m_window);
     } catch (...) {
         KErrorHook::report(QStringLiteral("starting the app"), std::current_exception());
     }
@@ -263,10 +253,7 @@ QCoro::Task<void> KAppStart::runBootstrap(std::shared_ptr<VelmarIntroProgress> p
         whatsNew().prime();
     progress->report(0.4);
     if (m_qaShot) {
-        if (qaPrepare()) {
-            QCoro::Task<void> prepare = qaPrepare()();
-            co_await std::move(prepare);
-        }
+        co_await KQaShot::instance().prepare();
     } else {
         co_await KWorkspaceStore::instance().load();
         if (!guard)
@@ -291,8 +278,8 @@ void KAppStart::afterAppFrame(const VelmarIntroTimings &timings)
 {
     Q_UNUSED(timings);
     KDesktopUpdater::acknowledgeLaunch(m_arguments, !m_qaShot);
-    if (m_qaShot && qaRun())
-        qaRun()(elapsedMs());
+    if (m_qaShot)
+        KQaShot::instance().run(elapsedMs());
 }
 
 void KAppStart::loadTextScale()
@@ -301,21 +288,13 @@ void KAppStart::loadTextScale()
         textScaleLoader()();
         return;
     }
-    // Until per-user text scales exist the theme follows the session language at the current
-    // factor.
-    if (KSession::hasInstance())
-        KTheme::apply(KSession::instance().lang(), KTheme::factor());
+    KTextScale::instance().load();
+    KTextScale::instance().apply();
 }
 
 void KAppStart::setTextScaleLoader(TextScaleLoader loader)
 {
     textScaleLoader() = std::move(loader);
-}
-
-void KAppStart::setQaHooks(QaPrepare prepare, QaRun run)
-{
-    qaPrepare() = std::move(prepare);
-    qaRun() = std::move(run);
 }
 
 void KAppStart::setQuit(Quit quit)

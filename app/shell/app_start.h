@@ -57,8 +57,6 @@ class KAppStart final : public QObject {
     Q_OBJECT
 public:
     using TextScaleLoader = std::function<void()>;
-    using QaPrepare = std::function<QCoro::Task<void>()>;
-    using QaRun = std::function<void(qint64 elapsedMs)>;
     using Quit = std::function<void(int status)>;
 
     KAppStart(QMainWindow *window, QStringList arguments);
@@ -72,7 +70,8 @@ public:
     QCoro::Task<void> run();
     /// The intro's start-up work; a retry runs it again from its first step.
     QCoro::Task<void> bootstrap(std::shared_ptr<VelmarIntroProgress> progress);
-    /// Called by the intro after the application's first frame.
+    /// Called by the intro after the application's first frame; a QA screenshot run starts
+    /// here.
     void afterAppFrame(const VelmarIntroTimings &timings);
 
     [[nodiscard]] const QStringList &arguments() const { return m_arguments; }
@@ -87,9 +86,6 @@ public:
     static void loadTextScale();
     /// Replaces how the text scale is loaded (the text-scale service; tests count the loads).
     static void setTextScaleLoader(TextScaleLoader loader);
-    /// Where a QA screenshot run takes over: `prepare` installs the run's session in the
-    /// bootstrap, `run` starts the screenshots after the first application frame.
-    static void setQaHooks(QaPrepare prepare, QaRun run);
     /// How a stopped QA run ends the program (tests record it instead).
     static void setQuit(Quit quit);
 

@@ -228,6 +228,12 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     m_bar = new QWidget;
     m_bar->setObjectName(QStringLiteral("bottom-bar"));
     m_bar->setFixedHeight(KTheme::kNavBarHeight);
+    m_bar->setStyleSheet(
+        QStringLiteral("KNavDestination{border:none;background:%1;color:%2;}"
+                       "KNavDestination:checked{background:%3;color:%4;border-radius:%5px;}")
+            .arg(KTheme::kSurface.name(), KTheme::kMuted.name(), KTheme::kNavIndicator.name(),
+                 KTheme::kPrimary.name())
+            .arg(KTheme::kRadiusCard));
     m_barLayout = new QHBoxLayout(m_bar);
     m_barLayout->setContentsMargins(0, 0, 0, 0);
     m_barLayout->setSpacing(0);
