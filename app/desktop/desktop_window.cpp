@@ -1,6 +1,8 @@
 #include "desktop/desktop_window.h"
 
+#include "desktop/desk_tray.h"
 #include "desktop/window_state.h"
+#include "desktop/work_habits.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,11 +29,13 @@ QCoro::Task<void> KDesktopWindow::init()
     if (s_initialized)
         co_return;
     s_initialized = true;
-    if (s_window) {
-        s_window->setWindowTitle(QStringLiteral("BRISEL"));
-        // Placement, saving and the orderly close; it shows the window.
-        KWindowState::instance().init(s_window);
-    }
+    if (!s_window)
+        co_return;
+    KWindowState &state = KWindowState::instance();
+    KWindowState::Hooks hooks;
+    hooks.foreground = [](bool inFront) { BriselWorkHabits::instance().setForeground(inFront); };
+    state.setHooks(std::move(hooks));
+    state.init(s_window);
     co_return;
 }
 
@@ -42,5 +46,5 @@ bool KDesktopWindow::initialized()
 
 QCoro::Task<void> KDesktopWindow::activateTray()
 {
-    co_return;
+    co_await KDeskTray::instance().activate();
 }

@@ -4,9 +4,10 @@
 
 class QMainWindow;
 
-/// Prepares the program's main window once: its title, then the window state (remembered
-/// bounds, least size, orderly close), which shows it. The tray does nothing yet.
-/// Process-wide; UI thread. `init` completes when the window is ready; later calls do nothing.
+/// The program's main window as start-up sees it: `init` prepares, places and shows it once
+/// (saved frame fitted to the screens, least size, title "BRISEL") and takes over its close
+/// button; `KWindowState` does the work and keeps the window's state afterwards.
+/// Process-wide; UI thread. `init` completes when the window is shown; later calls do nothing.
 class KDesktopWindow final {
 public:
     KDesktopWindow() = delete;

@@ -9,7 +9,7 @@
 #include "core/workspace.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/text_scale.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -322,7 +322,7 @@ void KQaShot::navigate(const QString &entry) const
         KNav::instance().goToTab(nav.tab);
         break;
     case KQaNavigation::Kind::TextScale:
-        KTheme::apply(KSession::instance().lang(), nav.scale);
+        KTextScale::instance().set(nav.scale);
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;

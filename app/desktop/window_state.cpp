@@ -3,6 +3,7 @@
 #include "core/error_hook.h"
 #include "core/prefs.h"
 #include "core/session.h"
+#include "desktop/desk_tray.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -76,8 +77,8 @@ KWindowState &KWindowState::instance()
     return *state;
 }
 
-KWindowPlacement KWindowState::placementFor(const QList<QRect> &areas,
-                                            const std::optional<QString> &saved, bool maximized)
+KWindowPlacement KWindowState::windowBoundsFor(const QList<QRect> &areas,
+                                               const std::optional<QString> &saved, bool maximized)
 {
     const QList<QRect> usable = areas.isEmpty() ? QList<QRect>{QRect(0, 0, 1280, 720)} : areas;
     const std::optional<QRectF> bounds = parseBounds(saved);
@@ -139,7 +140,7 @@ void KWindowState::init(QWidget *window)
         saved = KPrefs::instance().getString(QLatin1String(kBoundsKey));
         maximized = KPrefs::instance().getBool(QLatin1String(kMaximizedKey)).value_or(false);
     }
-    const KWindowPlacement placement = placementFor(workAreas(), saved, maximized);
+    const KWindowPlacement placement = windowBoundsFor(workAreas(), saved, maximized);
     const QRect &frame = placement.frame;
 
     window->setWindowState(Qt::WindowNoState);
@@ -164,6 +165,7 @@ void KWindowState::init(QWidget *window)
 
     m_intercepting = true;
     window->installEventFilter(this);
+    KDeskTray::instance();
 }
 
 bool KWindowState::eventFilter(QObject *watched, QEvent *event)
@@ -238,6 +240,11 @@ void KWindowState::saveDuringWork()
 QCoro::Task<void> KWindowState::shutdown()
 {
     QPointer guard(this);
+    const bool updateReady = m_hooks.updateReady && m_hooks.updateReady();
+    if (!updateReady && KDeskTray::instance().keepsRunningOnClose()) {
+        m_closing = false;
+        co_return;
+    }
     try {
         if (m_hooks.finishWork)
             co_await m_hooks.finishWork();

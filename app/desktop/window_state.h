@@ -49,7 +49,7 @@ public:
     /// The frame to open with, from the work areas (primary screen first, never empty), the
     /// saved bounds text ("left,top,width,height") and the saved maximised flag. Pure.
     [[nodiscard]] static KWindowPlacement
-    placementFor(const QList<QRect> &areas, const std::optional<QString> &saved, bool maximized);
+    windowBoundsFor(const QList<QRect> &areas, const std::optional<QString> &saved, bool maximized);
     /// The visible areas of the attached screens, primary first, each once; never empty.
     [[nodiscard]] static QList<QRect> workAreas();
 

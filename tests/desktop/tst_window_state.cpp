@@ -68,7 +68,7 @@ private Q_SLOTS:
         QFETCH(bool, maximise);
         const std::optional<QString> text =
             saved == QLatin1String("-") ? std::nullopt : std::optional<QString>(saved);
-        const KWindowPlacement placement = KWindowState::placementFor(areas, text, maximized);
+        const KWindowPlacement placement = KWindowState::windowBoundsFor(areas, text, maximized);
         QCOMPARE(placement.frame, frame);
         QCOMPARE(placement.maximise, maximise);
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+/// The tray object. This program shows no tray icon and no menu: activating it does nothing,
+/// it never keeps the program running when the window closes, and `reveal` brings the window
+/// to the front. One process-wide instance, created on first use; UI thread.
+class KDeskTray final {
+public:
+    [[nodiscard]] static KDeskTray &instance();
+
+    /// Whether closing the window should leave the program running in the tray: never.
+    [[nodiscard]] bool keepsRunningOnClose() const { return m_keepsRunning; }
+    QCoro::Task<void> activate();
+    /// Restores the window when minimised, shows it and gives it the focus.
+    QCoro::Task<void> reveal();
+
+private:
+    KDeskTray() = default;
+    bool m_keepsRunning = false;
+};

@@ -1,0 +1,68 @@
+#include "test_support.h"
+
+#include "brisel_build_config.h"
+#include "core/json.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// `make qa` end to end: the script, the sample server, BRISEL offscreen with the committed QA
+// session, one route.
+class TestQaSmoke : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void oneRoute()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath("qa");
+        const QString serverLog = tmp.filePath("server.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ROUTES", "home");
+        env.insert("SIZE", "1440x900");
+        env.insert("QA_LANG", "en");
+        env.insert("OUT", out);
+        env.insert("QA_SERVER_LOG", serverLog);
+        env.insert("QA_BIN", QCoreApplication::applicationDirPath() + "/../bin");
+        QProcess qa;
+        qa.setProcessEnvironment(env);
+        qa.setProcessChannelMode(QProcess::MergedChannels);
+        qa.start("bash", {QString::fromUtf8(brisel::build::kSourceDir) + "/scripts/qa.sh"});
+        QVERIFY(qa.waitForFinished(240'000));
+        QVERIFY2(qa.exitStatus() == QProcess::NormalExit && qa.exitCode() == 0,
+                 qa.readAll().constData());
+
+        const QDir dir(out);
+        QVERIFY(!dir.exists("log.txt"));
+        const auto timing = kjson::parse(readText(dir.filePath("first-frame.json")).toUtf8());
+        QVERIFY(timing && timing->is_object() && timing->as_object().size() == 2);
+        const auto &object = timing->as_object();
+        QCOMPARE(object.begin()->key(), "firstFrameMs");
+        QVERIFY(object.begin()->value().is_int64());
+        QCOMPARE((object.begin() + 1)->key(), "epochMs");
+        QVERIFY((object.begin() + 1)->value().is_int64());
+        QCOMPARE(QImage(dir.filePath("00-start.png")).size(), QSize(1440, 900));
+        QCOMPARE(QImage(dir.filePath("01-home.png")).size(), QSize(1440, 900));
+        const QRegularExpression done(
+            QStringLiteral(R"(^ok \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?\n$)"));
+        QVERIFY(done.match(readText(dir.filePath("done.txt"))).hasMatch());
+        // The identity check went to the core host, in English, without a workspace key (the
+        // server answers it only for the QA bearer, so done.txt also proves the header).
+        QVERIFY(readText(serverLog).contains(
+            "[sample] GET core.brisel.test/api/mobile/brisel/v1/qa_identity.php?ui_lang=en\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQaSmoke)
+#include "tst_qa_smoke.moc"
