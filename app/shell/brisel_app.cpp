@@ -16,6 +16,7 @@
 #include "shell/mobile_shell.h"
 #include "shell/page_wrapper.h"
 #include "shell/shell_log.h"
+#include "shell/account_page.h"
 #include "shell/shell_pages.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/theme.h"
@@ -61,6 +62,7 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
 {
     setObjectName(QStringLiteral("BriselApp"));
     kRegisterShellPages();
+    kRegisterAccountPage();
     const bool qaShot = KQaShot::instance().enabled();
     m_hadToken = KSession::instance().signedIn();
 

@@ -7,6 +7,7 @@
 #include "shell/app_start.h"
 #include "ui/runtime/overlay_host.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -126,6 +127,36 @@ private Q_SLOTS:
         collector.clear();
         QTest::mouseClick(app->homeWidget(), Qt::LeftButton);
         QCOMPARE(collector.touches(), 1);
+    }
+
+    // The profile page's sign-out: the server is told (its failure does not matter), the hub
+    // empties and the sign-in page comes back with one page on the stack.
+    void profileSignOutReturnsToSignIn_data()
+    {
+        QTest::addColumn<int>("logoutStatus");
+        QTest::newRow("server signs out") << 200;
+        QTest::newRow("server fails") << 500;
+    }
+    void profileSignOutReturnsToSignIn()
+    {
+        QFETCH(int, logoutStatus);
+        ShellTestEnv env;
+        env.server->on("POST", "/api/mobile/logout.php", KScript::json(logoutStatus, "{}"));
+        env.loadSession(QStringLiteral("T1"));
+        BriselApp *app = env.showApp();
+        QVERIFY(kWaitFor([] { return KHub::instance().loaded(); }));
+        QWidget *profile = KScreenRegistry::make(QStringLiteral("ProfileScreen"));
+        KNav::instance().push(profile);
+        auto *signOut = profile->findChild<QPushButton *>(QStringLiteral("profile_logout"));
+        QVERIFY(signOut);
+        QCOMPARE(signOut->text(), QStringLiteral("Sign out"));
+        signOut->click();
+        QVERIFY(kWaitFor([&] { return app->home() == BriselApp::Home::SignIn; }));
+        QCOMPARE(app->navigator()->depth(), 1);
+        QCOMPARE(env.server->lastTo(QStringLiteral("/api/mobile/logout.php"))->header("Authorization"),
+                 QByteArray("Bearer T1"));
+        QVERIFY(!KHub::instance().loaded());
+        QVERIFY(!ShellTestEnv::secure().items().contains(QStringLiteral("brisel_token")));
     }
 };
 

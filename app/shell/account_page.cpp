@@ -1,0 +1,128 @@
+#include "shell/account_page.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "kits/notify/push_texts.h"
+#include "kits/whats_new/history_screen.h"
+#include "kits/whats_new/strings.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "shell/app_start.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/text_scale.h"
+#include "ui/theme/theme.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcAccount, "brisel.account")
+
+namespace {
+
+QLabel *plainLabel(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton *rowButton(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void pushPage(QWidget *page)
+{
+    if (KNav::instance().rootNavigator())
+        KNav::instance().push(page);
+    else
+        delete page;
+}
+
+} // namespace
+
+KAccountPage::KAccountPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ProfileScreen"));
+    const QString iso = brisel::briselIntroIso(KSession::instance().lang());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
+    layout->setSpacing(KTheme::kSpaceM);
+
+    QLabel *name = plainLabel(KSession::instance().displayName(), "account_name", this);
+    KTheme::setRole(name, KTheme::Type::Title);
+    layout->addWidget(name);
+    layout->addWidget(plainLabel(KWorkspaceStore::instance().current().name(), "account_workspace", this));
+
+    layout->addWidget(plainLabel(S::t(QStringLiteral("ts_title")), "account_text_size", this));
+    layout->addWidget(new KTextScalePicker(QStringLiteral("Ctrl"), this));
+
+    QPushButton *notifications =
+        rowButton(VelmarPushTexts::of(iso).title(), "account_notifications", this);
+    connect(notifications, &QPushButton::clicked, this, [] {
+        pushPage(KScreenRegistry::make(QStringLiteral("VelmarNotificationSettingsScreen")));
+    });
+    layout->addWidget(notifications);
+
+    QPushButton *notes =
+        rowButton(WhatsNewStrings(iso).t(QStringLiteral("screen")), "account_whats_new", this);
+    connect(notes, &QPushButton::clicked, this,
+            [] { pushPage(new VelmarWhatsNewScreen(&brisel::whatsNew())); });
+    layout->addWidget(notes);
+
+    layout->addStretch(1);
+    m_signOut = rowButton(S::t(QStringLiteral("profile_logout")), "profile_logout", this);
+    m_signOut->setProperty("kind", QStringLiteral("danger"));
+    connect(m_signOut, &QPushButton::clicked, this, [this] { onSignOut(); });
+    layout->addWidget(m_signOut);
+}
+
+QCoro::Task<void> KAccountPage::onSignOut()
+{
+    QPointer guard(this);
+    m_signOut->setEnabled(false);
+    co_await signOut();
+    if (guard)
+        m_signOut->setEnabled(true);
+}
+
+QCoro::Task<void> KAccountPage::signOut()
+{
+    try {
+        const QString url = KConfig::logout();
+        co_await KApi::instance().post(url);
+    } catch (...) {
+        // The server's sign-out is a courtesy: the local sign-out happens regardless.
+        qCInfo(lcAccount) << "[conta] logout no servidor falhou; saindo localmente";
+    }
+    KHub::instance().clear();
+    try {
+        co_await KSession::instance().signOut();
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("signing out"), std::current_exception());
+    }
+}
+
+void kRegisterAccountPage()
+{
+    const QString name = QStringLiteral("ProfileScreen");
+    if (KScreenRegistry::has(name))
+        return;
+    KScreenRegistry::add(name, [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        return new KAccountPage;
+    });
+}
