@@ -38,6 +38,31 @@ bool isBase64Char(char16_t c)
     return (isWordChar(c) && c != u'_') || c == u'+' || c == u'/';
 }
 
+bool isPhoneStart(char16_t c)
+{
+    return isDigit(c) || c == u'+';
+}
+
+/// The first position from `p` on whose character is not `in`, or `n`. The class is a template
+/// argument and the helper is always inlined so that every scanner keeps a tight loop of its own,
+/// even in unoptimised builds.
+template <bool (*in)(char16_t)>
+Q_ALWAYS_INLINE qsizetype skipWhile(const char16_t *d, qsizetype n, qsizetype p)
+{
+    while (p < n && in(d[p]))
+        ++p;
+    return p;
+}
+
+/// The first position from `p` on whose character is `in`, or `n`.
+template <bool (*in)(char16_t)>
+Q_ALWAYS_INLINE qsizetype skipUntil(const char16_t *d, qsizetype n, qsizetype p)
+{
+    while (p < n && !in(d[p]))
+        ++p;
+    return p;
+}
+
 /// Builds a text from the parts of `text` between replaced spans. Nothing is copied while no
 /// span was replaced.
 class Rewriter {
@@ -110,27 +135,17 @@ QString replaceSecretAssignments(const QString &text)
     const char16_t *d = out.data();
     const qsizetype n = out.size();
     qsizetype i = 0;
-    while (i < n) {
-        if (!isWordChar(d[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && isWordChar(d[end]))
-            ++end;
+    while ((i = skipUntil<isWordChar>(d, n, i)) < n) {
+        const qsizetype end = skipWhile<isWordChar>(d, n, i);
         // Cheap test of what follows the word before looking for the names in it.
         qsizetype p = end;
         if (p < n && d[p] == u'"')
             ++p;
-        while (p < n && isBlank(d[p]))
-            ++p;
+        p = skipWhile<isBlank>(d, n, p);
         if (p < n && (d[p] == u'=' || d[p] == u':')) {
-            ++p;
-            while (p < n && isBlank(d[p]))
-                ++p;
+            p = skipWhile<isBlank>(d, n, p + 1);
             if (p < n && namesASecret(QStringView(d + i, end - i))) {
-                while (p < n && !isBlank(d[p]))
-                    ++p;
+                p = skipUntil<isBlank>(d, n, p);
                 out.replace(i, p, QLatin1String("[segredo]"));
                 i = p;
                 continue;
@@ -148,16 +163,9 @@ QString replaceHexRuns(const QString &text)
     const char16_t *d = out.data();
     const qsizetype n = out.size();
     qsizetype i = 0;
-    while (i < n) {
-        if (!isWordChar(d[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        bool hex = true;
-        while (end < n && isWordChar(d[end]))
-            hex = isHexDigit(d[end++]) && hex;
-        if (hex && end - i >= 32)
+    while ((i = skipUntil<isWordChar>(d, n, i)) < n) {
+        const qsizetype end = skipWhile<isWordChar>(d, n, i);
+        if (end - i >= 32 && skipWhile<isHexDigit>(d, end, i) == end)
             out.replace(i, end, QLatin1String("[hex]"));
         i = end;
     }
@@ -172,14 +180,8 @@ QString replaceBase64Runs(const QString &text)
     const char16_t *d = out.data();
     const qsizetype n = out.size();
     qsizetype i = 0;
-    while (i < n) {
-        if (!isBase64Char(d[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < n && isBase64Char(d[end]))
-            ++end;
+    while ((i = skipUntil<isBase64Char>(d, n, i)) < n) {
+        const qsizetype end = skipWhile<isBase64Char>(d, n, i);
         // The match starts at the run's first word boundary; a later one leaves a shorter run.
         qsizetype start = i;
         while (start < end && (start > 0 && isWordChar(d[start - 1])) == isWordChar(d[start]))
@@ -207,11 +209,7 @@ QString replacePhoneNumbers(const QString &text)
     const char16_t *d = out.data();
     const qsizetype n = out.size();
     qsizetype s = 0;
-    while (s < n) {
-        if (!isDigit(d[s]) && d[s] != u'+') {
-            ++s;
-            continue;
-        }
+    while ((s = skipUntil<isPhoneStart>(d, n, s)) < n) {
         const bool before = s > 0 && (isDigit(d[s - 1]) || d[s - 1] == u'.');
         const qsizetype p = d[s] == u'+' ? s + 1 : s;
         if (before || p >= n || !isDigit(d[p])) {
@@ -219,9 +217,7 @@ QString replacePhoneNumbers(const QString &text)
             continue;
         }
         // The run of phone characters after the first digit ends at q.
-        qsizetype q = p + 1;
-        while (q < n && isPhoneChar(d[q]))
-            ++q;
+        const qsizetype q = skipWhile<isPhoneChar>(d, n, p + 1);
         // The longest match ends on the last digit f (at least 8 characters after p) that has
         // neither a digit nor a dot right after it.
         qsizetype f = q - 1;
