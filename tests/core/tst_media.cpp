@@ -7,7 +7,6 @@
 #include "core/workspace.h"
 #include "loopback_server.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,16 +21,6 @@
 namespace {
 
 const QString kMediaPath = QStringLiteral("/api/mobile/brisel/v1/media.php");
-
-QByteArray png(QColor color, int width = 40, int height = 20)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return out.data();
-}
 
 QString cacheDir()
 {
@@ -242,7 +231,7 @@ private Q_SLOTS:
 
     void firstLoadCachesExactBytes()
     {
-        const QByteArray body = png(Qt::red);
+        const QByteArray body = kPng(Qt::red);
         m_server->on("GET", kMediaPath, KScript::raw(200, "image/png", body));
         const KCachedImage image(mediaUrl("/uploads/ab/x.png", 0),
                                  KMedia::of(u"/uploads/ab/x.png").headers);
@@ -263,11 +252,11 @@ private Q_SLOTS:
         QDir().mkpath(cacheDir());
         QFile f(cacheFile(url));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(png(Qt::blue));
+        f.write(kPng(Qt::blue));
         f.close();
         age(f.fileName(), 25);
         m_server->on("GET", kMediaPath,
-                     KScript::raw(200, "image/png", png(Qt::green)).withDelay(100));
+                     KScript::raw(200, "image/png", kPng(Qt::green)).withDelay(100));
 
         // Two views at different sizes: two loads from disk, one refresh between them.
         const KCachedImage a(url, {}, 0), b(url, {}, 20);
@@ -285,7 +274,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("500") << 500 << QByteArray("image/png") << png(Qt::red);
+        QTest::newRow("500") << 500 << QByteArray("image/png") << kPng(Qt::red);
         QTest::newRow("html") << 200 << QByteArray("text/html") << QByteArray("<html>no</html>");
         QTest::newRow("empty") << 200 << QByteArray("image/png") << QByteArray();
         QTest::newRow("404") << 404 << QByteArray("application/json") << QByteArray("{}");
@@ -310,14 +299,14 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html>not a picture</html>");
         f.close();
-        m_server->on("GET", "/broken.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/broken.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         QCOMPARE(kAwait(KCachedImage(url, {}).load()).pixelColor(0, 0), QColor(Qt::red));
         QVERIFY(kWaitFor([&] { return !QImage(cacheFile(url)).isNull(); }));
     }
 
     void headersOnlyToTheWorkspaceOrigin()
     {
-        m_server->on("GET", "/a.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/a.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         const KMediaHeaders headers = {{"Authorization", "Bearer T"}, {"X-Extra", "1"}};
         kAwait(KCachedImage("https://elsewhere.example/a.png", headers).load());
         auto request = m_server->lastTo("/a.png");
@@ -327,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(!request->hasHeader("X-Extra"));
 
         KCachedImage::resetRun();
-        m_server->on("GET", "/b.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/b.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         kAwait(KCachedImage("https://acme.brisel.test/b.png", headers).load());
         QCOMPARE(m_server->lastTo("/b.png")->header("Authorization"), "Bearer T");
     }
@@ -337,7 +326,7 @@ private Q_SLOTS:
         const KMediaHeaders bearer = {{"Authorization", "Bearer T"}};
         m_server->on("GET", "/move.png",
                      KScript::raw(302, "text/plain", "").withHeader("Location", "/moved.png"));
-        m_server->on("GET", "/moved.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/moved.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         kAwait(KCachedImage("https://acme.brisel.test/move.png", bearer).load());
         QCOMPARE(m_server->lastTo("/moved.png")->header("Authorization"), "Bearer T");
 
@@ -367,7 +356,7 @@ private Q_SLOTS:
             f.close();
             age(f.fileName(), 48 - i); // old00 is the oldest
         }
-        m_server->on("GET", "/p.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/p.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         kAwait(KCachedImage("https://acme.brisel.test/p.png", {}).load());
         const auto total = [] {
             qint64 sum = 0;
@@ -383,7 +372,7 @@ private Q_SLOTS:
 
     void clearDiskEmptiesTheDirectory()
     {
-        m_server->on("GET", "/c.png", KScript::raw(200, "image/png", png(Qt::red)));
+        m_server->on("GET", "/c.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         const KCachedImage image("https://acme.brisel.test/c.png", {});
         kAwait(image.load());
         QVERIFY(kWaitFor([&] { return QFile::exists(cacheFile(image.url())); }));
@@ -406,7 +395,7 @@ private Q_SLOTS:
         QDir().mkpath(cacheDir());
         QFile f(cacheDir() + "/picture");
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(png(Qt::red));
+        f.write(kPng(Qt::red));
         f.close();
         kAwait(KSession::instance().signOut());
         QCOMPARE(QFile::exists(f.fileName()), qa);

@@ -56,17 +56,6 @@ QByteArray boundaryOf(const QByteArray &contentType)
     return contentType.mid(contentType.indexOf("boundary=") + 9);
 }
 
-QByteArray pngOf(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 VelmarProblemReport fullReport()
 {
     VelmarProblemReport report;
@@ -80,7 +69,7 @@ VelmarProblemReport fullReport()
     report.screen = QStringLiteral("1920x1080");
     report.lastError = QStringLiteral("KApiError(500 x): falhou em https://h.test/a?code=XYZ");
     report.log = QStringLiteral("12:00:00 linha");
-    report.screenshot = pngOf(QSize(16, 9));
+    report.screenshot = kPng(Qt::darkCyan, QSize(16, 9));
     return report;
 }
 

@@ -1,6 +1,8 @@
 #include "test_support.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 QByteArray kFixture(const QString &relativePath)
 {
@@ -19,6 +21,17 @@ boost::json::value kFixtureJson(const QString &relativePath)
 QString kSampleDataDir()
 {
     return QStringLiteral(BRISEL_SAMPLE_DATA_DIR);
+}
+
+QByteArray kPng(const QColor &color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return bytes;
 }
 
 bool kWaitFor(const std::function<bool()> &condition, int timeoutMs)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTest>
 
@@ -70,6 +72,9 @@ QByteArray kFixture(const QString &relativePath);
 boost::json::value kFixtureJson(const QString &relativePath);
 /// The path of a file in the sample workspace server's data folder.
 QString kSampleDataDir();
+
+/// The bytes of a PNG picture of `size` filled with `color`, for image answers.
+QByteArray kPng(const QColor &color, QSize size = QSize(40, 20));
 
 /// Spins the event loop until `condition` holds or `timeoutMs` passes.
 bool kWaitFor(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -9,7 +9,6 @@
 #include "ui/image/person_avatar.h"
 #include "ui/theme/theme.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,16 +17,6 @@
 namespace {
 
 const QString kMediaPath = QStringLiteral("/api/mobile/brisel/v1/media.php");
-
-QByteArray png(QColor color, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG");
-    return out.data();
-}
 
 /// How many pixels of `image` are exactly `color`.
 int inked(const QImage &image, const QColor &color)
@@ -92,7 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(double, ratio);
         QFETCH(QByteArray, width);
-        m_server->on("GET", kMediaPath, KScript::raw(200, "image/png", png(Qt::red, 360, 240)));
+        m_server->on("GET", kMediaPath, KScript::raw(200, "image/png", kPng(Qt::red, QSize(360, 240))));
         KImage view(options("/system/uploads/ab/x.png", ratio));
         view.show();
         QVERIFY(kWaitFor([&] { return view.state() == KImage::State::Shown; }));
@@ -112,7 +101,7 @@ private Q_SLOTS:
 
     void callerHeadersStayOffForeignHosts()
     {
-        m_server->on("GET", "/a.png", KScript::raw(200, "image/png", png(Qt::red, 40, 40)));
+        m_server->on("GET", "/a.png", KScript::raw(200, "image/png", kPng(Qt::red, QSize(40, 40))));
         KImage::Options o = options("https://elsewhere.example/a.png", 1);
         o.headers = {{"Authorization", "Bearer T"}};
         KImage view(o);
