@@ -1,6 +1,7 @@
 // Costs of the core services: what the API client adds to a call beyond the transport, and
 // decoding a 1 MB answer together with its snapshot write and read. (Text lookup and table
 // loading are measured by texts_bench.)
+#include "bench_support.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
@@ -123,8 +124,5 @@ BENCHMARK(snapshotReadOneMegabyte)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

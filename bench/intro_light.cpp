@@ -1,6 +1,7 @@
 // One light frame of the intro at 1280 × 800 must stay well inside the 16 ms of a 60 fps
 // ticker (goal: under 4 ms), and the intro's first frame must come quickly after start-up.
 // The shader path runs only where a GL context exists (for example under Xvfb).
+#include "bench_support.h"
 #include "kits/intro/velmar_intro.h"
 #include "kits/intro/velmar_light_field.h"
 
@@ -92,8 +93,5 @@ BENCHMARK(firstIntroFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMil
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

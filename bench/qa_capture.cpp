@@ -1,5 +1,6 @@
 // A QA picture: rendering a 1440 × 900 page from its capture boundary and encoding it as PNG,
 // as `KQaShot::shot` does for every route. Budget: 200 ms per picture.
+#include "bench_support.h"
 #include "desktop/qa_shot.h"
 
 #include <QApplication>
@@ -67,8 +68,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

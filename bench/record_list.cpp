@@ -1,5 +1,6 @@
 // Record lists at scale: KRecordListView with 5,000 painted rows against a plain QListView over
 // the titles, and the widget KRecordList with 50 rows. Run with `make bench`.
+#include "bench_support.h"
 #include "ui/kit/record_list.h"
 
 #include <QApplication>
@@ -131,8 +132,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Start-up and the shell's tab switch. Goals: the intro's first frame under 500 ms after the
 // entry starts, a tab switch of the mobile shell under 16 ms (one frame at 60 fps).
+#include "bench_support.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "kits/intro/velmar_intro.h"
@@ -76,8 +77,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

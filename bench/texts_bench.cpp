@@ -1,5 +1,6 @@
 // Text lookup costs: one lookup (goal well under 1 µs) and loading a full-size set of text
 // tables (goal under 50 ms).
+#include "bench_support.h"
 #include "l10n/extra.h"
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
@@ -80,8 +81,5 @@ BENCHMARK(loadTables)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }

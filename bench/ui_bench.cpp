@@ -4,6 +4,7 @@
 //   < 50 ms (compared with the same picture decoded at full size);
 // - pruning 160 MiB in 2,000 files while a 10 ms heartbeat runs: no UI-thread gap over 50 ms
 //   (counter "max_gap_ms").
+#include "bench_support.h"
 #include "core/media_cache.h"
 #include "core/services.h"
 #include "ui/image/image.h"
@@ -171,8 +172,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     auto services = KServices::forTests(home.path() + "/data");
     KTheme::apply(QStringLiteral("pt"), 1.0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kRunBenchmarks(argc, argv);
 }
