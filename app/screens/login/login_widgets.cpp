@@ -2,7 +2,6 @@
 
 #include "l10n/s.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 
 #include <QEvent>
@@ -11,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,33 +86,15 @@ protected:
 // --- KLoginSpinner ---------------------------------------------------------------------------
 
 KLoginSpinner::KLoginSpinner(int size, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_size(size), m_color(color), m_timer(new QTimer(this))
+    : KSpinnerBase(16, 8, parent), m_size(size), m_color(color)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_timer->setInterval(16);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 8) % 360;
-        update();
-    });
 }
 
 QSize KLoginSpinner::sizeHint() const
 {
     return {m_size, m_size};
-}
-
-void KLoginSpinner::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (KMotion::enabled())
-        m_timer->start();
-}
-
-void KLoginSpinner::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_timer->stop();
 }
 
 void KLoginSpinner::paintEvent(QPaintEvent *)
@@ -124,7 +104,7 @@ void KLoginSpinner::paintEvent(QPaintEvent *)
     const qreal line = std::max(2.0, m_size / 9.0);
     p.setPen(QPen(m_color, line, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(line, line, -line, -line);
-    p.drawArc(box, -m_angle * 16, 270 * 16);
+    p.drawArc(box, -angle() * 16, 270 * 16);
 }
 
 // --- KLoginReasonBox -------------------------------------------------------------------------

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "ui/kit/spinner_base.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QWidget>
 
 class QLabel;
-class QTimer;
 
 /// A small turning arc shown in place of a button's label while a request runs. It turns only
 /// while animations are on (`KMotion`); otherwise it is drawn still. UI thread.
-class KLoginSpinner final : public QWidget {
+class KLoginSpinner final : public KSpinnerBase {
     Q_OBJECT
 public:
     explicit KLoginSpinner(int size, const QColor &color, QWidget *parent = nullptr);
@@ -17,14 +18,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     int m_size;
     QColor m_color;
-    int m_angle = 0;
-    QTimer *m_timer;
 };
 
 /// The reason box of the sign-in card: an icon beside a plain text, in the information tone

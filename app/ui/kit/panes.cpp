@@ -2,11 +2,9 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
-#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,33 +13,14 @@ constexpr int kSpinner = 32;
 
 } // namespace
 
-KLoading::KLoading(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+KLoading::KLoading(QWidget *parent) : KSpinnerBase(40, 24, parent)
 {
-    m_timer->setInterval(40);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 24) % 360;
-        update();
-    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
 QSize KLoading::sizeHint() const
 {
     return {kSpinner + 64, kSpinner + 64};
-}
-
-void KLoading::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Tests and screenshot runs switch animations off: the spinner then stands still.
-    if (KMotion::enabled())
-        m_timer->start();
-}
-
-void KLoading::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_timer->stop();
 }
 
 void KLoading::paintEvent(QPaintEvent *)
@@ -54,7 +33,7 @@ void KLoading::paintEvent(QPaintEvent *)
     p.setPen(QPen(KKitStyle::withAlpha(KKitStyle::primary(), 0.15), 3.5));
     p.drawEllipse(ring);
     p.setPen(QPen(KKitStyle::primary(), 3.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(ring, -m_angle * 16, 100 * 16);
+    p.drawArc(ring, -angle() * 16, 100 * 16);
 }
 
 KEmpty::KEmpty(const QString &message, QIcon icon, QWidget *parent) : QWidget(parent)

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ui/kit/spinner_base.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QWidget>
 
-class QTimer;
-
 /// A progress spinner centred in the available space, with 32 pixels around it. Spins only
 /// while shown. Owned by its parent; UI thread.
-class KLoading final : public QWidget
+class KLoading final : public KSpinnerBase
 {
     Q_OBJECT
 public:
@@ -17,12 +17,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QTimer *m_timer;
-    int m_angle = 0;
 };
 
 /// The empty pane: a 40-pixel muted icon, 10 pixels, the message centred; 32 pixels around.
