@@ -364,7 +364,13 @@ void KMobileShell::rebuild()
 {
     if (width() >= KTheme::kBreakpointWide) {
         if (!m_desktop) {
-            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"));
+            // Until the desktop shell is built, its stand-in offers the pages the mobile
+            // shell's top bar opens, so a wide window is not a dead end.
+            KScreenActions actions;
+            actions.insert(QStringLiteral("profile"), [this] { openProfile(); });
+            actions.insert(QStringLiteral("notifications"), [this] { openNotifications(); });
+            actions.insert(QStringLiteral("search"), [this] { openSearch(); });
+            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"), {}, actions);
             m_mode->addWidget(m_desktop);
         }
         m_mode->setCurrentWidget(m_desktop);
