@@ -1,7 +1,7 @@
 // Start-up and the shell's tab switch. Goals: the intro's first frame under 500 ms after the
 // entry starts, a tab switch of the mobile shell under 16 ms (one frame at 60 fps).
 #include "bench_support.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "kits/intro/velmar_intro.h"
 #include "shell/app_start.h"

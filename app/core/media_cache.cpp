@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "core/host_rules.h"
 #include "core/http_transport.h"
 #include "core/media.h"
 
@@ -143,7 +144,7 @@ struct Fetched {
 
 QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
 {
-    QPointer<QNetworkReply> reply = KHttpTransport::shared().start(request);
+    QPointer<QNetworkReply> reply = KHttpTransport::instance().start(request);
     if (!reply)
         throw KImageError("refused");
     bool timedOut = false;
@@ -193,7 +194,7 @@ KHttpRequest hopRequest(const QUrl &url, const KMediaHeaders &headers, const QUr
 {
     KHttpRequest request;
     request.url = url;
-    if (KHttpTransport::sameOrigin(url, origin)) {
+    if (KHostRules::sameOrigin(url, origin)) {
         for (const auto &header : headers)
             request.headers.append({header.first.toUtf8(), header.second.toUtf8()});
     }
@@ -212,7 +213,7 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
 {
     const QUrl origin(KConfig::baseUrl());
     QUrl current(url);
-    const bool credentialed = !headers.isEmpty() && KHttpTransport::sameOrigin(current, origin);
+    const bool credentialed = !headers.isEmpty() && KHostRules::sameOrigin(current, origin);
     // A foreign address that redirects to the workspace still gets no credentials.
     const KMediaHeaders sent = credentialed ? headers : KMediaHeaders();
     QByteArray body;
@@ -224,7 +225,7 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
         Fetched fetched = co_await fetchOnce(request);
         if (isRedirect(fetched.status) && !fetched.location.isEmpty()) {
             const QUrl next = current.resolved(QUrl::fromEncoded(fetched.location));
-            if (credentialed && !KHttpTransport::sameOrigin(next, origin))
+            if (credentialed && !KHostRules::sameOrigin(next, origin))
                 throw KImageError("redirect off the workspace");
             current = next;
             continue;

@@ -13,8 +13,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefs, "brisel.prefs")
 
-KPrefs *s_instance = nullptr;
-
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool exec(sqlite3 *db, const char *sql)
@@ -43,8 +41,6 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
     // One writer thread keeps the rows in the order the setters ran.
     m_writer->setMaxThreadCount(1);
     m_writer->setExpiryTimeout(-1);
-    if (!s_instance)
-        s_instance = this;
 
     if (!QDir().mkpath(dataDir)) {
         qCWarning(lcPrefs).noquote() << "[prefs] pasta de dados indisponível; só em memória";
@@ -109,19 +105,6 @@ KPrefs::~KPrefs()
     m_writer->waitForDone();
     if (m_db)
         sqlite3_close(m_db);
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-KPrefs &KPrefs::instance()
-{
-    Q_ASSERT_X(s_instance, "KPrefs::instance", "no composition root");
-    return *s_instance;
-}
-
-bool KPrefs::hasInstance()
-{
-    return s_instance != nullptr;
 }
 
 std::optional<QString> KPrefs::getString(const QString &key) const

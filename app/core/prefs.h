@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -19,7 +21,7 @@ struct sqlite3;
 /// the store opens, so getters are synchronous; setters change memory at once and persist the
 /// row in order on a single background writer. Created by the composition root
 /// (`KServices`); UI thread only. `flush()` completes once every earlier change is on disk.
-class KPrefs final : public QObject {
+class KPrefs final : public QObject, public KSingleInstance<KPrefs> {
     Q_OBJECT
 public:
     enum class Type { String = 1, Double = 2, Int = 3, Bool = 4 };
@@ -30,8 +32,6 @@ public:
     ~KPrefs() override;
 
     /// The process-wide store (set by the composition root).
-    [[nodiscard]] static KPrefs &instance();
-    [[nodiscard]] static bool hasInstance();
 
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
     /// A double, or an int row read as a double.

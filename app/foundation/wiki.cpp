@@ -1,6 +1,6 @@
 #include "foundation/wiki.h"
 
-#include "brisel_build_config.h"
+#include "core/config.h"
 #include "core/session.h"
 #include "nav/screen_registry.h"
 
@@ -25,8 +25,7 @@ const KWikiConfig &wiki()
     static const KWikiConfig config = [] {
         KWikiConfig c;
         c.appKey = QStringLiteral("brisel");
-        c.endpoint = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost) +
-                     QStringLiteral("/api/wiki/v1.php");
+        c.endpoint = KConfig::wikiApi();
         c.headers = [] {
             KHttpHeaders headers;
             const QString token =

@@ -132,6 +132,7 @@ private Q_SLOTS:
     }
 
 private:
+    KTestRoot m_root;
     KLoopbackServer m_server;
 };
 

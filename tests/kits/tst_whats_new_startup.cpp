@@ -7,7 +7,7 @@
 #include "core/http_transport.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/notes_dialog.h"
 #include "ui/theme/motion.h"
@@ -43,7 +43,7 @@ private Q_SLOTS:
         const QString current = QString::fromUtf8(brisel::build::kFullVersion);
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
         QTemporaryDir profile;
         for (int start = 0; start < 2; ++start) {
             std::unique_ptr<KServices> root = KServices::forTests(profile.path());

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "shell/services.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -38,3 +40,7 @@ bool kWaitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
 }
+
+KTestRoot::KTestRoot() : m_services(KServices::forTests(m_dir.path())) {}
+
+KTestRoot::~KTestRoot() = default;

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"

@@ -5,6 +5,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -26,15 +27,6 @@ namespace json = boost::json;
 
 constexpr int kCardGap = 10;
 constexpr int kLockSize = 18;
-
-QLabel *plainLabel(const QString &text, QWidget *parent, KTheme::Type role = KTheme::Type::Body)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    KTheme::setRole(label, role);
-    return label;
-}
 
 QFrame *card(QWidget *parent)
 {
@@ -104,7 +96,7 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_title = plainLabel(m_texts.title(), this, KTheme::Type::Title);
+    m_title = kPlainLabel(m_texts.title(), this, KTheme::Type::Title);
     m_title->setObjectName(QStringLiteral("velmar_push_title"));
     m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
     outer->addWidget(m_title);
@@ -130,7 +122,7 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
                                      KTheme::kSpaceXl);
     failedLayout->setSpacing(KTheme::kSpaceM);
     failedLayout->addStretch(1);
-    auto *message = plainLabel(m_texts.loadError(), failed);
+    auto *message = kPlainLabel(m_texts.loadError(), failed, KTheme::Type::Body);
     message->setAlignment(Qt::AlignCenter);
     failedLayout->addWidget(message);
     auto *retry = new QPushButton(m_texts.retry(), failed);
@@ -288,7 +280,7 @@ void VelmarNotificationSettingsScreen::rebuild()
     column->addWidget(deviceCard());
     const QString intro = kjson::str(kjson::at(m_document, "intro"));
     if (!intro.isEmpty()) {
-        auto *label = plainLabel(intro, cards);
+        auto *label = kPlainLabel(intro, cards, KTheme::Type::Body);
         label->setObjectName(QStringLiteral("velmar_push_intro"));
         label->setContentsMargins(0, kCardGap, 0, 0);
         column->addWidget(label);
@@ -330,13 +322,13 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(m_texts.deviceTitle(), frame, KTheme::Type::BodyStrong));
+    texts->addWidget(kPlainLabel(m_texts.deviceTitle(), frame, KTheme::Type::BodyStrong));
     QString status;
     if (!m_permission)
         status = m_texts.deviceUnavailable();
     else
         status = on ? m_texts.deviceOn() : m_texts.deviceOff();
-    auto *statusLabel = plainLabel(status, frame, KTheme::Type::Caption);
+    auto *statusLabel = kPlainLabel(status, frame, KTheme::Type::Caption);
     statusLabel->setObjectName(QStringLiteral("velmar_push_device_status"));
     texts->addWidget(statusLabel);
     row->addLayout(texts, 1);
@@ -365,7 +357,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(KTheme::kSpaceXs);
     titleRow->addWidget(
-        plainLabel(label ? kjson::str(label) : key, frame, KTheme::Type::BodyStrong), 1);
+        kPlainLabel(label ? kjson::str(label) : key, frame, KTheme::Type::BodyStrong), 1);
     if (locked) {
         auto *lock = new QLabel(frame);
         lock->setObjectName(QStringLiteral("velmar_push_lock_") + key);
@@ -376,7 +368,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     column->addLayout(titleRow);
     column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(
-        plainLabel(kjson::str(kjson::at(category, "description")), frame, KTheme::Type::Caption));
+        kPlainLabel(kjson::str(kjson::at(category, "description")), frame, KTheme::Type::Caption));
 
     auto *switches = new QHBoxLayout;
     switches->setSpacing(KTheme::kSpaceM);
@@ -399,7 +391,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
 
     const QString reason = kjson::str(kjson::at(category, "locked_reason"));
     if (locked && !reason.isEmpty()) {
-        auto *why = plainLabel(reason, frame, KTheme::Type::Caption);
+        auto *why = kPlainLabel(reason, frame, KTheme::Type::Caption);
         why->setObjectName(QStringLiteral("velmar_push_reason_") + key);
         QPalette palette = why->palette();
         palette.setColor(QPalette::WindowText, KTheme::kMuted);

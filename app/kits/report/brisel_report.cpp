@@ -1,6 +1,7 @@
 #include "kits/report/brisel_report.h"
 
 #include "brisel_build_config.h"
+#include "core/config.h"
 #include "core/session.h"
 #include "kits/report/report_capture.h"
 #include "kits/report/report_entry.h"
@@ -30,7 +31,7 @@ VelmarReportConfig briselReportConfig()
     config.appId = QStringLiteral("brisel");
     config.version = QString::fromUtf8(brisel::build::kVersion);
     config.build = QString::fromUtf8(brisel::build::kBuildNumber);
-    config.baseUrl = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost);
+    config.baseUrl = KConfig::coreBaseUrl();
     config.tokenProvider = sessionToken;
     config.urlOpener = openInBrowser;
     config.language = KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("pt");

@@ -152,7 +152,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_version = QString::fromUtf8(brisel::build::kVersion);
 
     connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, [this] { refresh(); });
-    connect(&KSession::instance(), &KSession::changed, this, [this] { refresh(); });
+    connect(&KSession::instance(), &KSession::langChanged, this, [this] { refresh(); });
     refresh();
     loadProviders();
 }
@@ -663,9 +663,7 @@ QCoro::Task<void> LoginScreen::socialLogin(VelmarLoginProvider provider)
                         if (state != pkce.state())
                             throw KApiError(QStringLiteral("state"), 400,
                                             QStringLiteral("invalid_code"));
-                        const QString exchangeUrl =
-                            KConfig::coreBaseUrl() +
-                            QStringLiteral("/api/mobile/social_exchange.php");
+                        const QString exchangeUrl = KConfig::socialExchange();
                         const kjson::Value body = klogin::exchangeBody(code, pkce.verifier());
                         const kjson::Object noQuery;
                         const kjson::Object answer =
@@ -716,9 +714,7 @@ void LoginScreen::cancelBrowserWait()
 
 void LoginScreen::openPasswordRecovery()
 {
-    const QString host = KWorkspaceStore::instance().current().host();
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("https://") + host + QStringLiteral("/password_recover.php")));
+    QDesktopServices::openUrl(QUrl(KConfig::passwordRecovery()));
 }
 
 void LoginScreen::bringWindowToFront()

@@ -4,6 +4,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -43,12 +44,12 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     : QWidget(parent), m_kind(kindOf(error)), m_onRetry(std::move(onRetry))
 {
     QString iconName;
-    QColor iconColor = KKitStyle::muted();
+    QColor iconColor = KTheme::kMuted;
     QString messageKey;
     switch (m_kind) {
     case Kind::Forbidden:
         iconName = QStringLiteral("lock");
-        iconColor = KKitStyle::warning();
+        iconColor = KTheme::kCaution;
         messageKey = QStringLiteral("common_forbidden");
         break;
     case Kind::Offline:
@@ -70,7 +71,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     auto *message = new KKitLabel(KKitStyle::tr(messageKey), 16, QFont::DemiBold,
-                                  KKitStyle::text(), this);
+                                  KTheme::kText, this);
     message->setObjectName(QStringLiteral("error_message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
@@ -81,7 +82,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         column->addSpacing(6);
         auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required"))
                                        + QStringLiteral(": ") + required.join(QStringLiteral(", ")),
-                                   13, QFont::Normal, KKitStyle::muted(), this);
+                                   13, QFont::Normal, KTheme::kMuted, this);
         line->setObjectName(QStringLiteral("error_required"));
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/runtime_log.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr int kPushMs = 240;
-constexpr int kPopMs = 200;
+constexpr int kPushMs = KTheme::kDurationEnter;
+constexpr int kPopMs = KTheme::kDurationMedium;
 
 } // namespace
 

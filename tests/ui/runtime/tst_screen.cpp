@@ -49,7 +49,7 @@ protected:
         KHttpRequest request;
         request.url = QUrl(m_url);
         auto trace = m_trace;
-        const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+        const KHttpResponse response = co_await KHttpTransport::instance().send(request);
         ++trace->answers;
         if (!ticket)
             co_return;
@@ -210,6 +210,7 @@ private:
         return screen;
     }
 
+    KTestRoot m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     std::shared_ptr<Trace> m_trace;
     std::unique_ptr<QWidget> m_window;
