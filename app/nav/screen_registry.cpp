@@ -1,4 +1,5 @@
 #include "nav/screen_registry.h"
+
 #include "ui/kit/kit_label.h"
 
 #include <QHash>

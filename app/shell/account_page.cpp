@@ -30,13 +30,6 @@ Q_LOGGING_CATEGORY(lcAccount, "brisel.account")
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = kPlainLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 QPushButton *rowButton(const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -64,14 +57,18 @@ KAccountPage::KAccountPage(QWidget *parent) : KScreen(parent)
     layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
     layout->setSpacing(KTheme::kSpaceM);
 
-    m_name = plainLabel(QString(), "account_name", this);
+    m_name = kPlainLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("account_name"));
     KTheme::setRole(m_name, KTheme::Type::Title);
     layout->addWidget(m_name);
-    m_workspace = plainLabel(QString(), "account_workspace", this);
+    m_workspace = kPlainLabel(QString(), this);
+    m_workspace->setObjectName(QStringLiteral("account_workspace"));
     layout->addWidget(m_workspace);
     showAccount();
 
-    layout->addWidget(plainLabel(S::t(QStringLiteral("ts_title")), "account_text_size", this));
+    QLabel *textSize = kPlainLabel(S::t(QStringLiteral("ts_title")), this);
+    textSize->setObjectName(QStringLiteral("account_text_size"));
+    layout->addWidget(textSize);
     layout->addWidget(new KTextScalePicker(QStringLiteral("Ctrl"), this));
 
     QPushButton *notifications =

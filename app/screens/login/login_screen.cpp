@@ -17,6 +17,7 @@
 #include "screens/login/login_rules.h"
 #include "screens/login/login_widgets.h"
 #include "screens/login/workspace_sheets.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -64,11 +65,10 @@ const bool kRegistered = [] {
     return true;
 }();
 
+/// An empty plain label with the page's fixed font of `role`.
 QLabel *plain(KTheme::Type role, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = kPlainLabel(QString(), parent);
     label->setFont(KTheme::font(role));
     return label;
 }
