@@ -1,18 +1,19 @@
 #include "kits/notify/notification_settings_screen.h"
 
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
-#include "ui/kit/kit_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -104,14 +105,8 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack, 1);
 
-    auto *loading = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *bar = new QProgressBar(loading);
-    bar->setObjectName(QStringLiteral("velmar_push_loading"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(160);
-    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
+    auto *loading = new KLoading(this);
+    loading->setObjectName(QStringLiteral("velmar_push_loading"));
     m_stack->addWidget(loading);
 
     // The error box: a centred message and an outlined retry button.
@@ -128,7 +123,8 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     auto *retry = new QPushButton(m_texts.retry(), failed);
     retry->setObjectName(QStringLiteral("velmar_push_retry"));
     retry->setProperty("kind", QStringLiteral("outlined"));
-    connect(retry, &QPushButton::clicked, this, [this] { load(); });
+    connect(retry, &QPushButton::clicked, this,
+            [this] { kDetach(load(), QStringLiteral("loading the notification settings")); });
     failedLayout->addWidget(retry, 0, Qt::AlignCenter);
     failedLayout->addStretch(1);
     m_stack->addWidget(failed);
@@ -148,11 +144,13 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { reload(); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            kDetach(reload(), QStringLiteral("reloading the notification settings"));
+        });
     }
 
-    load();
-    checkPermission();
+    kDetach(load(), QStringLiteral("loading the notification settings"));
+    kDetach(checkPermission(), QStringLiteral("reading the push permission"));
 }
 
 VelmarNotificationSettingsScreen::~VelmarNotificationSettingsScreen() = default;
@@ -337,7 +335,8 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
         auto *enable = new QPushButton(m_texts.enable(), frame);
         enable->setObjectName(QStringLiteral("velmar_push_enable"));
         enable->setProperty("kind", QStringLiteral("filled"));
-        connect(enable, &QPushButton::clicked, this, [this] { enablePush(); });
+        connect(enable, &QPushButton::clicked, this,
+                [this] { kDetach(enablePush(), QStringLiteral("asking for push permission")); });
         row->addWidget(enable, 0, Qt::AlignVCenter);
     }
     return frame;
@@ -383,7 +382,9 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
         box->setChecked(kjson::isTrue(kjson::at(category, channel)));
         box->setEnabled(!locked);
         connect(box, &QCheckBox::toggled, this,
-                [this, key, name](bool on) { toggle(key, name, on); });
+                [this, key, name](bool on) {
+                    kDetach(toggle(key, name, on), QStringLiteral("saving a notification setting"));
+                });
         switches->addWidget(box);
     }
     switches->addStretch(1);
