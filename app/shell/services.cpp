@@ -44,10 +44,10 @@ KServices::KServices(Options options)
     m_qrLinks.make();
     m_windowState.make();
     // The program's release notes speak the session's language unless it follows the device.
-    m_whatsNew.make(QStringLiteral("brisel"), [&session]() -> std::optional<QString> {
-        if (session.followsDevice())
+    m_whatsNew.make(QStringLiteral("brisel"), [s = &session]() -> std::optional<QString> {
+        if (s->followsDevice())
             return std::nullopt;
-        return session.lang();
+        return s->lang();
     });
 
     // A sign-out leaves no pictures of the previous user on disk.
@@ -56,7 +56,7 @@ KServices::KServices(Options options)
     // Texts always speak the session's language.
     S::setLang(session.lang());
     QObject::connect(&session, &KSession::langChanged, &session,
-                     [&session] { S::setLang(session.lang()); });
+                     [s = &session] { S::setLang(s->lang()); });
 }
 
 KServices::~KServices()
