@@ -20,10 +20,11 @@ struct UsedKey {
 
 QList<UsedKey> usedKeys(const QDir &sources, const KTextTables &tables)
 {
-    static const QRegularExpression lookup(QStringLiteral(
-        R"re((?:S::(?:t|f)\(\s*|S::(?:tIn|fIn)\([^,()]+,\s*|KKitStyle::tr\(\s*))re"
-        R"re((?:QStringLiteral\(|QLatin1String\(|u)?"([^"\\]+)")re"));
-    static const QRegularExpression literal(QStringLiteral(R"re("([a-z][a-z0-9_]*)")re"));
+    // A lookup's name, then its key as a literal (plain, QStringLiteral, QLatin1String or u"").
+    static const QRegularExpression lookup(
+        QStringLiteral("(?:S::(?:t|f)\\(\\s*|S::(?:tIn|fIn)\\([^,()]+,\\s*|KKitStyle::tr\\(\\s*)"
+                       "(?:QStringLiteral\\(|QLatin1String\\(|u)?\"([^\"\\\\]+)\""));
+    static const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9_]*)\""));
     QSet<QString> known;
     for (const QString &lang : {QStringLiteral("pt"), QStringLiteral("jp"), QStringLiteral("en")}) {
         const QHash<QString, QString> &all = tables.resolved(lang);
