@@ -156,6 +156,11 @@ private Q_SLOTS:
     void menuPermissionsRebuildNothingThatFollowsTheLanguage()
     {
         ShellTestEnv env;
+        std::shared_ptr<KLocalHttpExchange> menu; // held until the shell stands
+        env.server->onRaw("GET", QString::fromLatin1(ShellTestEnv::kMenuPath),
+                          [&menu](std::shared_ptr<KLocalHttpExchange> exchange) {
+                              menu = std::move(exchange);
+                          });
         env.loadSession(QStringLiteral("T1"));
         QWidget languageListener;
         int languageRebuilds = 0;
@@ -164,10 +169,10 @@ private Q_SLOTS:
         QSignalSpy permissions(&KSession::instance(), &KSession::permissionsChanged);
         QSignalSpy changed(&KSession::instance(), &KSession::changed);
         env.showApp();
-        QVERIFY(!KSession::instance().can(QStringLiteral("reports")));
+        QVERIFY(kWaitFor([&] { return menu && tabPage(env, "ReportsScreen"); }));
         QPointer<KTabPlaceholder> reports = tabPage(env, "ReportsScreen");
-        QVERIFY(reports);
 
+        menu->respondJson(200, R"({"permissions":{"reports":true}})");
         QVERIFY(kWaitFor([] { return KSession::instance().can(QStringLiteral("reports")); }));
         QCOMPARE(permissions.size(), 1);
         QCOMPARE(changed.size(), 1);
