@@ -63,7 +63,7 @@ class TestTextKeys : public QObject {
 private Q_SLOTS:
     void everyKeyUsedInTheProgramHasItsBaseTexts()
     {
-        const QDir sources(QStringLiteral(BRISEL_FIXTURES_DIR "/../../app"));
+        const QDir sources(kSourceDir() + QStringLiteral("/app"));
         QVERIFY(sources.exists(QStringLiteral("l10n/s.h")));
         const KTextTables &tables = KTextTables::shared();
         const QList<UsedKey> used = usedKeys(sources, tables);
