@@ -97,7 +97,7 @@ QCoro::Task<KViewerPlan> projectFilePlan(qint64 projectId, qint64 attachmentId, 
     plan.kind = kindOfServerWord(kjson::str(answer, "kind"));
     if (plan.kind == KFileKind::other)
         plan.kind = kFileKindOfExt(viewerExtOf(plan.name));
-    plan.pageCount = int(qBound<qint64>(0, kjson::integer(answer, "page_count"), 1'000'000));
+    plan.pageCount = int(qBound(qint64(0), kjson::integer(answer, "page_count"), qint64(1000000)));
     plan.size = qMax<qint64>(0, kjson::integer(answer, "size"));
     plan.createdLabel = kjson::trimmed(answer, "created_label");
     plan.originalUrl = kjson::trimmed(answer, "original_url");

@@ -37,13 +37,6 @@ constexpr int kChipSquare = 34;
 constexpr int kChipNameMax = 220;
 constexpr int kPeekMaxWidth = 720;
 
-QString badgeText(const kjson::Object &entry)
-{
-    if (drawings::_is3d(entry))
-        return QStringLiteral("3D");
-    return kjson::trimmed(entry, "ext").toUpper();
-}
-
 QFont badgeFont(bool large)
 {
     return KKitStyle::font(large ? 11 : 8.5, QFont::Black);
@@ -264,6 +257,13 @@ QList<kjson::Object> files(const kjson::Object &drawing)
             out.append(*h);
     }
     return out;
+}
+
+QString badgeText(const kjson::Object &entry)
+{
+    if (_is3d(entry))
+        return QStringLiteral("3D");
+    return kjson::trimmed(entry, "ext").toUpper();
 }
 
 bool openable(const kjson::Object &entry)

@@ -46,6 +46,8 @@ namespace drawings {
 [[nodiscard]] QList<kjson::Object> files(const kjson::Object &drawing);
 /// True when the entry's `id` and `ticket_id` are both at least 1.
 [[nodiscard]] bool openable(const kjson::Object &entry);
+/// The badge's text: "3D" for 3D entries, else the upper-cased `ext`.
+[[nodiscard]] QString badgeText(const kjson::Object &entry);
 /// Paints the type badge ("3D" on blue, else the upper-cased `ext` on dark slate) with its
 /// lower left corner at `bottomLeft`; nothing without a text. UI thread (fonts).
 void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &entry, bool large);

@@ -632,6 +632,9 @@ void PieceDetailList::scrollToFocus(int attempt)
             QTimer::singleShot(250, this, [this, attempt] { scrollToFocus(attempt + 1); });
         return;
     }
+    // Lay the page out now, so that the card's place is final.
+    if (QLayout *layout = area->widget()->layout())
+        layout->activate();
     QScrollBar *bar = area->verticalScrollBar();
     const int cardTop = card->mapTo(area->widget(), QPoint(0, 0)).y();
     const int target = qBound(bar->minimum(),
