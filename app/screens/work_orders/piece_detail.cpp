@@ -92,9 +92,9 @@ QWidget *chip(const QString &value, const ChipTone &tone)
     label->setObjectName(QStringLiteral("piece-chip"));
     QColor border = tone.text;
     border.setAlphaF(0.35);
-    label->setStyleSheet(QStringLiteral("QLabel#piece-chip{background:%1;border:1px solid %2;"
-                                        "border-radius:6px;padding:4px 9px;}")
-                             .arg(css(tone.fill), css(border)));
+    label->setStyleSheet(QStringLiteral("QLabel#piece-chip{color:%3;background:%1;border:1px solid "
+                                        "%2;border-radius:6px;padding:4px 9px;}")
+                             .arg(css(tone.fill), css(border), css(tone.text)));
     return label;
 }
 
@@ -308,7 +308,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     if (!badge.isEmpty()) {
         auto *pill = text(badge, 11.5, QFont::Bold, Qt::white, false);
         pill->setObjectName(QStringLiteral("piece-badge"));
-        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{background:#F59E0B;"
+        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{color:white;background:#F59E0B;"
                                            "border-radius:4px;padding:1px 7px;}"));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
