@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("url");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("trusted") << QByteArray("https://www.brisel.jp/app/cases/42") << true;
+        QTest::newRow("trusted") << QByteArray("https://www.brisel-web.test/app/cases/42") << true;
         QTest::newRow("untrusted") << QByteArray("https://evil.example/cases/42") << false;
         QTest::newRow("empty") << QByteArray() << false;
     }
