@@ -39,6 +39,14 @@ QList<int> twelveWith88()
     return ids;
 }
 
+/// A drawing entry whose preview lies at "https://" + `address` (built outside raw strings,
+/// which moc cannot read).
+QByteArray thumb(const char *address, const char *kind, const char *name)
+{
+    return QByteArray("{\"thumbnail_url\":\"https:") + "//" + address + "\",\"kind\":\"" + kind +
+           "\",\"name\":\"" + name + "\"}";
+}
+
 QStringList buttonTexts(const QWidget *root)
 {
     QStringList texts;
@@ -240,10 +248,10 @@ private Q_SLOTS:
             KScript::json(
                 200,
                 R"({"ok":true,"pieces":[{"material_id":88,"material_no":3,"mark":"B1",)"
-                R"("name":"Base plate","drawings":[)"
-                R"({"thumbnail_url":"https://acme.brisel.test/files/t/1.png","kind":"dxf","name":"a"},)"
-                R"({"thumbnail_url":"https://acme.brisel.test.evil.test/files/t/2.png","kind":"pdf","name":"b"},)"
-                R"({"thumbnail_url":"https://elsewhere.example/files/t/3.png","name":"c"}]}]})"));
+                R"("name":"Base plate","drawings":[)" +
+                    thumb("acme.brisel.test/files/t/1.png", "dxf", "a") + "," +
+                    thumb("acme.brisel.test.evil.test/files/t/2.png", "pdf", "b") + "," +
+                    thumb("elsewhere.example/files/t/3.png", "", "c") + "]}]}"));
         PieceDetailList *list = makeList(0, 0);
         QVERIFY(kWaitFor([&] { return settled(list); }));
         const QList<PieceDrawingThumb *> tiles = list->findChildren<PieceDrawingThumb *>();

@@ -140,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(plan.imageHeaders.value(0).second, QStringLiteral("Bearer T"));
 
         const KViewerItem photo = pieceDrawingItem(
-            obj(R"({"open_url":"https://elsewhere.example/p.jpg","name":"site.jpg","size":"x"})"));
+            obj("{\"open_url\":\"https:" "//elsewhere.example/p.jpg\",\"name\":\"site.jpg\","
+                "\"size\":\"x\"}"));
         QCOMPARE(photo.size, 0);
         const KViewerPlan photoPlan = kAwait(photo.prepare());
         QCOMPARE(photoPlan.imageUrl, QStringLiteral("https://elsewhere.example/p.jpg"));

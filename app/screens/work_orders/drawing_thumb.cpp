@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/work_orders/thumb_source.h"
+#include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -121,14 +122,9 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     titleLabel->setWordWrap(true);
     titleLabel->setMaximumHeight(QFontMetrics(titleLabel->font()).lineSpacing() * 2 + 2);
     head->addWidget(titleLabel, 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("drawing-peek-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), kMuted));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setToolTip(S::tIn(strings.baseLang(), QStringLiteral("viewer_close")).toHtmlEscaped());
-    QObject::connect(close, &QToolButton::clicked, content,
-                     [content] { KOverlayHost::close(content, std::nullopt); });
+    QToolButton *close =
+        kOverlayCloseButton(content, QStringLiteral("drawing-peek-close"), kMuted,
+                            S::tIn(strings.baseLang(), QStringLiteral("viewer_close")));
     head->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(head);
 

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "l10n/lang.h"
 #include "l10n/s.h"
+#include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -579,18 +580,9 @@ void GyoumuCaseFilesSection::rebuild()
     if (nothing)
         return;
     if (m_failed) {
-        auto *box = new QWidget;
-        box->setObjectName(QStringLiteral("gcf-error"));
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(14, 10, 14, 10);
-        column->setSpacing(8);
-        column->addWidget(label(m_strings.t(QStringLiteral("error")), 14, QFont::Bold, kInk));
-        auto *retry = new KOutlineButton(KIcons::named(QStringLiteral("refresh")),
-                                         m_strings.t(QStringLiteral("retry")), false);
-        retry->setObjectName(QStringLiteral("gcf-retry"));
-        connect(retry, &QAbstractButton::clicked, this, &GyoumuCaseFilesSection::reload);
-        column->addWidget(retry, 0, Qt::AlignLeft);
-        m_body->addWidget(box);
+        m_body->addWidget(kRetryBox(m_strings.t(QStringLiteral("error")),
+                                    m_strings.t(QStringLiteral("retry")),
+                                    QStringLiteral("gcf-retry"), [this] { reload(); }));
         return;
     }
     const QList<kjson::Object> files = caseFiles();

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/work_orders/thumb_source.h"
+#include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -552,18 +553,8 @@ void PieceDetailList::rebuild()
         return;
 
     if (m_failed) {
-        auto *box = new QWidget;
-        box->setObjectName(QStringLiteral("piece-error"));
-        auto *column = new QVBoxLayout(box);
-        column->setContentsMargins(14, 14, 14, 14);
-        column->setSpacing(10);
-        column->addWidget(text(m_strings.t("error"), 15, QFont::Bold, kSlate900));
-        auto *retry = new KOutlineButton(KIcons::named(QStringLiteral("refresh")),
-                                         m_strings.t("retry"), false);
-        retry->setObjectName(QStringLiteral("piece-retry"));
-        connect(retry, &QAbstractButton::clicked, this, &PieceDetailList::reload);
-        column->addWidget(retry, 0, Qt::AlignLeft);
-        m_rows->addWidget(box);
+        m_rows->addWidget(kRetryBox(m_strings.t("error"), m_strings.t("retry"),
+                                    QStringLiteral("piece-retry"), [this] { reload(); }));
         return;
     }
     if (m_loading) {
@@ -677,14 +668,9 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
     head->setSpacing(8);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, kSlate800));
     head->addWidget(text(strings.t("title"), 18, QFont::Black, kSlate900, false), 1);
-    auto *close = new QToolButton;
-    close->setObjectName(QStringLiteral("piece-sheet-close"));
-    close->setIcon(KIcons::named(QStringLiteral("close"), kSlate800));
-    close->setIconSize(QSize(22, 22));
-    close->setAutoRaise(true);
-    close->setToolTip(S::tIn(strings.lang(), QStringLiteral("viewer_close")).toHtmlEscaped());
-    QObject::connect(close, &QToolButton::clicked, content,
-                     [content] { KOverlayHost::close(content, std::nullopt); });
+    QToolButton *close =
+        kOverlayCloseButton(content, QStringLiteral("piece-sheet-close"), kSlate800,
+                            S::tIn(strings.lang(), QStringLiteral("viewer_close")));
     head->addWidget(close);
     column->addLayout(head);
     column->addWidget(new PieceDetailList(0, false, nullptr, ticketId, std::move(load),
