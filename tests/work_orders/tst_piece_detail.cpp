@@ -117,9 +117,12 @@ private Q_SLOTS:
         QCOMPARE(list->findChildren<PieceCard *>().size(), 1);
 
         // The card's look: pale amber with a 2-pixel amber border.
-        const QImage shot = card->grab().toImage();
+        QVERIFY(kWaitFor([&] { return card->isVisible(); }));
+        QImage shot(card->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::transparent);
+        card->render(&shot);
         QCOMPARE(shot.pixelColor(shot.width() / 2, 1), QColor(0xF5, 0x9E, 0x0B));
-        QCOMPARE(shot.pixelColor(shot.width() - 6, shot.height() - 6), QColor(0xFF, 0xFB, 0xEB));
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 7), QColor(0xFF, 0xFB, 0xEB));
 
         QVERIFY(kWaitFor([&] { return scrolled.count() == 1; }));
         const int top = card->mapTo(scroll->viewport(), QPoint()).y();

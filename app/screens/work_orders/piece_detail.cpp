@@ -535,7 +535,7 @@ QList<PieceCard *> PieceDetailList::cards() const
 
 bool PieceDetailList::isBlank() const
 {
-    return m_content->isHidden();
+    return m_content->isHidden() && (!m_scroll || m_scroll->isHidden());
 }
 
 QScrollArea *PieceDetailList::scroller() const
@@ -549,6 +549,8 @@ void PieceDetailList::rebuild()
     m_focusCard = nullptr;
     const bool blank = m_hideWhenEmpty && (m_failed || m_loading || m_pieces.isEmpty());
     m_content->setVisible(!blank);
+    if (m_scroll)
+        m_scroll->setVisible(!blank);
     if (blank)
         return;
 
