@@ -714,7 +714,8 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
                 unlink->setFlat(true);
                 unlink->setCursor(Qt::PointingHandCursor);
                 unlink->setStyleSheet(QStringLiteral("QPushButton{color:#B91C1C;border:none;"
-                                                     "font-weight:600;padding:4px 6px;}"));
+                                                     "font-weight:600;padding:4px 6px;"
+                                                     "min-height:0px;background:transparent;}"));
                 unlink->setEnabled(!m_busy);
                 QPointer<GyoumuCaseFilesSection> self(this);
                 connect(unlink, &QPushButton::clicked, this, [self, fieldsFor, ids] {
@@ -769,7 +770,7 @@ QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &ti
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #CBD5E1;border-radius:8px;"
                                          "padding:3px 10px;color:#1E3A8A;background:white;"
-                                         "font-weight:600;}"
+                                         "font-weight:600;min-height:0px;min-width:0px;}"
                                          "QPushButton:disabled{color:#94A3B8;}"));
     button->setEnabled(!m_busy);
     QPointer<GyoumuCaseFilesSection> self(this);
