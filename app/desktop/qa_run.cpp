@@ -9,6 +9,8 @@
 #include "core/workspace.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
+#include "ui/scan/hid_scan_check_page.h"
+#include "ui/scan/hid_scan_dialog.h"
 #include "ui/theme/text_scale.h"
 
 #include <QApplication>
@@ -73,6 +75,30 @@ QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QStrin
     QString failure;
     try {
         co_await KNav::instance().open(key, params);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("erro desconhecido");
+    }
+    if (!failure.isEmpty())
+        appendLog(outputDir, entry + QStringLiteral(": ") + failure);
+}
+
+// The reader's check page (no screen of the route tables takes codes yet), and its test
+// dialog once the page has slid in.
+QCoro::Task<void> KQaShot::openScanCheck(QString outputDir, QString entry, bool withDialog)
+{
+    QString failure;
+    try {
+        auto *page = new HidScanCheckPage;
+        const QPointer<HidScanCheckPage> guard(page);
+        QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+        Q_UNUSED(pushed)
+        if (withDialog) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(800));
+            if (guard)
+                co_await showHidScanDialog(guard.data());
+        }
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -290,6 +316,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             text("id", p[2]);
         if (n >= 2 && p[1] == QLatin1String("new"))
             text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("hid_scan")) {
+        nav.kind = KQaNavigation::Kind::ScanCheck;
+        nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("home") || first == QLatin1String("tasks") ||
                first == QLatin1String("reports")) {
         nav.kind = KQaNavigation::Kind::Tab;
@@ -323,6 +352,9 @@ void KQaShot::navigate(const QString &entry) const
         break;
     case KQaNavigation::Kind::TextScale:
         KTextScale::instance().set(nav.scale);
+        break;
+    case KQaNavigation::Kind::ScanCheck:
+        openScanCheck(m_outputDir, entry, nav.key == QLatin1String("dialog"));
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
