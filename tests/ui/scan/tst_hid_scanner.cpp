@@ -14,9 +14,12 @@
 #include "ui/theme/theme.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -33,6 +36,19 @@ class Gate : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void opened(bool fail);
+};
+
+// Counts the Enter presses that reach a widget.
+class EnterSpy : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return)
+            ++count;
+        return false;
+    }
 };
 
 QCoro::Task<void> waitForGate(Gate *gate)
@@ -181,11 +197,13 @@ private Q_SLOTS:
         if (name == "three") {
             m_ordinary->setFocus();
             m_ordinary->setReadOnly(true); // focused, but no text field
-            QSignalSpy entered(m_ordinary, &QLineEdit::returnPressed);
+            EnterSpy entered;
+            m_ordinary->installEventFilter(&entered);
             const quint64 last = kScanType(w, "ABC", m_t, 10);
             kScanKey(w, Qt::Key_Return, "\r", last + 10);
             QVERIFY(m_high.isEmpty());
-            QCOMPARE(entered.size(), 1);
+            QCOMPARE(entered.count, 1);
+            m_ordinary->removeEventFilter(&entered);
         } else if (name == "shift" || name == "paste") {
             kScanType(w, "AB", m_t, 10);
             if (name == "shift")
@@ -422,7 +440,8 @@ private Q_SLOTS:
         QVERIFY(value("hid-scan-last")->text().startsWith("Last scan: "));
 
         // An outside click closes it and gives the probe back.
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(host->surfaceAt(0)->objectName(), QStringLiteral("hid-scan-dialog"));
+        QTest::mouseClick(host->surfaceAt(0)->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(kWaitFor([&] { return host->count() == 0; }));
         QVERIFY(!scanner.hasProbe());
     }
