@@ -85,27 +85,19 @@ QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QStrin
 }
 
 // The reader's check page (no screen of the route tables takes codes yet), and its test
-// dialog once the page has slid in.
-QCoro::Task<void> KQaShot::openScanCheck(QString outputDir, QString entry, bool withDialog)
+// dialog once the page has slid in. The dialog catches its own failures.
+QCoro::Task<void> KQaShot::openScanCheck(bool withDialog)
 {
-    QString failure;
-    try {
-        auto *page = new HidScanCheckPage;
-        const QPointer<HidScanCheckPage> guard(page);
-        QCoro::Task<QVariant> pushed = KNav::instance().push(page);
-        Q_UNUSED(pushed)
-        if (withDialog) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(800));
-            if (guard)
-                co_await showHidScanDialog(guard.data());
-        }
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("erro desconhecido");
-    }
-    if (!failure.isEmpty())
-        appendLog(outputDir, entry + QStringLiteral(": ") + failure);
+    auto *page = new HidScanCheckPage;
+    const QPointer<HidScanCheckPage> guard(page);
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    if (!withDialog)
+        co_return;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(800));
+    if (!guard)
+        co_return;
+    QCoro::Task<void> dialog = showHidScanDialog(guard.data());
+    co_await std::move(dialog);
 }
 
 const QStringList &KQaShot::defaultRoutes()
@@ -354,7 +346,7 @@ void KQaShot::navigate(const QString &entry) const
         KTextScale::instance().set(nav.scale);
         break;
     case KQaNavigation::Kind::ScanCheck:
-        openScanCheck(m_outputDir, entry, nav.key == QLatin1String("dialog"));
+        openScanCheck(nav.key == QLatin1String("dialog"));
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;

@@ -119,7 +119,7 @@ private:
     static void appendLog(const QString &outputDir, const QString &line);
     static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
                                           KOpenParams params);
-    static QCoro::Task<void> openScanCheck(QString outputDir, QString entry, bool withDialog);
+    static QCoro::Task<void> openScanCheck(bool withDialog);
     QCoro::Task<void> installSession();
     QCoro::Task<void> resizeForCapture();
     void navigate(const QString &entry) const;
