@@ -54,6 +54,7 @@ void keyThroughScanner(benchmark::State &state)
         new HidScanTarget(screen, options, [](const QString &, const ScanRead &) {});
     }
     window.show();
+    QApplication::setActiveWindow(&window);
     field->setFocus();
     QApplication::processEvents();
 

@@ -465,6 +465,8 @@ private Q_SLOTS:
         QCOMPARE(HidScanTarget::labelFor(labels, "id-1", lang), full);
         QCOMPARE(HidScanTarget::labelFor({}, "id-1", lang), none);
         QCOMPARE(HidScanTarget::labelFor({{"en", "Badge"}}, "id-1", "xx"), QStringLiteral("Badge"));
+        S::setLang(lang);
+        QCOMPARE(HidScanner::instance().activeLabel(), full); // what the dialog names
     }
 
     void chineseButtonEnglishDialog()
