@@ -11,6 +11,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
+#include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QStrin
 }
 
 // The reader's check page (no screen of the route tables takes codes yet), and its test
-// dialog once the page has slid in. The dialog catches its own failures.
+// dialog once the page has slid in, showing one read. The dialog catches its own failures.
 QCoro::Task<void> KQaShot::openScanCheck(bool withDialog)
 {
     auto *page = new HidScanCheckPage;
@@ -97,6 +98,11 @@ QCoro::Task<void> KQaShot::openScanCheck(bool withDialog)
     if (!guard)
         co_return;
     QCoro::Task<void> dialog = showHidScanDialog(guard.data());
+    // A read as a US-set reader types a link on a JIS keyboard, so the picture shows its rows.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    if (HidScanner::instance().hasProbe())
+        HidScanner::instance().handleBurst(QStringLiteral("[Q1https+//core.brisel.test/a?b^1"),
+                                           QStringLiteral("enter"), 34, 8.0);
     co_await std::move(dialog);
 }
 
@@ -392,7 +398,10 @@ void KQaShot::shot(const QString &name) const
     QImage image(boundary->size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
-    boundary->render(&image);
+    // Through the window, so that the in-window overlays and notices above the pages show.
+    QWidget *window = boundary->window();
+    const QRect area(boundary->mapTo(window, QPoint(0, 0)), boundary->size());
+    window->render(&image, QPoint(), QRegion(area));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -103,7 +103,9 @@ void HidScanButton::setFlashing(bool flashing)
 
 QSize HidScanButton::sizeHint() const
 {
-    const int text = std::min(kMaxLabel, QFontMetrics(labelFont()).horizontalAdvance(labelText()));
+    // +1: rounding of the painted advance must not elide a label that fits.
+    const int text =
+        std::min(kMaxLabel, QFontMetrics(labelFont(), this).horizontalAdvance(labelText()) + 1);
     return {kPad + kIcon + kGap + text + kPad, kHeight};
 }
 
@@ -140,8 +142,7 @@ void HidScanButton::paintEvent(QPaintEvent *)
     p.setFont(font);
     p.setPen(text);
     const QRect textRect(kPad + kIcon + kGap, 0, width() - kPad - kIcon - kGap - kPad, height());
-    const QString label =
-        QFontMetrics(font).elidedText(labelText(), Qt::ElideRight, textRect.width());
+    const QString label = p.fontMetrics().elidedText(labelText(), Qt::ElideRight, textRect.width());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, label);
     paintFeedback(p);
 }

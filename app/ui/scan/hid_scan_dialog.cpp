@@ -27,11 +27,19 @@ namespace {
 
 constexpr int kWidth = 480;
 
+// The colour of a label's text. The application style sheet decides label colours, so the
+// tone goes into the label's own sheet (with its monospace family, when it has one).
 void setTone(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    QString css = QStringLiteral("color: %1;").arg(color.name());
+    if (label->property("scanMono").toBool())
+        css += QStringLiteral(" font-family: monospace;");
+    if (label->property("scanBold").toBool())
+        css += QStringLiteral(" font-weight: 700;");
+    label->setStyleSheet(css);
 }
 
 QLabel *plainLabel(const QString &text, KTheme::Type role, const QColor &color,
@@ -82,13 +90,19 @@ QCoro::Task<void> showHidScanDialog(QWidget *context)
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(dialog);
+        scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                             "{ background: transparent; }"));
         KOverlayOptions options;
         options.barrierDismissible = true;
         options.maxWidth = kWidth;
         options.objectName = QStringLiteral("hid-scan-dialog");
+        const QPointer<HidScanDialog> guard(dialog);
         QCoro::Task<std::optional<QVariant>> pending = host->showDialog(scroll, options);
         const std::optional<QVariant> closed = co_await std::move(pending);
         Q_UNUSED(closed)
+        if (guard)
+            guard->release();
     } catch (...) {
         KErrorHook::report(QStringLiteral("showing the scanner test"), std::current_exception());
     }
@@ -161,7 +175,8 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
     m_layout = addRow(2, QStringLiteral("layout"), QStringLiteral("hid-scan-layout"), false);
     m_suffix = addRow(3, QStringLiteral("suffix"), QStringLiteral("hid-scan-suffix"), false);
     m_speed = addRow(4, QStringLiteral("speed"), QStringLiteral("hid-scan-speed"), false);
-    m_norm->setStyleSheet(QStringLiteral("font-family: monospace; font-weight: 700;"));
+    m_norm->setProperty("scanBold", true);
+    setTone(m_norm, KTheme::kText);
     m_rows->hide();
     column->addWidget(m_rows);
 
@@ -213,6 +228,7 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
 
     HidScanner &scanner = HidScanner::instance();
     scanner.install();
+    m_holdsProbe = true;
     scanner.setProbe([self = QPointer<HidScanDialog>(this)](const ScanRead &read) {
         if (self)
             self->onProbe(read);
@@ -224,11 +240,17 @@ HidScanDialog::HidScanDialog(QString destLabel, QWidget *parent)
 
 HidScanDialog::~HidScanDialog()
 {
-    if (HidScanner::hasInstance()) {
-        HidScanner &scanner = HidScanner::instance();
-        disconnect(&scanner, nullptr, this, nullptr);
-        scanner.clearProbe();
-    }
+    release();
+}
+
+void HidScanDialog::release()
+{
+    if (!m_holdsProbe || !HidScanner::hasInstance())
+        return;
+    m_holdsProbe = false;
+    HidScanner &scanner = HidScanner::instance();
+    disconnect(&scanner, nullptr, this, nullptr);
+    scanner.clearProbe();
 }
 
 QLabel *HidScanDialog::addRow(int row, const QString &captionKey, const QString &name, bool mono)
@@ -239,7 +261,8 @@ QLabel *HidScanDialog::addRow(int row, const QString &captionKey, const QString 
     auto *value = plainLabel(QString(), KTheme::Type::Body, KTheme::kText);
     value->setObjectName(name);
     if (mono) {
-        value->setStyleSheet(QStringLiteral("font-family: monospace;"));
+        value->setProperty("scanMono", true);
+        setTone(value, KTheme::kText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     m_grid->addWidget(value, row, 1);
@@ -304,6 +327,11 @@ void HidScanDialog::showRead()
     setTone(m_speed, m_fromScanner ? KTheme::kSuccess : KTheme::kWarning);
     m_rows->show();
     updateGeometry();
+    // The dialog sizes itself to the scroll area's hint, which follows this content.
+    if (QWidget *viewport = parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(viewport->parentWidget()))
+            scroll->updateGeometry();
+    }
 }
 
 void HidScanDialog::showLast()

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] const std::optional<ScanRead> &shownRead() const { return m_shownRead; }
     [[nodiscard]] bool fromScanner() const { return m_fromScanner; }
 
+    /// Gives the scanner's probe back (on closing; the destructor does it too).
+    void release();
+
     /// The speed row's text for a read ("reader (8.0 ms/char)").
     [[nodiscard]] static QString speedText(double msPerChar, bool fromScanner);
 
@@ -62,4 +65,5 @@ private:
     qint64 m_lastChangeMs = 0;
     int m_changeCount = 0;
     QElapsedTimer m_watch;
+    bool m_holdsProbe = false;
 };

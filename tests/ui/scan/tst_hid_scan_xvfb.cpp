@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "core/services.h"
+#include "l10n/s.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_feedback.h"
 #include "ui/scan/hid_scan_target.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
         KMotion::setFactor(0);
         QVERIFY(m_dir.isValid());
         m_services = KServices::forTests(m_dir.path());
+        S::setLang(QStringLiteral("en"));
     }
     void cleanupTestCase() { m_services.reset(); }
 

@@ -383,8 +383,8 @@ private Q_SLOTS:
         QElapsedTimer sinceSecond;
         scanner.deliver(scanNormalize("S-0003"));
         QTimer::singleShot(500, this, [&] {
-            scanner.deliver(scanNormalize("S-0004"));
             sinceSecond.start();
+            scanner.deliver(scanNormalize("S-0004"));
         });
         QVERIFY(kWaitFor([&] { return sinceSecond.isValid() && !m_button->flashing(); }, 5000));
         QCOMPARE(drops, 1);
@@ -442,8 +442,7 @@ private Q_SLOTS:
         // An outside click closes it and gives the probe back.
         QCOMPARE(host->surfaceAt(0)->objectName(), QStringLiteral("hid-scan-dialog"));
         QTest::mouseClick(host->surfaceAt(0)->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(kWaitFor([&] { return host->count() == 0; }));
-        QVERIFY(!scanner.hasProbe());
+        QVERIFY(kWaitFor([&] { return host->count() == 0 && !scanner.hasProbe(); }));
     }
 
     void labels_data()
@@ -473,7 +472,7 @@ private Q_SLOTS:
     {
         S::setLang(QStringLiteral("zh"));
         QCOMPARE(m_button->labelText(), QStringLiteral("读码器已就绪"));
-        HidScanDialog dialog(QString());
+        HidScanDialog dialog{QString()};
         QCOMPARE(dialog.findChild<QLabel *>("hid-scan-dest")->text(),
                  QStringLiteral("This screen does not accept scans"));
         QCOMPARE(HidScanDialog::speedText(12.34, true), QStringLiteral("reader (12.34 ms/char)"));
