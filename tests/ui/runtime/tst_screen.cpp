@@ -238,8 +238,8 @@ private Q_SLOTS:
         if (choice != KReloadFailure::SnackBar)
             screen->setReloadFailure(choice);
         QCOMPARE(screen->reloadFailure(), choice);
-        if (placeBanner)
-            screen->layout()->addWidget(screen->reloadBanner());
+        if (placeBanner) // above the content, as a screen puts it under its title
+            static_cast<QVBoxLayout *>(screen->layout())->insertWidget(0, screen->reloadBanner());
         QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
         QCOMPARE(screen->shown(), "first");
 
