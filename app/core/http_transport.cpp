@@ -154,13 +154,18 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     connectTimer.setSingleShot(true);
     QTimer receiveTimer;
     receiveTimer.setSingleShot(true);
+    // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
+    // included: abort from the event loop, never from inside a timer's own signal.
+    const auto abortLater = [&reply] {
+        QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    };
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
         timedOut = KHttpResponse::Failure::ConnectTimeout;
-        reply->abort();
+        abortLater();
     });
     QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
         timedOut = KHttpResponse::Failure::ReceiveTimeout;
-        reply->abort();
+        abortLater();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();

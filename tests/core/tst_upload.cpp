@@ -180,15 +180,18 @@ private Q_SLOTS:
         QFile::remove(path);
     }
 
-    void slowReaderIsNoConnectTimeout()
+    void slowReaderIsNoTimeout()
     {
-        // The server takes the connection at once but reads the body slowly, for several times
-        // the connect limit: the upload must run to its answer.
+        // The server takes the connection at once but reads the body slowly: the upload lasts
+        // well over both limits and must still run to its answer. The connect limit ends as the
+        // body starts going out; the receive limit counts pauses in the upload, then the wait
+        // for the answer.
         KLoopbackServer server;
-        server.http().setReadRate(2 * kMiB);
+        server.http().setReadRate(4 * kMiB);
+        server.http().setSpoolDirectory(m_dir.path());
         server.on("POST", "/slow", KScript::json(200, R"({"ok":true})"));
         auto body = std::make_shared<QBuffer>();
-        body->setData(QByteArray(12 * kMiB, 'x'));
+        body->setData(QByteArray(40 * kMiB, 'x'));
         body->open(QIODevice::ReadOnly);
         qint64 lastSent = 0;
         KHttpTransport transport;
@@ -198,12 +201,35 @@ private Q_SLOTS:
         request.bodyDevice = body;
         request.uploadProgress = [&](qint64 sent, qint64) { lastSent = sent; };
         request.connectTimeout = std::chrono::milliseconds(500);
-        request.receiveTimeout = std::chrono::milliseconds(3000);
+        request.receiveTimeout = std::chrono::milliseconds(4000);
         const KHttpResponse response = kAwait(transport.send(request));
         QVERIFY2(response.ok(), qPrintable(response.errorText));
         QCOMPARE(response.status, 200);
-        QCOMPARE(server.lastTo("/slow")->bodySize, 12 * kMiB);
-        QCOMPARE(lastSent, 12 * kMiB);
+        QCOMPARE(server.lastTo("/slow")->bodySize, 40 * kMiB);
+        QCOMPARE(lastSent, 40 * kMiB);
+    }
+
+    void stalledUploadEndsInReceiveTimeout()
+    {
+        // A server that stops reading: the upload stalls and the receive limit ends it (the
+        // reply is aborted from the event loop; aborting inside the timer's signal crashed).
+        KLoopbackServer server;
+        server.http().setReadRate(1);
+        auto body = std::make_shared<QBuffer>();
+        body->setData(QByteArray(24 * kMiB, 'x'));
+        body->open(QIODevice::ReadOnly);
+        KHttpTransport transport;
+        for (int round = 0; round < 3; ++round) {
+            body->seek(0);
+            KHttpRequest request;
+            request.method = "POST";
+            request.url = QUrl(server.origin() + "/stall");
+            request.bodyDevice = body;
+            request.uploadProgress = [](qint64, qint64) {};
+            request.receiveTimeout = std::chrono::milliseconds(300);
+            const KHttpResponse response = kAwait(transport.send(request));
+            QCOMPARE(response.failure, KHttpResponse::Failure::ReceiveTimeout);
+        }
     }
 };
 

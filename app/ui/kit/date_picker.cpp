@@ -216,7 +216,6 @@ QCoro::Task<std::optional<KDatePick>> KDatePicker::pick(QWidget *anyInWindow,
     overlay.maxWidth = 420;
     overlay.objectName = picker->objectName() + QStringLiteral("-dialog");
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(picker, overlay);
-    picker->setFocus();
     const std::optional<KDatePick> result = co_await kOverlayAs<KDatePick>(std::move(shown));
     co_return result;
 }
@@ -374,6 +373,16 @@ void KDatePicker::refresh()
         button->setChecked(m == m_month.month());
     }
     m_ok->setEnabled(canAccept());
+}
+
+void KDatePicker::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // After whoever shows the picker has placed the focus: the keys belong to the page.
+    QMetaObject::invokeMethod(this, [this] {
+        if (QWidget *page = m_pages->currentWidget(); page && isVisible())
+            page->setFocus(Qt::OtherFocusReason);
+    }, Qt::QueuedConnection);
 }
 
 void KDatePicker::keyPressEvent(QKeyEvent *event)

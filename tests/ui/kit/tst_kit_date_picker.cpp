@@ -43,9 +43,11 @@ private:
     {
         *result = kTrack(KDatePicker::pick(m_window.get(), std::move(options)));
         auto *picker = m_window->findChild<KDatePicker *>();
-        if (picker)
+        if (picker) {
+            QCoreApplication::processEvents();
             kWaitFor([&] { return QApplication::focusWidget()
                                   && picker->isAncestorOf(QApplication::focusWidget()); });
+        }
         return picker;
     }
 
@@ -115,20 +117,21 @@ private Q_SLOTS:
         QCOMPARE(years->count(), 7);
         QCOMPARE(years->currentItem()->text(), QString("2024"));
         QVERIFY(!picker->canAccept());
-        // Down to 2025, Enter goes on to its months; Right and Down move by one and three.
+        // Down to 2025, Enter goes on to its months, on the month the picker started with.
         press({{Qt::Key_Down, kNone}, {Qt::Key_Return, kNone}});
         QVERIFY(kWaitFor([&] { return picker->findChild<QWidget *>("date-picker-months")->isVisible(); }));
+        QCOMPARE(picker->shownMonth(), QDate(2025, 11, 1));
         QCOMPARE(picker->findChild<QPushButton *>("date-picker-month-1")->text(),
                  QLocale(QLocale::Japanese).standaloneMonthName(1, QLocale::ShortFormat));
+        // Right moves one month; Down would pass the last allowed month and stays.
         press({{Qt::Key_Right, kNone}, {Qt::Key_Down, kNone}});
-        QCOMPARE(picker->shownMonth(), QDate(2025, 3, 1));
-        // Past the last allowed month nothing moves.
-        press({{Qt::Key_PageDown, kNone}});
-        QCOMPARE(picker->shownMonth(), QDate(2025, 3, 1));
-        QVERIFY(picker->findChild<QPushButton *>("date-picker-month-3")->isChecked());
+        QCOMPARE(picker->shownMonth(), QDate(2025, 12, 1));
+        press({{Qt::Key_Up, kNone}, {Qt::Key_PageUp, kNone}});
+        QCOMPARE(picker->shownMonth(), QDate(2024, 9, 1));
+        QVERIFY(picker->findChild<QPushButton *>("date-picker-month-9")->isChecked());
         press({{Qt::Key_Return, kNone}});
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
-        QCOMPARE(**result, (KDatePick{QDate(2025, 3, 1), {}, {}}));
+        QCOMPARE(**result, (KDatePick{QDate(2024, 9, 1), {}, {}}));
     }
 
     void dayWithTimeAndLimits()
