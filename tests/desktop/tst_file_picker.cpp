@@ -18,7 +18,8 @@ public:
     QCoro::Task<QStringList> choose(KPickOptions options) override
     {
         asked = options;
-        co_return paths;
+        QStringList chosen = paths; // QCoro moves from what is returned
+        co_return chosen;
     }
 };
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
             if (accept) {
                 dialog->selectFile(pdf);
-                dialog->accept();
+                static_cast<QDialog *>(dialog)->accept();
             } else {
                 dialog->reject();
             }

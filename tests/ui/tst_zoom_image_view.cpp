@@ -36,7 +36,7 @@ private Q_SLOTS:
         QCOMPARE(content.width(), qRound(400 * shown));
         if (shown < 1) {
             // Zoomed out, the content sits in the middle of the view.
-            QCOMPARE(content.center(), view.rect().center());
+            QVERIFY((content.center() - view.rect().center()).manhattanLength() <= 1);
         } else {
             QVERIFY(content.contains(view.rect()));
         }

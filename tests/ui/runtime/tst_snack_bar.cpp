@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(!bar->actionButton());
         QCoreApplication::processEvents();
         const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QString path = QStringLiteral(BRISEL_FIXTURES_DIR "/") + kReference;
+        const QString path = kSourceDir() + QStringLiteral("/tests/fixtures/") + kReference;
         if (qEnvironmentVariableIsSet("BRISEL_WRITE_SNACK_REFERENCE"))
             QVERIFY(shot.save(path));
         const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
