@@ -43,6 +43,8 @@ public:
     static constexpr QColor kNavIndicator{0xE7, 0xF1, 0xFF};
     static constexpr QColor kChip{0xF0, 0xF2, 0xF5};      ///< chip background
     static constexpr QColor kSnackBar{0x34, 0x3A, 0x40};  ///< snack bar background
+    static constexpr QColor kSnackPositive{0x16, 0xA3, 0x4A}; ///< bright green snack bars
+    static constexpr QColor kSnackInfo{0x0E, 0x74, 0x90};     ///< teal snack bars
     static constexpr QColor kHint{0x64, 0x74, 0x8B};      ///< hints under controls
     static constexpr QColor kIconMuted{0x94, 0xA3, 0xB8}; ///< placeholder and fallback icons
     static constexpr QColor kSuccess{0x15, 0x80, 0x3D};   ///< success snack bars and tones
