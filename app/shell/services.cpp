@@ -15,6 +15,7 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
+#include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
 
 #include "brisel_build_config.h"
@@ -49,6 +50,7 @@ KServices::KServices(Options options)
             return std::nullopt;
         return s->lang();
     });
+    m_scanner.make();
 
     // A sign-out leaves no pictures of the previous user on disk.
     KSession::setCacheClearHook(&KCachedImage::clearDisk);
@@ -61,6 +63,7 @@ KServices::KServices(Options options)
 
 KServices::~KServices()
 {
+    m_scanner.reset();
     m_whatsNew.reset();
     m_windowState.reset();
     m_qrLinks.reset();

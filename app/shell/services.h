@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class HidScanner;
 class KApi;
 class KHttpTransport;
 class KHub;
@@ -57,6 +58,8 @@ public:
     [[nodiscard]] KQrLinks &qrLinks() { return *m_qrLinks; }
     [[nodiscard]] KWindowState &windowState() { return *m_windowState; }
     [[nodiscard]] VelmarWhatsNew &whatsNew() { return *m_whatsNew; }
+    /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
+    [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
 
 private:
     Scope m_live{this};
@@ -75,4 +78,5 @@ private:
     KSingleInstance<KQrLinks>::Owner m_qrLinks;
     KSingleInstance<KWindowState>::Owner m_windowState;
     KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
+    KSingleInstance<HidScanner>::Owner m_scanner;
 };
