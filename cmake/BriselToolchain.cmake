@@ -33,6 +33,20 @@ function(brisel_unity target)
     endif()
 endfunction()
 
+# AUTOMOC of a target whose sources are globbed runs again when the list changes (a header
+# added by a merge), not only when a header it already knows changes. With Ninja, AUTOMOC
+# reruns when a file in its dependency file changes, and that file names the folder's list
+# files, which include every input of configure_file: so the list of sources (rewritten only
+# when it changes) is passed through configure_file.
+function(brisel_autogen_follows_sources target)
+    get_target_property(sources ${target} SOURCES)
+    list(SORT sources)
+    string(REPLACE ";" "\n" content "${sources}")
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${content}\n")
+    configure_file(${list_file} ${list_file}.seen COPYONLY)
+endfunction()
+
 # The sanitizer build (preset "asan", make test-asan and make fuzz): AddressSanitizer and
 # UndefinedBehaviorSanitizer, every fault fatal, and coverage for the fuzz targets.
 option(BRISEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (Clang)" OFF)

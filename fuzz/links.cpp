@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -29,12 +30,12 @@ struct Env {
         kjson::Object ws;
         ws["key"] = "acme";
         ws["host"] = "acme.brisel.test";
-        workspace = *KWorkspace::fromJson(ws);
+        workspace = KWorkspace::fromJson(ws);
     }
     std::unique_ptr<QCoreApplication> app;
     QTemporaryDir dir;
     std::unique_ptr<KServices> root;
-    KWorkspace workspace;
+    std::optional<KWorkspace> workspace;
 };
 
 Env &env()
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString text = QString::fromUtf8(bytes);
 
-    KWorkspaceStore::instance().applyEphemeral(env().workspace);
+    KWorkspaceStore::instance().applyEphemeral(*env().workspace);
     (void)kWebNativeRoute(text);
     (void)kDxNativeRoute(text);
     KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
