@@ -12,7 +12,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$here/cmake/lsan.supp:print_suppressions=0"
 status=0
 for target in "$build"/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=${target##*/fuzz_}
     corpus="$build/fuzz-corpus/$name"
     mkdir -p "$corpus"
