@@ -125,6 +125,11 @@ QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
     for (const auto &[key, value] : request.headers)
         req.setRawHeader(key, value);
     const QByteArray method = request.method.toUpper();
+    if (request.bodyDevice) {
+        if (!req.hasRawHeader("Content-Length"))
+            req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());
+        return m_manager->sendCustomRequest(req, method, request.bodyDevice.get());
+    }
     if (method == "GET" && request.body.isEmpty())
         return m_manager->get(req);
     if (method == "HEAD")
@@ -149,18 +154,34 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     connectTimer.setSingleShot(true);
     QTimer receiveTimer;
     receiveTimer.setSingleShot(true);
+    // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
+    // included: abort from the event loop, never from inside a timer's own signal.
+    const auto abortLater = [&reply] {
+        QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    };
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
         timedOut = KHttpResponse::Failure::ConnectTimeout;
-        reply->abort();
+        abortLater();
     });
     QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
         timedOut = KHttpResponse::Failure::ReceiveTimeout;
-        reply->abort();
+        abortLater();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(request.receiveTimeout);
     });
+    // A body that is going out proves the connection: from its first bytes on, the receive
+    // limit counts each pause in the upload instead.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer,
+                     [&](qint64 sent, qint64 total) {
+                         if (sent <= 0)
+                             return;
+                         connectTimer.stop();
+                         receiveTimer.start(request.receiveTimeout);
+                         if (request.uploadProgress)
+                             request.uploadProgress(sent, total);
+                     });
     bool tooLarge = false;
     if (request.maxBodyBytes >= 0) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
