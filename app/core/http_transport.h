@@ -25,7 +25,12 @@ struct KHttpRequest {
     KHttpHeaders headers;
     QByteArray body;
     std::chrono::milliseconds connectTimeout{20'000};
+    /// The whole answer, counted from the request having gone out.
     std::chrono::milliseconds receiveTimeout{45'000};
+    /// From the request having gone out to the answer's head; zero: only the receive limit.
+    std::chrono::milliseconds headTimeout{0};
+    /// Longest silence while the body arrives; zero: only the receive limit.
+    std::chrono::milliseconds idleTimeout{0};
     /// Largest answer body accepted; a larger one fails with `TooLarge`. Negative: no limit.
     qint64 maxBodyBytes = -1;
 };
