@@ -175,12 +175,14 @@ QByteArray KMultipartForm::encode(const QByteArray &boundary) const
                "\r\n\r\n";
         if (part.device) {
             if (!part.device->isOpen() && !part.device->open(QIODevice::ReadOnly))
-                throw std::runtime_error("upload source cannot be read");
+                throw KApiError(QStringLiteral("upload source cannot be read"), 0,
+                                QStringLiteral("upload_failed"));
             out += part.device->readAll();
         } else if (!part.path.isEmpty()) {
             QFile file(part.path);
             if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("upload file cannot be read");
+                throw KApiError(QStringLiteral("upload file cannot be read"), 0,
+                                QStringLiteral("upload_failed"));
             out += file.readAll();
         } else {
             out += part.bytes;

@@ -40,7 +40,8 @@ public:
                               const QString &fileName, const QByteArray &contentType = {});
 
     [[nodiscard]] const QList<Part> &parts() const { return m_parts; }
-    /// The encoded body; throws std::runtime_error when a file or device cannot be read.
+    /// The encoded body; throws `KApiError` (code "upload_failed") when a file or device cannot
+    /// be read.
     [[nodiscard]] QByteArray encode(const QByteArray &boundary) const;
 
 private:
