@@ -207,6 +207,8 @@ private Q_SLOTS:
         QTest::newRow("api host") << "https://ACME.brisel.test/a.png" << true;
         QTest::newRow("javascript") << "javascript:x" << false;
         QTest::newRow("data") << "data:image/png;base64,AA" << false;
+        QTest::newRow("javascript in capitals") << "JavaScript:alert(1)" << false;
+        QTest::newRow("data in capitals") << "DATA:image/png;base64,AA" << false;
         QTest::newRow("ftp") << "ftp://brisel.test/a" << false;
         QTest::newRow("foreign") << "https://evil.example/a.png" << false;
         QTest::newRow("lookalike") << "https://evilbrisel-web.test/a.png" << false;

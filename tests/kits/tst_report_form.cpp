@@ -157,7 +157,7 @@ private Q_SLOTS:
 
         // A second press while the form is open does nothing.
         QTest::keyClick(&w.window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::qWait(50);
+        kDrainEvents();
         QCOMPARE(host->count(), 1);
 
         w.find<QPlainTextEdit>(QStringLiteral("velmar_report_desc"))
@@ -355,8 +355,10 @@ private Q_SLOTS:
         QVERIFY(!w.find<QPushButton>(QStringLiteral("velmar_report_send"))->isEnabled());
         KOverlayHost::find(&w.window)->dismissAll();
         QVERIFY(!kAwait(std::move(pending)));
+        KAnswerCounter answers(QStringLiteral("/api/app_report.php"));
         held->respondJson(200, R"({"ok":true,"report_id":9})");
-        QTest::qWait(50);
+        QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
+        kDrainEvents();
         QVERIFY(!KSnackBar::current(&w.window));
     }
 
