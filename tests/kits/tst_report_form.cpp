@@ -24,9 +24,11 @@ namespace {
 std::optional<QString> g_token;
 QList<QUrl> g_opened;
 
-QCoro::Task<std::optional<QString>> testToken()
+KHttpHeaders testHeaders(const QUrl &)
 {
-    co_return g_token;
+    if (!g_token || g_token->isEmpty())
+        return {};
+    return {{"Authorization", "Bearer " + g_token->toUtf8()}};
 }
 
 QCoro::Task<void> recordOpen(QUrl url)
@@ -51,7 +53,7 @@ VelmarReportConfig config(const QString &lang = QStringLiteral("en"))
     c.version = QStringLiteral("1.0.0");
     c.build = QStringLiteral("7");
     c.baseUrl = QStringLiteral("https://core.brisel.test");
-    c.tokenProvider = testToken;
+    c.headers = testHeaders;
     c.urlOpener = recordOpen;
     c.language = lang;
     return c;
