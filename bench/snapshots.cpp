@@ -2,15 +2,10 @@
 // three users, against an empty profile. Goal: the time to the first frame and the resident
 // memory do not grow with the stored pages (within 10 % of the empty profile).
 #include "bench_support.h"
-#include "core/services.h"
-#include "kits/intro/velmar_intro.h"
-#include "shell/app_start.h"
-#include "test_support.h"
+#include "first_frame.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -76,22 +71,10 @@ void firstFrameWithStoredPages(benchmark::State &state)
     fillProfile(dir.path(), pages);
     qint64 grown = 0;
     for (auto _ : state) {
-        VelmarIntro::resetShownForTests();
         const qint64 before = residentBytes();
-        QElapsedTimer clock;
-        clock.start();
-        auto root = KServices::forTests(dir.path());
-        QMainWindow window;
-        window.resize(1280, 800);
-        auto *start = new KAppStart(&window, {});
-        kAwait(start->run());
-        window.show();
-        // One round for the window to appear, one more for it to paint the splash.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        grown = std::max(grown, residentBytes() - before);
-        window.hide();
+        const qint64 elapsed = kIntroFirstFrameNs(
+            dir.path(), [&] { grown = std::max(grown, residentBytes() - before); });
+        state.SetIterationTime(double(elapsed) / 1e9);
     }
     state.counters["resident_growth_mib"] = double(grown) / (1024.0 * 1024.0);
 }

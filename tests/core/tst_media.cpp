@@ -92,8 +92,8 @@ private Q_SLOTS:
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"acme.brisel.test", "elsewhere.example"});
         signInAt(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})", "T");
+        KCachedImage::resetRun(); // waits for the writes of the test before
         QDir(cacheDir()).removeRecursively();
-        KCachedImage::resetRun();
     }
     void cleanup()
     {
