@@ -277,11 +277,8 @@ private Q_SLOTS:
 
         QVERIFY(!box(screen.get(), "approvals", "push")->isChecked());
         QVERIFY(box(screen.get(), "attendance", "email")->isChecked());
-        QCOMPARE(kjson::isTrue(kjson::at(*kjson::arr(kjson::at(screen->document(), "categories"))
-                                              ->at(1)
-                                              .as_object(),
-                                          "email")),
-                 true);
+        const kjson::Array *categories = kjson::arr(kjson::at(screen->document(), "categories"));
+        QVERIFY(kjson::isTrue(kjson::at(categories->at(1), "email")));
     }
 
     void failedLoadOffersRetry()

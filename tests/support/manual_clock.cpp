@@ -49,7 +49,7 @@ void KManualClock::advance(std::chrono::milliseconds by)
 {
     const std::chrono::milliseconds end = m_now + by;
     for (;;) {
-        m_timers.removeAll(nullptr);
+        m_timers.removeIf([](const QPointer<Timer> &timer) { return timer.isNull(); });
         Timer *next = nullptr;
         for (const QPointer<Timer> &timer : std::as_const(m_timers)) {
             if (timer && timer->isActive() && timer->due <= end && (!next || timer->due < next->due))
