@@ -125,6 +125,11 @@ QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
     for (const auto &[key, value] : request.headers)
         req.setRawHeader(key, value);
     const QByteArray method = request.method.toUpper();
+    if (request.bodyDevice) {
+        if (!req.hasRawHeader("Content-Length"))
+            req.setHeader(QNetworkRequest::ContentLengthHeader, request.bodyDevice->size());
+        return m_manager->sendCustomRequest(req, method, request.bodyDevice.get());
+    }
     if (method == "GET" && request.body.isEmpty())
         return m_manager->get(req);
     if (method == "HEAD")
@@ -151,12 +156,17 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     QTimer receiveTimer;
     QTimer headTimer;
     QTimer idleTimer;
+    // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
+    // included: abort from the event loop, never from inside a timer's own signal.
+    const auto abortLater = [&reply] {
+        QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+    };
     const auto expire = [&](QTimer &timer, KHttpResponse::Failure failure, const char *text) {
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, reply, [&, failure, text] {
             timedOut = failure;
             timeoutText = QString::fromLatin1(text);
-            reply->abort();
+            abortLater();
         });
     };
     expire(connectTimer, KHttpResponse::Failure::ConnectTimeout, "connect timeout");
@@ -169,11 +179,22 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
         if (request.headTimeout.count() > 0)
             headTimer.start(request.headTimeout);
     });
+    // A body that is going out proves the connection: from its first bytes on, the receive
+    // limit counts each pause in the upload instead.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &connectTimer,
+                     [&](qint64 sent, qint64 total) {
+                         if (sent <= 0)
+                             return;
+                         connectTimer.stop();
+                         receiveTimer.start(request.receiveTimeout);
+                         if (request.uploadProgress)
+                             request.uploadProgress(sent, total);
+                     });
     bool tooLarge = false;
     const auto tooMuch = [&](qint64 bytes) {
         if (request.maxBodyBytes >= 0 && bytes > request.maxBodyBytes && !tooLarge) {
             tooLarge = true;
-            reply->abort();
+            abortLater();
         }
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {

@@ -1,5 +1,7 @@
 #include "core/prefs.h"
 
+#include "core/json.h"
+
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -176,6 +178,22 @@ std::optional<bool> KPrefs::getBool(const QString &key) const
     return it->value.toBool();
 }
 
+std::optional<QStringList> KPrefs::getStringList(const QString &key) const
+{
+    const std::optional<QString> text = getString(key);
+    if (!text)
+        return std::nullopt;
+    const std::optional<kjson::Value> parsed = kjson::parse(text->toUtf8());
+    if (!parsed || !parsed->is_array())
+        return std::nullopt;
+    QStringList list;
+    for (const kjson::Value &element : parsed->as_array()) {
+        if (element.is_string())
+            list.append(kjson::qstr(element.as_string()));
+    }
+    return list;
+}
+
 bool KPrefs::contains(const QString &key) const
 {
     return m_rows.contains(key);
@@ -212,6 +230,15 @@ void KPrefs::setInt(const QString &key, qint64 value)
 void KPrefs::setBool(const QString &key, bool value)
 {
     set(key, Type::Bool, value);
+}
+
+void KPrefs::setStringList(const QString &key, const QStringList &value)
+{
+    kjson::Array array;
+    array.reserve(size_t(value.size()));
+    for (const QString &text : value)
+        array.emplace_back(kjson::jstr(text));
+    set(key, Type::String, QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array)))));
 }
 
 void KPrefs::remove(const QString &key)

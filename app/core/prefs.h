@@ -43,6 +43,10 @@ public:
     [[nodiscard]] std::optional<double> getDouble(const QString &key) const;
     [[nodiscard]] std::optional<qint64> getInt(const QString &key) const;
     [[nodiscard]] std::optional<bool> getBool(const QString &key) const;
+    /// A list of texts (favourites, recents, filters, tab orders), stored as a string row
+    /// holding a JSON array of strings. Nothing when the key is absent, is no string row, or
+    /// its text is no JSON array; elements that are not strings are skipped.
+    [[nodiscard]] std::optional<QStringList> getStringList(const QString &key) const;
     [[nodiscard]] bool contains(const QString &key) const;
     [[nodiscard]] QStringList keys() const;
     [[nodiscard]] std::optional<Type> typeOf(const QString &key) const;
@@ -51,6 +55,8 @@ public:
     void setDouble(const QString &key, double value);
     void setInt(const QString &key, qint64 value);
     void setBool(const QString &key, bool value);
+    /// Stores `value` as JSON array text in a string row (an empty list is "[]").
+    void setStringList(const QString &key, const QStringList &value);
     void remove(const QString &key);
 
     /// Completes after every change made so far is written (always on the UI thread again).

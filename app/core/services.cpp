@@ -8,6 +8,7 @@
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
 #include "l10n/s.h"
+#include "ui/scan/hid_scanner.h"
 
 #include "brisel_build_config.h"
 
@@ -34,6 +35,7 @@ KServices::KServices(Options options)
     m_session = std::make_unique<KSession>();
     m_expiryBus = std::make_unique<KSessionExpiryBus>();
     m_api = std::make_unique<KApi>();
+    m_scanner = std::make_unique<HidScanner>();
 
     // A sign-out leaves no pictures of the previous user on disk.
     KSession::setCacheClearHook(&KCachedImage::clearDisk);
@@ -46,6 +48,7 @@ KServices::KServices(Options options)
 
 KServices::~KServices()
 {
+    m_scanner.reset();
     m_api.reset();
     m_expiryBus.reset();
     m_session.reset();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class HidScanner;
 class KApi;
 class KPrefs;
 class KSession;
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] KSession &session() { return *m_session; }
     [[nodiscard]] KSessionExpiryBus &expiryBus() { return *m_expiryBus; }
     [[nodiscard]] KApi &api() { return *m_api; }
+    /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
+    [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
 
 private:
     std::unique_ptr<KPrefs> m_prefs;
@@ -50,4 +53,5 @@ private:
     std::unique_ptr<KSession> m_session;
     std::unique_ptr<KSessionExpiryBus> m_expiryBus;
     std::unique_ptr<KApi> m_api;
+    std::unique_ptr<HidScanner> m_scanner;
 };

@@ -23,9 +23,10 @@ public:
 };
 
 /// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
-/// arguments, a desktop tab, or a text scale. Value type.
+/// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
+/// `key` "dialog" for its test dialog open). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale };
+    enum class Kind { Open, Tab, TextScale, ScanCheck };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;
@@ -122,6 +123,7 @@ private:
     static void appendLog(const QString &outputDir, const QString &line);
     static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
                                           KOpenParams params);
+    static QCoro::Task<void> openScanCheck(bool withDialog);
     QCoro::Task<void> installSession();
     QCoro::Task<void> resizeForCapture();
     void navigate(const QString &entry) const;

@@ -50,6 +50,35 @@ private Q_SLOTS:
         QCOMPARE(reopened.typeOf("s"), std::optional(KPrefs::Type::Int));
     }
 
+    void stringListsRoundTripAndSurviveRestart()
+    {
+        const QList<QStringList> lists = {
+            {},
+            {QStringLiteral("say \"hi\""), QStringLiteral("back\\slash"), QString()},
+            {QStringLiteral("ação"), QStringLiteral("日本語"), QStringLiteral("😀"),
+             QStringLiteral("line\nbreak")},
+        };
+        QTemporaryDir dir;
+        {
+            KPrefs prefs(dir.path());
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                prefs.setStringList(QStringLiteral("list%1").arg(i), lists[i]);
+                QCOMPARE(prefs.getStringList(QStringLiteral("list%1").arg(i)), lists[i]);
+            }
+            prefs.setString("text", "not a list");
+            prefs.setString("mixed", R"(["a", 1, null, "b"])");
+            kAwait(prefs.flush());
+        }
+        KPrefs reopened(dir.path());
+        for (qsizetype i = 0; i < lists.size(); ++i)
+            QCOMPARE(reopened.getStringList(QStringLiteral("list%1").arg(i)), lists[i]);
+        QCOMPARE(reopened.getString("list0"), std::optional<QString>("[]"));
+        QCOMPARE(reopened.typeOf("list1"), std::optional(KPrefs::Type::String));
+        QVERIFY(!reopened.getStringList("text"));
+        QVERIFY(!reopened.getStringList("absent"));
+        QCOMPARE(reopened.getStringList("mixed"), std::optional(QStringList{"a", "b"}));
+    }
+
     void unusableDirectoryKeepsWorkingInMemory()
     {
         KPrefs prefs("/proc/brisel-no-such-dir");

@@ -38,6 +38,8 @@ public:
     explicit KLoopbackServer(QObject *parent = nullptr);
 
     [[nodiscard]] quint16 port() const { return m_server.port(); }
+    /// The server underneath (body limit, spooling of large bodies, read rate).
+    [[nodiscard]] KLocalHttpServer &http() { return m_server; }
     [[nodiscard]] QString origin() const { return m_server.origin(); }
 
     /// Scripts a route (method and path; the query is not part of the match). Several scripts

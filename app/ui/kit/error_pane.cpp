@@ -39,7 +39,28 @@ QStringList requiredOf(std::exception_ptr error)
 
 } // namespace
 
+QString KErrorPane::failureTextOf(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &e) {
+        return e.message().trimmed();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what()).trimmed();
+    } catch (...) {
+    }
+    return {};
+}
+
 KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : KErrorPane(std::move(error), std::move(onRetry), Options(), parent)
+{
+}
+
+KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, Options options,
+                       QWidget *parent)
     : QWidget(parent), m_kind(kindOf(error)), m_onRetry(std::move(onRetry))
 {
     QString iconName;
@@ -69,12 +90,26 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     icon->setObjectName(QStringLiteral("error_icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    auto *message = new KKitLabel(KKitStyle::tr(messageKey), 16, QFont::DemiBold,
-                                  KKitStyle::text(), this);
+    QString messageText = KKitStyle::tr(messageKey);
+    if (options.failureText && m_kind != Kind::Offline) {
+        const QString own = failureTextOf(error);
+        if (!own.isEmpty())
+            messageText = own;
+    }
+    auto *message = new KKitLabel(messageText, 16, QFont::DemiBold, KKitStyle::text(), this);
     message->setObjectName(QStringLiteral("error_message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     column->addWidget(message);
+
+    if (!options.detail.trimmed().isEmpty()) {
+        column->addSpacing(6);
+        auto *detail = new KKitLabel(options.detail, 13, QFont::Normal, KKitStyle::muted(), this);
+        detail->setObjectName(QStringLiteral("error_detail"));
+        detail->setAlignment(Qt::AlignCenter);
+        detail->setWordWrap(true);
+        column->addWidget(detail);
+    }
 
     const QStringList required = m_kind == Kind::Forbidden ? requiredOf(error) : QStringList();
     if (!required.isEmpty()) {

@@ -43,10 +43,19 @@ public:
     static constexpr QColor kNavIndicator{0xE7, 0xF1, 0xFF};
     static constexpr QColor kChip{0xF0, 0xF2, 0xF5};      ///< chip background
     static constexpr QColor kSnackBar{0x34, 0x3A, 0x40};  ///< snack bar background
+    static constexpr QColor kSnackPositive{0x16, 0xA3, 0x4A}; ///< bright green snack bars
+    static constexpr QColor kSnackInfo{0x0E, 0x74, 0x90};     ///< teal snack bars
     static constexpr QColor kHint{0x64, 0x74, 0x8B};      ///< hints under controls
     static constexpr QColor kIconMuted{0x94, 0xA3, 0xB8}; ///< placeholder and fallback icons
     static constexpr QColor kSuccess{0x15, 0x80, 0x3D};   ///< success snack bars and tones
     static constexpr QColor kWarning{0xB4, 0x53, 0x09};
+    static constexpr QColor kSuccessSurface{0xF0, 0xFD, 0xF4}; ///< pale green: a ready state
+    static constexpr QColor kSuccessLine{0x86, 0xEF, 0xAC};    ///< border of pale green
+    static constexpr QColor kSuccessFlash{0xBB, 0xF7, 0xD0};   ///< light green: just happened
+    static constexpr QColor kNeutralSurface{0xF1, 0xF5, 0xF9}; ///< light grey: idle, info boxes
+    static constexpr QColor kNeutralLine{0xCB, 0xD5, 0xE1};    ///< border of light grey
+    static constexpr QColor kSlate{0x47, 0x55, 0x69};          ///< text on light grey
+    static constexpr QColor kNotice{0x1E, 0x29, 0x3B};         ///< dark slate: short notices
     static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66}; ///< behind in-window overlays
 
     // Spacings (logical pixels).
