@@ -166,7 +166,7 @@ void KWindowState::init(QWidget *window)
 
     m_intercepting = true;
     window->installEventFilter(this);
-    KDeskTray::instance();
+    (void)KDeskTray::instance(); // the tray comes with the window
 }
 
 bool KWindowState::eventFilter(QObject *watched, QEvent *event)
