@@ -26,14 +26,7 @@ const KWikiConfig &wiki()
         KWikiConfig c;
         c.appKey = QStringLiteral("brisel");
         c.endpoint = KConfig::wikiApi();
-        c.headers = [] {
-            KHttpHeaders headers;
-            const QString token =
-                KSession::hasInstance() ? KSession::instance().bearer() : QString();
-            if (!token.isEmpty())
-                headers.append({"Authorization", "Bearer " + token.toUtf8()});
-            return headers;
-        };
+        c.headers = &KConfig::credentialHeaders;
         c.language = []() -> std::optional<QString> {
             if (!KSession::hasInstance() || KSession::instance().followsDevice())
                 return std::nullopt;

@@ -101,3 +101,24 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<KServices> m_services;
 };
+
+/// Runs the work the event loop has queued (posted events, zero-time timers, deferred
+/// deletions) until a pass finds nothing more, so a negative check sees the end state.
+void kDrainEvents();
+
+/// Counts the answers the shared HTTP transport received for one path (or for every path when
+/// it is empty) from its creation on, so a test can wait until a held or delayed answer
+/// reached the client before checking what did not happen.
+class KAnswerCounter final {
+public:
+    explicit KAnswerCounter(QString path = {});
+    ~KAnswerCounter();
+    KAnswerCounter(const KAnswerCounter &) = delete;
+    KAnswerCounter &operator=(const KAnswerCounter &) = delete;
+    [[nodiscard]] int count() const { return m_count; }
+
+private:
+    QString m_path;
+    int m_count = 0;
+    QMetaObject::Connection m_connection;
+};

@@ -10,13 +10,6 @@
 
 namespace {
 
-QCoro::Task<std::optional<QString>> sessionToken()
-{
-    if (!KSession::hasInstance())
-        co_return std::nullopt;
-    co_return KSession::instance().token();
-}
-
 QCoro::Task<void> openInBrowser(QUrl url)
 {
     QDesktopServices::openUrl(url);
@@ -32,7 +25,7 @@ VelmarReportConfig briselReportConfig()
     config.version = QString::fromUtf8(brisel::build::kVersion);
     config.build = QString::fromUtf8(brisel::build::kBuildNumber);
     config.baseUrl = KConfig::coreBaseUrl();
-    config.tokenProvider = sessionToken;
+    config.headers = &KConfig::credentialHeaders;
     config.urlOpener = openInBrowser;
     config.language = KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("pt");
     return config;
