@@ -1,6 +1,7 @@
 #include "nav/modules.h"
 
 #include "l10n/s.h"
+#include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
 
@@ -33,4 +34,12 @@ QWidget *KModules::screenFor(const QString &key)
         return screen;
     }
     return KScreenRegistry::make(QStringLiteral("NotificationsScreen"));
+}
+
+QList<KRouteRow> KModules::rows()
+{
+    QList<KRouteRow> rows;
+    for (const ModuleRow &row : kModuleRows)
+        rows.append(KRouteRowData{row.key, row.className, row.values}.row());
+    return rows;
 }

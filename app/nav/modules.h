@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+struct KRouteRow;
 
 class QWidget;
 
@@ -12,4 +15,6 @@ public:
     /// A new screen for the module key, never null: an unknown key (compared exactly) gives
     /// the notifications screen. Titled rows use the current interface language.
     [[nodiscard]] static QWidget *screenFor(const QString &key);
+    /// The catalogue as route rows (module key, class, value spec), for the table checks.
+    [[nodiscard]] static QList<KRouteRow> rows();
 };

@@ -29,6 +29,8 @@ struct KOpenParams {
 /// The route dispatcher: the one way the program moves the user to another screen. Menus,
 /// hub tiles, notifications, search hits, web links and QR codes end in `push`, `open` or
 /// `openNotice`. It also holds the navigators and the tab callbacks that the shells register.
+/// What a route key opens is not decided here: each area registers its keys, web links and
+/// work-habits pages in the `KAreaRegistry`, and `open` dispatches to them.
 ///
 /// Owned by the composition root (`KServices`); UI thread. The operations are coroutines that
 /// complete when the opened screen is closed (with its pop result), or at once when they
@@ -86,16 +88,18 @@ public:
     /// The work-habits page of a route key, when the work-habits area knows one.
     using HabitPageOfKey = std::function<std::optional<QString>(const QString &key)>;
     void setHabitPageOfKey(HabitPageOfKey resolver) { m_habitOfKey = std::move(resolver); }
-    /// The work-habits page of a screen class ("taskDetail", "search" …), or none.
-    [[nodiscard]] static std::optional<QString> habitPageOfClass(const QString &className);
+
+    // What route handlers (each area's, see `KAreaRegistry`) finish with.
+    /// Pushes the screen a route key opened, with the key's work-habits page.
+    QCoro::Task<QVariant> pushRoute(QWidget *screen, QString key);
+    /// Pushes on the root navigator (the tab's when there is none), above any desktop tab.
+    QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
+    /// What an unknown or refused route opens: the notifications screen.
+    QCoro::Task<QVariant> openFallback(QString key);
+    /// Opens a web link: natively when an area maps it, else in the browser.
+    QCoro::Task<QVariant> openWeb(KOpenParams params);
 
 private:
-    QCoro::Task<QVariant> pushNamed(QWidget *screen, QString key);
-    QCoro::Task<QVariant> openKey(QString key, QString routeArg, KOpenParams params);
-    QCoro::Task<QVariant> openWeb(KOpenParams params);
-    QCoro::Task<QVariant> openPresentation(kjson::Object args, QString url);
-    QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
-
     QPointer<KNavigator> m_root;
     QPointer<KNavigator> m_tab;
     bool m_desktopActive = false;

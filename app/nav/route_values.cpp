@@ -90,3 +90,48 @@ kjson::Object kRouteValues(const char *spec, const KRouteInput &input)
     }
     return values;
 }
+
+QString kRouteSpecError(const char *spec)
+{
+    const QString all = QString::fromUtf8(spec);
+    if (all.isEmpty())
+        return {};
+    static const QStringList bare = {"id", "label", "url", "args", "ra"};
+    static const QStringList keyed = {"t", "n", "r"};
+    QStringList roles;
+    for (const QString &pair : all.split(u';')) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq <= 0)
+            return QStringLiteral("\"%1\" is not role=source").arg(pair);
+        const QString role = pair.left(eq);
+        if (roles.contains(role))
+            return QStringLiteral("role \"%1\" given twice").arg(role);
+        roles.append(role);
+        const QString source = pair.mid(eq + 1);
+        if (bare.contains(source))
+            continue;
+        const qsizetype colon = source.indexOf(u':');
+        if (colon < 0)
+            return QStringLiteral("unknown source \"%1\" for \"%2\"").arg(source, role);
+        const QString kind = source.left(colon);
+        const QString rest = source.mid(colon + 1);
+        if (rest.contains(u'|') && kind != u"t")
+            return QStringLiteral("a fallback only follows t: (\"%1\")").arg(pair);
+        if (keyed.contains(kind)) {
+            if (rest.section(u'|', 0, 0).isEmpty())
+                return QStringLiteral("no argument key in \"%1\"").arg(pair);
+        } else if (kind == u"i") {
+            if (!kDecimalValue(rest))
+                return QStringLiteral("\"%1\" is not an integer").arg(pair);
+        } else if (kind == u"b") {
+            if (rest != u"0" && rest != u"1")
+                return QStringLiteral("\"%1\" is not b:0 or b:1").arg(pair);
+        } else if (kind == u"o") {
+            if (!rest.isEmpty())
+                return QStringLiteral("\"%1\": o: takes nothing").arg(pair);
+        } else if (kind != u"c") {
+            return QStringLiteral("unknown source kind \"%1\" in \"%2\"").arg(kind, pair);
+        }
+    }
+    return {};
+}

@@ -36,3 +36,9 @@ struct KRouteInput {
 /// record id, "id", "label", "url", "args", "ra" route argument, "c:text" a fixed text,
 /// "i:n" a fixed integer, "b:0"/"b:1" a fixed flag, "o:" an empty map.
 [[nodiscard]] kjson::Object kRouteValues(const char *spec, const KRouteInput &input);
+/// Why a value spec is malformed, or "" when every pair parses strictly: each pair is
+/// "role=source" with a role named once, a known source kind, a key after "t:", "n:" and "r:",
+/// a decimal after "i:", "0" or "1" after "b:", nothing after "o:", "id", "label", "url",
+/// "args" and "ra", and a fallback ("|") only after "t:". `kRouteValues` itself reads leniently;
+/// the area registry refuses rows that fail here.
+[[nodiscard]] QString kRouteSpecError(const char *spec);

@@ -1,5 +1,7 @@
 #include "nav/screen_registry.h"
 
+#include "nav/area_registry.h"
+
 #include "ui/kit/kit_label.h"
 
 #include <QHash>
@@ -8,17 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-struct Registry {
-    QHash<QString, KScreenRegistry::Factory> factories;
-    KScreenRegistry::Recorder recorder;
-};
-
-Registry &registry()
-{
-    static Registry r;
-    return r;
-}
 
 QString textOf(const kjson::Value &value)
 {
@@ -31,34 +22,34 @@ QString textOf(const kjson::Value &value)
 
 } // namespace
 
-void KScreenRegistry::add(const QString &className, Factory factory)
-{
-    registry().factories.insert(className, std::move(factory));
-}
-
 bool KScreenRegistry::has(const QString &className)
 {
-    return registry().factories.contains(className);
+    return KAreaRegistry::hasInstance() && KAreaRegistry::instance().factory(className);
 }
 
 QWidget *KScreenRegistry::make(const QString &className, const kjson::Object &values,
                                const KScreenActions &actions)
 {
-    Registry &r = registry();
-    if (r.recorder) {
-        if (QWidget *page = r.recorder(className, values, actions))
-            return page;
-    }
-    if (const auto it = r.factories.constFind(className); it != r.factories.cend() && *it) {
-        if (QWidget *page = (*it)(values, actions))
-            return page;
+    if (KAreaRegistry::hasInstance()) {
+        const KAreaRegistry &areas = KAreaRegistry::instance();
+        if (const Recorder &recorder = areas.recorder()) {
+            if (QWidget *page = recorder(className, values, actions))
+                return page;
+        }
+        if (const Factory *factory = areas.factory(className)) {
+            if (QWidget *page = (*factory)(values, actions))
+                return page;
+        } else if (!areas.isPending(className)) {
+            qWarning().noquote() << "no area registers the screen" << className;
+        }
     }
     return new KPlaceholderPage(className, values, actions);
 }
 
 void KScreenRegistry::setRecorder(Recorder recorder)
 {
-    registry().recorder = std::move(recorder);
+    if (KAreaRegistry::hasInstance())
+        KAreaRegistry::instance().setRecorder(std::move(recorder));
 }
 
 KPlaceholderPage::KPlaceholderPage(const QString &className, kjson::Object values,

@@ -13,10 +13,12 @@
 using KScreenActions = QHash<QString, std::function<void()>>;
 
 /// Makes the program's screens by class name, so that the route tables can name screens that
-/// their own areas build (or have not built yet). An area registers a factory for each of its
-/// screens; a class without one gets a placeholder page that lists the values it was given.
-/// Values are keyed by their role ("id", "kind", "overlayKey" …): texts, integers, flags and
-/// maps. Process-wide, UI thread.
+/// their own areas build (or have not built yet). Each area adds a factory for each of its
+/// screens in its `registerArea` (`KAreaRegistry::addScreen`); a class without one gets a
+/// placeholder page that lists the values it was given (with a warning in the log unless the
+/// class is on the registry's list of screens not built yet). Values are keyed by their role
+/// ("id", "kind", "overlayKey" …): texts, integers, flags and maps. Reads the live composition
+/// root's `KAreaRegistry`; without one every class is a placeholder. UI thread.
 class KScreenRegistry final {
 public:
     using Factory =
@@ -26,8 +28,6 @@ public:
 
     KScreenRegistry() = delete;
 
-    /// Registers (or replaces) the factory of a class.
-    static void add(const QString &className, Factory factory);
     [[nodiscard]] static bool has(const QString &className);
     /// A new screen of the class, never null: the registered factory's, else a placeholder.
     [[nodiscard]] static QWidget *make(const QString &className, const kjson::Object &values = {},

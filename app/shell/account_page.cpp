@@ -131,13 +131,3 @@ QCoro::Task<void> KAccountPage::signOut()
         KErrorHook::report(QStringLiteral("signing out"), std::current_exception());
     }
 }
-
-void kRegisterAccountPage()
-{
-    const QString name = QStringLiteral("ProfileScreen");
-    if (KScreenRegistry::has(name))
-        return;
-    KScreenRegistry::add(name, [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new KAccountPage;
-    });
-}

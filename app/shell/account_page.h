@@ -32,6 +32,3 @@ private:
     QLabel *m_workspace = nullptr;
     QPushButton *m_signOut = nullptr;
 };
-
-/// Registers `KAccountPage` as "ProfileScreen" unless a real profile screen is registered.
-void kRegisterAccountPage();

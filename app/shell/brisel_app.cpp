@@ -13,13 +13,10 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/screen_registry.h"
-#include "screens/work_orders/work_order_page.h"
 #include "shell/app_start.h"
 #include "shell/mobile_shell.h"
 #include "shell/page_wrapper.h"
 #include "shell/shell_log.h"
-#include "shell/account_page.h"
-#include "shell/shell_pages.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/theme.h"
 
@@ -63,9 +60,6 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
     : QWidget(parent), m_workHabitsQa(workHabitsQa)
 {
     setObjectName(QStringLiteral("BriselApp"));
-    kRegisterShellPages();
-    kRegisterAccountPage();
-    kRegisterWorkOrderPage();
     const bool qaShot = KQaShot::instance().enabled();
     m_hadToken = KSession::instance().signedIn();
 

@@ -11,10 +11,12 @@
 #include "desktop/window_state.h"
 #include "kits/whats_new/controller.h"
 #include "l10n/s.h"
+#include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
+#include "shell/areas.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
 
@@ -28,6 +30,7 @@ KServices::KServices(Options options)
         options.dataDir.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             : options.dataDir;
+    KAreaRegistry &areas = m_areas.make();
     m_transport.make().setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
     m_prefs.make(dataDir);
     m_secureBox.make(options.secureBackend
@@ -51,6 +54,8 @@ KServices::KServices(Options options)
         return s->lang();
     });
     m_scanner.make();
+
+    kRegisterAreas(areas);
 
     // A sign-out leaves no pictures of the previous user on disk.
     KSession::setCacheClearHook(&KCachedImage::clearDisk);
@@ -78,6 +83,7 @@ KServices::~KServices()
     m_secureBox.reset();
     m_prefs.reset();
     m_transport.reset();
+    m_areas.reset();
 }
 
 std::unique_ptr<KServices> KServices::forTests(const QString &dataDir)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class HidScanner;
+class KAreaRegistry;
 class KApi;
 class KHttpTransport;
 class KHub;
@@ -44,6 +45,9 @@ public:
     /// A root for tests: `dataDir` and an in-memory secure store.
     [[nodiscard]] static std::unique_ptr<KServices> forTests(const QString &dataDir);
 
+    /// Every area's screens, routes, web links and work-habits pages (registered last, once
+    /// every service exists).
+    [[nodiscard]] KAreaRegistry &areas() { return *m_areas; }
     [[nodiscard]] KHttpTransport &transport() { return *m_transport; }
     [[nodiscard]] KPrefs &prefs() { return *m_prefs; }
     [[nodiscard]] KSecureBox &secureBox() { return *m_secureBox; }
@@ -64,6 +68,7 @@ public:
 private:
     Scope m_live{this};
     // In dependency order; the destructor resets them from the bottom up.
+    KSingleInstance<KAreaRegistry>::Owner m_areas;
     KSingleInstance<KHttpTransport>::Owner m_transport;
     KSingleInstance<KPrefs>::Owner m_prefs;
     KSingleInstance<KSecureBox>::Owner m_secureBox;

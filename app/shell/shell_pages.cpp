@@ -1,6 +1,5 @@
 #include "shell/shell_pages.h"
 
-#include "foundation/wiki.h"
 #include "nav/screen_registry.h"
 #include "ui/timers/tab_focus.h"
 
@@ -36,32 +35,4 @@ void KTabPlaceholder::reloadOnTabFocus()
     delete layout()->replaceWidget(m_page, page);
     delete m_page;
     m_page = page;
-}
-
-void kRegisterShellPages()
-{
-    struct TabPage {
-        const char *className;
-        int tab;
-    };
-    static constexpr TabPage kTabPages[] = {
-        {"HomeScreen", 0}, {"TasksScreen", 2}, {"ReportsScreen", 3}, {"MoreScreen", 4}};
-    for (const TabPage &entry : kTabPages) {
-        const QString className = QString::fromLatin1(entry.className);
-        if (KScreenRegistry::has(className))
-            continue;
-        const int tab = entry.tab;
-        KScreenRegistry::add(className, [className, tab](const kjson::Object &,
-                                                         const KScreenActions &) -> QWidget * {
-            return new KTabPlaceholder(className, tab);
-        });
-    }
-    const QString wikiPage = QStringLiteral("wikiTopicDestination");
-    if (!KScreenRegistry::has(wikiPage)) {
-        KScreenRegistry::add(wikiPage, [](const kjson::Object &values,
-                                          const KScreenActions &) -> QWidget * {
-            const WikiPageBuilder builder = wikiTopicDestination(kjson::integer(kjson::at(values, "id")));
-            return builder ? builder() : nullptr;
-        });
-    }
 }

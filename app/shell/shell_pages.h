@@ -19,8 +19,3 @@ private:
     QWidget *m_page = nullptr;
     QString m_className;
 };
-
-/// Registers the stand-ins of the pages the root view and the shell open (tab pages that count
-/// their reloads, the wiki topic page) for every class that has no factory yet. Safe to call
-/// more than once.
-void kRegisterShellPages();

@@ -4,24 +4,6 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "kits/notify/notification_settings_screen.h"
-#include "nav/screen_registry.h"
-
-namespace {
-
-// The shell opens the page by its class name (the company plan card's bell pushes it through
-// KNav). "lang" may name the interface language; the session's is used otherwise.
-const bool kRegistered = [] {
-    KScreenRegistry::add(QStringLiteral("VelmarNotificationSettingsScreen"),
-                         [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                             QString lang = kjson::str(kjson::at(values, "lang"));
-                             if (lang.isEmpty() && KSession::hasInstance())
-                                 lang = KSession::instance().lang();
-                             return briselNotificationSettings(lang);
-                         });
-    return true;
-}();
-
-} // namespace
 
 QString BriselAccountNotifyBackend::endpoint()
 {

@@ -13,7 +13,6 @@
 #include "kits/login/velmar_pkce.h"
 #include "kits/login/velmar_social_row.h"
 #include "l10n/s.h"
-#include "nav/screen_registry.h"
 #include "screens/login/login_rules.h"
 #include "screens/login/login_widgets.h"
 #include "screens/login/workspace_sheets.h"
@@ -58,13 +57,6 @@ constexpr int kSmallBreakpoint = 420;
 constexpr int kWideCardWidth = 440;
 constexpr int kNarrowCardWidth = 460;
 
-const bool kRegistered = [] {
-    KScreenRegistry::add(
-        QStringLiteral("LoginScreen"),
-        [](const kjson::Object &, const KScreenActions &) -> QWidget * { return new LoginScreen; });
-    return true;
-}();
-
 /// An empty plain label with the page's fixed font of `role`.
 QLabel *plain(KTheme::Type role, QWidget *parent)
 {
@@ -108,7 +100,6 @@ QHBoxLayout *centredRow()
 
 LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
-    Q_UNUSED(kRegistered);
     setObjectName(QStringLiteral("LoginScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

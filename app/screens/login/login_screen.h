@@ -33,8 +33,8 @@ class VelmarSocialRow;
 /// the card; a successful one calls `KSession::signIn` and the root view, which listens to the
 /// session, replaces the page. The page never navigates by itself.
 ///
-/// Made by the root view through `KScreenRegistry::make("LoginScreen")` (registered by this
-/// file at load). Owned by whoever shows it; UI thread. Its coroutines hold a guard and drop
+/// Made by the root view through `KScreenRegistry::make("LoginScreen")` (registered by the
+/// login area's `registerArea`). Owned by whoever shows it; UI thread. Its coroutines hold a guard and drop
 /// their results once the page is gone; removing the page cancels a pending browser sign-in.
 class LoginScreen final : public QWidget {
     Q_OBJECT

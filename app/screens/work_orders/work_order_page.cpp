@@ -173,13 +173,3 @@ void KWorkOrderPage::openRequested()
                           S::fIn(m_lang, QStringLiteral("wo_title"), {{QStringLiteral("id"), m_id}}));
     }
 }
-
-void kRegisterWorkOrderPage()
-{
-    const QString name = QStringLiteral("dadi_ticket");
-    if (KScreenRegistry::has(name))
-        return;
-    KScreenRegistry::add(name, [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-        return new KWorkOrderPage(values);
-    });
-}

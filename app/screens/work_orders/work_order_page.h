@@ -42,6 +42,3 @@ private:
     DrawingThumb *m_thumb = nullptr;
     QWidget *m_thumbSlot = nullptr;
 };
-
-/// Registers the stand-in under "dadi_ticket" unless a screen is registered there already.
-void kRegisterWorkOrderPage();

@@ -1,0 +1,136 @@
+#include "nav/area_registry.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+/// Pushes what a plain route handler decided; unknown or refused requests open the
+/// notifications screen, as an unknown key does.
+QCoro::Task<QVariant> runScreenRoute(KRouteScreen decided, QString key)
+{
+    if (decided.screen)
+        co_return co_await KNav::instance().pushRoute(decided.screen, std::move(key));
+    if (decided.handled)
+        co_return QVariant();
+    co_return co_await KNav::instance().openFallback(std::move(key));
+}
+
+} // namespace
+
+bool KAreaRegistry::claimRoute(const QString &key)
+{
+    if (!m_routes.contains(key))
+        return true;
+    m_conflicts.append(QStringLiteral("route key registered twice: ") + key);
+    qWarning().noquote() << m_conflicts.constLast();
+    return false;
+}
+
+void KAreaRegistry::addScreen(const QString &className, Factory factory)
+{
+    if (m_factories.contains(className)) {
+        m_conflicts.append(QStringLiteral("screen class registered twice: ") + className);
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    m_factories.insert(className, std::move(factory));
+}
+
+void KAreaRegistry::addRoute(const QString &key, RouteHandler handler)
+{
+    if (claimRoute(key))
+        m_routes.insert(key, std::move(handler));
+}
+
+void KAreaRegistry::addScreenRoute(const QString &key, ScreenRoute route)
+{
+    addRoute(key, [route = std::move(route)](KRouteRequest request) {
+        const KRouteScreen decided = route(request);
+        return runScreenRoute(decided, request.key);
+    });
+}
+
+void KAreaRegistry::addRouteRow(KRouteRow row)
+{
+    const QByteArray spec = row.values.toUtf8();
+    if (const QString error = kRouteSpecError(spec.constData()); !error.isEmpty()) {
+        m_conflicts.append(QStringLiteral("route row %1: %2").arg(row.key, error));
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    if (!claimRoute(row.key))
+        return;
+    m_rows.append(row);
+    const QString key = row.key;
+    addScreenRoute(key, [row = std::move(row), spec](const KRouteRequest &request) {
+        kjson::Object values = kRouteValues(spec.constData(), request.input());
+        QWidget *screen = row.build ? row.build(row.className, std::move(values))
+                                    : KScreenRegistry::make(row.className, values);
+        return KRouteScreen::push(screen);
+    });
+}
+
+void KAreaRegistry::addWebLink(WebHandler handler)
+{
+    m_webLinks.append(std::move(handler));
+}
+
+void KAreaRegistry::addHabitPage(const QString &className, const QString &page)
+{
+    if (m_habitPages.contains(className)) {
+        m_conflicts.append(QStringLiteral("work-habits page registered twice: ") + className);
+        return;
+    }
+    m_habitPages.insert(className, page);
+}
+
+void KAreaRegistry::addPendingScreen(const QString &className)
+{
+    m_pending.insert(className);
+}
+
+const KAreaRegistry::Factory *KAreaRegistry::factory(const QString &className) const
+{
+    const auto it = m_factories.constFind(className);
+    return it != m_factories.cend() && *it ? &*it : nullptr;
+}
+
+bool KAreaRegistry::isPending(const QString &className) const
+{
+    return m_pending.contains(className);
+}
+
+const KAreaRegistry::RouteHandler *KAreaRegistry::route(const QString &key) const
+{
+    const auto it = m_routes.constFind(key);
+    return it != m_routes.cend() ? &*it : nullptr;
+}
+
+std::optional<KWebTarget> KAreaRegistry::webTarget(const QString &link) const
+{
+    KWebLink web{link, {}, {}};
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid()) {
+        QString path = url.path();
+        if (path.startsWith(u"/system/"))
+            path = path.mid(7);
+        for (const QStringView suffix : {u".php", u"/"}) {
+            if (path.endsWith(suffix))
+                path.chop(suffix.size());
+        }
+        web.path = path;
+        web.query = QUrlQuery(url);
+    }
+    for (const WebHandler &handler : m_webLinks) {
+        if (std::optional<KWebTarget> target = handler(web))
+            return target;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> KAreaRegistry::habitPage(const QString &className) const
+{
+    if (const auto it = m_habitPages.constFind(className); it != m_habitPages.cend())
+        return *it;
+    return std::nullopt;
+}

@@ -1,0 +1,366 @@
+#include "nav/pending_routes.h"
+
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "ui/kit/links.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr KRouteRowData kPendingRows[] = {
+#define K_ROUTE(key, className, values) {key, className, values},
+#include "nav/route_table.inc"
+#undef K_ROUTE
+};
+
+constexpr const char *kPendingScreens[] = {
+#define K_PENDING(className) className,
+#include "nav/pending_screens.inc"
+#undef K_PENDING
+};
+
+QWidget *pendingScreen(const char *className, kjson::Object values = {})
+{
+    return KScreenRegistry::make(QString::fromLatin1(className), values);
+}
+
+kjson::Object argsWithId(kjson::Object args, qint64 id)
+{
+    if (id >= 1)
+        args["id"] = id;
+    return args;
+}
+
+kjson::Value pendingTextOrNull(const QString &text)
+{
+    return text.isEmpty() ? kjson::Value(nullptr) : kjson::Value(kjson::jstr(text));
+}
+
+/// Switches the shell to a tab; nothing is pushed.
+KRouteScreen toTab(int tab)
+{
+    KNav::instance().goToTab(tab);
+    return KRouteScreen::done();
+}
+
+/// Waits for the hub's first load; false when the dispatcher went away meanwhile.
+QCoro::Task<bool> hubLoaded()
+{
+    if (KHub::instance().loaded())
+        co_return true;
+    QPointer<KNav> guard(&KNav::instance());
+    co_await KHub::instance().refresh();
+    co_return !guard.isNull();
+}
+
+QCoro::Task<QVariant> openReport(KRouteRequest request)
+{
+    if (request.params.id < 1) {
+        KNav::instance().goToTab(KNav::ReportsTab);
+        co_return QVariant();
+    }
+    const KRouteInput in = request.input();
+    QWidget *panel = pendingScreen("showReportPanel", kRouteValues("reportId=id", in));
+    co_return co_await KNav::instance().push(panel);
+}
+
+QCoro::Task<QVariant> openTicket(KRouteRequest request)
+{
+    const KRouteInput in = request.input();
+    QWidget *screen = nullptr;
+    if (!request.params.webUrl.isEmpty() && in.number("id") >= 1) {
+        const bool live = co_await hubLoaded();
+        if (!live)
+            co_return QVariant();
+        if (!KHub::instance().has(QStringLiteral("tickets"))) {
+            kOpenWeb(request.params.webUrl);
+            co_return QVariant();
+        }
+        screen = pendingScreen("TicketDetailScreen",
+                               kRouteValues("ticket=n:id;focusStage=t:stage", in));
+    } else if (request.params.id < 1) {
+        screen = pendingScreen("TicketsScreen", kRouteValues("initialFstate=c:all;initial=o:", in));
+    } else {
+        screen = pendingScreen("TicketDetailScreen", kRouteValues("ticket=id", in));
+    }
+    co_return co_await KNav::instance().pushRoute(screen, request.key);
+}
+
+QCoro::Task<QVariant> openSchedulePoll(KRouteRequest request)
+{
+    const KRouteInput in = request.input();
+    const qint64 poll = request.params.id >= 1 ? request.params.id : in.number("id");
+    const bool live = co_await hubLoaded();
+    if (!live)
+        co_return QVariant();
+    if (poll >= 1 && KHub::instance().has(QStringLiteral("calendar"))) {
+        kjson::Object values;
+        values["poll"] = poll;
+        values["webUrl"] = kjson::jstr(request.params.webUrl);
+        co_return co_await KNav::instance().pushRoute(pendingScreen("SchedulePollScreen", values),
+                                                      request.key);
+    }
+    if (!request.params.webUrl.isEmpty())
+        kOpenWeb(request.params.webUrl);
+    co_return QVariant();
+}
+
+void addTabsAndTasks(KAreaRegistry &r)
+{
+    r.addScreenRoute("task", [](const KRouteRequest &q) {
+        if (q.params.id < 1)
+            return toTab(KNav::TasksTab);
+        return KRouteScreen::push(pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
+    });
+    r.addRoute("report", openReport);
+    r.addRoute("ticket", openTicket);
+    r.addRoute("schedule_poll", openSchedulePoll);
+    r.addScreenRoute("calendar", [](const KRouteRequest &) {
+        return KRouteScreen::push(
+            new KTitledPage(S::t(QStringLiteral("cal_title")), pendingScreen("CalendarScreen")));
+    });
+}
+
+void addAttendance(KAreaRegistry &r)
+{
+    r.addScreenRoute("approvals", [](const KRouteRequest &q) {
+        if (KHub::instance().has(QStringLiteral("approvals"))) {
+            kjson::Object values;
+            values["filter"] = pendingTextOrNull(q.routeArg);
+            return KRouteScreen::push(pendingScreen("ApprovalsScreen", values));
+        }
+        return KRouteScreen::push(
+            pendingScreen("AttendanceRequestsScreen", kRouteValues("scope=c:mine", q.input())));
+    });
+    r.addScreenRoute("attendance_request", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        kjson::Object values = kRouteValues("date=t:date;attendanceType=t:attendance_type", in);
+        const QString kind = q.routeArg.isEmpty() ? in.text("kind") : q.routeArg;
+        values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
+        return KRouteScreen::push(pendingScreen("AttendanceRequestFormScreen", values));
+    });
+    r.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
+        if (q.params.id < 1)
+            return KRouteScreen::push(pendingScreen("RequestHistoryScreen"));
+        return KRouteScreen::push(pendingScreen(
+            "AttendanceRequestDetailScreen", kRouteValues("id=id;kind=t:kind|absence", q.input())));
+    });
+    r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
+        kjson::Object values;
+        values["title"] = kjson::jstr(q.params.label.isEmpty()
+                                          ? S::t(QStringLiteral("mod_attendance_hub"))
+                                          : q.params.label);
+        values["webUrl"] = kjson::jstr(q.params.webUrl);
+        return KRouteScreen::push(pendingScreen("WorkScheduleRulesScreen", values));
+    });
+}
+
+void addStockAndWork(KAreaRegistry &r)
+{
+    r.addScreenRoute("stock_item", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        return KRouteScreen::push(in.number("id") >= 1
+                                      ? pendingScreen("StockItemScreen", kRouteValues("id=n:id", in))
+                                      : pendingScreen("StockScreen", kRouteValues("stockType=c:", in)));
+    });
+    r.addScreenRoute("stock_receiving", [](const KRouteRequest &q) {
+        kjson::Object values = kRouteValues("searchText=t:q", q.input());
+        values["onlyMine"] = kjson::isTrue(kjson::at(q.params.args, "mine"));
+        return KRouteScreen::push(pendingScreen("StockReceivingScreen", values));
+    });
+    r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
+        QString kind = q.input().text("kind");
+        if (kind.isEmpty())
+            kind = q.routeArg.isEmpty() ? QStringLiteral("receiving") : q.routeArg;
+        kjson::Object values;
+        values["kind"] = kjson::jstr(kind);
+        return KRouteScreen::push(pendingScreen("GyoumuWorklistScreen", values));
+    });
+    r.addScreenRoute("mfg_docs", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        kjson::Object values = kRouteValues(
+            "record=r:id;tab=t:tab;statusGroup=t:status_group;access=t:access", in);
+        values["document"] = in.text("doc") == u"inv" ? "inv" : "dn";
+        return KRouteScreen::push(pendingScreen("MfgDocsScreen", values));
+    });
+    r.addScreenRoute("outsourced", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (q.routeArg == u"record" && in.recordId("id") >= 1)
+            return KRouteScreen::push(
+                pendingScreen("OutsourcedFormScreen", kRouteValues("record=r:id", in)));
+        kjson::Object values = kRouteValues("record=r:id", in);
+        values["startNew"] = in.text("new") == u"true" || in.text("new") == u"1";
+        return KRouteScreen::push(pendingScreen("OutsourcedScreen", values));
+    });
+    r.addScreenRoute("project_file", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.number("id") < 1 || in.number("attachment_id") < 1)
+            return KRouteScreen::notTaken();
+        return KRouteScreen::push(pendingScreen(
+            "ProjectFileScreen",
+            kRouteValues("record=n:id;attachment=n:attachment_id;title=label", in)));
+    });
+}
+
+void addSalesAndRecords(KAreaRegistry &r)
+{
+    r.addScreenRoute("lead", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.text("lead").isEmpty())
+            return KRouteScreen::push(pendingScreen("LeadsScreen", kRouteValues("pane=c:leads", in)));
+        kjson::Object values = kRouteValues("lead=t:lead", in);
+        values["initialTab"] = in.text("tab") == u"tasks" ? "tasks" : "";
+        return KRouteScreen::push(pendingScreen("LeadDetailScreen", values));
+    });
+    r.addScreenRoute("site_quote", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        return KRouteScreen::push(
+            q.params.id < 1 ? pendingScreen("LeadsScreen", kRouteValues("pane=c:site_quotes", in))
+                            : pendingScreen("SiteQuoteDetailScreen", kRouteValues("id=id", in)));
+    });
+    r.addScreenRoute("my_purchases", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        kjson::Object values = kRouteValues("tab=t:tab", in);
+        values["record"] = q.params.id >= 1 ? q.params.id : in.number("id");
+        return KRouteScreen::push(pendingScreen("MyPurchasesScreen", values));
+    });
+    r.addScreenRoute("rudazo", [](const KRouteRequest &q) {
+        return KRouteScreen::push(q.params.id < 1 ? pendingScreen("RudazoScreen")
+                                                  : pendingScreen("RudazoDetailScreen",
+                                                                  kRouteValues("id=id", q.input())));
+    });
+    for (const char *type : {"supplier", "client"}) {
+        r.addScreenRoute(QString::fromLatin1(type), [](const KRouteRequest &q) {
+            kjson::Object values;
+            values["type"] = kjson::jstr(q.key);
+            if (q.params.id < 1)
+                return KRouteScreen::push(pendingScreen("DirectoryScreen", values));
+            values["id"] = q.params.id;
+            return KRouteScreen::push(pendingScreen("DirectoryDetailScreen", values));
+        });
+    }
+    r.addScreenRoute("native_page", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.text("page").isEmpty())
+            return KRouteScreen::done();
+        kjson::Object values = kRouteValues("page=t:page;title=label", in);
+        values["query"] = argsWithId(q.params.args, q.params.id);
+        return KRouteScreen::push(pendingScreen("NativePageScreen", values));
+    });
+    r.addScreenRoute("native_form", [](const KRouteRequest &q) {
+        kjson::Object values;
+        values["endpoint"] = "/api/mobile/brisel/v1/form_view.php";
+        values["query"] = argsWithId(q.params.args, q.params.id);
+        return KRouteScreen::push(pendingScreen("GuidedFormScreen", values));
+    });
+    r.addScreenRoute("invoice", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        return KRouteScreen::push(in.recordId("id") < 1
+                                      ? pendingScreen("InvoicesScreen")
+                                      : pendingScreen("InvoiceDetailScreen", kRouteValues("id=r:id", in)));
+    });
+    r.addScreenRoute("events", [](const KRouteRequest &) {
+        kjson::Object values;
+        values["focus"] = nullptr;
+        return KRouteScreen::push(pendingScreen("EventsScreen", values));
+    });
+    r.addScreenRoute("event", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.text("tab") == u"production" && in.recordId("id") >= 1)
+            return KRouteScreen::push(pendingScreen(
+                "EventDetailScreen", kRouteValues("id=r:id;initialTab=c:production", in)));
+        kjson::Object values;
+        values["focus"] = in.recordId("id");
+        return KRouteScreen::push(pendingScreen("EventsScreen", values));
+    });
+}
+
+/// Web links of the workspace that open one of these screens natively.
+std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
+{
+    const auto screen = [](const char *className, kjson::Object values = {}) {
+        return std::optional(KWebTarget{QString::fromLatin1(className), std::move(values), {}});
+    };
+    if (web.link.contains(u"/modules/announcements/")) {
+        static const QRegularExpression idPattern(
+            QStringLiteral("(?:announcement_id|[?&]id)=(\\d+)"));
+        const QRegularExpressionMatch m = idPattern.match(web.link);
+        kjson::Object values;
+        values["id"] = m.hasMatch() ? kDecimal(m.captured(1)) : 0;
+        return screen("AnnouncementsScreen", values);
+    }
+    const QString &path = web.path;
+    static const QRegularExpression dx(
+        QStringLiteral("^/modules/(developer/dx_operations|dx_v2(/index)?)$"));
+    if (dx.match(path).hasMatch() && web.value("tv") != u"1") {
+        kjson::Object values;
+        values["periodSeconds"] = 10;
+        return screen("DxV2Screen", values);
+    }
+    const KHub &hub = KHub::instance();
+    if (path == u"/modules/tasks/time_report" && hub.has(QStringLiteral("time_report"))) {
+        const QString userId = web.value("user_id");
+        if (!userId.isEmpty() && userId != KSession::instance().userId())
+            return std::nullopt;
+        kjson::Object values;
+        values["month"] = kjson::jstr(web.value("month"));
+        return screen("TimeReportScreen", values);
+    }
+    if (path == u"/modules/financeiro/itens_buy" && hub.has(QStringLiteral("purchases"))) {
+        kjson::Object values;
+        values["tab"] = kjson::jstr(web.value("tab"));
+        return screen("PurchasesScreen", values);
+    }
+    if (path == u"/modules/tickets/gyoumu/quote_list" && hub.has(QStringLiteral("quotes")))
+        return screen("QuotesScreen");
+    if (path == u"/modules/projetos/work_order_quotations" &&
+        hub.has(QStringLiteral("quotations"))) {
+        kjson::Object values;
+        values["searchText"] = "";
+        return screen("QuotationsScreen", values);
+    }
+    if (path.startsWith(u"/modules/cadastros/material_stock") && hub.has(QStringLiteral("stock"))) {
+        const qint64 id = kDecimal(web.value("id"));
+        if ((path.endsWith(u"/view") || path.endsWith(u"/edit")) && id >= 1) {
+            kjson::Object values;
+            values["id"] = id;
+            return screen("StockItemScreen", values);
+        }
+        static const QRegularExpression list(
+            QStringLiteral("/material_stock(/index|/dashboard)?$"));
+        if (list.match(path).hasMatch()) {
+            kjson::Object values;
+            values["stockType"] = "";
+            values["typeLocked"] = false;
+            values["embedded"] = false;
+            return screen("StockScreen", values);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void area::pending::registerArea(KAreaRegistry &registry)
+{
+    for (const char *className : kPendingScreens)
+        registry.addPendingScreen(QString::fromLatin1(className));
+    addTabsAndTasks(registry);
+    addAttendance(registry);
+    addStockAndWork(registry);
+    addSalesAndRecords(registry);
+    for (const KRouteRowData &row : kPendingRows)
+        registry.addRouteRow(row.row());
+    registry.addWebLink(pendingWebTarget);
+    for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
+                                          std::pair{"TaskDetailScreen", "taskDetail"},
+                                          std::pair{"SearchScreen", "search"},
+                                          std::pair{"ReportComposeScreen", "reportForm"},
+                                          std::pair{"NotificationsScreen", "notifications"},
+                                          std::pair{"ApprovalsScreen", "approvals"}})
+        registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
+}

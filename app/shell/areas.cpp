@@ -1,0 +1,28 @@
+#include "shell/areas.h"
+
+#include "dadi/area.h"
+#include "kits/notify/area.h"
+#include "kits/tv_overlays/area.h"
+#include "nav/area.h"
+#include "nav/pending_routes.h"
+#include "screens/login/area.h"
+#include "screens/logistics/area.h"
+#include "screens/presentations/area.h"
+#include "screens/work_orders/area.h"
+#include "shell/area.h"
+
+void kRegisterAreas(KAreaRegistry &registry)
+{
+    // One line per area folder. Web-link handlers are asked in this order.
+    area::nav::registerArea(registry);
+    area::shell::registerArea(registry);
+    area::login::registerArea(registry);
+    area::notify::registerArea(registry);
+    area::dadi::registerArea(registry);
+    area::work_orders::registerArea(registry);
+    area::tv_overlays::registerArea(registry);
+    area::logistics::registerArea(registry);
+    area::presentations::registerArea(registry);
+    // Last: routes and screens of areas not built yet.
+    area::pending::registerArea(registry);
+}
