@@ -1,0 +1,103 @@
+#include "test_support.h"
+
+#include "nav/area_registry.h"
+#include "nav/modules.h"
+#include "nav/route_values.h"
+#include "shell/services.h"
+
+#include <QTest>
+
+/// The route tables are data that every area adds to: each row must read strictly and name a
+/// screen that an area builds or that is listed as not built yet, and no key or class may be
+/// claimed twice.
+class TestRouteTables : public QObject {
+    Q_OBJECT
+private slots:
+    void strictSpecs_data()
+    {
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("every source") << "a=t:x;b=t:y|fallback;c=n:k;d=r:k;e=id;f=label;g=url;"
+                                         "h=args;i=ra;j=c:text;k=c:;l=i:-12;m=b:0;n=b:1;o=o:"
+                                      << true;
+        QTest::newRow("fixed text with colon") << "endpoint=c:/api/x.php?a=b:c" << true;
+        QTest::newRow("no equals sign") << "id" << false;
+        QTest::newRow("no role") << "=id" << false;
+        QTest::newRow("trailing separator") << "id=id;" << false;
+        QTest::newRow("role twice") << "id=id;id=n:id" << false;
+        QTest::newRow("unknown kind") << "x=z:key" << false;
+        QTest::newRow("unknown bare source") << "x=identifier" << false;
+        QTest::newRow("text without key") << "x=t:" << false;
+        QTest::newRow("number without key") << "x=n:|3" << false;
+        QTest::newRow("fallback on a number") << "x=n:key|3" << false;
+        QTest::newRow("integer not decimal") << "x=i:ten" << false;
+        QTest::newRow("integer empty") << "x=i:" << false;
+        QTest::newRow("flag not 0 or 1") << "x=b:true" << false;
+        QTest::newRow("map with content") << "x=o:{}" << false;
+    }
+    void strictSpecs()
+    {
+        QFETCH(QString, spec);
+        QFETCH(bool, valid);
+        const QByteArray bytes = spec.toUtf8();
+        const QString error = kRouteSpecError(bytes.constData());
+        QVERIFY2(error.isEmpty() == valid, qPrintable(error));
+    }
+
+    /// Every row the areas registered and every module row parses strictly and names a screen
+    /// that is registered or on the list of screens not built yet; nothing was refused.
+    void everyRowNamesAKnownScreen()
+    {
+        KTestRoot root;
+        const KAreaRegistry &areas = root.services().areas();
+        QVERIFY2(areas.conflicts().isEmpty(), qPrintable(areas.conflicts().join(u'\n')));
+        QList<KRouteRow> rows = areas.rows();
+        QVERIFY(rows.size() > 80);
+        const QList<KRouteRow> modules = KModules::rows();
+        QVERIFY(!modules.isEmpty());
+        rows += modules;
+        QStringList faults;
+        for (const KRouteRow &row : rows) {
+            const QByteArray spec = row.values.toUtf8();
+            if (const QString error = kRouteSpecError(spec.constData()); !error.isEmpty())
+                faults << row.key + u": " + error;
+            if (!areas.factory(row.className) && !areas.isPending(row.className))
+                faults << row.key + u": no area builds " + row.className;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    /// A class an area builds is taken off the list of screens not built yet.
+    void pendingListHasNoBuiltScreen()
+    {
+        KTestRoot root;
+        const KAreaRegistry &areas = root.services().areas();
+        QStringList stale;
+        for (const QString &className : areas.pendingScreens()) {
+            if (areas.factory(className))
+                stale << className;
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u' ')));
+    }
+
+    /// A malformed row, a key claimed twice and a class registered twice are refused and
+    /// reported, and the first registration keeps working.
+    void refusesMalformedAndRepeated()
+    {
+        KAreaRegistry registry;
+        registry.addRouteRow(KRouteRowData{"broken", "BrokenScreen", "id=id;kind=q:kind"}.row());
+        QVERIFY(!registry.route("broken"));
+        registry.addRouteRow(KRouteRowData{"asset", "AssetScreen", "id=r:id"}.row());
+        registry.addScreenRoute("asset", [](const KRouteRequest &) { return KRouteScreen::done(); });
+        registry.addScreen("A", {});
+        registry.addScreen("A", {});
+        QCOMPARE(registry.conflicts().size(), 3);
+        QVERIFY(registry.conflicts().at(0).contains(u"broken"));
+        QVERIFY(registry.route("asset"));
+        QCOMPARE(registry.rows().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestRouteTables)
+#include "tst_route_tables.moc"
