@@ -61,9 +61,9 @@ private slots:
         for (const KRouteRow &row : rows) {
             const QByteArray spec = row.values.toUtf8();
             if (const QString error = kRouteSpecError(spec.constData()); !error.isEmpty())
-                faults << row.key + u": " + error;
+                faults << row.key + QStringLiteral(": ") + error;
             if (!areas.factory(row.className) && !areas.isPending(row.className))
-                faults << row.key + u": no area builds " + row.className;
+                faults << row.key + QStringLiteral(": no area builds ") + row.className;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
