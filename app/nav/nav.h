@@ -40,7 +40,7 @@ public:
     using NewTabOpener = std::function<void(const QString &route, const KOpenParams &params)>;
 
     /// Tab indices passed to `goToTab`.
-    enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3 };
+    enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3, MoreTab = 4 };
 
     [[nodiscard]] static KNav &instance();
 

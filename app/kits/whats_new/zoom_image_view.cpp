@@ -17,7 +17,7 @@ KZoomImageView::KZoomImageView(QWidget *content, QWidget *parent)
 
 void KZoomImageView::setZoom(double zoom, QPointF anchor)
 {
-    zoom = std::clamp(zoom, 1.0, kMaxZoom);
+    zoom = std::clamp(zoom, m_minZoom, m_maxZoom);
     if (qFuzzyCompare(zoom, m_zoom))
         return;
     // Keep the point under the anchor where it is.
@@ -27,14 +27,26 @@ void KZoomImageView::setZoom(double zoom, QPointF anchor)
     place();
 }
 
+void KZoomImageView::setZoomRange(double minZoom, double maxZoom)
+{
+    m_minZoom = std::max(0.01, std::min(minZoom, maxZoom));
+    m_maxZoom = std::max(m_minZoom, maxZoom);
+    setZoom(m_zoom, QRectF(rect()).center());
+    place();
+}
+
 void KZoomImageView::place()
 {
     if (!m_content)
         return;
     const QSizeF scaled = QSizeF(size()) * m_zoom;
-    // The content never leaves a gap at an edge of the view.
-    m_offset.setX(std::clamp(m_offset.x(), width() - scaled.width(), 0.0));
-    m_offset.setY(std::clamp(m_offset.y(), height() - scaled.height(), 0.0));
+    // Larger than the view, the content never leaves a gap at an edge; smaller, it is centred.
+    auto fit = [](double offset, double view, double content) {
+        return content <= view ? (view - content) / 2.0
+                               : std::clamp(offset, view - content, 0.0);
+    };
+    m_offset.setX(fit(m_offset.x(), width(), scaled.width()));
+    m_offset.setY(fit(m_offset.y(), height(), scaled.height()));
     m_content->setGeometry(QRectF(m_offset, scaled).toRect());
 }
 

@@ -15,8 +15,13 @@ public:
     explicit KZoomImageView(QWidget *content, QWidget *parent = nullptr);
 
     [[nodiscard]] double zoom() const { return m_zoom; }
-    /// Zooms around `anchor` (in this view's coordinates), kept between 1 and `kMaxZoom`.
+    /// Zooms around `anchor` (in this view's coordinates), kept within the zoom range.
     void setZoom(double zoom, QPointF anchor);
+    /// The least and the largest zoom (1 and `kMaxZoom` unless set). Below 1 the content is
+    /// centred in the view.
+    void setZoomRange(double minZoom, double maxZoom);
+    [[nodiscard]] double minZoom() const { return m_minZoom; }
+    [[nodiscard]] double maxZoom() const { return m_maxZoom; }
     [[nodiscard]] QWidget *content() const { return m_content; }
 
 Q_SIGNALS:
@@ -35,6 +40,8 @@ private:
 
     QPointer<QWidget> m_content;
     double m_zoom = 1.0;
+    double m_minZoom = 1.0;
+    double m_maxZoom = kMaxZoom;
     QPointF m_offset; ///< top-left of the content relative to this view
     QPointF m_pressAt;
     QPointF m_offsetAtPress;
