@@ -2,6 +2,7 @@
 #include "multipart.h"
 #include "sample_server.h"
 #include "test_support.h"
+#include "url_recorder.h"
 
 #include "core/http_transport.h"
 #include "core/services.h"
@@ -18,7 +19,6 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -46,14 +46,6 @@ QByteArray page(const QByteArray &extra = {})
            extra + "}";
 }
 
-/// Takes the URLs handed to the system.
-class Recorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void handle(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 
@@ -66,7 +58,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     KNavigator *m_navigator = nullptr;
     QString m_picked;
-    Recorder m_recorder;
+    std::unique_ptr<KUrlRecorder> m_recorder;
 
     CommuteMapPanel *panel(const QString &target = QString())
     {
@@ -97,7 +89,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         KMotion::setFactor(0);
-        QDesktopServices::setUrlHandler("https", &m_recorder, "handle");
+        m_recorder = std::make_unique<KUrlRecorder>();
         CommuteMapPanel::setFilePicker([this](QWidget *, QStringList) -> QCoro::Task<std::optional<QString>> {
             const QString picked = m_picked;
             co_return picked.isEmpty() ? std::nullopt : std::optional<QString>(picked);
@@ -105,7 +97,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        QDesktopServices::unsetUrlHandler("https");
+        m_recorder.reset();
         CommuteMapPanel::setFilePicker({});
     }
 
@@ -123,7 +115,7 @@ private Q_SLOTS:
         m_navigator->push(new QWidget);
         KNav::instance().setRootNavigator(m_navigator);
         m_window->show();
-        m_recorder.urls.clear();
+        m_recorder->urls.clear();
         m_picked.clear();
     }
 
@@ -181,7 +173,7 @@ private Q_SLOTS:
         p->findChild<QToolButton *>("commute-history")->click();
         QVERIFY(kWaitFor([p] { return p->findChild<QPushButton *>("commute-history-1"); }));
         p->findChild<QPushButton *>("commute-history-1")->click();
-        QCOMPARE(m_recorder.urls, QList<QUrl>{QUrl("https://core.brisel.test/w/12")});
+        QCOMPARE(m_recorder->urls, QList<QUrl>{QUrl("https://core.brisel.test/w/12")});
     }
 
     void pickChecksTheSize_data()

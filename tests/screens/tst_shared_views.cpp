@@ -1,6 +1,7 @@
 #include "loopback_server.h"
 #include "multipart.h"
 #include "test_support.h"
+#include "url_recorder.h"
 
 #include "core/http_transport.h"
 #include "core/reader_text.h"
@@ -26,7 +27,6 @@
 #include "ui/views/rich_reply.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,13 +40,6 @@ using Run = KRichReply::Run;
 
 const QString kHex40 = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 
-class Recorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void handle(const QUrl &url) { urls.append(url); }
-};
 
 QByteArray svg(const QByteArray &inner = {})
 {
@@ -66,7 +59,7 @@ private:
     std::unique_ptr<KLoopbackServer> m_server;
     std::unique_ptr<QWidget> m_window;
     KNavigator *m_navigator = nullptr;
-    Recorder m_recorder;
+    std::unique_ptr<KUrlRecorder> m_recorder;
 
     void useScanResult(std::optional<VelmarQrAction> action, QString scanned = {})
     {
@@ -93,11 +86,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         KMotion::setFactor(0);
-        QDesktopServices::setUrlHandler("https", &m_recorder, "handle");
+        m_recorder = std::make_unique<KUrlRecorder>();
     }
     void cleanupTestCase()
     {
-        QDesktopServices::unsetUrlHandler("https");
+        m_recorder.reset();
         VelmarQrScanner::setOpener({});
         KQrScanButton::setLauncher({});
     }
@@ -123,7 +116,7 @@ private Q_SLOTS:
             return new KPlaceholderPage(className, values, actions);
         });
         m_window->show();
-        m_recorder.urls.clear();
+        m_recorder->urls.clear();
     }
 
     void cleanup()
@@ -237,7 +230,7 @@ private Q_SLOTS:
         useScanResult(action);
         KQrScanButton button;
         kAwait(button.scan());
-        QCOMPARE(m_recorder.urls.size(), opens ? 1 : 0);
+        QCOMPARE(m_recorder->urls.size(), opens ? 1 : 0);
         QVERIFY(m_server->requests().isEmpty());
     }
 

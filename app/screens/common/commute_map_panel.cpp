@@ -9,6 +9,7 @@
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
 #include "ui/kit/error_pane.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -47,14 +48,6 @@ const QStringList kPickExtensions = {
 bool isHeif(const QString &mime)
 {
     return mime == QLatin1String("image/heic") || mime == QLatin1String("image/heif");
-}
-
-QLabel *plain(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 /// The desktop's file dialog, opened without a nested event loop.
@@ -353,10 +346,10 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *name = plain(kjson::str(kjson::at(file, "name")), row);
+    auto *name = kPlainLabel(kjson::str(kjson::at(file, "name")), row);
     KTheme::setRole(name, KTheme::Type::BodyStrong);
     texts->addWidget(name);
-    auto *date = plain(kjson::str(kjson::at(file, "date")), row);
+    auto *date = kPlainLabel(kjson::str(kjson::at(file, "date")), row);
     KTheme::setRole(date, KTheme::Type::Caption);
     date->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
     texts->addWidget(date);
@@ -390,17 +383,17 @@ void CommuteMapPanel::rebuild()
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceS);
-        auto *title = plain(label("title"), body);
+        auto *title = kPlainLabel(label("title"), body);
         title->setObjectName(QStringLiteral("commute-title"));
         KTheme::setRole(title, KTheme::Type::TitleSmall);
         column->addWidget(title);
-        auto *hint = plain(label("hint"), body);
+        auto *hint = kPlainLabel(label("hint"), body);
         hint->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kHint.name()));
         column->addWidget(hint);
 
         const kjson::Object *current = kjson::obj(kjson::at(*m_answer, "current"));
         if (!current) {
-            auto *empty = plain(label("empty"), body);
+            auto *empty = kPlainLabel(label("empty"), body);
             empty->setObjectName(QStringLiteral("commute-empty"));
             column->addWidget(empty);
         } else {
@@ -409,12 +402,12 @@ void CommuteMapPanel::rebuild()
                 column->addWidget(preview(*current, 180));
             column->addWidget(fileRow(*current, QStringLiteral("commute-current"), true));
         }
-        auto *formats = plain(label("formats"), body);
+        auto *formats = kPlainLabel(label("formats"), body);
         KTheme::setRole(formats, KTheme::Type::Caption);
         formats->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
         column->addWidget(formats);
         if (!m_pickedName.isEmpty()) {
-            auto *picked = plain(m_pickedName, body);
+            auto *picked = kPlainLabel(m_pickedName, body);
             picked->setObjectName(QStringLiteral("commute-picked"));
             column->addWidget(picked);
         }

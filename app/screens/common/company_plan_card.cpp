@@ -11,6 +11,7 @@
 #include "l10n/lang_table.h"
 #include "nav/nav.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -34,14 +35,6 @@ QString tableCode(const QString &lang)
     if (lang == QLatin1String("tl"))
         return QStringLiteral("fil");
     return lang;
-}
-
-QLabel *plain(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -114,20 +107,20 @@ void CompanyPlanCard::build()
     badge->setPixmap(KIcons::pixmap(QStringLiteral("workspace_premium"), 22, kBadgeBlue,
                                     devicePixelRatioF()));
     head->addWidget(badge);
-    auto *title = plain(text(QStringLiteral("title"), lang), content);
+    auto *title = kPlainLabel(text(QStringLiteral("title"), lang), content);
     title->setObjectName(QStringLiteral("company_plan_title"));
     KTheme::setRole(title, KTheme::Type::BodyStrong);
     head->addWidget(title, 1);
     column->addLayout(head);
 
-    auto *line = plain(planLine(*m_plan, lang), content);
+    auto *line = kPlainLabel(planLine(*m_plan, lang), content);
     line->setObjectName(QStringLiteral("company_plan_name"));
     line->setStyleSheet(QStringLiteral("font-size:%1px;font-weight:700;color:%2;")
                             .arg(KTheme::px(16))
                             .arg(KTheme::kText.name()));
     column->addWidget(line);
 
-    auto *note = plain(text(QStringLiteral("readonly"), lang), content);
+    auto *note = kPlainLabel(text(QStringLiteral("readonly"), lang), content);
     note->setObjectName(QStringLiteral("company_plan_readonly"));
     KTheme::setRole(note, KTheme::Type::Caption);
     note->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -81,14 +82,6 @@ protected:
         painter.fillRect(rect(), ground);
     }
 };
-
-QLabel *plain(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -346,7 +339,7 @@ void KRecordAssistantPanel::rebuildHeader()
         row->addWidget(picture, 0, Qt::AlignTop);
     } else {
         const QString emoji = agent ? kjson::trimmed(kjson::at(*agent, "emoji")) : QString();
-        auto *face = plain(emoji.isEmpty() ? QStringLiteral("🤖") : emoji, m_header);
+        auto *face = kPlainLabel(emoji.isEmpty() ? QStringLiteral("🤖") : emoji, m_header);
         face->setObjectName(QStringLiteral("ai-rec-avatar"));
         face->setFixedSize(36, 36);
         face->setAlignment(Qt::AlignCenter);
@@ -358,12 +351,12 @@ void KRecordAssistantPanel::rebuildHeader()
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     const QString agentName = agent ? kjson::trimmed(kjson::at(*agent, "name")) : QString();
-    auto *name = plain(agentName.isEmpty() ? QStringLiteral("Vask") : agentName, m_header);
+    auto *name = kPlainLabel(agentName.isEmpty() ? QStringLiteral("Vask") : agentName, m_header);
     name->setObjectName(QStringLiteral("ai-rec-agent"));
     name->setStyleSheet(QStringLiteral("color:white;font-weight:700;font-size:%1px;")
                             .arg(KTheme::px(16)));
     texts->addWidget(name);
-    auto *role = plain(t("role", "ai_rec_role"), m_header);
+    auto *role = kPlainLabel(t("role", "ai_rec_role"), m_header);
     role->setStyleSheet(QStringLiteral("color:rgba(255,255,255,210);font-size:%1px;")
                             .arg(KTheme::px(12)));
     texts->addWidget(role);
@@ -418,20 +411,20 @@ void KRecordAssistantPanel::rebuildMessages()
             auto *spinner = new KLoading(bubble);
             spinner->setFixedSize(16, 16);
             inner->addWidget(spinner);
-            auto *label = plain(msg.text, bubble);
+            auto *label = kPlainLabel(msg.text, bubble);
             label->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
             inner->addWidget(label, 1);
             bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border-radius:14px;}")
                                       .arg(bubble->objectName()));
         } else if (mine) {
-            auto *label = plain(msg.text, bubble);
+            auto *label = kPlainLabel(msg.text, bubble);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setStyleSheet(QStringLiteral("color:white;"));
             inner->addWidget(label);
             bubble->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:14px;}")
                                       .arg(bubble->objectName(), kUserBubble.name()));
         } else if (msg.error) {
-            auto *label = plain(msg.text, bubble);
+            auto *label = kPlainLabel(msg.text, bubble);
             label->setObjectName(QStringLiteral("ai-rec-error"));
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setStyleSheet(QStringLiteral("color:%1;").arg(kErrorText.name()));

@@ -5,6 +5,7 @@
 #include "ui/clock/clock_location_button.h"
 #include "ui/clock/clock_modal_frame.h"
 #include "ui/clock/clock_modal_text.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
 
@@ -38,9 +39,7 @@ QString locationIcon(const QString &value, bool assignedSite)
 
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = kPlainLabel(text, parent);
     label->setStyleSheet(style);
     return label;
 }
@@ -218,17 +217,10 @@ showClockConfirmModal(QWidget *context, QString action, bool assignedSite,
                                      intervalChoice,     assignedSite,         std::move(warnings),
                                      std::move(lang)};
     auto *modal = new ClockConfirmModal(std::move(params));
-    KOverlayOptions options;
-    options.barrierDismissible = !intervalChoice;
-    options.backDismissible = !intervalChoice;
-    options.maxWidth = KClockModalFrame::kMaxWidth;
-    options.sideGap = KClockModalFrame::kSideGap;
-    options.edgeGap = KClockModalFrame::kEdgeGap;
-    options.surface = Qt::transparent;
-    options.radius = 0;
-    options.objectName = QStringLiteral("clockConfirmModal");
+    const KOverlayOptions options =
+        KClockModalFrame::overlayOptions(QStringLiteral("clockConfirmModal"), !intervalChoice);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(modal, options);
-    std::optional<ClockConfirmChoice> choice = co_await kOverlayAs<ClockConfirmChoice>(
-        std::move(shown));
+    QCoro::Task<std::optional<ClockConfirmChoice>> choosing = kOverlayAs<ClockConfirmChoice>(std::move(shown));
+    std::optional<ClockConfirmChoice> choice = co_await std::move(choosing);
     co_return choice;
 }

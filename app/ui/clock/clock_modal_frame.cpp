@@ -119,6 +119,20 @@ QSize KClockModalFrame::sizeHint() const
     return hint;
 }
 
+KOverlayOptions KClockModalFrame::overlayOptions(const QString &objectName, bool dismissible)
+{
+    KOverlayOptions options;
+    options.barrierDismissible = dismissible;
+    options.backDismissible = dismissible;
+    options.maxWidth = kMaxWidth;
+    options.sideGap = kSideGap;
+    options.edgeGap = kEdgeGap;
+    options.surface = Qt::transparent;
+    options.radius = 0;
+    options.objectName = objectName;
+    return options;
+}
+
 QRectF KClockModalFrame::cardRect() const
 {
     return QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);

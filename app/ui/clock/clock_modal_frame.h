@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/runtime/overlay_host.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -33,6 +35,11 @@ public:
     static constexpr int kEdgeGap = 24;
 
     [[nodiscard]] QSize sizeHint() const override;
+
+    /// How a clock dialog sits in the window: centred, at most 500 wide, painted by the frame
+    /// itself; outside taps and back close it only when `dismissible`.
+    [[nodiscard]] static KOverlayOptions overlayOptions(const QString &objectName,
+                                                        bool dismissible);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

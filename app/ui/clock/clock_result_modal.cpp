@@ -3,6 +3,7 @@
 #include "ui/clock/clock_button.h"
 #include "ui/clock/clock_modal_frame.h"
 #include "ui/clock/clock_modal_text.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
@@ -43,9 +44,7 @@ KClockModalFrame::Tones tonesOf(const QString &variant)
 
 QLabel *plainText(const QString &text, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = kPlainLabel(text, parent);
     label->setStyleSheet(style);
     return label;
 }
@@ -196,17 +195,10 @@ showClockResultModal(QWidget *context, QString body, std::optional<kjson::Object
         co_return std::nullopt;
     const bool blocking = ClockResultModal::isBlocking(modalFlow);
     auto *modal = new ClockResultModal(title, body, variant, std::move(modalFlow), lang);
-    KOverlayOptions options;
-    options.barrierDismissible = !blocking;
-    options.backDismissible = !blocking;
-    options.maxWidth = KClockModalFrame::kMaxWidth;
-    options.sideGap = KClockModalFrame::kSideGap;
-    options.edgeGap = KClockModalFrame::kEdgeGap;
-    options.surface = Qt::transparent;
-    options.radius = 0;
-    options.objectName = QStringLiteral("clockResultModal");
+    const KOverlayOptions options =
+        KClockModalFrame::overlayOptions(QStringLiteral("clockResultModal"), !blocking);
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(modal, options);
-    std::optional<ClockResultChoice> choice =
-        co_await kOverlayAs<ClockResultChoice>(std::move(shown));
+    QCoro::Task<std::optional<ClockResultChoice>> choosing = kOverlayAs<ClockResultChoice>(std::move(shown));
+    std::optional<ClockResultChoice> choice = co_await std::move(choosing);
     co_return choice;
 }

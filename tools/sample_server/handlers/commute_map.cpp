@@ -7,10 +7,10 @@
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeDatabase>
 
 namespace {
 
@@ -71,18 +71,7 @@ QByteArray pageOf(KSampleServer &server, const QString &target)
 
 QByteArray mimeOf(const QString &name)
 {
-    const QString ext = QFileInfo(name).suffix().toLower();
-    if (ext == QLatin1String("pdf"))
-        return "application/pdf";
-    if (ext == QLatin1String("png"))
-        return "image/png";
-    if (ext == QLatin1String("webp"))
-        return "image/webp";
-    if (ext == QLatin1String("gif"))
-        return "image/gif";
-    if (ext == QLatin1String("heic") || ext == QLatin1String("heif"))
-        return "image/" + ext.toLatin1();
-    return "image/jpeg";
+    return QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
 }
 
 void serveFile(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
