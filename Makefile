@@ -6,11 +6,17 @@ JOBS ?= $(shell nproc)
 # Worktrees and fresh clones share one compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The precompiled header is named by absolute path inside -Xclang options, which ccache does not
+# make relative; its contents are hashed all the same.
+export CCACHE_IGNOREOPTIONS := $(CURDIR)/build/*
 
 setup:
 	@bash scripts/setup.sh
 
+# A build folder configured for another compiler (GCC before the move to Clang) starts afresh.
 build/dev/build.ninja: CMakeLists.txt CMakePresets.json | setup
+	@if [ -f build/dev/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16' build/dev/CMakeCache.txt; then \
+		echo "build/dev was configured for another compiler; configuring it afresh"; rm -rf build/dev; fi
 	cmake --preset dev
 
 build: setup build/dev/build.ninja

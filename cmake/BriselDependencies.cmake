@@ -3,6 +3,10 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS
     Core Gui Widgets Network Concurrent Svg SvgWidgets OpenGL HttpServer Pdf PdfWidgets
     PrintSupport Multimedia MultimediaWidgets Test)
+# Qt Test compiles the absolute build and source folders into every test object for
+# QFINDTESTDATA, which the tests do not use (test support finds their data). Without them a test
+# object is the same in every checkout, so worktrees and fresh clones share the compiler cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(Boost 1.81 REQUIRED COMPONENTS json)
 find_package(SQLite3 REQUIRED)

@@ -1,6 +1,5 @@
 #include "test_support.h"
 
-#include "brisel_build_config.h"
 #include "core/json.h"
 
 #include <QImage>
@@ -38,7 +37,7 @@ private Q_SLOTS:
         QProcess qa;
         qa.setProcessEnvironment(env);
         qa.setProcessChannelMode(QProcess::MergedChannels);
-        qa.start("bash", {QString::fromUtf8(brisel::build::kSourceDir) + "/scripts/qa.sh"});
+        qa.start("bash", {kSourceDir() + "/scripts/qa.sh"});
         QVERIFY(qa.waitForFinished(240'000));
         QVERIFY2(qa.exitStatus() == QProcess::NormalExit && qa.exitCode() == 0,
                  qa.readAll().constData());

@@ -23,6 +23,11 @@ QString kSampleDataDir()
     return QStringLiteral(BRISEL_SAMPLE_DATA_DIR);
 }
 
+QString kSourceDir()
+{
+    return QStringLiteral(BRISEL_SOURCE_DIR);
+}
+
 QByteArray kPng(const QColor &color, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);

@@ -72,6 +72,8 @@ QByteArray kFixture(const QString &relativePath);
 boost::json::value kFixtureJson(const QString &relativePath);
 /// The path of a file in the sample workspace server's data folder.
 QString kSampleDataDir();
+/// The checkout the tests were built from (for its scripts).
+QString kSourceDir();
 
 /// The bytes of a PNG picture of `size` filled with `color`, for image answers.
 QByteArray kPng(const QColor &color, QSize size = QSize(40, 20));

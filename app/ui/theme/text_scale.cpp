@@ -226,14 +226,14 @@ void KTextScale::installShortcuts(QWidget *window)
     };
     bind({QKeySequence(Qt::CTRL | Qt::Key_Equal),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus),
+          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
          &KTextScale::bigger);
     bind({QKeySequence(Qt::CTRL | Qt::Key_Minus),
-          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)},
+          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
          &KTextScale::smaller);
     bind({QKeySequence(Qt::CTRL | Qt::Key_0),
-          QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)},
+          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))},
          &KTextScale::reset);
 }
 
