@@ -49,6 +49,23 @@ private:
     std::optional<QColor> m_tint;
 };
 
+/// A scroll area as high as its content wants to be; it scrolls only when the dialog is
+/// given less room than that.
+class KClockModalBody final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {0, 48}; }
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return widget() ? widget()->heightForWidth(width) : QScrollArea::heightForWidth(width);
+    }
+};
+
 } // namespace
 
 KClockModalFrame::KClockModalFrame(const QString &title, QWidget *body, QWidget *actions,
@@ -85,7 +102,7 @@ KClockModalFrame::KClockModalFrame(const QString &title, QWidget *body, QWidget 
     }
     outer->addWidget(header);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new KClockModalBody(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,13 +127,7 @@ KClockModalFrame::KClockModalFrame(const QString &title, QWidget *body, QWidget 
 
 QSize KClockModalFrame::sizeHint() const
 {
-    // The body scrolls only when the window is too low for all of it.
-    QSize hint = QWidget::sizeHint();
-    const QWidget *inner = m_scroll->widget();
-    const int bodyHeight = inner ? inner->sizeHint().height() : 0;
-    hint.setHeight(hint.height() - m_scroll->sizeHint().height() + bodyHeight);
-    hint.setWidth(kMaxWidth);
-    return hint;
+    return {kMaxWidth, QWidget::sizeHint().height()};
 }
 
 KOverlayOptions KClockModalFrame::overlayOptions(const QString &objectName, bool dismissible)

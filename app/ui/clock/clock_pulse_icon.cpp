@@ -5,6 +5,7 @@
 #include "ui/theme/reduced_motion.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
