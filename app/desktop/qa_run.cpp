@@ -248,6 +248,17 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.args["ticket_id"] = toInteger(p[1]);
         nav.args["part_id"] = toInteger(p[2]);
         text("purchase_order_ref", p.mid(3).join(QLatin1Char(':')));
+    } else if (first == QLatin1String("dadi_ticket") && n >= 2) {
+        // dadi_ticket:<order>[:<scanned material id> | :pieces | :peek | :viewer]
+        nav.id = toInteger(p[1]);
+        if (n >= 3) {
+            bool number = false;
+            const qint64 material = p[2].toLongLong(&number);
+            if (number)
+                nav.args["material_id"] = material;
+            else
+                text("open", p[2]);
+        }
     } else if (first == QLatin1String("tickets")) {
         text("scope", n >= 2 ? p[1] : QStringLiteral("case"));
     } else if (first == QLatin1String("textscale")) {

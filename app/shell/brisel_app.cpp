@@ -12,6 +12,7 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/screen_registry.h"
+#include "screens/work_orders/work_order_page.h"
 #include "shell/app_start.h"
 #include "shell/mobile_shell.h"
 #include "shell/page_wrapper.h"
@@ -63,6 +64,7 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
     setObjectName(QStringLiteral("BriselApp"));
     kRegisterShellPages();
     kRegisterAccountPage();
+    kRegisterWorkOrderPage();
     const bool qaShot = KQaShot::instance().enabled();
     m_hadToken = KSession::instance().signedIn();
 

@@ -1,0 +1,542 @@
+#include "screens/work_orders/drawing_thumb.h"
+
+#include "core/session.h"
+#include "l10n/s.h"
+#include "screens/work_orders/thumb_source.h"
+#include "screens/work_orders/wo_widgets.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "viewers/file_viewer_screen.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kFrameEmpty(0xCB, 0xD5, 0xE1);
+const QColor kFrame(0xE2, 0xE8, 0xF0);
+const QColor kPlaceholder(0x94, 0xA3, 0xB8);
+const QColor kBubble(0x33, 0x41, 0x55);
+const QColor kBadge3d(0x25, 0x63, 0xEB);
+const QColor kBadgeDark(0x0F, 0x17, 0x2A, 0xB8);
+const QColor kViolet(0x7C, 0x3A, 0xED);
+const QColor kPanel(0xF4, 0xF6, 0xF9);
+const QColor kInk(0x0F, 0x17, 0x2A);
+const QColor kMuted(0x47, 0x55, 0x69);
+
+constexpr int kChipPreview = 102;
+constexpr int kChipSquare = 34;
+constexpr int kChipNameMax = 220;
+constexpr int kPeekMaxWidth = 720;
+
+QFont badgeFont(bool large)
+{
+    return KKitStyle::font(large ? 11 : 8.5, QFont::Black);
+}
+
+QString placeholderIcon(const kjson::Object *entry)
+{
+    return entry && drawings::_is3d(*entry) ? QStringLiteral("view_in_ar")
+                                            : QStringLiteral("architecture");
+}
+
+// The preview panel of the peek: 1.6 times as wide as high, placeholder icon, the preview at
+// full size and the large badge; a click closes the peek with the first file.
+class PeekPanel final : public KTappable {
+public:
+    PeekPanel(kjson::Object drawing, QWidget *parent = nullptr)
+        : KTappable(parent), m_drawing(std::move(drawing)), m_source(new KThumbSource(this))
+    {
+        setObjectName(QStringLiteral("drawing-peek-panel"));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
+        m_source->load(drawings::thumbUrl(m_drawing), 0);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int w) const override { return qRound(w / 1.6); }
+    [[nodiscard]] QSize sizeHint() const override { return {480, 300}; }
+    [[nodiscard]] KThumbSource *source() const { return m_source; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 10, 10);
+        p.fillPath(shape, kPanel);
+        p.save();
+        p.setClipPath(shape);
+        const kjson::Object *hero = drawings::hero(&m_drawing);
+        const QRectF icon(width() / 2.0 - 32, height() / 2.0 - 32, 64, 64);
+        KKitStyle::paintIcon(p, icon, KIcons::named(placeholderIcon(hero)), kFrameEmpty);
+        kPaintFitted(p, QRectF(rect()).adjusted(8, 8, -8, -8), m_source->image());
+        if (hero)
+            drawings::paintBadge(p, QPointF(10, height() - 10), *hero, true);
+        p.restore();
+        paintFeedback(p);
+    }
+
+private:
+    kjson::Object m_drawing;
+    KThumbSource *m_source;
+};
+
+QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
+                          std::optional<QString> lang, kjson::Object texts, QString label)
+{
+    if (!context)
+        co_return;
+    const DrawingTexts strings(texts, lang);
+    const QList<kjson::Object> files = drawings::files(drawing);
+    const kjson::Object *hero = drawings::hero(&drawing);
+    const QString title = label.trimmed().isEmpty() && hero ? kjson::trimmed(*hero, "name") : label;
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("drawing-peek"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 12, 16);
+    column->setSpacing(12);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("architecture")), 22, kViolet), 0,
+                    Qt::AlignTop);
+    auto *titleLabel = new KKitLabel(title, 16, QFont::Bold, kInk);
+    titleLabel->setObjectName(QStringLiteral("drawing-peek-title"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    titleLabel->setMaximumHeight(QFontMetrics(titleLabel->font()).lineSpacing() * 2 + 2);
+    head->addWidget(titleLabel, 1);
+    QToolButton *close =
+        kOverlayCloseButton(content, QStringLiteral("drawing-peek-close"), kMuted,
+                            S::tIn(strings.baseLang(), QStringLiteral("viewer_close")));
+    head->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(head);
+
+    auto *panel = new PeekPanel(drawing);
+    QObject::connect(panel, &QAbstractButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant(0)); });
+    column->addWidget(panel);
+
+    const qint64 count = drawings::count(drawing);
+    if (files.size() < count) {
+        auto *more = new KKitLabel(
+            strings.t(QStringLiteral("more")).replace(QStringLiteral("%d"),
+                                                      QString::number(count - files.size())),
+            13, QFont::Medium, kMuted);
+        more->setObjectName(QStringLiteral("drawing-peek-more"));
+        more->setTextFormat(Qt::PlainText);
+        more->setWordWrap(true);
+        column->addWidget(more);
+    }
+    if (files.size() >= 2) {
+        auto *chips = new QWidget;
+        chips->setObjectName(QStringLiteral("drawing-peek-chips"));
+        auto *flow = new KFlowLayout(chips, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < files.size(); ++i) {
+            auto *chip = new DrawingFileChip(files.at(i));
+            QObject::connect(chip, &QAbstractButton::clicked, content,
+                             [content, i] { KOverlayHost::close(content, QVariant(i)); });
+            flow->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+
+    auto *open = new QPushButton(KIcons::named(QStringLiteral("3d_rotation"), Qt::white),
+                                 strings.t(QStringLiteral("open")));
+    open->setObjectName(QStringLiteral("drawing-peek-open"));
+    open->setMinimumHeight(48);
+    open->setCursor(Qt::PointingHandCursor);
+    open->setStyleSheet(QStringLiteral(
+        "QPushButton#drawing-peek-open{background:#7C3AED;color:white;border:none;"
+        "border-radius:11px;font-weight:700;padding:0 16px;}"
+        "QPushButton#drawing-peek-open:hover{background:#6D28D9;}"));
+    QObject::connect(open, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant(0)); });
+    column->addWidget(open);
+
+    KOverlayOptions options;
+    options.radius = 14;
+    options.maxWidth = kPeekMaxWidth;
+    options.sideGap = context->window()->width() >= 600 ? 40 : 12;
+    options.edgeGap = 24;
+    options.objectName = QStringLiteral("drawing-peek-surface");
+    KOverlayHost *host = KOverlayHost::of(context);
+    const std::optional<QVariant> chosen = co_await host->showDialog(content, options);
+    if (!chosen || !context)
+        co_return;
+    co_await openDrawingViewer(context, files, chosen->toInt(), lang, label);
+}
+
+} // namespace
+
+// ---- texts
+
+DrawingTexts::DrawingTexts(kjson::Object texts, std::optional<QString> lang)
+    : m_texts(std::move(texts))
+{
+    QString code = lang.value_or(QString());
+    if (!lang && KSession::hasInstance())
+        code = KSession::instance().lang();
+    code = code.trimmed().toLower();
+    if (code.startsWith(QLatin1String("pt")))
+        m_base = QStringLiteral("pt");
+    else if (code == u"jp" || code.startsWith(QLatin1String("ja")))
+        m_base = QStringLiteral("jp");
+    else
+        m_base = QStringLiteral("en");
+}
+
+QString DrawingTexts::t(const QString &key) const
+{
+    const QString server = kjson::trimmed(kjson::at(m_texts, kjson::jstr(key).c_str()));
+    if (!server.isEmpty())
+        return server;
+    const QString full = QStringLiteral("drawing_") + key;
+    const QString text = S::tIn(m_base, full);
+    return text == full ? key : text;
+}
+
+// ---- drawing objects
+
+namespace drawings {
+
+bool _is3d(const kjson::Object &entry)
+{
+    const QString kind = kjson::trimmed(entry, "kind");
+    return kind == u"glb" || kind == u"cad3d";
+}
+
+const kjson::Object *hero(const kjson::Object *drawing)
+{
+    return drawing ? kjson::obj(kjson::at(*drawing, "hero")) : nullptr;
+}
+
+QString thumbUrl(const kjson::Object &drawing)
+{
+    const kjson::Object *thumb = kjson::obj(kjson::at(drawing, "thumb"));
+    return thumb ? kjson::trimmed(*thumb, "thumb_url") : QString();
+}
+
+qint64 count(const kjson::Object &drawing)
+{
+    return kjson::integer(kjson::at(drawing, "count"));
+}
+
+QList<kjson::Object> files(const kjson::Object &drawing)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *items = kjson::arr(kjson::at(drawing, "items"))) {
+        for (const kjson::Value &item : *items) {
+            if (item.is_object())
+                out.append(item.get_object());
+        }
+    }
+    if (out.isEmpty()) {
+        if (const kjson::Object *h = hero(&drawing))
+            out.append(*h);
+    }
+    return out;
+}
+
+QString badgeText(const kjson::Object &entry)
+{
+    if (_is3d(entry))
+        return QStringLiteral("3D");
+    return kjson::trimmed(entry, "ext").toUpper();
+}
+
+bool openable(const kjson::Object &entry)
+{
+    return kjson::integer(kjson::at(entry, "id")) >= 1 &&
+           kjson::integer(kjson::at(entry, "ticket_id")) >= 1;
+}
+
+QSizeF badgeSize(const kjson::Object &entry, bool large)
+{
+    const QString text = badgeText(entry);
+    if (text.isEmpty())
+        return {};
+    const QFontMetricsF metrics(badgeFont(large));
+    const QSizeF pad = large ? QSizeF(6, 2) : QSizeF(3, 1);
+    return {metrics.horizontalAdvance(text) + 2 * pad.width(),
+            metrics.height() * 1.1 + 2 * pad.height()};
+}
+
+void paintBadge(QPainter &p, const QPointF &bottomLeft, const kjson::Object &entry, bool large)
+{
+    const QString text = badgeText(entry);
+    if (text.isEmpty())
+        return;
+    const QSizeF size = badgeSize(entry, large);
+    const QRectF box(bottomLeft.x(), bottomLeft.y() - size.height(), size.width(), size.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 4, 4);
+    p.fillPath(shape, _is3d(entry) ? kBadge3d : kBadgeDark);
+    p.setPen(Qt::white);
+    p.setFont(badgeFont(large));
+    p.drawText(box, Qt::AlignCenter, text);
+    p.restore();
+}
+
+void paintTile(QPainter &p, const QRectF &area, const kjson::Object *drawing,
+               const QImage &preview, qreal size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(area.left() + 0.5, area.bottom() - size + 0.5, size - 1, size - 1);
+    QPainterPath shape;
+    shape.addRoundedRect(square, 8, 8);
+    const kjson::Object *h = hero(drawing);
+    if (!h) {
+        p.setPen(QPen(kFrameEmpty, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+        const qreal icon = 0.38 * size;
+        KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(icon / 2, icon / 2),
+                                       QSizeF(icon, icon)),
+                             KIcons::named(QStringLiteral("architecture")), kFrameEmpty);
+        p.restore();
+        return;
+    }
+    p.fillPath(shape, Qt::white);
+    p.save();
+    p.setClipPath(shape);
+    const qreal icon = 0.4 * size;
+    KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(icon / 2, icon / 2),
+                                   QSizeF(icon, icon)),
+                         KIcons::named(placeholderIcon(h)), kPlaceholder);
+    kPaintFitted(p, square.adjusted(2, 2, -2, -2), preview);
+    paintBadge(p, QPointF(square.left() + 2, square.bottom() - 2), *h, false);
+    p.restore();
+    p.setPen(QPen(kFrame, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+
+    const qint64 n = drawing ? count(*drawing) : 0;
+    if (n > 1) {
+        const QString text = QString::number(n);
+        const QFont font = KKitStyle::font(9.5, QFont::Black);
+        const qreal w = qMax<qreal>(16, QFontMetricsF(font).horizontalAdvance(text) + 8);
+        const QRectF bubble(area.right() - w, area.top(), w, 16);
+        QPainterPath pill;
+        pill.addRoundedRect(bubble, 8, 8);
+        p.fillPath(pill, kBubble);
+        p.setPen(Qt::white);
+        p.setFont(font);
+        p.drawText(bubble, Qt::AlignCenter, text);
+    }
+    p.restore();
+}
+
+} // namespace drawings
+
+QString drawingShortName(const QString &name)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.[\\p{L}\\p{N}]{2,5}$"));
+    const auto points = [](const QString &s) { return s.toUcs4(); };
+    const QList<uint> all = points(name);
+    if (all.size() <= 34)
+        return name;
+    QString rest = name;
+    const QRegularExpressionMatch match = extension.match(name);
+    if (match.hasMatch())
+        rest = name.left(match.capturedStart());
+    const QList<uint> kept = points(rest);
+    if (kept.size() <= 34)
+        return rest;
+    const auto text = [&kept](qsizetype from, qsizetype n) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData() + from), n);
+    };
+    return text(0, 11) + QStringLiteral("…") + text(kept.size() - 22, 22);
+}
+
+KViewerItem drawingViewerItem(const kjson::Object &file)
+{
+    QString name = kjson::trimmed(file, "file");
+    if (name.isEmpty())
+        name = kjson::trimmed(file, "name");
+    return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
+                           kjson::integer(kjson::at(file, "ticket_id")),
+                           qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))));
+}
+
+QCoro::Task<void> openDrawingViewer(QWidget *context, QList<kjson::Object> files, int index,
+                                    std::optional<QString> lang, QString label)
+{
+    Q_UNUSED(context);
+    QList<KViewerItem> items;
+    int start = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        if (!drawings::openable(files.at(i)))
+            continue;
+        if (i == index)
+            start = int(items.size());
+        items.append(drawingViewerItem(files.at(i)));
+    }
+    if (items.isEmpty())
+        co_return;
+    co_await kOpenViewer(std::move(items), start, std::move(lang), std::move(label));
+}
+
+QCoro::Task<void> showDrawingPeek(QWidget *context, kjson::Object drawing,
+                                  std::optional<QString> lang, kjson::Object texts,
+                                  QString label)
+{
+    co_await runPeek(QPointer<QWidget>(context), std::move(drawing), std::move(lang),
+                     std::move(texts), std::move(label));
+}
+
+// ---- tile
+
+DrawingThumb::DrawingThumb(std::optional<kjson::Object> drawing, int size, kjson::Object texts,
+                           std::optional<QString> lang, QString label, QWidget *parent)
+    : KTappable(parent), m_drawing(drawing.value_or(kjson::Object())), m_size(qMax(8, size)),
+      m_texts(std::move(texts)), m_lang(std::move(lang)), m_label(std::move(label)),
+      m_source(new KThumbSource(this))
+{
+    setObjectName(QStringLiteral("drawing-thumb"));
+    const kjson::Object *h = drawings::hero(&m_drawing);
+    m_hasHero = h != nullptr;
+    setFixedSize(sizeHint());
+    const DrawingTexts strings(m_texts, m_lang);
+    if (!m_hasHero) {
+        setTappable(false);
+        setToolTip(strings.t(QStringLiteral("empty")).toHtmlEscaped());
+        setAccessibleName(strings.t(QStringLiteral("empty")));
+    } else {
+        const QString tip = kjson::trimmed(*h, "name") + QStringLiteral(" — ") +
+                            strings.t(QStringLiteral("thumb_tip"));
+        setAccessibleName(tip);
+        setToolTip(tip.toHtmlEscaped());
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, &DrawingThumb::openPeek);
+    }
+    connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize DrawingThumb::sizeHint() const
+{
+    return {m_size + 6, m_size + 6};
+}
+
+void DrawingThumb::showEvent(QShowEvent *event)
+{
+    KTappable::showEvent(event);
+    if (m_started || !m_hasHero)
+        return;
+    m_started = true;
+    m_source->load(drawings::thumbUrl(m_drawing), 3 * m_size);
+}
+
+void DrawingThumb::openPeek()
+{
+    if (!m_hasHero)
+        return;
+    showDrawingPeek(this, m_drawing, m_lang, m_texts, m_label);
+}
+
+void DrawingThumb::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    drawings::paintTile(p, QRectF(rect()), m_hasHero ? &m_drawing : nullptr, m_source->image(),
+                        m_size);
+    if (m_hasHero) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0, 6, m_size, m_size), 8, 8);
+        p.setClipPath(shape);
+        paintFeedback(p);
+    }
+}
+
+// ---- file chip
+
+DrawingFileChip::DrawingFileChip(kjson::Object file, QWidget *parent)
+    : KTappable(parent), m_file(std::move(file)),
+      m_short(drawingShortName(kjson::trimmed(m_file, "name"))), m_source(new KThumbSource(this))
+{
+    setObjectName(QStringLiteral("drawing-chip"));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(kjson::trimmed(m_file, "name"));
+    setToolTip(accessibleName().toHtmlEscaped());
+    connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize DrawingFileChip::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(13, QFont::Bold));
+    const int name = qMin(kChipNameMax, metrics.horizontalAdvance(m_short));
+    const QSizeF badge = drawings::badgeSize(m_file, true);
+    const int badgeWidth = badge.isEmpty() ? 0 : int(std::ceil(badge.width())) + 8;
+    return {6 + kChipSquare + 8 + name + 8 + badgeWidth, kChipSquare + 12};
+}
+
+void DrawingFileChip::showEvent(QShowEvent *event)
+{
+    KTappable::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    if (kjson::trimmed(m_file, "kind").toLower() != u"dxf")
+        m_source->load(kjson::trimmed(m_file, "thumb_url"), kChipPreview);
+}
+
+void DrawingFileChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 9, 9);
+    p.fillPath(shape, Qt::white);
+    p.setPen(QPen(kFrame, 1));
+    p.drawPath(shape);
+
+    const QRectF square(6, (height() - kChipSquare) / 2.0, kChipSquare, kChipSquare);
+    QPainterPath squareShape;
+    squareShape.addRoundedRect(square, 6, 6);
+    p.save();
+    p.setClipPath(squareShape);
+    p.fillPath(squareShape, kPanel);
+    const QString kind = kjson::trimmed(m_file, "kind").toLower();
+    const QString icon = drawings::_is3d(m_file) ? QStringLiteral("view_in_ar")
+                         : kind == u"dxf"        ? QStringLiteral("architecture")
+                                                 : QStringLiteral("insert_drive_file");
+    KKitStyle::paintIcon(p, QRectF(square.center() - QPointF(8, 8), QSizeF(16, 16)),
+                         KIcons::named(icon), kPlaceholder);
+    kPaintFitted(p, square, m_source->image());
+    p.restore();
+
+    const QFont font = KKitStyle::font(13, QFont::Bold);
+    p.setFont(font);
+    p.setPen(kInk);
+    const QSizeF badge = drawings::badgeSize(m_file, true);
+    const qreal nameLeft = square.right() + 8;
+    const qreal nameRight = width() - 8 - (badge.isEmpty() ? 0 : badge.width() + 8);
+    const QRectF nameBox(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height());
+    p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(font).elidedText(m_short, Qt::ElideRight, int(nameBox.width())));
+    if (!badge.isEmpty())
+        drawings::paintBadge(p, QPointF(width() - 8 - badge.width(),
+                                        (height() + badge.height()) / 2.0),
+                             m_file, true);
+    paintFeedback(p);
+}

@@ -1,0 +1,784 @@
+#include "screens/work_orders/gyoumu_case_files.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/lang.h"
+#include "l10n/s.h"
+#include "screens/work_orders/wo_widgets.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "viewers/file_viewer_screen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kInk(0x0F, 0x17, 0x2A);
+const QColor kGrey(0x94, 0xA3, 0xB8);
+const QColor kMuted(0x64, 0x74, 0x8B);
+const QColor kBorder(0xE2, 0xE8, 0xF0);
+const QString kPath = QStringLiteral("/api/mobile/brisel/v1/gyoumu_case_files.php");
+
+QString fileName(const kjson::Object &file)
+{
+    const QString name = kjson::trimmed(file, "name");
+    return name.isEmpty() ? kjson::trimmed(file, "file") : name;
+}
+
+QList<kjson::Object> objectsOf(const kjson::Value *value)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &entry : *list) {
+            if (entry.is_object())
+                out.append(entry.get_object());
+        }
+    }
+    return out;
+}
+
+KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+                 bool wrap = true)
+{
+    auto *l = new KKitLabel(text, px, weight, color);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(wrap);
+    return l;
+}
+
+// The picker of linked files: one checkbox row per file of the case; Save closes with the
+// checked ids in the order of the files (a QVariantList of qint64).
+QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
+                       const QList<kjson::Object> &files, const QList<qint64> &linked,
+                       int windowHeight)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("gcf-picker"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 4, 16, 16);
+    column->setSpacing(8);
+    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, kInk));
+    column->addWidget(label(title, 13, QFont::Normal, kMuted));
+
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    auto boxes = std::make_shared<QList<QPair<qint64, QCheckBox *>>>();
+    for (const kjson::Object &file : files) {
+        const qint64 id = kjson::integer(kjson::at(file, "id"));
+        auto *rowWidget = new QWidget;
+        auto *row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        auto *check = new QCheckBox;
+        check->setObjectName(QStringLiteral("gcf-pick-%1").arg(id));
+        check->setChecked(linked.contains(id));
+        check->setAccessibleName(fileName(file));
+        row->addWidget(check);
+        const GyoumuFileTone tone = gyoumuFileTone(file);
+        row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto *name = label(fileName(file), 14, QFont::DemiBold, kInk, false);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(name);
+        const QString ext = kjson::trimmed(file, "ext").toUpper();
+        if (!ext.isEmpty())
+            texts->addWidget(label(ext, 11.5, QFont::Medium, kMuted, false));
+        row->addLayout(texts, 1);
+        rows->addWidget(rowWidget);
+        boxes->append({id, check});
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(list);
+    scroll->setMinimumHeight(qMin(list->sizeHint().height() + 4, qMax(120, windowHeight * 8 / 10 - 170)));
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(strings.t(QStringLiteral("cancel")));
+    cancel->setObjectName(QStringLiteral("gcf-cancel"));
+    auto *save = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
+                                 strings.t(QStringLiteral("save")));
+    save->setObjectName(QStringLiteral("gcf-save"));
+    save->setStyleSheet(QStringLiteral("QPushButton#gcf-save{background:#007BFF;color:white;"
+                                       "border:none;border-radius:11px;padding:8px 18px;"
+                                       "font-weight:600;}"));
+    QObject::connect(cancel, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, std::nullopt); });
+    QObject::connect(save, &QPushButton::clicked, content, [content, boxes] {
+        QVariantList ids;
+        for (const auto &[id, box] : *boxes) {
+            if (box->isChecked())
+                ids.append(id);
+        }
+        KOverlayHost::close(content, QVariant(ids));
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    return content;
+}
+
+QCoro::Task<void> pickAndPost(QPointer<GyoumuCaseFilesSection> section, QString lang,
+                              QString title, QList<kjson::Object> files, QList<qint64> linked,
+                              std::function<kjson::Object(QList<qint64>)> makeFields)
+{
+    if (!section)
+        co_return;
+    const GyoumuFilesStrings strings(lang);
+    QWidget *content =
+        pickerContent(strings, title, files, linked, section->window()->height());
+    KOverlayOptions options;
+    options.dragHandle = true;
+    options.maxHeightFactor = 0.8;
+    options.objectName = QStringLiteral("gcf-picker-surface");
+    KOverlayHost *host = KOverlayHost::of(section);
+    const std::optional<QVariant> result = co_await host->showSheet(content, options);
+    if (!section || !result)
+        co_return;
+    QList<qint64> ids;
+    for (const QVariant &id : result->toList())
+        ids.append(id.toLongLong());
+    section->post(makeFields(ids));
+}
+
+} // namespace
+
+// ---- texts, tones, items
+
+GyoumuFilesStrings::GyoumuFilesStrings(QString lang)
+{
+    const QString code = lang.trimmed().toLower();
+    if (code == u"ja")
+        m_lang = QStringLiteral("jp");
+    else if (KLang::isKnown(code))
+        m_lang = code;
+    else
+        m_lang = QStringLiteral("en");
+}
+
+QString GyoumuFilesStrings::t(const QString &key) const
+{
+    const QString full = QStringLiteral("gcf_") + key;
+    QString text = S::tIn(m_lang, full);
+    if (text == full)
+        text = S::tIn(QStringLiteral("jp"), full);
+    return text == full ? key : text;
+}
+
+QString GyoumuFilesStrings::f(const QString &key,
+                              const QList<QPair<QString, QString>> &values) const
+{
+    QString text = t(key);
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
+    return text;
+}
+
+GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
+{
+    const QString kind = kjson::trimmed(file, "kind").toLower();
+    const QString ext = kjson::trimmed(file, "ext").toLower();
+    static const QStringList models = {QStringLiteral("glb"),  QStringLiteral("gltf"),
+                                       QStringLiteral("step"), QStringLiteral("stp"),
+                                       QStringLiteral("iges"), QStringLiteral("igs"),
+                                       QStringLiteral("stl"),  QStringLiteral("obj")};
+    if (kind == u"dxf" || ext == u"dxf" || ext == u"dwg")
+        return {QColor(0x1D, 0x4E, 0xD8), QStringLiteral("architecture")};
+    if (kind == u"pdf" || ext == u"pdf")
+        return {QColor(0xDC, 0x26, 0x26), QStringLiteral("picture_as_pdf")};
+    if (kind == u"glb" || kind == u"cad3d" || models.contains(ext))
+        return {QColor(0x7C, 0x3A, 0xED), QStringLiteral("view_in_ar")};
+    if (kind == u"image")
+        return {QColor(0x15, 0x80, 0x3D), QStringLiteral("image")};
+    return {QColor(0x47, 0x55, 0x69), QStringLiteral("insert_drive_file")};
+}
+
+KViewerItem gyoumuFileItem(const kjson::Object &file)
+{
+    QString name = kjson::trimmed(file, "file");
+    if (name.isEmpty())
+        name = kjson::trimmed(file, "name");
+    if (!kjson::trimmed(file, "open_url").isEmpty()) {
+        kjson::Object copy = file;
+        copy["name"] = kjson::jstr(name);
+        return pieceDrawingItem(copy);
+    }
+    return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
+                           kjson::integer(kjson::at(file, "ticket_id")),
+                           qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
+                           kjson::trimmed(file, "created_label"));
+}
+
+QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, int index,
+                                  QString lang, QString label)
+{
+    Q_UNUSED(context);
+    QList<KViewerItem> items;
+    int start = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const kjson::Object &file = files.at(i);
+        if (kjson::integer(kjson::at(file, "id")) < 1 ||
+            kjson::integer(kjson::at(file, "ticket_id")) < 1)
+            continue;
+        if (i == index)
+            start = int(items.size());
+        items.append(gyoumuFileItem(file));
+    }
+    if (items.isEmpty())
+        co_return;
+    co_await kOpenViewer(std::move(items), start, std::move(lang), std::move(label));
+}
+
+QList<QPair<QString, QList<kjson::Object>>> gyoumuGroupByProcess(const QList<kjson::Object> &files)
+{
+    QList<QPair<QString, QList<kjson::Object>>> groups;
+    for (const kjson::Object &file : files) {
+        const QString key = kjson::trimmed(file, "process_label");
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&key](const auto &group) { return group.first == key; });
+        if (it == groups.end())
+            groups.append({key, {file}});
+        else
+            it->second.append(file);
+    }
+    return groups;
+}
+
+// ---- chips
+
+GyoumuFileChip::GyoumuFileChip(kjson::Object file, std::function<void()> onTap, bool large,
+                               QWidget *parent)
+    : KTappable(parent), m_file(std::move(file)), m_large(large)
+{
+    setObjectName(QStringLiteral("gcf-file-%1").arg(kjson::integer(kjson::at(m_file, "id"))));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name());
+    setToolTip(name().toHtmlEscaped());
+    if (onTap)
+        connect(this, &QAbstractButton::clicked, this, std::move(onTap));
+}
+
+QString GyoumuFileChip::name() const
+{
+    return fileName(m_file);
+}
+
+QSize GyoumuFileChip::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
+    const int nameWidth = qMin(m_large ? 320 : 220, metrics.horizontalAdvance(name()));
+    const QSize pad = m_large ? QSize(12, 10) : QSize(9, 6);
+    const int icon = m_large ? 20 : 16;
+    const QString ext = kjson::trimmed(m_file, "ext").toUpper();
+    const int badge =
+        ext.isEmpty() ? 0 : QFontMetrics(KKitStyle::font(10, QFont::Black)).horizontalAdvance(ext) + 12 + 6;
+    return {pad.width() * 2 + icon + 6 + nameWidth + badge,
+            pad.height() * 2 + qMax(icon, metrics.height())};
+}
+
+void GyoumuFileChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const GyoumuFileTone tone = gyoumuFileTone(m_file);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 8, 8);
+    p.fillPath(shape, KKitStyle::withAlpha(tone.color, 0.08));
+    p.setPen(QPen(KKitStyle::withAlpha(tone.color, 0.45), 1));
+    p.drawPath(shape);
+
+    const QSize pad = m_large ? QSize(12, 10) : QSize(9, 6);
+    const int icon = m_large ? 20 : 16;
+    KKitStyle::paintIcon(p, QRectF(pad.width(), (height() - icon) / 2.0, icon, icon),
+                         KIcons::named(tone.icon), tone.color);
+    const QString ext = kjson::trimmed(m_file, "ext").toUpper();
+    const QFont badgeFont = KKitStyle::font(10, QFont::Black);
+    const int badge = ext.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(ext) + 12;
+    const QFont font = KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold);
+    const qreal nameLeft = pad.width() + icon + 6;
+    const qreal nameRight = width() - pad.width() - (badge ? badge + 6 : 0);
+    p.setFont(font);
+    p.setPen(kInk);
+    p.drawText(QRectF(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height()),
+               Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(font).elidedText(name(), Qt::ElideRight,
+                                             int(qMax<qreal>(0, nameRight - nameLeft))));
+    if (badge) {
+        const QRectF pill(width() - pad.width() - badge, (height() - 16) / 2.0, badge, 16);
+        QPainterPath pillShape;
+        pillShape.addRoundedRect(pill, 4, 4);
+        p.fillPath(pillShape, tone.color);
+        p.setFont(badgeFont);
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, ext);
+    }
+    paintFeedback(p);
+}
+
+GyoumuFileChips::GyoumuFileChips(QList<kjson::Object> files, QString lang, QString label,
+                                 bool large, QList<QWidget *> trailing, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *flow = new KFlowLayout(this, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < files.size(); ++i) {
+        QPointer<QWidget> self(this);
+        auto onTap = [self, files, i, lang, label] {
+            if (self)
+                openGyoumuFiles(self, files, i, lang, label);
+        };
+        flow->addWidget(new GyoumuFileChip(files.at(i), onTap, large));
+    }
+    for (QWidget *view : trailing)
+        flow->addWidget(view);
+}
+
+QList<GyoumuFileChip *> GyoumuFileChips::chips() const
+{
+    return findChildren<GyoumuFileChip *>(Qt::FindDirectChildrenOnly);
+}
+
+// ---- product box
+
+GyoumuProductBox::GyoumuProductBox(const QString &line, QWidget *materials, QWidget *processes,
+                                   QWidget *parent)
+    : QWidget(parent), m_materials(materials), m_processes(processes)
+{
+    setObjectName(QStringLiteral("gcf-product"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(10);
+    auto *title = label(line, 15, QFont::Bold, kInk);
+    title->setObjectName(QStringLiteral("gcf-product-line"));
+    column->addWidget(title);
+    m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_columns->setSpacing(12);
+    if (m_materials)
+        m_columns->addWidget(m_materials, 1, Qt::AlignTop);
+    if (m_processes)
+        m_columns->addWidget(m_processes, 1, Qt::AlignTop);
+    column->addLayout(m_columns);
+}
+
+void GyoumuProductBox::place(bool side)
+{
+    m_side = side;
+    m_columns->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_columns->setSpacing(side ? 20 : 12);
+}
+
+void GyoumuProductBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool side = m_materials && m_processes && width() - 2 * kPadding >= kSideBySide;
+    if (side != m_side)
+        place(side);
+}
+
+void GyoumuProductBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBorder, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+// ---- section
+
+GyoumuCaseFilesSection::GyoumuCaseFilesSection(qint64 id, QString lang, QWidget *header,
+                                               QWidget *parent)
+    : QWidget(parent), m_id(id), m_strings(std::move(lang)), m_header(header)
+{
+    setObjectName(QStringLiteral("gcf-section"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (m_header)
+        column->addWidget(m_header);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(10);
+    column->addLayout(m_body);
+    rebuild();
+    reload();
+}
+
+GyoumuCaseFilesSection::~GyoumuCaseFilesSection() = default;
+
+QString GyoumuCaseFilesSection::url()
+{
+    return KConfig::baseUrl() + kPath;
+}
+
+void GyoumuCaseFilesSection::reload()
+{
+    m_failed = false;
+    rebuild();
+    fetch(++m_seq);
+}
+
+QCoro::Task<void> GyoumuCaseFilesSection::fetch(int seq)
+{
+    QPointer<GyoumuCaseFilesSection> guard(this);
+    kjson::Object query;
+    query["id"] = m_id;
+    std::optional<kjson::Object> answer;
+    int status = -1;
+    QString code;
+    try {
+        const QString address = url();
+        answer = co_await KApi::instance().get(address, query);
+    } catch (const KApiError &e) {
+        status = e.status();
+        code = e.code();
+    } catch (...) {
+        status = 0;
+    }
+    if (!guard || seq != m_seq)
+        co_return;
+    if (answer) {
+        apply(*answer);
+    } else if (status == 403 || status == 404 || code == u"not_found") {
+        m_hidden = true;
+    } else {
+        m_failed = true;
+    }
+    rebuild();
+    emit settled();
+}
+
+void GyoumuCaseFilesSection::apply(const kjson::Object &answer)
+{
+    if (kjson::isTrue(kjson::at(answer, "ok")) && !objectsOf(kjson::at(answer, "products")).isEmpty()) {
+        m_model = answer;
+        m_hidden = false;
+        m_failed = false;
+    } else {
+        m_hidden = true;
+    }
+}
+
+void GyoumuCaseFilesSection::post(kjson::Object fields)
+{
+    runPost(std::move(fields));
+}
+
+QCoro::Task<void> GyoumuCaseFilesSection::runPost(kjson::Object fields)
+{
+    QPointer<GyoumuCaseFilesSection> guard(this);
+    m_busy = true;
+    rebuild();
+    QPointer<QWidget> snackHost(window());
+    kjson::Object body;
+    body["id"] = m_id;
+    for (const auto &field : fields)
+        body[field.key()] = field.value();
+
+    std::optional<kjson::Object> answer;
+    bool apiError = false;
+    int status = 0;
+    QString code;
+    try {
+        const QString address = url();
+        const kjson::Value sent(body);
+        answer = co_await KApi::instance().post(address, sent);
+    } catch (const KApiError &e) {
+        apiError = true;
+        status = e.status();
+        code = e.code();
+    } catch (...) {
+    }
+    if (!guard)
+        co_return;
+    if (answer) {
+        // A newer load must not overwrite what this change answered.
+        ++m_seq;
+        apply(*answer);
+        if (snackHost)
+            KSnackBar::show(snackHost, m_strings.t(QStringLiteral("saved")), KSnackTone::Success);
+    } else if (status == 403) {
+        ++m_seq;
+        m_hidden = true;
+    } else if (apiError) {
+        if (snackHost)
+            KSnackBar::show(snackHost,
+                            m_strings.t(QStringLiteral("save_failed")) + QStringLiteral(" (") +
+                                (code.isEmpty() ? QString::number(status) : code) +
+                                QLatin1Char(')'),
+                            KSnackTone::Failure);
+        m_busy = false;
+        reload();
+        emit settled();
+        co_return;
+    } else if (snackHost) {
+        KSnackBar::show(snackHost, m_strings.t(QStringLiteral("save_failed")),
+                        KSnackTone::Failure);
+    }
+    m_busy = false;
+    rebuild();
+    emit settled();
+}
+
+QList<kjson::Object> GyoumuCaseFilesSection::caseFiles() const
+{
+    return m_model ? objectsOf(kjson::at(*m_model, "files")) : QList<kjson::Object>();
+}
+
+bool GyoumuCaseFilesSection::canEdit() const
+{
+    return m_model && kjson::isTrue(kjson::at(*m_model, "can_edit"));
+}
+
+QList<kjson::Object> GyoumuCaseFilesSection::filesOf(const kjson::Object &entry) const
+{
+    const QList<kjson::Object> files = caseFiles();
+    QList<kjson::Object> out;
+    const kjson::Array *ids = kjson::arr(kjson::at(entry, "file_ids"));
+    if (!ids)
+        return out;
+    for (const kjson::Value &id : *ids) {
+        const qint64 wanted = kjson::integer(&id);
+        if (wanted == 0)
+            continue;
+        for (const kjson::Object &file : files) {
+            if (kjson::integer(kjson::at(file, "id")) == wanted) {
+                out.append(file);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+void GyoumuCaseFilesSection::rebuild()
+{
+    kClearLayout(m_body);
+    const bool nothing = m_hidden || (!m_failed && !m_model);
+    setVisible(!nothing);
+    if (m_header)
+        m_header->setVisible(!nothing);
+    if (nothing)
+        return;
+    if (m_failed) {
+        m_body->addWidget(kRetryBox(m_strings.t(QStringLiteral("error")),
+                                    m_strings.t(QStringLiteral("retry")),
+                                    QStringLiteral("gcf-retry"), [this] { reload(); }));
+        return;
+    }
+    const QList<kjson::Object> files = caseFiles();
+    if (files.isEmpty()) {
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("gcf-no-files"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("QWidget#gcf-no-files{background:#F8FAFC;border:1px "
+                                          "solid #E2E8F0;border-radius:10px;}"));
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(14, 12, 14, 12);
+        column->setSpacing(8);
+        column->addWidget(label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kMuted));
+        const QString web = kjson::trimmed(*m_model, "web_url");
+        if (kIsTrustedWebUrl(web)) {
+            auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
+                                            m_strings.t(QStringLiteral("open_web")), false);
+            open->setObjectName(QStringLiteral("gcf-open-web"));
+            connect(open, &QAbstractButton::clicked, this, [web] { kOpenWeb(web); });
+            column->addWidget(open, 0, Qt::AlignLeft);
+        }
+        m_body->addWidget(box);
+    }
+    for (const kjson::Object &product : objectsOf(kjson::at(*m_model, "products")))
+        m_body->addWidget(productBox(product));
+    if (m_busy) {
+        auto *bar = new QProgressBar;
+        bar->setObjectName(QStringLiteral("gcf-busy"));
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(2);
+        m_body->addWidget(bar);
+    }
+}
+
+QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
+{
+    const bool edit = canEdit() && !caseFiles().isEmpty();
+    const qint64 productId = kjson::integer(kjson::at(product, "product_id"));
+    const QString line = m_strings.t(QStringLiteral("product")) + QLatin1Char(' ') +
+                         kjson::trimmed(product, "product_no") + QStringLiteral("  ") +
+                         kjson::trimmed(product, "name");
+
+    QWidget *materialsColumn = nullptr;
+    const QList<kjson::Object> materials = objectsOf(kjson::at(product, "materials"));
+    const QList<kjson::Object> processes = objectsOf(kjson::at(product, "processes"));
+    const auto columnOf = [](const QString &heading) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        column->addWidget(label(heading, 12.5, QFont::Bold, kMuted, false));
+        return std::pair{box, column};
+    };
+    if (!materials.isEmpty()) {
+        auto [box, column] = columnOf(m_strings.t(QStringLiteral("materials")));
+        for (const kjson::Object &material : materials) {
+            const QString no = kjson::trimmed(material, "no");
+            const QString title =
+                ((no.isEmpty() ? QString() : QStringLiteral("No.") + no + QStringLiteral("  ")) +
+                 kjson::trimmed(material, "label"))
+                    .trimmed();
+            const QList<kjson::Object> linked = filesOf(material);
+            QList<QWidget *> buttons;
+            if (edit) {
+                const qint64 materialId = kjson::integer(kjson::at(material, "id"));
+                QList<qint64> ids;
+                for (const kjson::Object &file : linked)
+                    ids << kjson::integer(kjson::at(file, "id"));
+                buttons << addButton(QStringLiteral("gcf-mat-%1").arg(materialId), title, ids,
+                                     [materialId](QList<qint64> chosen) {
+                                         kjson::Object fields;
+                                         fields["action"] = "material_set";
+                                         fields["material_id"] = materialId;
+                                         kjson::Array list;
+                                         for (qint64 id : chosen)
+                                             list.emplace_back(id);
+                                         fields["attachment_ids"] = std::move(list);
+                                         return fields;
+                                     });
+            }
+            column->addWidget(row(title, kjson::trimmed(material, "drawing_no"), false, linked,
+                                  buttons));
+        }
+        materialsColumn = box;
+    }
+    QWidget *processesColumn = nullptr;
+    if (!processes.isEmpty()) {
+        auto [box, column] = columnOf(m_strings.t(QStringLiteral("processes")));
+        for (const kjson::Object &process : processes) {
+            const kjson::Value *inList = kjson::at(process, "in_list");
+            const bool listed = !(inList && inList->is_bool() && !inList->get_bool());
+            const QString key = kjson::trimmed(process, "key");
+            const QString title = kjson::trimmed(process, "label");
+            const qint64 minutes = kjson::integer(kjson::at(process, "minutes"));
+            QStringList subtitle;
+            if (minutes > 0)
+                subtitle << m_strings.f(QStringLiteral("minutes"),
+                                        {{QStringLiteral("n"), QString::number(minutes)}});
+            if (!listed)
+                subtitle << m_strings.t(QStringLiteral("out_of_list"));
+            const QList<kjson::Object> linked = filesOf(process);
+            QList<qint64> ids;
+            for (const kjson::Object &file : linked)
+                ids << kjson::integer(kjson::at(file, "id"));
+            const auto fieldsFor = [productId, key](const char *action, QList<qint64> chosen) {
+                kjson::Object fields;
+                fields["action"] = action;
+                fields["product_id"] = productId;
+                fields["process_key"] = kjson::jstr(key);
+                kjson::Array list;
+                for (qint64 id : chosen)
+                    list.emplace_back(id);
+                fields["attachment_ids"] = std::move(list);
+                return fields;
+            };
+            QList<QWidget *> buttons;
+            if (canEdit() && listed && !caseFiles().isEmpty()) {
+                buttons << addButton(QStringLiteral("gcf-proc-") + key, title, ids,
+                                     [fieldsFor](QList<qint64> chosen) {
+                                         return fieldsFor("process_set", std::move(chosen));
+                                     });
+            }
+            if (canEdit() && !listed && !linked.isEmpty()) {
+                auto *unlink = new QPushButton(KIcons::named(QStringLiteral("link_off"),
+                                                             QColor(0xB9, 0x1C, 0x1C)),
+                                               m_strings.t(QStringLiteral("unlink")));
+                unlink->setObjectName(QStringLiteral("gcf-unlink-") + key);
+                unlink->setFlat(true);
+                unlink->setCursor(Qt::PointingHandCursor);
+                unlink->setStyleSheet(QStringLiteral("QPushButton{color:#B91C1C;border:none;"
+                                                     "font-weight:600;padding:4px 6px;"
+                                                     "min-height:0px;background:transparent;}"));
+                unlink->setEnabled(!m_busy);
+                QPointer<GyoumuCaseFilesSection> self(this);
+                connect(unlink, &QPushButton::clicked, this, [self, fieldsFor, ids] {
+                    if (self && !self->busy())
+                        self->post(fieldsFor("process_unlink", ids));
+                });
+                buttons << unlink;
+            }
+            column->addWidget(row(title, subtitle.join(QStringLiteral(" · ")), !listed, linked,
+                                  buttons));
+        }
+        processesColumn = box;
+    }
+    return new GyoumuProductBox(line.trimmed(), materialsColumn, processesColumn);
+}
+
+QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtitle, bool greyed,
+                                     const QList<kjson::Object> &files, QList<QWidget *> buttons)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? kGrey : kInk);
+    head->addWidget(titleLabel, 1);
+    if (!subtitle.isEmpty()) {
+        auto *sub = label(subtitle, 12, QFont::Normal, kMuted);
+        sub->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        head->addWidget(sub, 0);
+    }
+    column->addLayout(head);
+    if (files.isEmpty() && buttons.isEmpty()) {
+        column->addWidget(label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, kGrey));
+        return box;
+    }
+    QList<QWidget *> trailing;
+    if (files.isEmpty())
+        trailing << label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, kGrey, false);
+    trailing << buttons;
+    column->addWidget(new GyoumuFileChips(files, m_strings.lang(), title, false, trailing));
+    return box;
+}
+
+QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &title,
+                                           QList<qint64> linked,
+                                           std::function<kjson::Object(QList<qint64>)> makeFields)
+{
+    auto *button = new QPushButton(m_strings.t(QStringLiteral("add")));
+    button->setObjectName(key);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #CBD5E1;border-radius:8px;"
+                                         "padding:3px 10px;color:#1E3A8A;background:white;"
+                                         "font-weight:600;min-height:0px;min-width:0px;}"
+                                         "QPushButton:disabled{color:#94A3B8;}"));
+    button->setEnabled(!m_busy);
+    QPointer<GyoumuCaseFilesSection> self(this);
+    const QString lang = m_strings.lang();
+    connect(button, &QPushButton::clicked, this, [self, lang, title, linked, makeFields] {
+        if (!self || self->busy())
+            return;
+        pickAndPost(self, lang, title, self->caseFiles(), linked, makeFields);
+    });
+    return button;
+}

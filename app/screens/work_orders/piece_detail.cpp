@@ -1,0 +1,690 @@
+#include "screens/work_orders/piece_detail.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/work_orders/thumb_source.h"
+#include "screens/work_orders/wo_widgets.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+#include "viewers/file_viewer_screen.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+// The piece views' own colours.
+const QColor kSlate900(0x0F, 0x17, 0x2A);
+const QColor kSlate800(0x1E, 0x29, 0x3B);
+const QColor kSlate500(0x64, 0x74, 0x8B);
+const QColor kSlate400(0x94, 0xA3, 0xB8);
+const QColor kSlate300(0xCB, 0xD5, 0xE1);
+const QColor kSlate200(0xE2, 0xE8, 0xF0);
+const QColor kSheetFill(0xF1, 0xF5, 0xF9);
+const QColor kAmber(0xF5, 0x9E, 0x0B);
+const QColor kAmberPale(0xFF, 0xFB, 0xEB);
+const QColor kAmberBrown(0xB4, 0x53, 0x09);
+const QColor kBlue(0x1D, 0x4E, 0xD8);
+const QColor kMarkBlue(0x25, 0x63, 0xEB);
+const QColor kViolet(0x7C, 0x3A, 0xED);
+const QColor kGreen(0x15, 0x80, 0x3D);
+
+struct ChipTone {
+    QColor text;
+    QColor fill;
+};
+const ChipTone kCutTone{QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7)};
+const ChipTone kProcTone{QColor(0x1E, 0x3A, 0x8A), QColor(0xDB, 0xEA, 0xFE)};
+const ChipTone kReuseTone{QColor(0x16, 0x65, 0x34), QColor(0xDC, 0xFC, 0xE7)};
+const ChipTone kRestTone{QColor(0x47, 0x55, 0x69), QColor(0xF1, 0xF5, 0xF9)};
+
+constexpr int kTileWidth = 132;
+constexpr int kTileHeight = 110;
+constexpr int kTileDecode = 400;
+constexpr int kWideCard = 640;
+
+QString css(const QColor &c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alphaF(), 0, 'f', 3);
+}
+
+KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
+                bool wrap = true)
+{
+    auto *label = new KKitLabel(value, px, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QWidget *flowBox(KFlowLayout **flowOut, int gap)
+{
+    auto *box = new QWidget;
+    auto *flow = new KFlowLayout(box, gap, gap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    *flowOut = flow;
+    return box;
+}
+
+QWidget *chip(const QString &value, const ChipTone &tone)
+{
+    auto *label = text(value, 14.5, QFont::Bold, tone.text);
+    label->setObjectName(QStringLiteral("piece-chip"));
+    QColor border = tone.text;
+    border.setAlphaF(0.35);
+    label->setStyleSheet(QStringLiteral("QLabel#piece-chip{color:%3;background:%1;border:1px solid "
+                                        "%2;border-radius:6px;padding:4px 9px;}")
+                             .arg(css(tone.fill), css(border), css(tone.text)));
+    return label;
+}
+
+QWidget *factBox(const pieces::Fact &fact)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("piece-fact"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:#F8FAFC;border:1px solid "
+                                      "#E2E8F0;border-radius:6px;}"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(9, 5, 9, 6);
+    column->setSpacing(1);
+    column->addWidget(text(fact.label, 11, QFont::Medium, kSlate500, false));
+    column->addWidget(text(fact.value, 14, QFont::DemiBold, kSlate900));
+    return box;
+}
+
+QWidget *section(const QString &icon, const QColor &color, const QString &title,
+                 QWidget *content)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addWidget(new KIconView(KIcons::named(icon), 18, color));
+    head->addWidget(text(title, 14, QFont::Bold, color, false), 1);
+    column->addLayout(head);
+    column->addWidget(content);
+    return box;
+}
+
+QWidget *chipsOr(const QList<QString> &texts, const ChipTone &tone, const QString &none,
+                 const QList<ChipTone> &tones = {})
+{
+    if (texts.isEmpty())
+        return text(none, 13.5, QFont::Normal, kSlate500);
+    KFlowLayout *flow = nullptr;
+    QWidget *box = flowBox(&flow, 6);
+    for (int i = 0; i < texts.size(); ++i)
+        flow->addWidget(chip(texts.at(i), tones.isEmpty() ? tone : tones.at(i)));
+    return box;
+}
+
+QWidget *noDrawingBox(const QString &label)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("piece-no-drawing"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setFixedSize(kTileWidth, kTileHeight);
+    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:#F8FAFC;border:1px "
+                                      "solid #CBD5E1;border-radius:6px;}"));
+    auto *column = new QVBoxLayout(box);
+    column->setAlignment(Qt::AlignCenter);
+    auto *icon = new KIconView(KIcons::named(QStringLiteral("image_not_supported")), 30, kSlate400);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *caption = text(label, 12, QFont::Medium, kSlate500);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    return box;
+}
+
+QCoro::Task<kjson::Object> apiLoad(QString path, kjson::Object query)
+{
+    const QString url = KConfig::baseUrl() + path;
+    kjson::Object answer = co_await KApi::instance().get(url, std::move(query));
+    co_return answer;
+}
+
+QScrollArea *enclosingScroll(const QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PieceLoader pieceApiLoader()
+{
+    return [](QString path, kjson::Object query) { return apiLoad(std::move(path), std::move(query)); };
+}
+
+// ---- drawing tile
+
+PieceDrawingThumb::PieceDrawingThumb(kjson::Object drawing, QList<kjson::Object> drawings,
+                                     QString lang, QString title, QWidget *parent)
+    : KTappable(parent), m_drawing(std::move(drawing)), m_drawings(std::move(drawings)),
+      m_lang(std::move(lang)), m_title(std::move(title)), m_source(new KThumbSource(this))
+{
+    setObjectName(QStringLiteral("piece-drawing"));
+    setFixedSize(kTileWidth, kTileHeight);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(pieces::_s(kjson::at(m_drawing, "name")));
+    setToolTip(accessibleName().toHtmlEscaped());
+    connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::clicked, this, &PieceDrawingThumb::open);
+}
+
+void PieceDrawingThumb::showEvent(QShowEvent *event)
+{
+    KTappable::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_source->load(pieces::_s(kjson::at(m_drawing, "thumbnail_url")), kTileDecode);
+}
+
+void PieceDrawingThumb::open()
+{
+    kPushViewer(pieceDrawingScreen(m_drawing, m_lang, m_title, m_drawings));
+}
+
+void PieceDrawingThumb::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 6, 6);
+    p.fillPath(shape, Qt::white);
+    p.save();
+    p.setClipPath(shape);
+    const KThumbSource::State state = m_source->state();
+    if (!m_source->image().isNull()) {
+        kPaintFitted(p, box.adjusted(2, 2, -2, -2), m_source->image());
+    } else if (state == KThumbSource::State::Loading) {
+        kPaintSpinner(p, box.center(), 22, kSlate400);
+    } else {
+        // The kind view: an icon above the kind in upper case.
+        const QString kind = pieces::_s(kjson::at(m_drawing, "kind"));
+        const bool pdf = kind.toLower() == u"pdf";
+        const QRectF icon(box.center().x() - 17, box.center().y() - 26, 34, 34);
+        KKitStyle::paintIcon(p, icon,
+                             KIcons::named(pdf ? QStringLiteral("picture_as_pdf")
+                                               : QStringLiteral("architecture")),
+                             kSlate400);
+        p.setPen(kSlate500);
+        p.setFont(KKitStyle::font(11, QFont::Bold));
+        p.drawText(QRectF(box.left() + 4, icon.bottom() + 4, box.width() - 8, 18),
+                   Qt::AlignHCenter | Qt::AlignTop, kind.toUpper());
+    }
+    // The zoom mark in the lower right corner.
+    const QRectF mark(box.right() - 26, box.bottom() - 26, 22, 22);
+    QPainterPath markShape;
+    markShape.addRoundedRect(mark, 5, 5);
+    p.fillPath(markShape, QColor(0x0F, 0x17, 0x2A, 0x99));
+    KKitStyle::paintIcon(p, mark.adjusted(3, 3, -3, -3), KIcons::named(QStringLiteral("zoom_in")),
+                         Qt::white);
+    p.restore();
+    p.setPen(QPen(kSlate300, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+    paintFeedback(p);
+}
+
+KFileViewerScreen *pieceDrawingScreen(const kjson::Object &drawing, QString lang, QString title,
+                                      const QList<kjson::Object> &drawings)
+{
+    const QList<kjson::Object> list = drawings.isEmpty() ? QList<kjson::Object>{drawing} : drawings;
+    QList<KViewerItem> items;
+    items.reserve(list.size());
+    int start = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        items.append(pieceDrawingItem(list.at(i)));
+        if (list.at(i) == drawing && start == 0)
+            start = i;
+    }
+    return new KFileViewerScreen(std::move(items), start, std::move(lang), std::move(title));
+}
+
+// ---- card
+
+PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QString badge,
+                     QWidget *parent)
+    : QWidget(parent), m_piece(std::move(piece)), m_highlighted(highlighted)
+{
+    setObjectName(QStringLiteral("piece-card"));
+    const PieceStrings strings(lang);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 14, 14, 14);
+    outer->setSpacing(10);
+
+    // Head row: the number block and the names.
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto *number = new QWidget;
+    number->setObjectName(QStringLiteral("piece-number"));
+    number->setAttribute(Qt::WA_StyledBackground);
+    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:#1E293B;"
+                                         "border-radius:8px;}"));
+    number->setMinimumWidth(64);
+    auto *numberColumn = new QVBoxLayout(number);
+    numberColumn->setContentsMargins(10, 6, 10, 6);
+    numberColumn->setSpacing(0);
+    auto *no = text(QStringLiteral("No."), 11, QFont::DemiBold, QColor(0xE2, 0xE8, 0xF0), false);
+    no->setAlignment(Qt::AlignHCenter);
+    auto *digits = text(pieces::numberText(m_piece), 24, QFont::Black, Qt::white, false);
+    digits->setObjectName(QStringLiteral("piece-no"));
+    digits->setAlignment(Qt::AlignHCenter);
+    numberColumn->addWidget(no);
+    numberColumn->addWidget(digits);
+    head->addWidget(number, 0, Qt::AlignTop);
+
+    auto *names = new QVBoxLayout;
+    names->setSpacing(3);
+    if (!badge.isEmpty()) {
+        auto *pill = text(badge, 11.5, QFont::Bold, Qt::white, false);
+        pill->setObjectName(QStringLiteral("piece-badge"));
+        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{color:white;background:#F59E0B;"
+                                           "border-radius:4px;padding:1px 7px;}"));
+        names->addWidget(pill, 0, Qt::AlignLeft);
+    }
+    const QString mark = pieces::_s(kjson::at(m_piece, "mark"));
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(0);
+    if (!mark.isEmpty())
+        nameRow->addWidget(text(mark + QStringLiteral("  "), 16, QFont::Bold, kMarkBlue, false), 0,
+                           Qt::AlignTop);
+    auto *name = text(pieces::displayName(m_piece), 16, QFont::Bold, kSlate900);
+    name->setObjectName(QStringLiteral("piece-name"));
+    nameRow->addWidget(name, 1);
+    names->addLayout(nameRow);
+    const QString quantity = pieces::quantityLine(m_piece);
+    if (!quantity.isEmpty())
+        names->addWidget(text(quantity, 14, QFont::Bold, kAmberBrown, false));
+    names->addStretch(1);
+    head->addLayout(names, 1);
+    outer->addLayout(head);
+
+    // Facts and sections.
+    auto *details = new QWidget;
+    auto *detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    detailColumn->setSpacing(12);
+    const QList<pieces::Fact> facts = pieces::facts(m_piece, strings);
+    if (!facts.isEmpty()) {
+        KFlowLayout *flow = nullptr;
+        QWidget *box = flowBox(&flow, 8);
+        box->setObjectName(QStringLiteral("piece-facts"));
+        for (const pieces::Fact &fact : facts)
+            flow->addWidget(factBox(fact));
+        detailColumn->addWidget(box);
+    }
+    const auto listOf = [this](const char *member) {
+        return pieces::_l(kjson::at(m_piece, member)).value_or(QList<kjson::Object>());
+    };
+    QList<QString> cuts;
+    for (const kjson::Object &entry : listOf("cut"))
+        cuts << pieces::procText(entry);
+    detailColumn->addWidget(section(QStringLiteral("content_cut"), kAmberBrown, strings.t("cut"),
+                                    chipsOr(cuts, kCutTone, strings.t("no_cut"))));
+    QList<QString> procs;
+    for (const kjson::Object &entry : listOf("instructions"))
+        procs << pieces::procText(entry);
+    detailColumn->addWidget(section(QStringLiteral("build"), kBlue, strings.t("proc"),
+                                    chipsOr(procs, kProcTone, strings.t("no_proc"))));
+    const QString next = pieces::_s(kjson::at(m_piece, "next_route"));
+    if (!next.isEmpty())
+        detailColumn->addWidget(section(QStringLiteral("route"), kViolet, strings.t("next"),
+                                        text(next, 14, QFont::Medium, kSlate800)));
+    const QList<kjson::Object> offcuts = listOf("offcuts");
+    QWidget *rest = nullptr;
+    if (offcuts.isEmpty()) {
+        rest = text(strings.t("no_rest"), 13.5, QFont::Normal, kSlate500);
+    } else {
+        QList<QString> texts;
+        QList<ChipTone> tones;
+        for (const kjson::Object &entry : offcuts) {
+            texts << pieces::offcutText(entry, strings);
+            tones << (kjson::isTrue(kjson::at(entry, "reusable")) ? kReuseTone : kRestTone);
+        }
+        rest = new QWidget;
+        auto *restColumn = new QVBoxLayout(rest);
+        restColumn->setContentsMargins(0, 0, 0, 0);
+        restColumn->setSpacing(4);
+        restColumn->addWidget(chipsOr(texts, kRestTone, QString(), tones));
+        restColumn->addWidget(text(strings.t("shared_bar"), 12, QFont::Normal, kSlate500));
+    }
+    detailColumn->addWidget(section(QStringLiteral("straighten"), kGreen, strings.t("rest"), rest));
+
+    // Drawings.
+    const QList<kjson::Object> drawings = listOf("drawings");
+    if (drawings.isEmpty()) {
+        m_drawings = noDrawingBox(strings.t("no_drawing"));
+    } else {
+        KFlowLayout *flow = nullptr;
+        m_drawings = flowBox(&flow, 6);
+        const QString title = pieces::drawingTitle(m_piece);
+        for (const kjson::Object &drawing : drawings)
+            flow->addWidget(new PieceDrawingThumb(drawing, drawings, strings.lang(), title));
+    }
+    m_drawings->setObjectName(m_drawings->objectName().isEmpty()
+                                  ? QStringLiteral("piece-drawings")
+                                  : m_drawings->objectName());
+
+    m_lower = new QBoxLayout(QBoxLayout::BottomToTop);
+    m_lower->addWidget(details, 1);
+    m_lower->addWidget(m_drawings, 0);
+    outer->addLayout(m_lower);
+    placeColumns(false);
+}
+
+void PieceCard::placeColumns(bool wide)
+{
+    m_wide = wide;
+    m_lower->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
+    m_lower->setSpacing(wide ? 14 : 10);
+    m_drawings->setMaximumWidth(wide ? 280 : QWIDGETSIZE_MAX);
+    m_lower->setAlignment(m_drawings, wide ? Qt::AlignTop : Qt::Alignment());
+}
+
+void PieceCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = width() >= kWideCard;
+    if (wide != m_wide)
+        placeColumns(wide);
+}
+
+void PieceCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal line = m_highlighted ? 2 : 1;
+    const QRectF box = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    p.setPen(QPen(m_highlighted ? kAmber : kSlate200, line));
+    p.setBrush(m_highlighted ? kAmberPale : QColor(Qt::white));
+    p.drawRoundedRect(box, 12, 12);
+}
+
+// ---- list
+
+PieceDetailList::PieceDetailList(int initialLimit, bool hideWhenEmpty, QWidget *header,
+                                 qint64 ticketId, PieceLoader load, QString lang,
+                                 qint64 focusMaterialId, bool embedded, QWidget *parent)
+    : QWidget(parent), m_initialLimit(qMax(0, initialLimit)), m_hideWhenEmpty(hideWhenEmpty),
+      m_header(header), m_ticketId(ticketId), m_load(load ? std::move(load) : pieceApiLoader()),
+      m_strings(std::move(lang)), m_focusMaterialId(focusMaterialId), m_embedded(embedded)
+{
+    setObjectName(QStringLiteral("piece-list"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("piece-list-content"));
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(embedded ? QMargins() : QMargins(12, 12, 12, 12));
+    column->setSpacing(10);
+    if (m_header)
+        column->addWidget(m_header);
+    m_rows = new QVBoxLayout;
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(10);
+    column->addLayout(m_rows);
+    if (!embedded)
+        column->addStretch(1);
+
+    if (embedded) {
+        outer->addWidget(m_content);
+    } else {
+        m_scroll = new QScrollArea;
+        m_scroll->setObjectName(QStringLiteral("piece-list-scroll"));
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setWidget(m_content);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_content->setAutoFillBackground(false);
+        outer->addWidget(m_scroll);
+    }
+    m_loading = true;
+    rebuild();
+}
+
+PieceDetailList::~PieceDetailList() = default;
+
+void PieceDetailList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    reload();
+}
+
+void PieceDetailList::reload()
+{
+    m_failed = false;
+    m_loading = true;
+    m_pieces.clear();
+    rebuild();
+    fetch(++m_seq);
+}
+
+QCoro::Task<void> PieceDetailList::fetch(int seq)
+{
+    QPointer<PieceDetailList> guard(this);
+    kjson::Object query;
+    query["id"] = kjson::jstr(QString::number(m_ticketId));
+    query["ui_lang"] = kjson::jstr(m_strings.uiLang());
+    const PieceLoader load = m_load;
+    QList<kjson::Object> list;
+    bool failed = false;
+    try {
+        const QString path = QString::fromLatin1(kPieceDetailPath);
+        const kjson::Object answer = co_await load(path, query);
+        list = pieces::readAnswer(answer);
+    } catch (...) {
+        failed = true;
+    }
+    if (!guard || seq != m_seq)
+        co_return;
+    m_loading = false;
+    m_failed = failed;
+    m_pieces = failed ? QList<kjson::Object>() : list;
+    rebuild();
+    emit loaded();
+    if (m_focusCard)
+        QTimer::singleShot(0, this, [this] { scrollToFocus(0); });
+}
+
+QList<PieceCard *> PieceDetailList::cards() const
+{
+    QList<PieceCard *> out;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (auto *card = qobject_cast<PieceCard *>(m_rows->itemAt(i)->widget()))
+            out.append(card);
+    }
+    return out;
+}
+
+bool PieceDetailList::isBlank() const
+{
+    return m_content->isHidden() && (!m_scroll || m_scroll->isHidden());
+}
+
+QScrollArea *PieceDetailList::scroller() const
+{
+    return m_scroll ? m_scroll : enclosingScroll(this);
+}
+
+void PieceDetailList::rebuild()
+{
+    kClearLayout(m_rows);
+    m_focusCard = nullptr;
+    const bool blank = m_hideWhenEmpty && (m_failed || m_loading || m_pieces.isEmpty());
+    m_content->setVisible(!blank);
+    if (m_scroll)
+        m_scroll->setVisible(!blank);
+    if (blank)
+        return;
+
+    if (m_failed) {
+        m_rows->addWidget(kRetryBox(m_strings.t("error"), m_strings.t("retry"),
+                                    QStringLiteral("piece-retry"), [this] { reload(); }));
+        return;
+    }
+    if (m_loading) {
+        m_rows->addWidget(new KLoading);
+        return;
+    }
+    if (m_pieces.isEmpty()) {
+        auto *empty = text(m_strings.t("empty"), 14, QFont::Medium, kSlate500);
+        empty->setObjectName(QStringLiteral("piece-empty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(14, 24, 14, 24);
+        m_rows->addWidget(empty);
+        return;
+    }
+
+    QList<kjson::Object> focused;
+    QList<kjson::Object> others;
+    for (const kjson::Object &piece : m_pieces) {
+        if (m_focusMaterialId >= 1 && pieces::materialId(piece) == m_focusMaterialId)
+            focused.append(piece);
+        else
+            others.append(piece);
+    }
+    auto *hint = text(m_strings.t("hint"), 12.5, QFont::Normal, kSlate500);
+    hint->setObjectName(QStringLiteral("piece-hint"));
+    m_rows->addWidget(hint);
+    for (const kjson::Object &piece : focused) {
+        auto *card = new PieceCard(piece, m_strings.lang(), true, m_strings.t("scanned"));
+        if (!m_focusCard)
+            m_focusCard = card;
+        m_rows->addWidget(card);
+    }
+    const auto showAll = [this] {
+        auto *all = new KOutlineButton(KIcons::named(QStringLiteral("list")),
+                                       m_strings.t("all") + QStringLiteral(" (%1)")
+                                                               .arg(m_pieces.size()),
+                                       false);
+        all->setObjectName(QStringLiteral("piece-all"));
+        connect(all, &QAbstractButton::clicked, this, [this] {
+            m_collapsed = false;
+            rebuild();
+        });
+        m_rows->addWidget(all);
+    };
+    if (!focused.isEmpty() && m_collapsed && !others.isEmpty()) {
+        showAll();
+        return;
+    }
+    const bool limited = focused.isEmpty() && m_collapsed && m_initialLimit > 0 &&
+                         m_initialLimit < others.size();
+    const int shown = limited ? m_initialLimit : int(others.size());
+    for (int i = 0; i < shown; ++i)
+        m_rows->addWidget(new PieceCard(others.at(i), m_strings.lang(), false, QString()));
+    if (limited)
+        showAll();
+}
+
+void PieceDetailList::scrollToFocus(int attempt)
+{
+    if (!isVisible())
+        return;
+    QScrollArea *area = scroller();
+    PieceCard *card = m_focusCard;
+    if (!card || !area || !area->widget()) {
+        if (attempt < 3)
+            QTimer::singleShot(250, this, [this, attempt] { scrollToFocus(attempt + 1); });
+        return;
+    }
+    // Lay the page out now, so that the card's place is final.
+    if (QLayout *layout = area->widget()->layout())
+        layout->activate();
+    QScrollBar *bar = area->verticalScrollBar();
+    const int cardTop = card->mapTo(area->widget(), QPoint(0, 0)).y();
+    const int target = qBound(bar->minimum(),
+                              cardTop - int(area->viewport()->height() * 0.02), bar->maximum());
+    const int duration = KMotion::ms(350);
+    if (duration <= 0 || bar->value() == target) {
+        bar->setValue(target);
+        emit focusScrolled();
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->setDuration(duration);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<QScrollBar> guardBar(bar);
+    connect(animation, &QVariantAnimation::valueChanged, this, [guardBar](const QVariant &v) {
+        if (guardBar)
+            guardBar->setValue(v.toInt());
+    });
+    connect(animation, &QVariantAnimation::finished, this, &PieceDetailList::focusScrolled);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ---- sheet
+
+QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader load,
+                                 qint64 ticketId)
+{
+    if (!context)
+        co_return;
+    const PieceStrings strings(lang);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("piece-sheet"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(0);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(16, 0, 8, 4);
+    head->setSpacing(8);
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, kSlate800));
+    head->addWidget(text(strings.t("title"), 18, QFont::Black, kSlate900, false), 1);
+    QToolButton *close =
+        kOverlayCloseButton(content, QStringLiteral("piece-sheet-close"), kSlate800,
+                            S::tIn(strings.lang(), QStringLiteral("viewer_close")));
+    head->addWidget(close);
+    column->addLayout(head);
+    column->addWidget(new PieceDetailList(0, false, nullptr, ticketId, std::move(load),
+                                          strings.lang(), 0, false),
+                      1);
+
+    KOverlayOptions options;
+    options.dragHandle = true;
+    options.heightFactor = 0.88;
+    options.surface = kSheetFill;
+    options.objectName = QStringLiteral("piece-sheet-surface");
+    KOverlayHost *host = KOverlayHost::of(context);
+    const std::optional<QVariant> closed = co_await host->showSheet(content, options);
+    Q_UNUSED(closed);
+}

@@ -1,0 +1,396 @@
+#include "viewers/file_viewer_screen.h"
+
+#include "core/session.h"
+#include "l10n/lang.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+const QColor kViewerBackground(0x0F, 0x17, 0x2A);
+const QColor kViewerText(0xF8, 0xFA, 0xFC);
+const QColor kViewerMuted(0x94, 0xA3, 0xB8);
+
+QString iconOfKind(KFileKind kind)
+{
+    switch (kind) {
+    case KFileKind::image:
+        return QStringLiteral("image");
+    case KFileKind::pdf:
+        return QStringLiteral("picture_as_pdf");
+    case KFileKind::dxf:
+        return QStringLiteral("architecture");
+    case KFileKind::model:
+        return QStringLiteral("view_in_ar");
+    default:
+        return QStringLiteral("insert_drive_file");
+    }
+}
+
+QString viewerLang(const std::optional<QString> &lang)
+{
+    QString code = lang.value_or(QString()).trimmed();
+    if (code.isEmpty() && KSession::hasInstance())
+        code = KSession::instance().lang();
+    if (KLang::isKnown(code))
+        return code;
+    return KLang::fromIso(code).value_or(QStringLiteral("en"));
+}
+
+QToolButton *barButton(const QString &icon, const QString &tip, const QString &key)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setIcon(KIcons::named(icon, kViewerText));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// Decodes picture bytes off the UI thread.
+QCoro::Task<QImage> decodeOffThread(QByteArray bytes)
+{
+    QFuture<QImage> future =
+        QtConcurrent::run([bytes] { return KCachedImage::decode(bytes, 0); });
+    QImage image = co_await future;
+    co_return image;
+}
+
+QCoro::Task<KViewerPlan> planOf(KViewerItem item)
+{
+    KViewerPlan plan;
+    plan.kind = item.kindByName();
+    if (!item.prepare)
+        co_return plan;
+    bool failed = false;
+    try {
+        plan = co_await item.prepare();
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        plan = KViewerPlan();
+        plan.kind = item.kindByName();
+    }
+    co_return plan;
+}
+
+} // namespace
+
+/// The picture of the shown item, fitted into the page with its proportions kept.
+class KFileViewerPicture final : public QWidget {
+public:
+    explicit KFileViewerPicture(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("viewer-picture"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    void setImage(QImage image)
+    {
+        m_image = std::move(image);
+        update();
+    }
+    void setIconName(const QString &icon)
+    {
+        m_icon = icon;
+        update();
+    }
+    [[nodiscard]] const QImage &image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect area = rect().adjusted(12, 12, -12, -12);
+        if (!m_image.isNull() && area.isValid()) {
+            const QSize fitted = m_image.size().scaled(area.size(), Qt::KeepAspectRatio);
+            const QRect target(area.center() - QPoint(fitted.width() / 2, fitted.height() / 2),
+                               fitted);
+            p.drawImage(target, m_image);
+            return;
+        }
+        if (!m_icon.isEmpty()) {
+            const int side = 72;
+            KKitStyle::paintIcon(p, QRectF(width() / 2.0 - side / 2.0, height() / 2.0 - side,
+                                           side, side),
+                                 KIcons::named(m_icon), kViewerMuted);
+        }
+    }
+
+private:
+    QImage m_image;
+    QString m_icon;
+};
+
+KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
+                                     std::optional<QString> lang, QString label, QWidget *parent)
+    : QWidget(parent), m_items(std::move(items)), m_lang(viewerLang(lang)),
+      m_label(label.trimmed())
+{
+    setObjectName(QStringLiteral("KFileViewerScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget;
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(KTheme::kSpaceS, 0, KTheme::kSpaceS, 0);
+    barRow->setSpacing(KTheme::kSpaceS);
+    QToolButton *close = barButton(QStringLiteral("close"), t("viewer_close"),
+                                   QStringLiteral("viewer-close"));
+    connect(close, &QToolButton::clicked, this, &KFileViewerScreen::closePage);
+    m_title = new KKitLabel(QString(), 17, QFont::Bold, kViewerText);
+    m_title->setObjectName(QStringLiteral("viewer-title"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *prev = barButton(QStringLiteral("chevron_left"), t("viewer_prev"),
+                           QStringLiteral("viewer-prev"));
+    auto *next = barButton(QStringLiteral("chevron_right"), t("viewer_next"),
+                           QStringLiteral("viewer-next"));
+    connect(prev, &QToolButton::clicked, this, &KFileViewerScreen::previous);
+    connect(next, &QToolButton::clicked, this, &KFileViewerScreen::next);
+    m_prev = prev;
+    m_next = next;
+    barRow->addWidget(close);
+    barRow->addWidget(m_title, 1);
+    barRow->addWidget(prev);
+    barRow->addWidget(next);
+    column->addWidget(bar);
+
+    m_picture = new KFileViewerPicture;
+    m_loading = new KLoading;
+    m_loading->setObjectName(QStringLiteral("viewer-loading"));
+    column->addWidget(m_picture, 1);
+    column->addWidget(m_loading);
+
+    auto *info = new QWidget;
+    auto *infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL,
+                                   KTheme::kSpaceL);
+    infoColumn->setSpacing(KTheme::kSpaceXs);
+    m_note = new KKitLabel(QString(), 14, QFont::Medium, kViewerMuted);
+    m_note->setObjectName(QStringLiteral("viewer-note"));
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
+    m_nameLabel = new KKitLabel(QString(), 15, QFont::DemiBold, kViewerText);
+    m_nameLabel->setObjectName(QStringLiteral("viewer-name"));
+    m_nameLabel->setWordWrap(true);
+    m_meta = new KKitLabel(QString(), 13, QFont::Normal, kViewerMuted);
+    m_meta->setObjectName(QStringLiteral("viewer-meta"));
+    for (QLabel *label : {static_cast<QLabel *>(m_note), static_cast<QLabel *>(m_nameLabel),
+                          static_cast<QLabel *>(m_meta)}) {
+        label->setTextFormat(Qt::PlainText);
+        infoColumn->addWidget(label);
+    }
+    column->addWidget(info);
+
+    m_index = m_items.isEmpty() ? 0 : qBound(0, initialIndex, int(m_items.size()) - 1);
+    showIndex(m_index);
+}
+
+KFileViewerScreen::~KFileViewerScreen() = default;
+
+QString KFileViewerScreen::t(const char *key) const
+{
+    return S::tIn(m_lang, QString::fromLatin1(key));
+}
+
+QString KFileViewerScreen::titleText() const
+{
+    return m_title->text();
+}
+
+QImage KFileViewerScreen::picture() const
+{
+    return m_picture->image();
+}
+
+void KFileViewerScreen::showIndex(int index)
+{
+    if (m_items.isEmpty() || index < 0 || index >= m_items.size())
+        return;
+    m_index = index;
+    const KViewerItem &item = m_items.at(index);
+    m_name = item.name;
+    m_size = item.size;
+    m_created = item.createdLabel;
+    m_kind = item.kindByName();
+    m_settled = false;
+    m_failed = false;
+    m_picture->setImage({});
+    m_picture->setIconName({});
+    m_picture->hide();
+    m_loading->show();
+    m_note->clear();
+    m_note->hide();
+    refreshTexts();
+    loadShown(++m_seq);
+}
+
+void KFileViewerScreen::refreshTexts()
+{
+    QString title = m_label.isEmpty() ? m_name : m_label;
+    if (!m_label.isEmpty() && m_items.size() > 3)
+        title += QStringLiteral(" · %1 / %2").arg(m_index + 1).arg(m_items.size());
+    m_title->setText(title);
+    m_nameLabel->setText(m_name);
+    QStringList meta;
+    if (m_size > 0)
+        meta << KLang::locale(m_lang).formattedDataSize(m_size, 1, QLocale::DataSizeSIFormat);
+    if (!m_created.isEmpty())
+        meta << m_created;
+    m_meta->setText(meta.join(QStringLiteral(" · ")));
+    m_meta->setVisible(!meta.isEmpty());
+    m_prev->setEnabled(m_index > 0);
+    m_next->setEnabled(m_index + 1 < m_items.size());
+    m_prev->setVisible(m_items.size() > 1);
+    m_next->setVisible(m_items.size() > 1);
+}
+
+void KFileViewerScreen::applyPlan(const KViewerPlan &plan)
+{
+    if (!plan.name.isEmpty())
+        m_name = plan.name;
+    if (plan.size > 0)
+        m_size = plan.size;
+    if (!plan.createdLabel.isEmpty())
+        m_created = plan.createdLabel;
+    m_kind = plan.kind != KFileKind::other ? plan.kind : kFileKindOfExt(viewerExtOf(m_name));
+    refreshTexts();
+}
+
+void KFileViewerScreen::settle(bool failed, const QString &note)
+{
+    m_settled = true;
+    m_failed = failed;
+    m_loading->hide();
+    m_picture->show();
+    if (m_picture->image().isNull())
+        m_picture->setIconName(iconOfKind(m_kind));
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    emit itemSettled(m_index);
+}
+
+QCoro::Task<void> KFileViewerScreen::loadShown(int seq)
+{
+    QPointer<KFileViewerScreen> guard(this);
+    const KViewerItem item = m_items.at(m_index);
+    const KViewerPlan plan = co_await planOf(item);
+    if (!guard || seq != m_seq)
+        co_return;
+    applyPlan(plan);
+
+    QImage image;
+    bool failed = false;
+    try {
+        if (plan.kind == KFileKind::image && !plan.imageUrl.isEmpty()) {
+            const KCachedImage provider(plan.imageUrl, plan.imageHeaders);
+            image = co_await provider.load();
+        } else if (item.loader) {
+            const QByteArray bytes = co_await item.loader();
+            if (!guard || seq != m_seq)
+                co_return;
+            if (m_kind == KFileKind::image)
+                image = co_await decodeOffThread(bytes);
+            else if (m_size <= 0)
+                m_size = bytes.size();
+        } else {
+            failed = true;
+        }
+    } catch (...) {
+        failed = true;
+    }
+    if (!guard || seq != m_seq)
+        co_return;
+    if (!failed && m_kind == KFileKind::image && image.isNull())
+        failed = true;
+    m_picture->setImage(image);
+    refreshTexts();
+    if (failed)
+        settle(true, t("viewer_failed"));
+    else
+        settle(false, image.isNull() ? t("viewer_no_preview") : QString());
+}
+
+void KFileViewerScreen::closePage()
+{
+    if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
+        navigator->pop();
+    else
+        close();
+}
+
+void KFileViewerScreen::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        closePage();
+        return;
+    case Qt::Key_Left:
+        previous();
+        return;
+    case Qt::Key_Right:
+        next();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void KFileViewerScreen::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), kViewerBackground);
+}
+
+QCoro::Task<void> kOpenViewer(QList<KViewerItem> items, int index, std::optional<QString> lang,
+                              QString label)
+{
+    if (items.isEmpty())
+        co_return;
+    auto *viewer = new KFileViewerScreen(std::move(items), index, std::move(lang),
+                                         std::move(label));
+    const QVariant result = co_await KNav::instance().push(viewer);
+    Q_UNUSED(result);
+}
+
+namespace {
+
+QCoro::Task<void> pushDetached(QPointer<KFileViewerScreen> viewer)
+{
+    if (!viewer)
+        co_return;
+    const QVariant result = co_await KNav::instance().push(viewer.data());
+    Q_UNUSED(result);
+}
+
+} // namespace
+
+void kPushViewer(KFileViewerScreen *viewer)
+{
+    pushDetached(QPointer<KFileViewerScreen>(viewer));
+}
