@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         m_server->on("GET", kPath, KScript::json(200, "{}"));
         m_server->on("POST", kPath, KScript::json(500, R"({"error":"llm_down"})"));
-        m_server->on("POST", kPath, KScript::json(200, R"({"content":"  Pronto  ","owui_chat_url":"https://app.brisel.test/owui/c/1"})"));
+        m_server->on("POST", kPath, KScript::json(200, "{\"content\":\"  Pronto  \",\"owui_chat_url\":\"https://app.brisel.test/owui/c/1\"}"));
         KRecordAssistantPanel *panel = open(3, "mfg_ticket", "OS 3");
         QVERIFY(!panel->findChild<QPushButton *>("ai-rec-owui")->isVisibleTo(panel));
 

@@ -44,7 +44,7 @@ const QString kHex40 = QStringLiteral("0123456789abcdef0123456789abcdef01234567"
 
 QByteArray svg(const QByteArray &inner = {})
 {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" height="20"><rect width="40" height="20" fill="blue"/>)" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" fill=\"blue\"/>" +
            inner + "</svg>";
 }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
     void trustedSvgLoadsWithItsHeaders()
     {
         m_server->on("GET", "/files/logo.svg",
-                     KScript::raw(200, "image/svg+xml", svg(R"(<image xlink:href="file:///etc/passwd" width="5" height="5"/>)")));
+                     KScript::raw(200, "image/svg+xml", svg("<image xlink:href=\"file:///etc/passwd\" width=\"5\" height=\"5\"/>")));
         KRecordImage image("http://core.brisel.test/files/logo.svg", 220, "Logo");
         image.resize(300, 220);
         image.show();
@@ -295,14 +295,14 @@ private Q_SLOTS:
     void safeSvg()
     {
         const std::optional<QByteArray> cleaned = kSafeSvg(
-            svg(R"(<image href="file:///etc/passwd"/><image href="data:image/png;base64,AAAA"/>)"));
+            svg("<image href=\"file:///etc/passwd\"/><image href=\"data:image/png;base64,AAAA\"/>"));
         QVERIFY(cleaned);
         QVERIFY(!cleaned->contains("file:"));
         QVERIFY(cleaned->contains("data:image/png"));
         QVERIFY(!kSafeSvg(QByteArray(kMaxSvgBytes + 1, ' ')));
         QVERIFY(!kSafeSvg("<svg><unclosed>"));
         const std::optional<QByteArray> noDtd = kSafeSvg(
-            R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY x SYSTEM "file:///etc/passwd">]><svg xmlns="http://www.w3.org/2000/svg"/>)");
+            "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         QVERIFY(!noDtd || !noDtd->contains("ENTITY"));
     }
 
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(runs, expected);
         const QString html = KRichReply::html("**<i>x</i>** https://x.test/?a=1&b=2");
         QVERIFY(html.contains("&lt;i&gt;x&lt;/i&gt;"));
-        QVERIFY(html.contains(R"(href="https://x.test/?a=1&amp;b=2")"));
+        QVERIFY(html.contains("href=\"https://x.test/?a=1&amp;b=2\""));
         QVERIFY(!html.contains("<i>"));
     }
 
