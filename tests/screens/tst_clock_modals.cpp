@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -222,8 +223,8 @@ private Q_SLOTS:
                                              {"", "   "});
         QVERIFY(waitOverlays(1));
         QVERIFY(!top("clockConfirmBody"));
-        QCOMPARE(top<QPushButton>("clockConfirmCancel")->text(), "Cancelar");
-        top<QPushButton>("clockModalClose")->click();
+        QCOMPARE(top<QPushButton>("clockConfirmCancel")->text(), "Cancel");
+        top<QAbstractButton>("clockModalClose")->click();
         QVERIFY(!kAwait(std::move(pending)));
     }
 

@@ -79,6 +79,16 @@ private:
     {
         return kWaitFor([p] { return p->answer().has_value(); });
     }
+    /// The target of the latest page load (file fetches for previews come and go beside it).
+    QString lastTarget() const
+    {
+        const QList<KLocalHttpRequest> requests = m_server->requestsTo(kCommute);
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->method == "GET" && it->queryValue("file").isEmpty())
+                return it->queryValue("target");
+        }
+        return QStringLiteral("<none>");
+    }
     QString snack() const
     {
         KSnackBar *bar = KSnackBar::current(m_window.get());
@@ -134,7 +144,7 @@ private Q_SLOTS:
         m_server->on("GET", kCommute, KScript::json(200, page()));
         CommuteMapPanel *p = panel("u12");
         QVERIFY(loaded(p));
-        QCOMPARE(m_server->lastTo(kCommute)->queryValue("target"), "u12");
+        QCOMPARE(lastTarget(), "u12");
         QVERIFY(p->findChild<QWidget *>("commute-preview"));
         auto *history = p->findChild<QToolButton *>("commute-history");
         QCOMPARE(history->text(), "Histórico (3)");
@@ -157,8 +167,13 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([p] { return p->findChild<QPushButton *>("commute-history-0"); }));
         p->findChild<QPushButton *>("commute-history-0")->click();
         QVERIFY(kWaitFor([this] { return m_navigator->depth() == 3; }));
-        const auto fetch = m_server->requestsTo(kCommute).last();
-        QCOMPARE(fetch.queryValue("file"), "17");
+        // The preview of the current map may be fetched around it too.
+        const QList<KLocalHttpRequest> fetches = m_server->requestsTo(kCommute);
+        const auto found = std::find_if(fetches.begin(), fetches.end(), [](const KLocalHttpRequest &r) {
+            return r.queryValue("file") == "17";
+        });
+        QVERIFY(found != fetches.end());
+        const KLocalHttpRequest fetch = *found;
         QCOMPARE(fetch.header("Authorization"), QByteArray("Bearer T"));
         auto *pdfPage = qobject_cast<KTitledPage *>(m_navigator->top());
         QVERIFY(pdfPage);
@@ -212,8 +227,13 @@ private Q_SLOTS:
         kAwait(p->pick());
         p->findChild<QPushButton *>("commute-save")->click();
         QVERIFY(kWaitFor([this] { return snack() == "Salvo!"; }));
-        const KLocalHttpRequest upload = *m_server->lastTo(kCommute);
-        QCOMPARE(upload.method, QByteArray("POST"));
+        // The new map's preview follows the upload.
+        const QList<KLocalHttpRequest> requests = m_server->requestsTo(kCommute);
+        const auto found = std::find_if(requests.begin(), requests.end(), [](const KLocalHttpRequest &r) {
+            return r.method == "POST";
+        });
+        QVERIFY(found != requests.end());
+        const KLocalHttpRequest upload = *found;
         const auto parts = kSampleMultipart(upload);
         QVERIFY(parts);
         QCOMPARE(kSamplePart(*parts, "target")->value, QByteArray("u3"));
@@ -241,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(snack(), QString());
         QVERIFY(!p->busy());
         QVERIFY(p->findChild<QPushButton *>("commute-pick")->isEnabled());
-        QCOMPARE(m_server->lastTo(kCommute)->queryValue("target"), "u4");
+        QCOMPARE(lastTarget(), "u4");
     }
 
     void failedFirstLoadShowsTheErrorPane()

@@ -132,6 +132,8 @@ void CommuteMapPanel::setTarget(const QString &target)
     if (target == m_target)
         return;
     m_target = target;
+    ++m_uploadSeq;
+    m_busy = false;
     m_answer.reset();
     m_failure = nullptr;
     m_pickedPath.clear();
@@ -202,6 +204,7 @@ QCoro::Task<void> CommuteMapPanel::save()
         co_return;
     QPointer<CommuteMapPanel> guard(this);
     const QString target = m_target;
+    const quint64 seq = ++m_uploadSeq;
     m_busy = true;
     rebuild();
     KMultipartForm form;
@@ -211,7 +214,7 @@ QCoro::Task<void> CommuteMapPanel::save()
     try {
         QCoro::Task<kjson::Object> uploading = KApi::instance().postMultipart(endpoint(), form);
         kjson::Object answer = co_await std::move(uploading);
-        if (guard && m_target == target) {
+        if (guard && seq == m_uploadSeq && m_target == target) {
             m_answer = std::move(answer);
             m_pickedPath.clear();
             m_pickedName.clear();
@@ -220,10 +223,10 @@ QCoro::Task<void> CommuteMapPanel::save()
             KSnackBar::show(this, label("saved"), KSnackTone::Success);
         }
     } catch (...) {
-        if (guard)
+        if (guard && seq == m_uploadSeq)
             fail(std::current_exception());
     }
-    if (!guard)
+    if (!guard || seq != m_uploadSeq)
         co_return;
     m_busy = false;
     rebuild();
@@ -370,8 +373,11 @@ QWidget *CommuteMapPanel::fileRow(const kjson::Object &file, const QString &key,
 void CommuteMapPanel::rebuild()
 {
     if (m_content) {
+        // Out of the tree at once (nothing finds the old controls any more), deleted once the
+        // event that may have come from one of them is over.
         m_layout->removeWidget(m_content);
         m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
     }
     if (!m_answer && m_failure) {

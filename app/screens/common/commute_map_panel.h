@@ -84,6 +84,8 @@ private:
     std::optional<kjson::Object> m_answer;
     std::exception_ptr m_failure;
     bool m_busy = false;
+    // Counts uploads; a change of target starts a new count so a former upload ends silently.
+    quint64 m_uploadSeq = 0;
     QString m_pickedPath;
     QString m_pickedName;
     bool m_historyOpen = false;

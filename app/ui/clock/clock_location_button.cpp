@@ -30,6 +30,17 @@ void KClockLocationButton::setSelected(bool selected)
     applyLook();
 }
 
+bool KClockLocationButton::hitButton(const QPoint &pos) const
+{
+    return m_tappable && QPushButton::hitButton(pos);
+}
+
+void KClockLocationButton::nextCheckState()
+{
+    if (m_tappable)
+        QPushButton::nextCheckState();
+}
+
 void KClockLocationButton::applyLook()
 {
     const bool on = isChecked();

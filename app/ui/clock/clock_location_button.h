@@ -18,6 +18,11 @@ public:
     void setSelected(bool selected);
     [[nodiscard]] bool selected() const { return isChecked(); }
 
+protected:
+    // An inert row neither takes a press (whatever delivers it) nor changes its state.
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+    void nextCheckState() override;
+
 private:
     void applyLook();
     QString m_value;
