@@ -1,5 +1,7 @@
 // Record lists at scale: KRecordListView with 5,000 painted rows against a plain QListView over
-// the titles, and the widget KRecordList with 50 rows. Run with `make bench`.
+// the titles, the same rows with leading pictures (thumbnails already in the list's picture
+// tiles) against the text-only rows (the goal: at most 1.5 times their time per page), and the
+// widget KRecordList with 50 rows. Run with `make bench`.
 #include "bench_support.h"
 #include "ui/kit/record_list.h"
 
@@ -100,6 +102,24 @@ void BM_RecordListViewPageScroll(benchmark::State &state)
     scrollPages(state, view, [&] { view.setRows(rows); });
 }
 BENCHMARK(BM_RecordListViewPageScroll)->Unit(benchmark::kMillisecond);
+
+void BM_RecordListViewPageScrollWithPictures(benchmark::State &state)
+{
+    QList<KRecordRowData> rows = makeRows(kRows);
+    KRecordListView view;
+    const qreal ratio = view.devicePixelRatioF();
+    for (int i = 0; i < rows.size(); ++i) {
+        KRecordRowData &row = rows[i];
+        row.leadingImage = QStringLiteral("https://cdn.brisel.test/thumbs/%1.jpg").arg(i);
+        row.leadingRound = i % 2 == 0;
+        row.trailingButton = benchIcon();
+        QImage thumb(72, 72, QImage::Format_RGB32);
+        thumb.fill(QColor::fromHsv(i % 360, 160, 200));
+        view.pictures()->insert(row.leadingImage, row.leadingRound, ratio, thumb);
+    }
+    scrollPages(state, view, [&] { view.setRows(rows); });
+}
+BENCHMARK(BM_RecordListViewPageScrollWithPictures)->Unit(benchmark::kMillisecond);
 
 void BM_PlainListViewPageScroll(benchmark::State &state)
 {

@@ -5,7 +5,6 @@
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -16,11 +15,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "brisel.api")
 
-KApi *s_instance = nullptr;
-
 // Feature headers the server uses to decide which answer shapes this client understands.
 constexpr std::pair<const char *, const char *> kFeatureHeaders[] = {
-    {"X-Brisel-Ui-Rev", "71"},
     {"X-Brisel-My-Purchases", "1"},
     {"X-Brisel-Private-Assets", "private-assets-v1"},
     {"X-Brisel-Invitation-Confirmation", "invitation-confirm-v1"},
@@ -101,118 +97,7 @@ void addHeader(KHttpHeaders &headers, std::pair<QByteArray, QByteArray> header)
     headers.append(std::move(header));
 }
 
-QByteArray quoted(const QString &text)
-{
-    QByteArray out = text.toUtf8();
-    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-    return out;
-}
-
 } // namespace
-
-KMultipartForm &KMultipartForm::addField(const QString &name, const QString &value)
-{
-    Part part;
-    part.name = name;
-    part.value = value;
-    m_parts.append(part);
-    return *this;
-}
-
-KMultipartForm &KMultipartForm::addFile(const QString &name, const QString &fileName,
-                                        const QByteArray &bytes, const QByteArray &contentType)
-{
-    Part part;
-    part.name = name;
-    part.file = true;
-    part.fileName = fileName;
-    part.bytes = bytes;
-    part.contentType = contentType;
-    m_parts.append(part);
-    return *this;
-}
-
-KMultipartForm &KMultipartForm::addFilePath(const QString &name, const QString &path,
-                                            const QString &fileName, const QByteArray &contentType)
-{
-    Part part;
-    part.name = name;
-    part.file = true;
-    part.path = path;
-    part.fileName = fileName.isEmpty() ? QFileInfo(path).fileName() : fileName;
-    part.contentType = contentType;
-    m_parts.append(part);
-    return *this;
-}
-
-KMultipartForm &KMultipartForm::addDevice(const QString &name, std::shared_ptr<QIODevice> device,
-                                          const QString &fileName, const QByteArray &contentType)
-{
-    Part part;
-    part.name = name;
-    part.file = true;
-    part.device = std::move(device);
-    part.fileName = fileName;
-    part.contentType = contentType;
-    m_parts.append(part);
-    return *this;
-}
-
-QByteArray KMultipartForm::encode(const QByteArray &boundary) const
-{
-    QByteArray out;
-    for (const Part &part : m_parts) {
-        out += "--" + boundary + "\r\n";
-        out += "Content-Disposition: form-data; name=\"" + quoted(part.name) + '"';
-        if (!part.file) {
-            out += "\r\n\r\n" + part.value.toUtf8() + "\r\n";
-            continue;
-        }
-        out += "; filename=\"" + quoted(part.fileName) + "\"\r\n";
-        out += "Content-Type: " +
-               (part.contentType.isEmpty() ? QByteArray("application/octet-stream")
-                                           : part.contentType) +
-               "\r\n\r\n";
-        if (part.device) {
-            if (!part.device->isOpen() && !part.device->open(QIODevice::ReadOnly))
-                throw std::runtime_error("upload source cannot be read");
-            out += part.device->readAll();
-        } else if (!part.path.isEmpty()) {
-            QFile file(part.path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("upload file cannot be read");
-            out += file.readAll();
-        } else {
-            out += part.bytes;
-        }
-        out += "\r\n";
-    }
-    out += "--" + boundary + "--\r\n";
-    return out;
-}
-
-KApi::KApi(QObject *parent) : QObject(parent)
-{
-    if (!s_instance)
-        s_instance = this;
-}
-
-KApi::~KApi()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-KApi &KApi::instance()
-{
-    Q_ASSERT_X(s_instance, "KApi::instance", "no composition root");
-    return *s_instance;
-}
-
-bool KApi::hasInstance()
-{
-    return s_instance != nullptr;
-}
 
 QByteArray KApi::encodeQuery(const kjson::Object &query, bool withTenant)
 {
@@ -260,6 +145,7 @@ KApi::Prepared KApi::prepare(QByteArray method, const QString &url, const kjson:
         addHeader(request.headers, {"Authorization", "Bearer " + prepared.sentToken.toUtf8()});
     }
     addHeader(request.headers, {"X-Brisel-Lang", session.lang().toUtf8()});
+    addHeader(request.headers, {"X-Brisel-Ui-Rev", QByteArray::number(KConfig::kUiRevision)});
     for (const auto &[name, value] : kFeatureHeaders)
         addHeader(request.headers, {name, value});
     addHeader(request.headers, {"X-Brisel-Dist", kAppDist});
@@ -296,14 +182,22 @@ QCoro::Task<kjson::Object> KApi::postMultipart(QString url, KMultipartForm form,
     const QByteArray boundary =
         "brisel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
         QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    QByteArray body = form.encode(boundary);
-    co_return co_await callJson("POST", std::move(url), {}, std::move(body),
-                                "multipart/form-data; boundary=" + boundary, true, timeout);
+    // A file part that cannot be read is the caller's upload failing, like any other answer.
+    std::unique_ptr<QIODevice> body;
+    try {
+        body = form.openBody(boundary);
+    } catch (const std::runtime_error &error) {
+        throw KApiError(QString::fromUtf8(error.what()), 0, QStringLiteral("upload_failed"));
+    }
+    Stream stream{std::move(body), form.progress()};
+    co_return co_await callJson("POST", std::move(url), {}, std::nullopt,
+                                "multipart/form-data; boundary=" + boundary, true, timeout,
+                                std::move(stream));
 }
 
 QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson::Object query,
                                           std::optional<QByteArray> body, QByteArray contentType,
-                                          bool auth, Timeout timeout)
+                                          bool auth, Timeout timeout, Stream stream)
 {
     const bool tenant = !url.contains(QLatin1String("/tenant_lookup.php"));
     Prepared prepared = prepare(std::move(method), url, query, auth, tenant);
@@ -313,9 +207,11 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
                                                 : contentType});
     if (body)
         request.body = std::move(*body);
+    request.bodyDevice = std::move(stream.device);
+    request.uploadProgress = std::move(stream.progress);
     request.receiveTimeout = timeout.value_or(kReceiveTimeout);
 
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {
         qCInfo(lcApi).noquote() << "[api] sem resposta:" << request.url.path()
                                 << response.errorText;
@@ -409,7 +305,7 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
     }
     request.receiveTimeout = timeout.value_or(kDownloadTimeout);
 
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {
         qCInfo(lcApi).noquote() << "[api] download sem resposta:" << request.url.path()
                                 << response.errorText;

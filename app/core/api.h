@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/api_error.h"
 #include "core/http_transport.h"
 #include "core/json.h"
+#include "core/multipart_form.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -16,44 +19,13 @@
 #include <memory>
 #include <optional>
 
-/// Form data of a multipart upload: text fields and file parts (from bytes, a file path or a
-/// readable device), sent in the order they were added. Value type; UI thread.
-class KMultipartForm final {
-public:
-    struct Part {
-        QString name;
-        QString value;          ///< text fields
-        bool file = false;
-        QString fileName;       ///< file parts
-        QByteArray contentType; ///< file parts; "application/octet-stream" when empty
-        QByteArray bytes;
-        QString path;
-        std::shared_ptr<QIODevice> device;
-    };
-
-    KMultipartForm &addField(const QString &name, const QString &value);
-    KMultipartForm &addFile(const QString &name, const QString &fileName, const QByteArray &bytes,
-                            const QByteArray &contentType = {});
-    KMultipartForm &addFilePath(const QString &name, const QString &path,
-                                const QString &fileName = {}, const QByteArray &contentType = {});
-    KMultipartForm &addDevice(const QString &name, std::shared_ptr<QIODevice> device,
-                              const QString &fileName, const QByteArray &contentType = {});
-
-    [[nodiscard]] const QList<Part> &parts() const { return m_parts; }
-    /// The encoded body; throws std::runtime_error when a file or device cannot be read.
-    [[nodiscard]] QByteArray encode(const QByteArray &boundary) const;
-
-private:
-    QList<Part> m_parts;
-};
-
 /// The one client of the product's server. It adds the session's credentials (only to the
 /// origins `KConfig` builds), the language, the workspace and the client's feature headers to
 /// every call, follows no redirect, and turns every outcome that is not a usable answer into a
 /// `KApiError`; answers showing the session or workspace unusable are also signalled on
-/// `KSessionExpiryBus`. All traffic goes through `KHttpTransport::shared()`. Created by the
+/// `KSessionExpiryBus`. All traffic goes through `KHttpTransport::instance()`. Created by the
 /// composition root; UI thread; calls may overlap freely.
-class KApi final : public QObject {
+class KApi final : public QObject, public KSingleInstance<KApi> {
     Q_OBJECT
 public:
     using Timeout = std::optional<std::chrono::milliseconds>;
@@ -64,11 +36,8 @@ public:
     static constexpr std::chrono::milliseconds kReceiveTimeout{45'000};
     static constexpr std::chrono::milliseconds kDownloadTimeout{100'000};
 
-    explicit KApi(QObject *parent = nullptr);
-    ~KApi() override;
-
-    [[nodiscard]] static KApi &instance();
-    [[nodiscard]] static bool hasInstance();
+    explicit KApi(QObject *parent = nullptr) : QObject(parent) {}
+    ~KApi() override = default;
 
     // JSON calls: complete with the answer object or throw KApiError. A query value that is
     // null is dropped, a list repeats its key once per element.
@@ -78,6 +47,8 @@ public:
                                     kjson::Object query = {}, bool auth = true);
     QCoro::Task<kjson::Object> del(QString url, kjson::Value body = nullptr,
                                    kjson::Object query = {});
+    /// The form's body is streamed (file parts read from disk as they go out) and its progress
+    /// callback follows the upload.
     QCoro::Task<kjson::Object> postMultipart(QString url, KMultipartForm form,
                                              Timeout timeout = std::nullopt);
 
@@ -107,9 +78,14 @@ private:
 
     [[nodiscard]] static Prepared prepare(QByteArray method, const QString &url,
                                           const kjson::Object &query, bool auth, bool withTenant);
+    /// A body streamed from a device, with its upload progress.
+    struct Stream {
+        std::shared_ptr<QIODevice> device;
+        KMultipartForm::Progress progress;
+    };
     QCoro::Task<kjson::Object> callJson(QByteArray method, QString url, kjson::Object query,
                                         std::optional<QByteArray> body, QByteArray contentType,
-                                        bool auth, Timeout timeout);
+                                        bool auth, Timeout timeout, Stream stream = {});
     QCoro::Task<QByteArray> callBytes(QByteArray method, QString url, kjson::Object query,
                                       std::optional<QByteArray> body, Accept accept,
                                       Timeout timeout);

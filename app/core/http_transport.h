@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -10,9 +12,12 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -24,8 +29,20 @@ struct KHttpRequest {
     QUrl url;
     KHttpHeaders headers;
     QByteArray body;
+    /// A body streamed from this device in place of `body`: open, random access, of known size
+    /// (it is sent as the Content-Length). The request keeps it alive until the answer.
+    std::shared_ptr<QIODevice> bodyDevice;
+    /// Called on the UI thread as the body goes out: bytes sent and the body's size.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress;
+    /// Until the request starts going out (connection, TLS, first body bytes).
     std::chrono::milliseconds connectTimeout{20'000};
+    /// For the answer once the request is out; while a body goes out, for each pause in its
+    /// progress.
     std::chrono::milliseconds receiveTimeout{45'000};
+    /// From the request having gone out to the answer's head; zero: only the receive limit.
+    std::chrono::milliseconds headTimeout{0};
+    /// Longest silence while the body arrives; zero: only the receive limit.
+    std::chrono::milliseconds idleTimeout{0};
     /// Largest answer body accepted; a larger one fails with `TooLarge`. Negative: no limit.
     qint64 maxBodyBytes = -1;
 };
@@ -49,15 +66,14 @@ struct KHttpResponse {
 
 /// The one HTTP transport that every client of the program shares (API client, pictures,
 /// sign-in providers, problem reports, streams). It never follows redirects, applies the
-/// connect and receive time-outs of each request and, for tests and the demo, maps logical
+/// connect and receive time-outs of each request (the connect limit ends as soon as the request
+/// starts going out, so a long upload on a slow link is never a connect time-out) and, for tests and the demo, maps logical
 /// hosts to loopback origins (`BRISEL_DEV_HOSTS`) so that callers keep seeing the logical
-/// https URLs. Process-wide; UI thread only.
-class KHttpTransport final : public QObject {
+/// https URLs. The live one is owned by the composition root, which gives it the map of
+/// `BRISEL_DEV_HOSTS`; UI thread only.
+class KHttpTransport final : public QObject, public KSingleInstance<KHttpTransport> {
     Q_OBJECT
 public:
-    /// The process-wide transport, created on first use.
-    static KHttpTransport &shared();
-
     explicit KHttpTransport(QObject *parent = nullptr);
     ~KHttpTransport() override;
 
@@ -77,9 +93,6 @@ public:
     /// Where a logical URL is sent: the loopback origin for a mapped host, else the URL itself.
     /// Empty when the host is refused.
     [[nodiscard]] std::optional<QUrl> transportUrl(const QUrl &logical) const;
-
-    /// True when `origin` (scheme, host, port) of both URLs is the same.
-    [[nodiscard]] static bool sameOrigin(const QUrl &a, const QUrl &b);
 
     QNetworkAccessManager *manager() const { return m_manager; }
 

@@ -9,6 +9,9 @@
 #include "core/workspace.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
+#include "ui/scan/hid_scan_check_page.h"
+#include "ui/scan/hid_scan_dialog.h"
+#include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
 
 #include <QApplication>
@@ -80,6 +83,27 @@ QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QStrin
     }
     if (!failure.isEmpty())
         appendLog(outputDir, entry + QStringLiteral(": ") + failure);
+}
+
+// The reader's check page (no screen of the route tables takes codes yet), and its test
+// dialog once the page has slid in, showing one read. The dialog catches its own failures.
+QCoro::Task<void> KQaShot::openScanCheck(bool withDialog)
+{
+    auto *page = new HidScanCheckPage;
+    const QPointer<HidScanCheckPage> guard(page);
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    if (!withDialog)
+        co_return;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(800));
+    if (!guard)
+        co_return;
+    QCoro::Task<void> dialog = showHidScanDialog(guard.data());
+    // A read as a US-set reader types a link on a JIS keyboard, so the picture shows its rows.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    if (HidScanner::instance().hasProbe())
+        HidScanner::instance().handleBurst(QStringLiteral("[Q1https+//core.brisel.test/a?b^1"),
+                                           QStringLiteral("enter"), 34, 8.0);
+    co_await std::move(dialog);
 }
 
 const QStringList &KQaShot::defaultRoutes()
@@ -301,6 +325,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             text("id", p[2]);
         if (n >= 2 && p[1] == QLatin1String("new"))
             text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("hid_scan")) {
+        nav.kind = KQaNavigation::Kind::ScanCheck;
+        nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("home") || first == QLatin1String("tasks") ||
                first == QLatin1String("reports") || first == QLatin1String("more")) {
         nav.kind = KQaNavigation::Kind::Tab;
@@ -335,6 +362,9 @@ void KQaShot::navigate(const QString &entry) const
         break;
     case KQaNavigation::Kind::TextScale:
         KTextScale::instance().set(nav.scale);
+        break;
+    case KQaNavigation::Kind::ScanCheck:
+        openScanCheck(nav.key == QLatin1String("dialog"));
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
@@ -380,7 +410,10 @@ void KQaShot::shot(const QString &name) const
     QImage image(boundary->size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     image.fill(Qt::white);
-    boundary->render(&image);
+    // Through the window, so that the in-window overlays and notices above the pages show.
+    QWidget *window = boundary->window();
+    const QRect area(boundary->mapTo(window, QPoint(0, 0)), boundary->size());
+    window->render(&image, QPoint(), QRegion(area));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

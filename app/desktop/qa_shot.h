@@ -23,9 +23,10 @@ public:
 };
 
 /// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
-/// arguments, a desktop tab, or a text scale. Value type.
+/// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
+/// `key` "dialog" for its test dialog open). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale };
+    enum class Kind { Open, Tab, TextScale, ScanCheck };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;
@@ -56,6 +57,10 @@ public:
     void parse(const QStringList &arguments);
 
     [[nodiscard]] bool enabled() const { return !m_outputDir.isEmpty(); }
+    /// Whether any "--qa-" switch was given (a QA launch, with or without pictures).
+    [[nodiscard]] bool qaMode() const { return m_qaMode; }
+    /// The file the browser sign-in writes its URL to ("--qa-sso-url-file="; empty: none).
+    [[nodiscard]] const QString &ssoUrlFile() const { return m_ssoUrlFile; }
     /// True only in an interactive work-habits run whose session user is one of the QA
     /// accounts allowed for it (the id as a JSON number).
     [[nodiscard]] bool workHabitsQa(const boost::json::object &user) const;
@@ -118,6 +123,7 @@ private:
     static void appendLog(const QString &outputDir, const QString &line);
     static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
                                           KOpenParams params);
+    static QCoro::Task<void> openScanCheck(bool withDialog);
     QCoro::Task<void> installSession();
     QCoro::Task<void> resizeForCapture();
     void navigate(const QString &entry) const;
@@ -132,4 +138,6 @@ private:
     bool m_workHabits = false;
     QStringList m_routes;
     std::optional<QSize> m_windowSize;
+    QString m_ssoUrlFile;
+    bool m_qaMode = false;
 };

@@ -10,7 +10,7 @@
 #include "kits/whats_new/picture_viewer.h"
 #include "kits/whats_new/type_chip.h"
 #include "kits/whats_new/whats_new_ui.h"
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
@@ -428,6 +428,9 @@ private Q_SLOTS:
         WhatsNewTypeChip chip(WhatsNewType::Fixed, WhatsNewStrings("en"));
         QCOMPARE(chip.label(), QString("Fixed"));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_MAIN(TestWhatsNewUi)

@@ -38,6 +38,8 @@ public:
     explicit KLoopbackServer(QObject *parent = nullptr);
 
     [[nodiscard]] quint16 port() const { return m_server.port(); }
+    /// The server underneath (body limit, spooling of large bodies, read rate).
+    [[nodiscard]] KLocalHttpServer &http() { return m_server; }
     [[nodiscard]] QString origin() const { return m_server.origin(); }
 
     /// Scripts a route (method and path; the query is not part of the match). Several scripts
@@ -60,7 +62,8 @@ public:
 
     /// "host=http://127.0.0.1:<port>" for each host, joined by commas.
     [[nodiscard]] QString devHostsFor(const QStringList &hosts) const;
-    /// Maps the hosts to this server in the shared transport.
+    /// Maps the hosts to this server: in the live transport and in `BRISEL_DEV_HOSTS`, which
+    /// the next composition root reads.
     void mapHosts(const QStringList &hosts) const;
 
 Q_SIGNALS:

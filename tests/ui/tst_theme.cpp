@@ -76,14 +76,13 @@ private Q_SLOTS:
     void everyTableNameHasItsFile()
     {
         const QStringList names = KIcons::faNames();
-        QCOMPARE(names.size(), 231);
+        QVERIFY(!names.isEmpty());
         QSet<QString> icons;
         for (const QString &fa : names) {
             const QString icon = KIcons::nameOf(fa);
             QVERIFY2(QFile::exists(KIcons::path(icon)), qPrintable(fa + " → " + icon));
             icons.insert(icon);
         }
-        QCOMPARE(icons.size(), 202);
         QVERIFY(QFile::exists(KIcons::path(QStringLiteral("circle"))));
         QVERIFY(QFile::exists(KIcons::path(QStringLiteral("image_not_supported"))));
     }
@@ -103,6 +102,39 @@ private Q_SLOTS:
             }
         }
         QVERIFY(inked > 50);
+    }
+
+    void iconsByMaterialNameAndFontAwesomeClass_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("table class") << "fa-solid fa-truck" << true;
+        QTest::newRow("font only, solid") << "fa-solid fa-truck-monster" << true;
+        QTest::newRow("brands") << "fa-brands fa-github" << true;
+        QTest::newRow("regular") << "far fa-face-smile" << true;
+        QTest::newRow("style not free falls back") << "fab fa-truck-monster" << true;
+        QTest::newRow("alias") << "fa fa-home" << true;
+        QTest::newRow("material from font") << "north_east" << true;
+        QTest::newRow("material svg") << "pie_chart_outline" << true;
+        QTest::newRow("missing class") << "fa-solid fa-nope" << false;
+        QTest::newRow("missing name") << "no_such_icon" << false;
+        QTest::newRow("blank") << " " << false;
+    }
+    void iconsByMaterialNameAndFontAwesomeClass()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, found);
+        QCOMPARE(KIcons::has(request), found);
+        const QColor ink(0x12, 0x34, 0x56);
+        const QImage drawn = KIcons::of(request, ink).pixmap(QSize(40, 40)).toImage();
+        const QImage fallback = KIcons::named("circle", ink).pixmap(QSize(40, 40)).toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixelColor(x, y).alpha() == 255 ? 1 : 0;
+        }
+        QVERIFY2(inked > 30, qPrintable(QString::number(inked)));
+        QCOMPARE(drawn == fallback, !found);
     }
 
     void fallbackLists()

@@ -1,14 +1,27 @@
 #include "local_http_server.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
 struct ConnectionState {
     QByteArray buffer;
     bool busy = false; // a request of this connection waits for its answer
+    bool throttled = false; // a paced read is scheduled
+    // A request whose body is being written to its spool file.
+    std::optional<KLocalHttpRequest> spooling;
+    std::unique_ptr<QFile> spool;
+    qint64 spoolLeft = 0;
 };
+
+constexpr int kReadTickMs = 100;
 
 const char kStateProperty[] = "_k_http_state";
 
@@ -225,6 +238,8 @@ void KLocalHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(&m_server);
+        if (m_readRate > 0)
+            socket->setReadBufferSize(std::max<qint64>(1, m_readRate * kReadTickMs / 1000));
         auto *state = new ConnectionState;
         socket->setProperty(kStateProperty, QVariant::fromValue(static_cast<void *>(state)));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -236,13 +251,62 @@ void KLocalHttpServer::onNewConnection()
     }
 }
 
+void KLocalHttpServer::setSpoolDirectory(const QString &directory, qint64 threshold)
+{
+    m_spoolDir = directory;
+    m_spoolThreshold = std::max<qint64>(0, threshold);
+}
+
 void KLocalHttpServer::onReadyRead(QTcpSocket *socket)
 {
     ConnectionState *state = stateOf(socket);
     if (!state)
         return;
-    state->buffer += socket->readAll();
-    while (!state->busy) {
+    if (m_readRate <= 0) {
+        consume(socket, socket->readAll());
+        return;
+    }
+    if (state->throttled)
+        return;
+    // Paced reading: one slice per tick; the small read buffer makes the sender wait.
+    const QByteArray slice = socket->read(std::max<qint64>(1, m_readRate * kReadTickMs / 1000));
+    if (slice.isEmpty())
+        return;
+    state->throttled = true;
+    QTimer::singleShot(kReadTickMs, socket, [this, socket] {
+        if (ConnectionState *st = stateOf(socket)) {
+            st->throttled = false;
+            onReadyRead(socket);
+        }
+    });
+    consume(socket, slice);
+}
+
+void KLocalHttpServer::consume(QTcpSocket *socket, QByteArray data)
+{
+    ConnectionState *state = stateOf(socket);
+    if (!state)
+        return;
+    if (state->spool) {
+        const qint64 take = std::min<qint64>(state->spoolLeft, data.size());
+        if (state->spool->write(data.constData(), take) != take) {
+            socket->abort();
+            return;
+        }
+        state->spoolLeft -= take;
+        data.remove(0, take);
+        if (state->spoolLeft > 0)
+            return;
+        state->spool.reset();
+        KLocalHttpRequest request = std::move(*state->spooling);
+        state->spooling.reset();
+        dispatch(socket, std::move(request));
+        state = stateOf(socket);
+        if (!state)
+            return;
+    }
+    state->buffer += data;
+    while (!state->busy && !state->spool) {
         const int headEnd = state->buffer.indexOf("\r\n\r\n");
         if (headEnd < 0) {
             if (state->buffer.size() > 1024 * 1024)
@@ -272,23 +336,47 @@ void KLocalHttpServer::onReadyRead(QTcpSocket *socket)
             socket->disconnectFromHost();
             return;
         }
-        if (state->buffer.size() < headEnd + 4 + length)
-            return;
-        request.body = state->buffer.mid(headEnd + 4, length);
-        state->buffer.remove(0, headEnd + 4 + length);
         const int q = request.target.indexOf('?');
         const QByteArray rawPath = q < 0 ? request.target : request.target.left(q);
         request.rawQuery = q < 0 ? QByteArray() : request.target.mid(q + 1);
         request.path = percentDecoded(rawPath);
-        state->busy = true;
-        auto exchange = std::make_shared<KLocalHttpExchange>(socket, std::move(request));
-        if (m_handler)
-            m_handler(exchange);
-        else
-            exchange->respondJson(404, R"({"error":"not_found"})");
+        request.bodySize = length;
+        if (!m_spoolDir.isEmpty() && length > m_spoolThreshold) {
+            static int serial = 0;
+            request.bodyFile = QDir(m_spoolDir).filePath(
+                QStringLiteral("body-%1-%2.bin").arg(port()).arg(++serial));
+            auto file = std::make_unique<QFile>(request.bodyFile);
+            if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                KLocalHttpExchange(socket, request).respondJson(500, R"({"error":"spool"})");
+                socket->disconnectFromHost();
+                return;
+            }
+            state->buffer.remove(0, headEnd + 4);
+            state->spool = std::move(file);
+            state->spoolLeft = length;
+            state->spooling = std::move(request);
+            consume(socket, std::exchange(state->buffer, {}));
+            return;
+        }
+        if (state->buffer.size() < headEnd + 4 + length)
+            return;
+        request.body = state->buffer.mid(headEnd + 4, length);
+        state->buffer.remove(0, headEnd + 4 + length);
+        dispatch(socket, std::move(request));
         // The handler may have dropped the connection, which frees its state.
         state = stateOf(socket);
         if (!state)
             return;
     }
+}
+
+void KLocalHttpServer::dispatch(QTcpSocket *socket, KLocalHttpRequest request)
+{
+    ConnectionState *state = stateOf(socket);
+    state->busy = true;
+    auto exchange = std::make_shared<KLocalHttpExchange>(socket, std::move(request));
+    if (m_handler)
+        m_handler(exchange);
+    else
+        exchange->respondJson(404, R"({"error":"not_found"})");
 }

@@ -23,7 +23,9 @@ struct KLocalHttpRequest {
     QString path;        ///< percent-decoded path
     QByteArray rawQuery; ///< the query as sent, without "?"
     KHeaderList headers;
-    QByteArray body;
+    QByteArray body;     ///< empty when the body was spooled to `bodyFile`
+    QString bodyFile;    ///< the spooled body (see `KLocalHttpServer::setSpoolDirectory`)
+    qint64 bodySize = 0; ///< bytes of the body, in memory or spooled
     QHostAddress peer;
 
     /// First header of that name (case-insensitive), or an empty array.
@@ -80,14 +82,26 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     /// Largest request body accepted; larger ones get 413.
     void setMaxBodyBytes(qint64 bytes) { m_maxBody = bytes; }
+    /// Request bodies larger than `threshold` bytes are written to a new file in `directory` as
+    /// they arrive (`KLocalHttpRequest::bodyFile`) instead of being kept in memory, so large
+    /// uploads can be received without holding them. Empty: everything in memory.
+    void setSpoolDirectory(const QString &directory, qint64 threshold = 1024 * 1024);
+    /// Reads at most this many bytes per second from each connection (a slow link or a busy
+    /// server); 0 reads as fast as data arrives.
+    void setReadRate(qint64 bytesPerSecond) { m_readRate = bytesPerSecond; }
 
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
+    void consume(QTcpSocket *socket, QByteArray data);
+    void dispatch(QTcpSocket *socket, KLocalHttpRequest request);
 
     QTcpServer m_server;
     Handler m_handler;
     qint64 m_maxBody = 64 * 1024 * 1024;
+    QString m_spoolDir;
+    qint64 m_spoolThreshold = 0;
+    qint64 m_readRate = 0;
 };
 
 /// Reason phrase for a status code ("OK", "Not Found", …).

@@ -3,7 +3,7 @@
 #include "core/error_hook.h"
 #include "kits/whats_new/note_image.h"
 #include "kits/whats_new/whats_new_ui.h"
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"

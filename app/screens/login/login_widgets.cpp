@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,15 +30,7 @@ constexpr QColor kOnBrandMuted{0xC7, 0xD6, 0xEE};
 // The wordmark's proportions (1109 × 369).
 constexpr double kWordmarkRatio = 1109.0 / 369.0;
 
-QLabel *plain(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-void setColour(QWidget *widget, const QColor &colour)
+void setTextColours(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -110,7 +103,7 @@ void KLoginSpinner::paintEvent(QPaintEvent *)
 // --- KLoginReasonBox -------------------------------------------------------------------------
 
 KLoginReasonBox::KLoginReasonBox(QWidget *parent)
-    : QFrame(parent), m_icon(new QLabel(this)), m_text(plain(QString(), this))
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(kPlainLabel(QString(), this))
 {
     m_text->setObjectName(QStringLiteral("login-error"));
     auto *layout = new QHBoxLayout(this);
@@ -127,7 +120,7 @@ void KLoginReasonBox::setReason(const QString &text, bool info)
     const QColor tone = info ? KTheme::kWarning : KTheme::kError;
     m_text->setText(text);
     m_text->setProperty("tone", info ? QStringLiteral("info") : QStringLiteral("error"));
-    setColour(m_text, tone);
+    setTextColours(m_text, tone);
     m_icon->setPixmap(
         KIcons::pixmap(info ? QStringLiteral("info") : QStringLiteral("error_outline"), 18, tone,
                        devicePixelRatioF()));
@@ -149,14 +142,14 @@ QString KLoginReasonBox::text() const
 // --- KWorkspaceRow ---------------------------------------------------------------------------
 
 KWorkspaceRow::KWorkspaceRow(QWidget *parent)
-    : QAbstractButton(parent), m_caption(plain(QString(), this)), m_name(plain(QString(), this)),
+    : QAbstractButton(parent), m_caption(kPlainLabel(QString(), this)), m_name(kPlainLabel(QString(), this)),
       m_change(nullptr)
 {
     setObjectName(QStringLiteral("ws_row"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     m_caption->setFont(KTheme::font(KTheme::Type::Caption));
-    setColour(m_caption, KTheme::kMuted);
+    setTextColours(m_caption, KTheme::kMuted);
     m_name->setFont(KTheme::font(KTheme::Type::BodyStrong));
     m_name->setObjectName(QStringLiteral("ws_row_name"));
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 2);
@@ -167,7 +160,7 @@ KWorkspaceRow::KWorkspaceRow(QWidget *parent)
     m_change = change;
     m_change->setObjectName(QStringLiteral("ws_change"));
     m_change->setCursor(Qt::PointingHandCursor);
-    setColour(m_change, KTheme::kPrimary);
+    setTextColours(m_change, KTheme::kPrimary);
     connect(m_change, &QAbstractButton::clicked, this, &QAbstractButton::click);
 
     auto *texts = new QVBoxLayout;
@@ -287,9 +280,9 @@ void kPaintLoginSketch(QPainter &p, const QRectF &area, bool compact)
 
 KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     : QWidget(parent), m_wordmark(new KWordmark(this)),
-      m_maker(plain(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
-      m_chipText(plain(QString(), m_chip)), m_tagline(plain(QString(), this)),
-      m_sub(plain(QString(), this)), m_points(new QWidget(this)), m_footer(plain(QString(), this))
+      m_maker(kPlainLabel(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
+      m_chipText(kPlainLabel(QString(), m_chip)), m_tagline(kPlainLabel(QString(), this)),
+      m_sub(kPlainLabel(QString(), this)), m_points(new QWidget(this)), m_footer(kPlainLabel(QString(), this))
 {
     setObjectName(QStringLiteral("login-brand"));
     m_wordmark->setAccessibleName(S::t(QStringLiteral("app_name")));
@@ -298,14 +291,14 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     makerFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     m_maker->setFont(makerFont);
     m_maker->setWordWrap(false);
-    setColour(m_maker, kOnBrandMuted);
+    setTextColours(m_maker, kOnBrandMuted);
 
     m_chip->setObjectName(QStringLiteral("login-tenant"));
     m_chip->setStyleSheet(QStringLiteral("#login-tenant{background:rgba(255,255,255,0.12);"
                                          "border-radius:%1px;}")
                               .arg(KTheme::kRadiusSmall));
     m_chipText->setWordWrap(false);
-    setColour(m_chipText, kOnBrand);
+    setTextColours(m_chipText, kOnBrand);
     auto *chipLayout = new QHBoxLayout(m_chip);
     chipLayout->setContentsMargins(KTheme::kSpaceS + 2, KTheme::kSpaceXs + 1, KTheme::kSpaceM,
                                    KTheme::kSpaceXs + 1);
@@ -313,10 +306,10 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     chipLayout->addWidget(iconLabel(QStringLiteral("apartment"), 16, kOnBrand, m_chip));
     chipLayout->addWidget(m_chipText);
 
-    setColour(m_tagline, kOnBrand);
-    setColour(m_sub, kOnBrandMuted);
+    setTextColours(m_tagline, kOnBrand);
+    setTextColours(m_sub, kOnBrandMuted);
     m_sub->setMaximumWidth(460);
-    setColour(m_footer, kOnBrandMuted);
+    setTextColours(m_footer, kOnBrandMuted);
     m_footer->setFont(KTheme::font(KTheme::Type::Caption));
 
     auto *points = new QVBoxLayout(m_points);
@@ -326,8 +319,8 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
         auto *row = new QHBoxLayout;
         row->setSpacing(KTheme::kSpaceM);
         row->addWidget(iconLabel(QString::fromLatin1(icon), 20, kOnBrand, m_points));
-        auto *text = plain(QString(), m_points);
-        setColour(text, kOnBrand);
+        auto *text = kPlainLabel(QString(), m_points);
+        setTextColours(text, kOnBrand);
         m_pointTexts << text;
         row->addWidget(text, 1);
         points->addLayout(row);

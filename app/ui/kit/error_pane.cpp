@@ -4,6 +4,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -39,16 +40,37 @@ QStringList requiredOf(std::exception_ptr error)
 
 } // namespace
 
+QString KErrorPane::failureTextOf(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const KApiError &e) {
+        return e.message().trimmed();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what()).trimmed();
+    } catch (...) {
+    }
+    return {};
+}
+
 KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : KErrorPane(std::move(error), std::move(onRetry), Options(), parent)
+{
+}
+
+KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, Options options,
+                       QWidget *parent)
     : QWidget(parent), m_kind(kindOf(error)), m_onRetry(std::move(onRetry))
 {
     QString iconName;
-    QColor iconColor = KKitStyle::muted();
+    QColor iconColor = KTheme::kMuted;
     QString messageKey;
     switch (m_kind) {
     case Kind::Forbidden:
         iconName = QStringLiteral("lock");
-        iconColor = KKitStyle::warning();
+        iconColor = KTheme::kCaution;
         messageKey = QStringLiteral("common_forbidden");
         break;
     case Kind::Offline:
@@ -69,19 +91,33 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     icon->setObjectName(QStringLiteral("error_icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    auto *message = new KKitLabel(KKitStyle::tr(messageKey), 16, QFont::DemiBold,
-                                  KKitStyle::text(), this);
+    QString messageText = KKitStyle::tr(messageKey);
+    if (options.failureText && m_kind != Kind::Offline) {
+        const QString own = failureTextOf(error);
+        if (!own.isEmpty())
+            messageText = own;
+    }
+    auto *message = new KKitLabel(messageText, 16, QFont::DemiBold, KTheme::kText, this);
     message->setObjectName(QStringLiteral("error_message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
     column->addWidget(message);
+
+    if (!options.detail.trimmed().isEmpty()) {
+        column->addSpacing(6);
+        auto *detail = new KKitLabel(options.detail, 13, QFont::Normal, KTheme::kMuted, this);
+        detail->setObjectName(QStringLiteral("error_detail"));
+        detail->setAlignment(Qt::AlignCenter);
+        detail->setWordWrap(true);
+        column->addWidget(detail);
+    }
 
     const QStringList required = m_kind == Kind::Forbidden ? requiredOf(error) : QStringList();
     if (!required.isEmpty()) {
         column->addSpacing(6);
         auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required"))
                                        + QStringLiteral(": ") + required.join(QStringLiteral(", ")),
-                                   13, QFont::Normal, KKitStyle::muted(), this);
+                                   13, QFont::Normal, KTheme::kMuted, this);
         line->setObjectName(QStringLiteral("error_required"));
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);

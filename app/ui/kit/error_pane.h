@@ -14,18 +14,40 @@ class KOutlineButton;
 /// else (other statuses, other exception types) generic; offline and generic offer "Try again"
 /// when a retry callback is given. Texts come from the current language. Owned by its screen;
 /// UI thread.
+///
+/// Opt-in (`Options`): the failure's own words in place of the kind's standard sentence, and a
+/// muted detail line under it (both plain text):
+///
+///     KErrorPane::Options o;
+///     o.failureText = true;
+///     o.detail = tr("stock_hint");
+///     new KErrorPane(error, retry, o, this);
 class KErrorPane final : public QWidget
 {
     Q_OBJECT
 public:
     enum class Kind { Forbidden, Offline, Generic };
 
+    /// Additions to the standard pane; the defaults give the standard pane.
+    struct Options {
+        /// Show `failureTextOf(error)` as the message when it is not empty (forbidden and
+        /// generic failures; offline keeps its sentence, its words are the transport's).
+        bool failureText = false;
+        /// A muted line under the message (view key "error_detail"); none when empty.
+        QString detail;
+    };
+
     explicit KErrorPane(std::exception_ptr error, std::function<void()> onRetry = {},
                         QWidget *parent = nullptr);
+    KErrorPane(std::exception_ptr error, std::function<void()> onRetry, Options options,
+               QWidget *parent = nullptr);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// What the pane classifies `error` as.
     [[nodiscard]] static Kind kindOf(std::exception_ptr error);
+    /// The failure's own words: a KApiError's message, another exception's `what()`; empty
+    /// for anything else or blank words.
+    [[nodiscard]] static QString failureTextOf(std::exception_ptr error);
 
 signals:
     /// The retry button was pressed (emitted just before the callback runs).

@@ -3,8 +3,10 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/theme.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -48,6 +50,7 @@ public:
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        setMouseTracking(!m_row.trailingButton.isNull());
         KKitStyle::followTextScale(this);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -62,13 +65,65 @@ protected:
     {
         QPainter p(this);
         p.setClipPath(m_list->innerPath().translated(-pos()));
-        KRecordRowPaint::paint(p, rect(), m_row,
-                               {underMouse() && isTappable(), isDown(), showsKeyboardFocus()});
+        KRecordRowState state;
+        state.hovered = underMouse() && isTappable() && !m_onButton;
+        state.pressed = isDown();
+        state.focused = showsKeyboardFocus();
+        state.trailingHovered = m_onButton;
+        state.picture = m_list->pictures()->tile(m_row, devicePixelRatioF());
+        KRecordRowPaint::paint(p, rect(), m_row, state);
+    }
+
+    // The trailing button takes its own clicks; the rest of the row stays the row's.
+    bool onButton(const QPoint &pos) const
+    {
+        return KRecordRowPaint::trailingButtonRect(rect(), m_row).contains(pos);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_buttonPressed = event->button() == Qt::LeftButton && onButton(event->position().toPoint());
+        if (m_buttonPressed)
+            return event->accept();
+        KTappable::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (std::exchange(m_buttonPressed, false)) {
+            event->accept();
+            if (onButton(event->position().toPoint()))
+                emit m_list->trailingPressed(m_row.key);
+            return;
+        }
+        KTappable::mouseReleaseEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        setHoverOnButton(onButton(event->position().toPoint()));
+        KTappable::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        setHoverOnButton(false);
+        KTappable::leaveEvent(event);
+    }
+    bool hitButton(const QPoint &pos) const override
+    {
+        return !onButton(pos) && KTappable::hitButton(pos);
     }
 
 private:
+    void setHoverOnButton(bool on)
+    {
+        if (on != m_onButton) {
+            m_onButton = on;
+            update();
+        }
+    }
+
     KRecordRowData m_row;
     KRecordList *m_list;
+    bool m_onButton = false;
+    bool m_buttonPressed = false;
 };
 
 } // namespace
@@ -76,7 +131,7 @@ private:
 // ---- KRecordList
 
 KRecordList::KRecordList(QList<KRecordRowData> rows, QWidget *parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_pictures(new KRecordPictures(this))
 {
     m_layout->setContentsMargins(frameMargins());
     m_layout->setSpacing(1); // the dividers
@@ -138,7 +193,7 @@ void KRecordList::paintEvent(QPaintEvent *)
     p.setClipPath(innerPath());
     for (int i = 0; i + 1 < m_layout->count(); ++i) {
         const QRect g = m_layout->itemAt(i)->geometry();
-        p.fillRect(QRect(g.left(), g.bottom() + 1, g.width(), 1), KKitStyle::slate200());
+        p.fillRect(QRect(g.left(), g.bottom() + 1, g.width(), 1), KTheme::kCardBorder);
     }
 }
 
@@ -221,11 +276,16 @@ void KRecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (const auto *view = qobject_cast<const KRecordListView *>(m_view))
         painter->setClipPath(view->innerPathInViewport(), Qt::IntersectClip);
     KRecordRowState state;
-    state.hovered = (option.state & QStyle::State_MouseOver) && row.tappable;
     state.focused = (option.state & QStyle::State_HasFocus) && m_view->hasFocus();
+    if (const auto *view = qobject_cast<const KRecordListView *>(m_view)) {
+        state.trailingHovered = view->trailingHoverRow() == index.row();
+        state.picture = view->pictures()->tile(row, painter->device()->devicePixelRatioF());
+    }
+    state.hovered = (option.state & QStyle::State_MouseOver) && row.tappable
+                    && !state.trailingHovered;
     KRecordRowPaint::paint(*painter, r, row, state);
     if (!last)
-        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KKitStyle::slate200());
+        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KTheme::kCardBorder);
     painter->restore();
 }
 
@@ -239,7 +299,8 @@ QSize KRecordRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInd
 // ---- KRecordListView
 
 KRecordListView::KRecordListView(QWidget *parent)
-    : QListView(parent), m_model(new KRecordListModel(this))
+    : QListView(parent), m_model(new KRecordListModel(this)),
+      m_pictures(new KRecordPictures(viewport()))
 {
     setModel(m_model);
     setItemDelegate(new KRecordRowDelegate(this));
@@ -249,6 +310,7 @@ KRecordListView::KRecordListView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_Hover);
     setAutoFillBackground(false);
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
@@ -294,6 +356,63 @@ void KRecordListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+QRect KRecordListView::trailingButtonRect(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    QRect r = visualRect(index);
+    if (index.row() + 1 < m_model->rowCount())
+        r.setHeight(r.height() - 1); // the divider
+    return KRecordRowPaint::trailingButtonRect(r, m_model->row(index.row()));
+}
+
+int KRecordListView::trailingRowAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return trailingButtonRect(index).contains(pos) ? index.row() : -1;
+}
+
+void KRecordListView::mousePressEvent(QMouseEvent *event)
+{
+    m_trailingPress = event->button() == Qt::LeftButton
+                          ? trailingRowAt(event->position().toPoint())
+                          : -1;
+    if (m_trailingPress >= 0)
+        return event->accept();
+    QListView::mousePressEvent(event);
+}
+
+void KRecordListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = std::exchange(m_trailingPress, -1);
+    if (pressed >= 0) {
+        event->accept();
+        if (trailingRowAt(event->position().toPoint()) == pressed)
+            emit trailingPressed(m_model->row(pressed).key);
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void KRecordListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const int hover = trailingRowAt(event->position().toPoint());
+    if (hover != m_trailingHover) {
+        m_trailingHover = hover;
+        viewport()->update();
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+bool KRecordListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave && m_trailingHover >= 0) {
+        m_trailingHover = -1;
+        viewport()->update();
+    }
+    return QListView::viewportEvent(event);
 }
 
 void KRecordListView::activate(const QModelIndex &index)

@@ -13,7 +13,8 @@ class QVBoxLayout;
 
 /// A short list of record rows (up to about fifty) on the kit's card, rows clipped to its
 /// corners with a 1-pixel divider between two rows. Tappable rows are focusable buttons;
-/// clicking one emits activated(key). Owned by its screen; UI thread.
+/// clicking one emits activated(key); a row's trailing button emits trailingPressed(key).
+/// Leading pictures load through the list's KRecordPictures. Owned by its screen; UI thread.
 class KRecordList final : public QWidget
 {
     Q_OBJECT
@@ -31,15 +32,18 @@ public:
 
     /// The card's inner rounded shape in this widget's coordinates.
     [[nodiscard]] QPainterPath innerPath() const;
+    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
 
 signals:
     void activated(const QString &key);
+    void trailingPressed(const QString &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_layout;
+    KRecordPictures *m_pictures;
 };
 
 /// The rows of a KRecordListView. Heights are measured once per width and cached.
@@ -85,7 +89,9 @@ private:
 /// A long server list of record rows: a list view over KRecordListModel with the rows painted
 /// by the same functions as KRecordList, inside the same card, dividers included. Up/Down
 /// move, Enter or a click on a tappable row emits activated(key) once; other rows emit
-/// nothing. Owned by its screen; UI thread.
+/// nothing. A click on a row's trailing button emits trailingPressed(key) only. Leading
+/// pictures load through the view's KRecordPictures and are painted from its tiles. Owned by
+/// its screen; UI thread.
 class KRecordListView final : public QListView
 {
     Q_OBJECT
@@ -95,16 +101,30 @@ public:
     [[nodiscard]] KRecordListModel *recordModel() const { return m_model; }
     /// The card's inner rounded shape in viewport coordinates.
     [[nodiscard]] QPainterPath innerPathInViewport() const;
+    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
+    /// The row whose trailing button is under the pointer, or -1.
+    [[nodiscard]] int trailingHoverRow() const { return m_trailingHover; }
+    /// The trailing button of the row at `index` in viewport coordinates (empty: none).
+    [[nodiscard]] QRect trailingButtonRect(const QModelIndex &index) const;
 
 signals:
     void activated(const QString &key);
+    void trailingPressed(const QString &key);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void activate(const QModelIndex &index);
+    [[nodiscard]] int trailingRowAt(const QPoint &pos) const;
 
     KRecordListModel *m_model;
+    KRecordPictures *m_pictures;
+    int m_trailingHover = -1;
+    int m_trailingPress = -1;
 };

@@ -1,9 +1,15 @@
 #include "ui/kit/record_row.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
+
+#include "core/error_hook.h"
+#include "core/media.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
+#include <QWidget>
 
 namespace {
 
@@ -17,6 +23,14 @@ constexpr int kChevron = 16;
 constexpr int kSubtitleGap = 2;
 constexpr int kChipsGap = 6;
 constexpr int kChipSpacing = 6;
+constexpr int kButton = 32;
+constexpr int kButtonIcon = 20;
+constexpr int kTileRadius = 8;
+
+bool hasLeading(const KRecordRowData &row)
+{
+    return !row.leadingIcon.isNull() || !row.leadingImage.isEmpty();
+}
 
 QFont titleFont() { return KKitStyle::font(14, QFont::DemiBold); }
 QFont subtitleFont() { return KKitStyle::font(12.5); }
@@ -43,11 +57,13 @@ struct Columns
 Columns columnsOf(const KRecordRowData &row, int width)
 {
     int left = kPadH + (row.stripe ? kStripe : 0);
-    if (!row.leadingIcon.isNull())
+    if (hasLeading(row))
         left += kLeading + kLeadingGap;
     int right = kPadH;
     if (row.tappable)
         right += kChevron + kTrailingGap;
+    if (!row.trailingButton.isNull())
+        right += kButton + kTrailingGap;
     int trailing = 0;
     if (!row.trailing.isEmpty()) {
         trailing = qMin(QFontMetrics(trailingFont()).horizontalAdvance(row.trailing), width / 3);
@@ -118,34 +134,45 @@ int height(const KRecordRowData &row, int width)
     }
     if (!row.chips.isEmpty())
         h += kChipsGap + layoutChips(row.chips, c.textWidth, nullptr);
-    if (!row.leadingIcon.isNull())
+    if (hasLeading(row))
         h = qMax(h, kLeading);
+    if (!row.trailingButton.isNull())
+        h = qMax(h, kButton);
     return h + 2 * kPadV;
 }
 
 void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecordRowState &state)
 {
     p.save();
-    p.fillRect(r, KKitStyle::surface());
+    p.fillRect(r, KTheme::kSurface);
     if (row.tappable && (state.hovered || state.pressed))
-        p.fillRect(r, KKitStyle::withAlpha(KKitStyle::ink(), state.pressed ? 0.06 : 0.03));
+        p.fillRect(r, KKitStyle::withAlpha(KTheme::kInk, state.pressed ? 0.06 : 0.03));
     if (row.stripe)
         p.fillRect(QRect(r.left(), r.top(), kStripe, r.height()), *row.stripe);
     const Columns c = columnsOf(row, r.width());
     const int top = r.top() + kPadV;
     p.setRenderHint(QPainter::Antialiasing);
-    if (!row.leadingIcon.isNull()) {
+    if (hasLeading(row)) {
         const QRectF box(r.left() + kPadH + (row.stripe ? kStripe : 0), top, kLeading, kLeading);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KKitStyle::withAlpha(row.leadingColor, 0.12));
-        p.drawRoundedRect(box, 8, 8);
-        KKitStyle::paintIcon(p, box.adjusted(8, 8, -8, -8), row.leadingIcon, row.leadingColor);
+        if (!state.picture.isNull()) {
+            p.drawPixmap(box.topLeft(), state.picture);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(KKitStyle::withAlpha(row.leadingColor, 0.12));
+            if (row.leadingRound && row.leadingIcon.isNull())
+                p.drawEllipse(box);
+            else
+                p.drawRoundedRect(box, kTileRadius, kTileRadius);
+            if (!row.leadingIcon.isNull())
+                KKitStyle::paintIcon(p, box.adjusted(8, 8, -8, -8), row.leadingIcon,
+                                     row.leadingColor);
+        }
     }
     const int x = r.left() + c.textLeft;
     int y = top;
     const QFontMetrics tfm(titleFont());
     p.setFont(titleFont());
-    p.setPen(KKitStyle::ink());
+    p.setPen(KTheme::kInk);
     for (const QString &line : elidedLines(row.title, titleFont(), c.textWidth, 2)) {
         p.drawText(QRect(x, y, c.textWidth, tfm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += tfm.height();
@@ -154,7 +181,7 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         y += kSubtitleGap;
         const QFontMetrics sfm(subtitleFont());
         p.setFont(subtitleFont());
-        p.setPen(KKitStyle::slate500());
+        p.setPen(KTheme::kHint);
         for (const QString &line : elidedLines(row.subtitle, subtitleFont(), c.textWidth, 2)) {
             p.drawText(QRect(x, y, c.textWidth, sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        line);
@@ -171,23 +198,155 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
     int right = r.right() + 1 - kPadH;
     if (row.tappable) {
         KKitStyle::paintChevron(p, QRectF(right - kChevron, top + 2, kChevron, kChevron),
-                                Qt::RightArrow, KKitStyle::outline());
+                                Qt::RightArrow, KTheme::kOutline);
         right -= kChevron + kTrailingGap;
+    }
+    if (!row.trailingButton.isNull()) {
+        const QRect button = trailingButtonRect(r, row);
+        if (state.trailingHovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(KKitStyle::withAlpha(KTheme::kInk, 0.06));
+            p.drawEllipse(button);
+        }
+        const int inset = (kButton - kButtonIcon) / 2;
+        KKitStyle::paintIcon(p, QRectF(button).adjusted(inset, inset, -inset, -inset),
+                             row.trailingButton, KTheme::kHint);
+        right -= kButton + kTrailingGap;
     }
     if (!row.trailing.isEmpty()) {
         const QFontMetrics fm(trailingFont());
         p.setFont(trailingFont());
-        p.setPen(row.trailingColor.value_or(KKitStyle::slate500()));
+        p.setPen(row.trailingColor.value_or(KTheme::kHint));
         p.drawText(QRect(right - c.trailingWidth, top, c.trailingWidth, tfm.height()),
                    Qt::AlignRight | Qt::AlignVCenter,
                    fm.elidedText(row.trailing, Qt::ElideRight, c.trailingWidth));
     }
     if (row.tappable && state.focused) {
-        p.setPen(QPen(KKitStyle::withAlpha(KKitStyle::primary(), 0.8), 2));
+        p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.8), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
     p.restore();
 }
 
+QRect trailingButtonRect(const QRect &r, const KRecordRowData &row)
+{
+    if (row.trailingButton.isNull())
+        return {};
+    int right = r.right() + 1 - kPadH;
+    if (row.tappable)
+        right -= kChevron + kTrailingGap;
+    return QRect(right - kButton, r.top() + (r.height() - kButton) / 2, kButton, kButton);
+}
+
+int leadingSide()
+{
+    return kLeading;
+}
+
 } // namespace KRecordRowPaint
+
+// ---- KRecordPictures
+
+namespace {
+
+/// Tiles kept ready to paint, by bytes (about 1,600 tiles of 72 × 72 pixels).
+constexpr int kTileCacheKiB = 32 * 1024;
+
+/// `image` cut to a tile of `side` device pixels: centred cover crop, rounded or round.
+QPixmap makeTile(const QImage &image, bool round, qreal ratio)
+{
+    const int side = qMax(1, qRound(kLeading * ratio));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    if (round)
+        clip.addEllipse(QRectF(0, 0, side, side));
+    else
+        clip.addRoundedRect(QRectF(0, 0, side, side), kTileRadius * ratio, kTileRadius * ratio);
+    p.setClipPath(clip);
+    // Cover: the picture fills the tile, its middle kept.
+    const qreal scale = qMax(qreal(side) / image.width(), qreal(side) / image.height());
+    const QSizeF source(side / scale, side / scale);
+    const QRectF sourceRect(QPointF((image.width() - source.width()) / 2,
+                                    (image.height() - source.height()) / 2),
+                            source);
+    p.drawImage(QRectF(0, 0, side, side), image, sourceRect);
+    p.end();
+    QPixmap pm = QPixmap::fromImage(std::move(tile));
+    pm.setDevicePixelRatio(ratio);
+    return pm;
+}
+
+/// Kept out of the coroutine: an optional held across a suspension point is mishandled by the
+/// compiler in use.
+bool providerFor(const QString &address, qreal ratio, KCachedImage *provider)
+{
+    auto made = KMedia::provider(address, {}, ratio, kLeading);
+    if (!made)
+        return false;
+    *provider = *made;
+    return true;
+}
+
+} // namespace
+
+KRecordPictures::KRecordPictures(QWidget *target) : QObject(target), m_target(target)
+{
+    m_tiles.setMaxCost(kTileCacheKiB);
+}
+
+QString KRecordPictures::keyOf(const QString &address, bool round, qreal ratio)
+{
+    return QString::number(ratio) + (round ? QLatin1Char('o') : QLatin1Char('s')) + address;
+}
+
+QPixmap KRecordPictures::tile(const KRecordRowData &row, qreal devicePixelRatio)
+{
+    if (row.leadingImage.isEmpty())
+        return {};
+    const QString key = keyOf(row.leadingImage, row.leadingRound, devicePixelRatio);
+    if (const QPixmap *ready = m_tiles.object(key))
+        return *ready;
+    if (!m_loading.contains(key) && !m_failed.contains(key)) {
+        m_loading.insert(key);
+        load(row.leadingImage, row.leadingRound, devicePixelRatio);
+    }
+    return {};
+}
+
+void KRecordPictures::insert(const QString &address, bool round, qreal devicePixelRatio,
+                             const QImage &image)
+{
+    QPixmap *tile = new QPixmap(makeTile(image, round, devicePixelRatio));
+    const int cost = qMax(1, int(tile->width() * tile->height() * 4 / 1024));
+    m_tiles.insert(keyOf(address, round, devicePixelRatio), tile, cost);
+}
+
+QCoro::Task<void> KRecordPictures::load(QString address, bool round, qreal devicePixelRatio)
+{
+    QPointer guard(this);
+    const QString key = keyOf(address, round, devicePixelRatio);
+    QImage image;
+    try {
+        KCachedImage provider;
+        if (providerFor(address, devicePixelRatio, &provider))
+            image = co_await provider.load();
+    } catch (const KImageError &) {
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("KRecordPictures"), std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    m_loading.remove(key);
+    if (image.isNull()) {
+        m_failed.insert(key);
+        co_return;
+    }
+    insert(address, round, devicePixelRatio, image);
+    if (m_target)
+        m_target->update();
+}

@@ -2,23 +2,37 @@
 
 #include "ui/kit/chips.h"
 
+#include <QCache>
 #include <QColor>
 #include <QIcon>
 #include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
 class QPainter;
+class QWidget;
 
-/// One record row: an optional leading icon tile, a title (two lines at most), an optional
-/// muted subtitle (two lines), meta chips, an optional trailing text, a tap flag (adds the
-/// chevron) and an optional 3-pixel stripe at the left. `key` is the row's view key.
+/// One record row: an optional leading icon tile or picture, a title (two lines at most), an
+/// optional muted subtitle (two lines), meta chips, an optional trailing text, an optional
+/// trailing button, a tap flag (adds the chevron) and an optional 3-pixel stripe at the left.
+/// `key` is the row's view key.
 struct KRecordRowData
 {
     QString key;
     QIcon leadingIcon;
     QColor leadingColor = QColor(0x1A, 0x2C, 0x4E);
+    /// A picture (upload path or URL) in the leading tile, loaded through the picture cache.
+    /// Until it arrives, and when it fails, the tile shows `leadingIcon` (or stays empty).
+    QString leadingImage;
+    /// The picture is round (people) instead of a rounded square.
+    bool leadingRound = false;
     QString title;
     QString subtitle;
     QList<KMetaChipData> chips;
@@ -26,6 +40,11 @@ struct KRecordRowData
     std::optional<QColor> trailingColor;
     bool tappable = false;
     std::optional<QColor> stripe;
+    /// A trailing icon button (more, delete, call …) before the chevron. Pressing it emits the
+    /// list's `trailingPressed(key)`, never `activated`. `trailingButtonLabel` is its
+    /// accessible name.
+    QIcon trailingButton;
+    QString trailingButtonLabel;
 };
 
 /// How a row is being shown.
@@ -34,6 +53,9 @@ struct KRecordRowState
     bool hovered = false;
     bool pressed = false;
     bool focused = false;
+    bool trailingHovered = false;
+    /// The leading picture ready to paint (see KRecordPictures), or null.
+    QPixmap picture;
 };
 
 /// The measuring and painting of record rows, shared by KRecordList and KRecordListView so
@@ -42,7 +64,37 @@ namespace KRecordRowPaint {
 /// The row's height at `width` pixels (the divider not included).
 [[nodiscard]] int height(const KRecordRowData &row, int width);
 void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecordRowState &state);
+/// Where the trailing button of a row painted in `r` sits; empty when the row has none.
+[[nodiscard]] QRect trailingButtonRect(const QRect &r, const KRecordRowData &row);
+/// Side of the leading tile in logical pixels.
+[[nodiscard]] int leadingSide();
 /// `text` in at most `maxLines` lines of `width` pixels, the last one cut with "…".
 [[nodiscard]] QStringList elidedLines(const QString &text, const QFont &font, int width,
                                       int maxLines);
 } // namespace KRecordRowPaint
+
+/// The leading pictures of one record list: each address is loaded once through the picture
+/// cache (`KMedia`, `KCachedImage`), cut to the tile's shape at the screen's pixel ratio and
+/// kept ready to paint, so scrolling only copies pixmaps. When a picture arrives the target
+/// widget is repainted. A failed address is not asked again. Owned by its list; UI thread.
+class KRecordPictures final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KRecordPictures(QWidget *target);
+
+    /// The tile of `row`'s picture at `devicePixelRatio`, or a null pixmap while it loads,
+    /// after it failed, or when the row has no picture. Starts the load on first ask.
+    [[nodiscard]] QPixmap tile(const KRecordRowData &row, qreal devicePixelRatio);
+    /// Puts a ready picture in place (tests, benchmarks, pictures the screen already holds).
+    void insert(const QString &address, bool round, qreal devicePixelRatio, const QImage &image);
+
+private:
+    QCoro::Task<void> load(QString address, bool round, qreal devicePixelRatio);
+    [[nodiscard]] static QString keyOf(const QString &address, bool round, qreal ratio);
+
+    QPointer<QWidget> m_target;
+    QCache<QString, QPixmap> m_tiles;
+    QSet<QString> m_loading;
+    QSet<QString> m_failed;
+};

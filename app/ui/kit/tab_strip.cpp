@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 
@@ -10,7 +11,7 @@ namespace {
 constexpr int kTabPad = 12;
 constexpr int kTabHeight = 42;
 constexpr int kTabIcon = 15;
-constexpr int kGap = 6;
+constexpr int kTabGap = 6;
 constexpr qreal kUnderline = 2.5;
 
 QFont labelFont(bool chosen) { return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold); }
@@ -47,23 +48,23 @@ void KTabButton::setChosen(bool chosen)
 
 QSize KTabButton::sizeHint() const
 {
-    const int icon = m_tab.icon.isNull() ? 0 : kTabIcon + kGap;
+    const int icon = m_tab.icon.isNull() ? 0 : kTabIcon + kTabGap;
     const int label = QFontMetrics(labelFont(true)).horizontalAdvance(m_tab.label);
     const int count = countWidth(m_tab);
-    return {2 * kTabPad + icon + label + (count > 0 ? kGap + count : 0), kTabHeight};
+    return {2 * kTabPad + icon + label + (count > 0 ? kTabGap + count : 0), kTabHeight};
 }
 
 void KTabButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fg = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600();
+    const QColor fg = m_chosen ? KTheme::kChosen : KTheme::kUnchosen;
     int x = kTabPad;
     const int textHeight = height() - int(kUnderline);
     if (!m_tab.icon.isNull()) {
         KKitStyle::paintIcon(p, QRectF(x, (textHeight - kTabIcon) / 2.0, kTabIcon, kTabIcon),
                              m_tab.icon, fg);
-        x += kTabIcon + kGap;
+        x += kTabIcon + kTabGap;
     }
     const QFont font = labelFont(m_chosen);
     p.setFont(font);
@@ -72,14 +73,14 @@ void KTabButton::paintEvent(QPaintEvent *)
     p.drawText(QRect(x, 0, labelWidth, textHeight), Qt::AlignVCenter, m_tab.label);
     x += labelWidth;
     if (m_tab.count) {
-        const QColor fill = m_chosen ? KKitStyle::chosenFill() : KKitStyle::slate100();
-        const QColor text = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate500();
-        KKitStyle::paintPill(p, QRectF(x + kGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
+        const QColor fill = m_chosen ? KTheme::kChosenFill : KTheme::kNeutralFill;
+        const QColor text = m_chosen ? KTheme::kChosen : KTheme::kHint;
+        KKitStyle::paintPill(p, QRectF(x + kTabGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
                              fill, Qt::transparent, 0, QString::number(*m_tab.count), countFont(),
                              text);
     }
     if (m_chosen)
-        p.fillRect(QRectF(0, height() - kUnderline, width(), kUnderline), KKitStyle::chosenBlue());
+        p.fillRect(QRectF(0, height() - kUnderline, width(), kUnderline), KTheme::kChosen);
     paintFeedback(p);
 }
 
@@ -178,9 +179,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        KKitStyle::paintPill(p, rect(), m_chosen ? KKitStyle::chosenFill() : KKitStyle::surface(),
-                             m_chosen ? KKitStyle::chosenBlue() : KKitStyle::outline(), 1, m_label,
-                             font13(), m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600());
+        KKitStyle::paintPill(p, rect(), m_chosen ? KTheme::kChosenFill : KTheme::kSurface,
+                             m_chosen ? KTheme::kChosen : KTheme::kOutline, 1, m_label,
+                             font13(), m_chosen ? KTheme::kChosen : KTheme::kUnchosen);
         paintFeedback(p);
     }
 

@@ -3,19 +3,14 @@
 #include "ui/runtime/runtime_input.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/runtime_log.h"
+#include "ui/runtime/screen.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QVariantAnimation>
-
-namespace {
-
-constexpr int kPushMs = 240;
-constexpr int kPopMs = 200;
-
-} // namespace
 
 KNavigator::KNavigator(QWidget *parent) : QWidget(parent)
 {
@@ -35,9 +30,14 @@ KNavigator::~KNavigator()
     m_animation->stop();
     // The pages are deleted after this body runs; their `destroyed` must not reach a
     // half-destroyed navigator, and every waiting push ends with an empty result.
+    KOverlayHost *host = KOverlayHost::find(this);
     for (auto &entry : m_entries) {
-        if (entry.page)
+        if (entry.page) {
             disconnect(entry.page, nullptr, this, nullptr);
+            // A page above the overlays is not a child of this navigator: it goes with it.
+            if (entry.hosted && host)
+                host->releasePage(entry.page, KTransition::None, 0, false);
+        }
         entry.done.complete(QVariant());
     }
     if (m_moving)
@@ -45,42 +45,86 @@ KNavigator::~KNavigator()
     m_entries.clear();
 }
 
-QCoro::Task<QVariant> KNavigator::push(QWidget *page)
+QCoro::Task<QVariant> KNavigator::push(QWidget *page, KPageOptions options)
 {
     KCompletion<QVariant> done;
-    addPage(page, done);
+    addPage(page, done, options);
     co_return co_await done;
 }
 
-void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done)
+QCoro::Task<QVariant> KNavigator::replace(QWidget *page, KPageOptions options)
+{
+    KCompletion<QVariant> done;
+    addPage(page, done, options, true);
+    co_return co_await done;
+}
+
+void KNavigator::addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions options,
+                         bool replacing)
 {
     if (!page) {
         done.complete(QVariant());
         return;
     }
     finishTransition();
-    QWidget *below = top();
+    std::optional<Entry> replaced;
+    if (replacing && !m_entries.empty()) {
+        replaced = std::move(m_entries.back());
+        m_entries.pop_back();
+        if (replaced->page) {
+            disconnect(replaced->page, nullptr, this, nullptr);
+            Q_EMIT KRouteObserver::instance()->popped(replaced->page);
+        }
+    }
+    QWidget *below = replaced ? replaced->page.data() : top();
     Entry entry;
     entry.page = page;
     entry.done = done;
-    if (below) {
+    entry.options = options;
+    if (replaced) {
+        entry.focusBelow = replaced->focusBelow;
+    } else if (below) {
         QWidget *focus = QApplication::focusWidget();
         if (focus && below->isAncestorOf(focus))
             entry.focusBelow = focus;
     }
+    // Under an open overlay the page would land beneath its scrim: the host shows it above.
+    KOverlayHost *host = KOverlayHost::find(this);
+    entry.hosted = host && KOverlayHost::covers(this);
+    const bool hosted = entry.hosted;
     m_entries.push_back(std::move(entry));
-
-    page->setParent(this);
-    page->setAutoFillBackground(true);
-    page->setGeometry(rect());
     connect(page, &QObject::destroyed, this, &KNavigator::removeDestroyed);
-    page->show();
-    page->raise();
-    kFocusInto(page);
 
+    if (hosted) {
+        if (replaced && replaced->hosted && replaced->page) {
+            host->swapPage(replaced->page, page);
+        } else {
+            host->hostPage(this, page, options.enter, options.enterMs);
+            if (replaced && replaced->page) {
+                replaced->page->hide();
+                replaced->page->deleteLater();
+                // The page under the replaced one is what the overlays lie over now.
+                if (QWidget *under = pageAt(depth() - 2); under && !replaced->hosted) {
+                    under->setGeometry(rect());
+                    under->show();
+                }
+            }
+        }
+    } else {
+        page->setParent(this);
+        page->setAutoFillBackground(true);
+        page->setGeometry(rect());
+        page->show();
+        page->raise();
+        kFocusInto(page);
+    }
     Q_EMIT KRouteObserver::instance()->pushed(page);
-    if (below)
-        startTransition(page, below, true);
+    if (replaced)
+        replaced->done.complete(QVariant());
+    if (below && !hosted) {
+        m_dropBelow = replaced.has_value();
+        startTransition(page, below, true, options.enter, options.enterMs);
+    }
     notifyChanged();
 }
 
@@ -91,43 +135,110 @@ bool KNavigator::pop(QVariant result)
     finishTransition();
     Entry entry = std::move(m_entries.back());
     m_entries.pop_back();
-    QWidget *below = top();
     if (entry.page) {
         disconnect(entry.page, nullptr, this, nullptr);
         Q_EMIT KRouteObserver::instance()->popped(entry.page);
     }
-    below->setGeometry(rect());
-    below->show();
-    if (entry.focusBelow)
-        entry.focusBelow->setFocus(Qt::OtherFocusReason);
-    else
-        kFocusInto(below);
+    uncover(entry);
     entry.done.complete(std::move(result));
-    if (entry.page)
-        startTransition(entry.page, below, false);
+    if (entry.hosted) {
+        if (KOverlayHost *host = KOverlayHost::find(this); host && entry.page)
+            host->releasePage(entry.page, entry.options.leave, entry.options.leaveMs, false);
+    } else if (entry.page) {
+        startTransition(entry.page, top(), false, entry.options.leave, entry.options.leaveMs);
+    }
     notifyChanged();
     return true;
+}
+
+void KNavigator::uncover(const Entry &gone)
+{
+    // A page above the overlays never hid the one below it; the host puts the focus back.
+    QWidget *below = top();
+    if (gone.hosted || !below)
+        return;
+    below->setGeometry(rect());
+    below->show();
+    if (gone.focusBelow)
+        gone.focusBelow->setFocus(Qt::OtherFocusReason);
+    else
+        kFocusInto(below);
 }
 
 void KNavigator::popToFirst()
 {
     if (m_entries.size() < 2)
         return;
-    // Pages between the first and the top leave without a transition; the top one slides out.
+    // Pages between the first and the top leave without a transition; the top one by its own.
     finishTransition();
+    KOverlayHost *host = KOverlayHost::find(this);
     while (m_entries.size() > 2) {
         Entry entry = std::move(m_entries[m_entries.size() - 2]);
         m_entries.erase(m_entries.end() - 2);
         if (entry.page) {
             disconnect(entry.page, nullptr, this, nullptr);
             Q_EMIT KRouteObserver::instance()->popped(entry.page);
-            entry.page->hide();
-            entry.page->deleteLater();
+            if (entry.hosted && host) {
+                host->releasePage(entry.page, KTransition::None, 0, false);
+            } else {
+                entry.page->hide();
+                entry.page->deleteLater();
+            }
         }
         entry.done.complete(QVariant());
     }
     m_entries.back().focusBelow = nullptr;
     pop();
+}
+
+std::optional<KNavigator::Entry> KNavigator::detach(QWidget *page)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [page](const Entry &e) { return page && e.page == page; });
+    if (it == m_entries.end())
+        return std::nullopt;
+    finishTransition();
+    const bool wasTop = std::next(it) == m_entries.end();
+    Entry entry = std::move(*it);
+    m_entries.erase(it);
+    disconnect(page, nullptr, this, nullptr);
+    Q_EMIT KRouteObserver::instance()->popped(page);
+    if (KOverlayHost *host = KOverlayHost::find(this); entry.hosted && host) {
+        host->releasePage(page, KTransition::None, 0, true);
+    } else {
+        page->hide();
+        page->setParent(nullptr);
+    }
+    if (wasTop)
+        uncover(entry);
+    notifyChanged();
+    return entry;
+}
+
+QWidget *KNavigator::take(QWidget *page)
+{
+    std::optional<Entry> entry = detach(page);
+    if (!entry)
+        return nullptr;
+    entry->done.complete(QVariant());
+    return page;
+}
+
+bool KNavigator::moveTo(QWidget *page, KNavigator *target)
+{
+    if (!target || target == this)
+        return false;
+    std::optional<Entry> entry = detach(page);
+    if (!entry)
+        return false;
+    target->addPage(page, entry->done, entry->options);
+    return true;
+}
+
+void KNavigator::notifyTabFocus()
+{
+    if (KScreen *screen = KScreen::within(top()))
+        screen->reloadOnTabFocus();
 }
 
 bool KNavigator::back()
@@ -164,6 +275,8 @@ KNavigator *KNavigator::of(const QWidget *widget)
     for (QWidget *p = widget ? widget->parentWidget() : nullptr; p; p = p->parentWidget()) {
         if (auto *navigator = qobject_cast<KNavigator *>(p))
             return navigator;
+        if (KNavigator *navigator = KOverlayHost::pageNavigator(p))
+            return navigator;
     }
     return nullptr;
 }
@@ -172,7 +285,7 @@ void KNavigator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     for (const auto &entry : m_entries) {
-        if (entry.page)
+        if (entry.page && !entry.hosted)
             entry.page->setGeometry(rect());
     }
     if (m_moving) {
@@ -206,12 +319,14 @@ void KNavigator::removeDestroyed(QObject *page)
     }
 }
 
-void KNavigator::startTransition(QWidget *moving, QWidget *below, bool entering)
+void KNavigator::startTransition(QWidget *moving, QWidget *below, bool entering,
+                                 KTransition transition, int baseMs)
 {
     m_moving = moving;
     m_below = below;
     m_entering = entering;
-    const int duration = KMotion::ms(entering ? kPushMs : kPopMs);
+    m_transition = transition;
+    const int duration = transition == KTransition::None ? 0 : KMotion::ms(baseMs);
     if (duration <= 0) {
         finishTransition();
         return;
@@ -226,8 +341,7 @@ void KNavigator::placeMoving(double progress)
 {
     if (!m_moving)
         return;
-    const double shown = m_entering ? progress : 1.0 - progress;
-    m_moving->move(static_cast<int>((1.0 - shown) * width()), 0);
+    KMotion::place(m_moving, m_transition, m_entering ? progress : 1.0 - progress, rect());
 }
 
 void KNavigator::finishTransition()
@@ -236,11 +350,15 @@ void KNavigator::finishTransition()
         m_animation->stop();
     QPointer<QWidget> moving = std::exchange(m_moving, nullptr);
     QPointer<QWidget> below = std::exchange(m_below, nullptr);
+    const bool dropBelow = std::exchange(m_dropBelow, false);
     if (m_entering) {
         if (moving)
-            moving->move(0, 0);
-        if (below && below != top())
+            KMotion::settle(moving, rect());
+        if (below && below != top()) {
             below->hide();
+            if (dropBelow)
+                below->deleteLater();
+        }
     } else if (moving) {
         moving->hide();
         moving->deleteLater();

@@ -2,6 +2,7 @@
 
 #include "ui/runtime/completion.h"
 #include "ui/runtime/runtime_input.h"
+#include "ui/theme/motion.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -10,14 +11,28 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QVariantAnimation;
 
+/// How one page comes onto and leaves its navigator (durations pass through `KMotion`).
+struct KPageOptions {
+    KTransition enter = KTransition::Slide;
+    KTransition leave = KTransition::Slide;
+    int enterMs = 240;
+    int leaveMs = 200;
+};
+
 /// A stack of pages filling its own rectangle: the root stack of the window, and one per
 /// desktop tab. Only the top page is shown; the pages below are hidden (so their screen timers
 /// pause) until the pages above them are popped. Pages are owned by the navigator and deleted
-/// when popped.
+/// when popped; `take` and `moveTo` hand one out undeleted.
+///
+/// A page pushed while an in-window overlay (sheet, side panel, dialog) covers the navigator
+/// shows above the overlays, over the whole window; popped, it uncovers them as they were. Its
+/// `KNavigator::of` is still this navigator. Each page comes and goes by its `KPageOptions`
+/// (slide by default, fade, or none).
 ///
 /// Back (Esc, Alt+Left, the mouse back button) pops the top page. Key and mouse events bubble
 /// from the focused widget upwards, so the innermost navigator that can pop takes them; one
@@ -34,8 +49,20 @@ public:
     ~KNavigator() override;
 
     /// Shows `page` on top (the navigator takes ownership). The first page appears at once,
-    /// later ones slide in. Completes with the result of `pop` for this page.
-    QCoro::Task<QVariant> push(QWidget *page);
+    /// later ones come in by `options.enter`. Completes with the result of `pop` for this page.
+    QCoro::Task<QVariant> push(QWidget *page, KPageOptions options = {});
+    /// Puts `page` in the place of the top page, which is deleted and whose `push` completes
+    /// with an invalid result; a push on an empty navigator. Completes as `push` does.
+    QCoro::Task<QVariant> replace(QWidget *page, KPageOptions options = {});
+    /// Takes `page` out of the stack undeleted and unparented (the caller owns it); its `push`
+    /// completes with an invalid result. Null when `page` is not in this navigator.
+    QWidget *take(QWidget *page);
+    /// Moves `page` onto `target`'s top, undeleted; its `push` completes when it is popped
+    /// there. False when `page` is not in this navigator (or `target` is null or this one).
+    bool moveTo(QWidget *page, KNavigator *target);
+    /// The shell chose again the tab that shows this navigator: the top page's screen (the page
+    /// itself or the outermost `KScreen` in it) gets `reloadOnTabFocus`.
+    void notifyTabFocus();
     /// Pops the top page with `result`. The first page is never popped: returns false then.
     bool pop(QVariant result = {});
     /// Pops every page above the first, each with an invalid result.
@@ -52,7 +79,8 @@ public:
     [[nodiscard]] int depth() const { return static_cast<int>(m_entries.size()); }
     [[nodiscard]] QWidget *top() const;
     [[nodiscard]] QWidget *pageAt(int index) const;
-    /// The navigator whose page holds `widget` (nearest one), or null.
+    /// The navigator whose page holds `widget` (nearest one), or null. A page shown above the
+    /// overlays still belongs to its navigator.
     [[nodiscard]] static KNavigator *of(const QWidget *widget);
 
 Q_SIGNALS:
@@ -69,11 +97,19 @@ private:
         KCompletion<QVariant> done;
         QPointer<QWidget> focusBelow; // focus of the page below when this one was pushed
         std::function<bool()> backHandler;
+        KPageOptions options;
+        bool hosted = false; // shown above the window's overlays
     };
 
-    void addPage(QWidget *page, KCompletion<QVariant> done);
+    void addPage(QWidget *page, KCompletion<QVariant> done, KPageOptions options,
+                 bool replacing = false);
+    /// Takes the entry of `page` out of the stack (the page stays alive); the page below it
+    /// comes back when it was the top.
+    std::optional<Entry> detach(QWidget *page);
+    void uncover(const Entry &gone);
     void removeDestroyed(QObject *page);
-    void startTransition(QWidget *moving, QWidget *below, bool entering);
+    void startTransition(QWidget *moving, QWidget *below, bool entering, KTransition transition,
+                         int baseMs);
     void finishTransition();
     void placeMoving(double progress);
     void notifyChanged();
@@ -83,6 +119,8 @@ private:
     QPointer<QWidget> m_moving; // the page sliding in or out
     QPointer<QWidget> m_below;  // the page under it during the transition
     bool m_entering = false;
+    bool m_dropBelow = false;   // a replaced page: deleted, not hidden, when the entry ends
+    KTransition m_transition = KTransition::Slide;
 };
 
 /// True when nothing lies over `widget`: no page above the page that holds it in any of its

@@ -16,6 +16,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -29,35 +30,49 @@ constexpr int kDefaultRadius = 16;
 constexpr int kHandleWidth = 36;
 constexpr int kHandleHeight = 4;
 constexpr int kHandleGap = 8;
-constexpr int kEnterMs = 240;
-constexpr int kLeaveMs = 200;
-const QColor kHandleColor(0xCB, 0xD5, 0xE1);
+constexpr int kEnterMs = KTheme::kDurationEnter;
+constexpr int kLeaveMs = KTheme::kDurationMedium;
+constexpr int kCardGap = 8;
+constexpr int kCardLift = 8;
+constexpr int kHandleZoneSlack = 8;
+constexpr QColor kHandleColor = KTheme::kSheetHandle;
 
 /// The painted surface that holds an overlay's content. It takes the mouse presses on its
 /// blank parts so that they never reach the scrim.
 class KOverlaySurface final : public QWidget {
 public:
     KOverlaySurface(KOverlayKind kind, const KOverlayOptions &options, QWidget *parent)
-        : QWidget(parent), m_kind(kind), m_options(options)
+        : QWidget(parent), m_kind(kind)
     {
+        auto *layout = new QVBoxLayout(this);
+        layout->setSpacing(0);
+        setOptions(options);
+    }
+
+    void setOptions(const KOverlayOptions &options)
+    {
+        m_options = options;
         if (!options.objectName.isEmpty())
             setObjectName(options.objectName);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, hasHandle() ? kHandleGap * 2 + kHandleHeight : 0, 0, 0);
-        layout->setSpacing(0);
+        layout()->setContentsMargins(0, handleZone(), 0, 0);
+        update();
     }
 
     [[nodiscard]] bool hasHandle() const
     {
-        return m_kind == KOverlayKind::Sheet && m_options.dragHandle;
+        return m_kind == KOverlayKind::Sheet && m_options.dragHandle && !m_options.fullWindow;
     }
+    /// The strip above the content that holds the grab bar.
+    [[nodiscard]] int handleZone() const { return hasHandle() ? kHandleGap * 2 + kHandleHeight : 0; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal r = m_options.radius >= 0 ? m_options.radius : kDefaultRadius;
+        const qreal r = m_options.fullWindow ? 0
+                        : m_options.radius >= 0 ? m_options.radius
+                                                : kDefaultRadius;
         // Rounded only on the sides that face the window's inside.
         QRectF box = rect();
         if (m_kind == KOverlayKind::Sheet)
@@ -82,25 +97,31 @@ private:
     KOverlayOptions m_options;
 };
 
+/// The first snap share of a sheet (0: the sheet does not snap).
+double openingShare(const KOverlayOptions &options)
+{
+    if (options.snapHeights.isEmpty())
+        return 0.0;
+    return options.heightFactor > 0 ? options.heightFactor : options.snapHeights.front();
+}
+
 } // namespace
 
-/// One open overlay: the scrim over the whole window with the surface on it.
+/// One open overlay: the scrim over the whole window with the surface on it. A page that a
+/// navigator shows above the overlays is such a layer too (`pageOf` set): back goes to its
+/// navigator.
 class KOverlayLayer final : public QWidget, public KBackTarget {
 public:
     KOverlayLayer(KOverlayHost *host, KOverlayKind kind, KOverlayOptions options,
                   QWidget *content, KCompletion<std::optional<QVariant>> done)
         : QWidget(host), m_host(host), m_kind(kind), m_options(std::move(options)),
-          m_done(std::move(done)), m_content(content)
+          m_done(std::move(done)), m_share(openingShare(m_options))
     {
         setGeometry(host->rect());
+        setObjectName(m_options.scrimObjectName);
         m_surface = new KOverlaySurface(kind, m_options, this);
-        m_surface->layout()->addWidget(content);
         m_surface->installEventFilter(this);
-        content->installEventFilter(this);
-        connect(content, &QObject::destroyed, this, [this] {
-            m_content = nullptr;
-            m_host->finish(this, std::nullopt);
-        });
+        setContent(content);
         m_animation = new QVariantAnimation(this);
         m_animation->setStartValue(0.0);
         m_animation->setEndValue(1.0);
@@ -120,16 +141,61 @@ public:
 
     [[nodiscard]] KOverlayKind kind() const { return m_kind; }
     [[nodiscard]] QWidget *surface() const { return m_surface; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
     [[nodiscard]] const KOverlayOptions &options() const { return m_options; }
     QPointer<QWidget> focusBefore;
+    /// Set while the layer shows a page of this navigator.
+    QPointer<KNavigator> pageOf;
+    int enterMs = kEnterMs;
+    int leaveMs = kLeaveMs;
+
+    /// Puts `content` on the surface; the layer closes when it is destroyed.
+    void setContent(QWidget *content)
+    {
+        m_content = content;
+        m_surface->layout()->addWidget(content);
+        content->installEventFilter(this);
+        connect(content, &QObject::destroyed, this, [this] {
+            m_content = nullptr;
+            m_host->finish(this, std::nullopt);
+        });
+    }
+    /// Takes the content off the surface without deleting it.
+    QWidget *releaseContent()
+    {
+        QWidget *content = m_content;
+        if (content) {
+            disconnect(content, nullptr, this, nullptr);
+            content->removeEventFilter(this);
+            content->hide();
+            content->setParent(nullptr);
+        }
+        m_content = nullptr;
+        return content;
+    }
+
+    void setOptions(KOverlayOptions options)
+    {
+        if (options.snapHeights != m_options.snapHeights ||
+            options.heightFactor != m_options.heightFactor)
+            m_share = openingShare(options);
+        m_options = std::move(options);
+        setObjectName(m_options.scrimObjectName);
+        m_surface->setOptions(m_options);
+        relayout();
+        update();
+    }
 
     void complete(std::optional<QVariant> result) { m_done.complete(std::move(result)); }
 
-    /// Back never passes an open overlay; it closes it when the options allow.
+    /// Back never passes an open overlay: a page's navigator takes it, or the overlay closes
+    /// when its options allow.
     bool handleBack() override
     {
-        if (m_options.backDismissible)
-            m_host->finish(this, std::nullopt);
+        if (pageOf)
+            pageOf->back();
+        else if (m_options.backDismissible)
+            m_host->dismiss(this);
         return true;
     }
 
@@ -138,7 +204,8 @@ public:
     {
         m_animation->stop();
         disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-        const int duration = KMotion::ms(ms);
+        const bool instant = m_options.fullWindow && m_options.transition == KTransition::None;
+        const int duration = instant ? 0 : KMotion::ms(ms);
         if (duration <= 0) {
             m_progress = target;
             relayout();
@@ -159,6 +226,14 @@ public:
     {
         const int W = width();
         const int H = height();
+        if (m_options.fullWindow) {
+            if (m_progress >= 1.0)
+                KMotion::settle(m_surface, rect());
+            else
+                KMotion::place(m_surface, m_options.transition, m_progress, rect());
+            return;
+        }
+        KMotion::settle(m_surface, m_surface->geometry()); // a fade left by full window
         const int hintWidth = std::max(m_surface->sizeHint().width(), kDialogMinWidth);
         auto heightFor = [this](int w) {
             return m_surface->hasHeightForWidth() ? m_surface->heightForWidth(w)
@@ -168,9 +243,15 @@ public:
         switch (m_kind) {
         case KOverlayKind::Sheet: {
             const int w = std::min(W, m_options.maxWidth > 0 ? m_options.maxWidth : kSheetMaxWidth);
-            int h = m_options.heightFactor > 0 ? static_cast<int>(H * m_options.heightFactor)
+            int h = 0;
+            if (m_options.snapHeights.isEmpty()) {
+                h = m_options.heightFactor > 0 ? static_cast<int>(H * m_options.heightFactor)
                                                : heightFor(w);
-            h = std::min(h, static_cast<int>(H * m_options.maxHeightFactor));
+                h = std::min(h, static_cast<int>(H * m_options.maxHeightFactor));
+            } else {
+                h = m_dragHeight >= 0 ? m_dragHeight : static_cast<int>(std::lround(H * m_share));
+                h = std::min(h, static_cast<int>(std::lround(H * highestShare())));
+            }
             box = QRect((W - w) / 2, H - static_cast<int>(h * m_progress), w, h);
             break;
         }
@@ -196,6 +277,22 @@ public:
             box = QRect((W - w) / 2, (H - h) / 2 + lift, w, h);
             break;
         }
+        case KOverlayKind::Card: {
+            int w = m_surface->sizeHint().width();
+            if (m_options.maxWidth > 0)
+                w = std::min(w, m_options.maxWidth);
+            w = std::max(0, std::min(w, W - 2 * kCardGap));
+            const int h = std::max(0, std::min(heightFor(w), H - 2 * kCardGap));
+            const QRect &anchor = m_options.anchor;
+            int y = anchor.top() + anchor.height();
+            if (y + h > H - kCardGap && anchor.top() - h >= kCardGap)
+                y = anchor.top() - h;
+            y = std::clamp(y, kCardGap, std::max(kCardGap, H - kCardGap - h));
+            const int x = std::clamp(anchor.left(), kCardGap, std::max(kCardGap, W - kCardGap - w));
+            const int lift = static_cast<int>((1.0 - m_progress) * kCardLift);
+            box = QRect(x, y - lift, w, h);
+            break;
+        }
         }
         m_surface->setGeometry(box);
     }
@@ -204,7 +301,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor scrim(Qt::black);
+        QColor scrim = KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
         painter.fillRect(rect(), scrim);
@@ -212,16 +309,20 @@ protected:
     void resizeEvent(QResizeEvent *) override { relayout(); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::LayoutRequest && watched == m_surface)
-            relayout();
+        if (watched == m_surface) {
+            if (event->type() == QEvent::LayoutRequest)
+                relayout();
+            else if (dragSheet(event))
+                return true;
+        }
         return QWidget::eventFilter(watched, event);
     }
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
         if (!m_surface->geometry().contains(event->position().toPoint()) &&
-            m_options.barrierDismissible)
-            m_host->finish(this, std::nullopt);
+            m_options.barrierDismissible && !pageOf)
+            m_host->dismiss(this);
     }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
@@ -256,6 +357,71 @@ protected:
     }
 
 private:
+    [[nodiscard]] double highestShare() const
+    {
+        double highest = m_options.maxHeightFactor;
+        for (const double share : m_options.snapHeights)
+            highest = std::max(highest, share);
+        return highest;
+    }
+
+    /// Drags a snapping sheet by its handle; true when the event was part of a drag.
+    bool dragSheet(QEvent *event)
+    {
+        const auto *surface = static_cast<KOverlaySurface *>(m_surface);
+        if (m_kind != KOverlayKind::Sheet || !surface->hasHandle() ||
+            m_options.snapHeights.isEmpty())
+            return false;
+        const int H = std::max(1, height());
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton ||
+                mouse->position().y() > surface->handleZone() + kHandleZoneSlack)
+                return false;
+            m_dragging = true;
+            m_dragStartY = mouse->globalPosition().y();
+            m_dragStartHeight = m_surface->height();
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!m_dragging)
+                return false;
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const double dy = mouse->globalPosition().y() - m_dragStartY;
+            m_dragHeight = std::clamp(static_cast<int>(m_dragStartHeight - dy), 0,
+                                      static_cast<int>(std::lround(H * highestShare())));
+            relayout();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!m_dragging)
+                return false;
+            m_dragging = false;
+            const double share = m_dragHeight >= 0 ? double(m_dragHeight) / H : m_share;
+            m_dragHeight = -1;
+            const double lowest =
+                *std::min_element(m_options.snapHeights.begin(), m_options.snapHeights.end());
+            double nearest = m_options.snapHeights.front();
+            for (const double snap : m_options.snapHeights) {
+                if (std::abs(snap - share) < std::abs(nearest - share))
+                    nearest = snap;
+            }
+            if (share < lowest / 2 && m_options.barrierDismissible) {
+                m_share = lowest;
+                relayout();
+                m_host->dismiss(this);
+                return true;
+            }
+            m_share = nearest;
+            relayout();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
     KOverlayHost *m_host;
     KOverlayKind m_kind;
     KOverlayOptions m_options;
@@ -264,6 +430,11 @@ private:
     KOverlaySurface *m_surface = nullptr;
     QVariantAnimation *m_animation = nullptr;
     double m_progress = 0.0;
+    double m_share = 0.0;    // a snapping sheet's height as a share of the window's
+    int m_dragHeight = -1;   // while dragging: the sheet's height in pixels
+    bool m_dragging = false;
+    double m_dragStartY = 0;
+    int m_dragStartHeight = 0;
 };
 
 KOverlayHost::KOverlayHost(QWidget *window) : QWidget(window)
@@ -328,20 +499,36 @@ QCoro::Task<std::optional<QVariant>> KOverlayHost::showAdaptive(QWidget *content
     return showOverlay(kind, content, std::move(options));
 }
 
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showCard(QWidget *content, QRect anchor,
+                                                            KOverlayOptions options)
+{
+    options.anchor = anchor;
+    options.scrimOpacity = 0.0;
+    return showOverlay(KOverlayKind::Card, content, std::move(options));
+}
+
+QCoro::Task<std::optional<QVariant>> KOverlayHost::showFullWindow(QWidget *content,
+                                                                  KOverlayOptions options)
+{
+    options.fullWindow = true;
+    return showOverlay(KOverlayKind::Dialog, content, std::move(options));
+}
+
 QCoro::Task<std::optional<QVariant>> KOverlayHost::showOverlay(KOverlayKind kind, QWidget *content,
                                                                KOverlayOptions options)
 {
     KCompletion<std::optional<QVariant>> done;
-    addLayer(kind, content, std::move(options), done);
+    if (KOverlayLayer *layer = addLayer(kind, content, std::move(options), done))
+        layer->animateTo(1.0, layer->enterMs, {});
     co_return co_await done;
 }
 
-void KOverlayHost::addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
-                        KCompletion<std::optional<QVariant>> done)
+KOverlayLayer *KOverlayHost::addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
+                                      KCompletion<std::optional<QVariant>> done)
 {
     if (!content) {
         done.complete(std::nullopt);
-        return;
+        return nullptr;
     }
     QPointer<QWidget> focusBefore = QApplication::focusWidget();
     auto *layer = new KOverlayLayer(this, kind, std::move(options), content, done);
@@ -352,9 +539,98 @@ void KOverlayHost::addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions
     layer->raise();
     layer->relayout();
     kFocusInto(content);
-    layer->animateTo(1.0, kEnterMs, {});
-    Q_EMIT overlaysChanged();
-    Q_EMIT KRouteObserver::instance()->changed();
+    announce();
+    return layer;
+}
+
+void KOverlayHost::hostPage(KNavigator *navigator, QWidget *page, KTransition enter, int enterMs)
+{
+    KOverlayOptions options;
+    options.fullWindow = true;
+    options.transition = enter;
+    options.scrimOpacity = 0.0;
+    options.barrierDismissible = false;
+    options.surface = KTheme::kPage;
+    KCompletion<std::optional<QVariant>> done;
+    if (KOverlayLayer *layer = addLayer(KOverlayKind::Dialog, page, std::move(options), done)) {
+        layer->pageOf = navigator;
+        layer->enterMs = enterMs;
+        layer->animateTo(1.0, enterMs, {});
+    }
+}
+
+void KOverlayHost::releasePage(QWidget *page, KTransition leave, int leaveMs, bool keepPage)
+{
+    KOverlayLayer *layer = layerOfPage(page);
+    if (!layer)
+        return;
+    layer->pageOf = nullptr;
+    if (keepPage) {
+        layer->releaseContent();
+        removeAtOnce(layer);
+        return;
+    }
+    KOverlayOptions options = layer->options();
+    options.transition = leave;
+    layer->setOptions(std::move(options));
+    layer->leaveMs = leaveMs;
+    finish(layer, std::nullopt);
+}
+
+void KOverlayHost::swapPage(QWidget *old, QWidget *page)
+{
+    KOverlayLayer *layer = layerOfPage(old);
+    if (!layer)
+        return;
+    // The old page may be the one whose button asked for the swap: it goes from the event loop.
+    if (QWidget *gone = layer->releaseContent())
+        gone->deleteLater();
+    layer->setContent(page);
+    page->show();
+    kFocusInto(page);
+    announce();
+}
+
+KOverlayLayer *KOverlayHost::layerOfPage(const QWidget *page) const
+{
+    for (const auto &layer : m_layers) {
+        if (layer && layer->pageOf && layer->content() == page)
+            return layer;
+    }
+    return nullptr;
+}
+
+KNavigator *KOverlayHost::pageNavigator(const QWidget *widget)
+{
+    const auto *layer = dynamic_cast<const KOverlayLayer *>(widget);
+    return layer ? layer->pageOf.data() : nullptr;
+}
+
+bool KOverlayHost::setOptions(QWidget *inside, KOverlayOptions options)
+{
+    for (QWidget *w = inside; w; w = w->parentWidget()) {
+        if (auto *layer = dynamic_cast<KOverlayLayer *>(w)) {
+            auto *host = static_cast<KOverlayHost *>(layer->parentWidget());
+            if (host->indexOf(layer) < 0)
+                return false;
+            layer->setOptions(std::move(options));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<KOverlayOptions> KOverlayHost::optionsOf(const QWidget *inside)
+{
+    for (const QWidget *w = inside; w; w = w->parentWidget()) {
+        if (const auto *layer = dynamic_cast<const KOverlayLayer *>(w)) {
+            const auto *host = static_cast<const KOverlayHost *>(layer->parentWidget());
+            if (host->indexOf(layer) < 0)
+                return std::nullopt;
+            return layer->options();
+        }
+    }
+    return std::nullopt;
 }
 
 bool KOverlayHost::close(QWidget *inside, std::optional<QVariant> result)
@@ -381,6 +657,15 @@ bool KOverlayHost::dismissTop()
     return true;
 }
 
+void KOverlayHost::dismiss(KOverlayLayer *layer)
+{
+    QPointer<KOverlayLayer> guard(layer);
+    if (const auto backGuard = layer->options().backGuard; backGuard && !backGuard())
+        return;
+    if (guard)
+        finish(guard, std::nullopt);
+}
+
 void KOverlayHost::dismissAll()
 {
     while (dismissTop()) {
@@ -396,21 +681,43 @@ void KOverlayHost::finish(KOverlayLayer *layer, std::optional<QVariant> result)
     m_leaving.emplace_back(layer);
     layer->complete(std::move(result));
     layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Focus goes back where it was before this overlay, or into the overlay now on top.
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || layer->isAncestorOf(focus)) {
-        if (!m_layers.empty() && m_layers.back())
-            kFocusInto(m_layers.back()->surface());
-        else if (layer->focusBefore)
-            layer->focusBefore->setFocus(Qt::OtherFocusReason);
-    }
+    focusAfter(layer);
     layer->clearFocus();
     QPointer<KOverlayLayer> leaving(layer);
-    layer->animateTo(0.0, kLeaveMs, [this, leaving] {
+    layer->animateTo(0.0, layer->leaveMs, [this, leaving] {
         if (leaving)
             layerGone(leaving);
     });
     updatePresence();
+    announce();
+}
+
+void KOverlayHost::removeAtOnce(KOverlayLayer *layer)
+{
+    std::erase(m_layers, layer);
+    std::erase(m_leaving, layer);
+    layer->complete(std::nullopt);
+    focusAfter(layer);
+    layer->hide();
+    layer->deleteLater();
+    updatePresence();
+    announce();
+}
+
+void KOverlayHost::focusAfter(KOverlayLayer *closed)
+{
+    // Focus goes back where it was before this overlay, or into the overlay now on top.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !closed->isAncestorOf(focus))
+        return;
+    if (!m_layers.empty() && m_layers.back())
+        kFocusInto(m_layers.back()->surface());
+    else if (closed->focusBefore)
+        closed->focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+void KOverlayHost::announce()
+{
     Q_EMIT overlaysChanged();
     Q_EMIT KRouteObserver::instance()->changed();
 }

@@ -2,20 +2,25 @@
 
 #include "ui/runtime/completion.h"
 
+#include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 
 #include <QColor>
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class KNavigator;
 class KOverlayLayer;
 
 /// How an overlay sits in the window.
@@ -23,6 +28,7 @@ enum class KOverlayKind {
     Sheet,     ///< along the bottom edge (narrow windows)
     SidePanel, ///< along the right edge, full height (wide windows)
     Dialog,    ///< centred
+    Card,      ///< at its size, against a window rectangle (`anchor`): menus, user cards
 };
 
 /// Look and behaviour of one overlay. The defaults suit most callers.
@@ -54,6 +60,26 @@ struct KOverlayOptions {
     int radius = -1;
     /// View key of the surface, for automated runs.
     QString objectName;
+    /// View key of the scrim (the layer that takes the clicks outside the surface).
+    QString scrimObjectName;
+    /// Asked before back or a scrim click closes the overlay; false refuses (a dialog that is
+    /// busy printing). `close` from inside never asks.
+    std::function<bool()> backGuard;
+    /// The surface fills the whole window, whatever the kind: no gaps, no radius. Scan pages and
+    /// previews use it; opened over a dialog, it covers the dialog. It comes and goes by
+    /// `transition`.
+    bool fullWindow = false;
+    /// Full window: how the surface comes and goes.
+    KTransition transition = KTransition::Fade;
+    /// Sheet with `dragHandle`: the shares of the window's height that the sheet snaps to when
+    /// its handle is dragged (e.g. {0.5, 0.95}; they may exceed `maxHeightFactor`). It opens at
+    /// `heightFactor`, else at the first one. Dragged under half the lowest, it closes when a
+    /// scrim click would. Empty: the handle does not drag.
+    QList<double> snapHeights;
+    /// Card: the window rectangle (window coordinates) it is placed against: below it, left
+    /// edges aligned, else above it, always inside the window. A point is a rectangle of size
+    /// zero.
+    QRect anchor;
 };
 
 /// The in-window overlays of one window: bottom sheets, side panels and centred dialogs, each
@@ -65,6 +91,11 @@ struct KOverlayOptions {
 /// it; focus that leaves is brought back) and returns, on close, to where it was. Back
 /// closes the topmost overlay unless the options forbid it; a navigator inside an overlay
 /// pops its own pages first.
+///
+/// Options of an open overlay can change (`setOptions`: a dialog that turns full-window and back,
+/// a back guard that follows a busy state). A page pushed on a navigator that an overlay covers
+/// shows above the overlays, in a full-window layer of its own, and the overlays are there
+/// again when it is popped (the navigator does this through the host).
 ///
 /// Async contract: each `show…` takes ownership of `content` and returns a task that
 /// completes when the overlay closes: with the value passed to `close` from inside it, or
@@ -88,8 +119,21 @@ public:
     QCoro::Task<std::optional<QVariant>> showAdaptive(QWidget *content,
                                                       KOverlayOptions options = {},
                                                       int breakpoint = KTheme::kBreakpointSide);
+    /// A card at its size hint against `anchor` (window coordinates), over a clear scrim; a
+    /// click outside closes it (menus, the user card).
+    QCoro::Task<std::optional<QVariant>> showCard(QWidget *content, QRect anchor,
+                                                  KOverlayOptions options = {});
+    /// A surface over the whole window (`fullWindow`), above every overlay open now.
+    QCoro::Task<std::optional<QVariant>> showFullWindow(QWidget *content,
+                                                        KOverlayOptions options = {});
     QCoro::Task<std::optional<QVariant>> showOverlay(KOverlayKind kind, QWidget *content,
                                                      KOverlayOptions options = {});
+
+    /// Replaces the options of the open overlay that holds `inside`, laid out again at once.
+    /// False when `inside` is in no open overlay.
+    static bool setOptions(QWidget *inside, KOverlayOptions options);
+    /// The options of the open overlay that holds `inside`, or nullopt.
+    [[nodiscard]] static std::optional<KOverlayOptions> optionsOf(const QWidget *inside);
 
     /// Closes the overlay that holds `inside` (its content or any widget in it) with `result`.
     /// False when `inside` is in no open overlay.
@@ -106,6 +150,9 @@ public:
     /// True when an open overlay lies over `widget` (a widget of the window below the
     /// overlays, or one inside a lower overlay).
     [[nodiscard]] static bool covers(const QWidget *widget);
+    /// The navigator of the page that the host shows above its overlays and that is
+    /// `widget` itself, or null.
+    [[nodiscard]] static KNavigator *pageNavigator(const QWidget *widget);
 
     ~KOverlayHost() override;
 
@@ -118,9 +165,23 @@ protected:
 
 private:
     explicit KOverlayHost(QWidget *window);
-    void addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
-              KCompletion<std::optional<QVariant>> done);
+    KOverlayLayer *addLayer(KOverlayKind kind, QWidget *content, KOverlayOptions options,
+                            KCompletion<std::optional<QVariant>> done);
+    // The navigator's pages above the overlays.
+    void hostPage(KNavigator *navigator, QWidget *page, KTransition enter, int enterMs);
+    /// Closes the layer of a hosted page: animated by `leave` (the layer deletes the page
+    /// afterwards), or at once handing the page back unparented (`keepPage`).
+    void releasePage(QWidget *page, KTransition leave, int leaveMs, bool keepPage);
+    /// Puts `page` in the place of the hosted page `old`, which is deleted.
+    void swapPage(QWidget *old, QWidget *page);
+    [[nodiscard]] KOverlayLayer *layerOfPage(const QWidget *page) const;
+    friend class KNavigator;
     void finish(KOverlayLayer *layer, std::optional<QVariant> result);
+    /// A dismissal from outside (back, the scrim): asks the back guard first.
+    void dismiss(KOverlayLayer *layer);
+    void removeAtOnce(KOverlayLayer *layer);
+    void focusAfter(KOverlayLayer *closed);
+    void announce();
     void layerGone(KOverlayLayer *layer);
     void updatePresence();
     void keepFocusInside(QWidget *now);

@@ -7,8 +7,19 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 
 class KScreen;
+class KTabReloadMixin;
+
+/// What a screen shows when a reload fails while it still shows content (a snapshot or an
+/// earlier load). A failure with nothing on screen always shows the failed-load pane.
+enum class KReloadFailure {
+    SnackBar, ///< a red snack bar with the failure's text; the content stays (the default)
+    Silent,   ///< nothing; the content stays
+    Banner,   ///< an error banner with the failure's text above the content, until a load works
+    Pane,     ///< the failed-load pane with retry, in place of the content
+};
 
 /// Ties one load to its screen: true while the screen exists and no newer load has started.
 /// A load coroutine checks it after every `co_await` and at the top of every `catch`, and
@@ -28,13 +39,23 @@ private:
 };
 
 /// The base of the program's screens. It runs the load cycle every screen shares:
-/// - right after construction (from the event loop): `restoreSnapshot()`, then the first load;
+/// - right after construction (from the event loop): `restoreSnapshotAsync` (by default the
+///   synchronous `restoreSnapshot()`; override it to await `KSnapshot::read`), then the first
+///   load with the same ticket;
 /// - `reload()` (F5, Ctrl+R, the retry button, `reloadOnTabFocus`) starts a new load that
-///   supersedes the one in flight: its ticket dies, so its late answer or failure is dropped;
+///   supersedes the one in flight: its ticket dies, so its late answer or failure is dropped.
+///   Other entries share that one sequence: `reloadWith(entry)` runs a screen's own load
+///   ("load more", a reload that keeps the loaded pages) as the newest load, with the same
+///   loading state and failure handling; `nextTicket()` only supersedes, for an entry that
+///   handles everything itself;
 /// - a failed load shows the failed-load pane with a retry while the screen has nothing to
-///   show, and a red snack bar when it still shows earlier content (a snapshot or an earlier
-///   load);
-/// - a failed action shows a red snack bar (`showActionFailure`).
+///   show; with content on screen it shows what `setReloadFailure` chose (a red snack bar
+///   by default, nothing, an error banner — `reloadBanner()` places it in the layout, else it
+///   floats at the top — or the pane);
+/// - a failed action shows a red snack bar (`showActionFailure`);
+/// - `setFocusTab(n)`: the screen is the shell's tab `n` and gets `reloadOnTabFocus` when that
+///   tab is chosen after another, or when the shell reports a page from its bar closed
+///   (`KTabFocus`); a desktop tab's navigator calls it through `KNavigator::notifyTabFocus`.
 /// Screen timers follow the screen's show and hide events (`screenPeriodic`): the navigator
 /// hides a page covered by another page, the shell a tab that is not chosen.
 ///
@@ -52,11 +73,17 @@ public:
     /// Called when this screen's tab is chosen again, or a page opened over it from the bar
     /// closed. Reloads by default.
     virtual void reloadOnTabFocus();
+    /// The screen of `page`: `page` itself when it is a screen, else the outermost screen in
+    /// it (a titled page's content), or null.
+    [[nodiscard]] static KScreen *within(QWidget *page);
 
     [[nodiscard]] int loadSeq() const { return m_loadSeq; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
     /// True while the failed-load pane is shown.
     [[nodiscard]] bool showsFailure() const;
+    /// True while the error banner of a failed reload is shown.
+    [[nodiscard]] bool showsReloadBanner() const;
+    [[nodiscard]] KReloadFailure reloadFailure() const { return m_reloadFailure; }
     /// Visible and not covered by a page, sheet, side panel or dialog.
     [[nodiscard]] bool isShownToUser() const;
 
@@ -67,8 +94,29 @@ protected:
     /// Shows the stored copy of the page, if any, before the first load. True when it showed
     /// something. Runs once.
     virtual bool restoreSnapshot() { return false; }
+    /// The awaitable form of `restoreSnapshot` (which it calls by default): read the snapshot,
+    /// return false when `ticket` died meanwhile (a reload started), else show it and return
+    /// true. Runs once; the first load follows with the same ticket.
+    virtual QCoro::Task<bool> restoreSnapshotAsync(KLoadTicket ticket);
     /// Loads the page and shows it. Check `ticket` after every `co_await`; throw on failure.
     virtual QCoro::Task<void> load(KLoadTicket ticket) = 0;
+
+    /// Runs `entry` as the newest load in place of `load` (its late answers are dropped once
+    /// another load starts), with the loading state and failure handling of `reload`. `entry`
+    /// calls a member coroutine: `reloadWith([this](KLoadTicket t) { return loadMore(t); })`.
+    void reloadWith(std::function<QCoro::Task<void>(KLoadTicket)> entry);
+    /// Supersedes the load in flight (its loading state ends, its answer will be dropped) and
+    /// returns the ticket of a load the screen runs and reports itself.
+    [[nodiscard]] KLoadTicket nextTicket();
+    /// What a failed reload shows while content is on screen (default: the red snack bar).
+    void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
+    /// The error banner of `KReloadFailure::Banner` ("screen-error-banner"), for the subclass to
+    /// put in its layout (above a list, under a title bar). Until this is called it floats at
+    /// the top of the screen. Hidden until a reload fails; hidden again when a load works.
+    [[nodiscard]] QWidget *reloadBanner();
+    /// Makes the screen the shell's tab `tab` (0 home, 1 punch clock, 2 tasks, 3 reports,
+    /// 4 more): `reloadOnTabFocus` then runs as `KTabFocus` says. -1 stops it.
+    void setFocusTab(int tab);
     /// The user-facing text of a failure (failed-load pane, red snack bar): an API error's own
     /// message, else the shared "something went wrong" text, unless a screen knows better.
     [[nodiscard]] virtual QString failureText(std::exception_ptr error) const;
@@ -87,15 +135,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<void> runLoad(KLoadTicket ticket);
-    void start();
+    QCoro::Task<void> runLoad(KLoadTicket ticket,
+                              std::function<QCoro::Task<void>(KLoadTicket)> entry);
+    QCoro::Task<void> start();
+    void startFirstLoad();
     void setLoading(bool loading);
+    void showReloadFailure(std::exception_ptr error);
     void showFailurePane(std::exception_ptr error);
     void hideFailurePane();
+    QWidget *ensureBanner();
+    void showBanner(const QString &text);
+    void hideBanner();
+    void placeBanner();
 
     int m_loadSeq = 0;
     bool m_started = false;
     bool m_loading = false;
     bool m_hasContent = false;
+    bool m_bannerPlaced = false;
+    KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
     QPointer<QWidget> m_failurePane;
+    QWidget *m_banner = nullptr;
+    KTabReloadMixin *m_tabReload = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,8 +31,9 @@ QColor toneColor(KSnackTone tone)
 
 } // namespace
 
-KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone, int durationMs)
-    : QWidget(window), m_tone(tone)
+KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone,
+                     const QColor &background, int durationMs)
+    : QWidget(window), m_tone(tone), m_background(background)
 {
     setObjectName(QStringLiteral("snack-bar"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,14 +59,61 @@ KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone, int 
 KSnackBar *KSnackBar::show(QWidget *anyInWindow, const QString &text, KSnackTone tone,
                            int durationMs)
 {
+    return open(anyInWindow, text, tone, toneColor(tone), durationMs);
+}
+
+KSnackBar *KSnackBar::show(QWidget *anyInWindow, const QString &text, const QColor &background,
+                           int durationMs)
+{
+    return open(anyInWindow, text, KSnackTone::Neutral, background, durationMs);
+}
+
+KSnackBar *KSnackBar::open(QWidget *anyInWindow, const QString &text, KSnackTone tone,
+                           const QColor &background, int durationMs)
+{
     if (!anyInWindow)
         return nullptr;
     QWidget *window = anyInWindow->window();
     hide(window);
-    auto *bar = new KSnackBar(window, text, tone, durationMs);
+    auto *bar = new KSnackBar(window, text, tone, background, durationMs);
     bar->QWidget::show();
     bar->raise();
     return bar;
+}
+
+KSnackBar *KSnackBar::setAction(const QString &label, std::function<void()> onPress,
+                                const QString &viewKey)
+{
+    m_onAction = std::move(onPress);
+    if (!m_action) {
+        m_action = new QPushButton(this);
+        m_action->setFlat(true);
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFocusPolicy(Qt::TabFocus);
+        QFont font = m_action->font();
+        font.setWeight(QFont::DemiBold);
+        m_action->setFont(font);
+        m_action->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                           " padding: 0 4px; }")
+                .arg(KTheme::kOnPrimary.name()));
+        layout()->addWidget(m_action);
+        connect(m_action, &QPushButton::clicked, this, [this] {
+            // Once only: the bar closes (and is deleted) right after.
+            const std::function<void()> run = std::exchange(m_onAction, {});
+            m_action->setEnabled(false);
+            QPointer guard(this);
+            if (run)
+                run();
+            if (guard)
+                close();
+        });
+    }
+    m_action->setObjectName(viewKey);
+    m_action->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_action->setEnabled(true);
+    place();
+    return this;
 }
 
 void KSnackBar::hide(QWidget *anyInWindow)
@@ -97,7 +147,7 @@ void KSnackBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toneColor(m_tone));
+    painter.setBrush(m_background);
     painter.drawRoundedRect(rect(), KTheme::kRadiusControl, KTheme::kRadiusControl);
 }
 

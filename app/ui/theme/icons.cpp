@@ -1,10 +1,13 @@
 #include "ui/theme/icons.h"
 
+#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -33,19 +36,181 @@ const QHash<QString, QString> &table()
     return map;
 }
 
-QImage render(const QString &name, QSize devicePixels, const QColor &color)
+// ---- icon fonts
+
+enum class Font { Material, FaSolid, FaRegular, FaBrands, Count };
+
+const char *const kFontFiles[] = {
+    ":/icon-fonts/material-outlined.ttf",
+    ":/icon-fonts/fa-solid.ttf",
+    ":/icon-fonts/fa-regular.ttf",
+    ":/icon-fonts/fa-brands.ttf",
+};
+
+/// Glyph outlines are taken at this size and scaled to whatever is asked.
+constexpr qreal kOutlineSize = 256;
+
+const QRawFont &rawFont(Font font)
+{
+    // Kept for the whole run: font engines must not outlive the application object.
+    static QRawFont *const fonts = new QRawFont[int(Font::Count)];
+    static bool loaded[int(Font::Count)] = {};
+    const int i = int(font);
+    if (!loaded[i]) {
+        loaded[i] = true;
+        QFile file(QString::fromLatin1(kFontFiles[i]));
+        if (file.open(QIODevice::ReadOnly))
+            fonts[i].loadFromData(file.readAll(), kOutlineSize, QFont::PreferNoHinting);
+    }
+    return fonts[i];
+}
+
+/// Lines "name hex [styles]" of a bundled data file.
+template <typename Row>
+QHash<QString, Row> readTable(const QString &path, Row (*read)(const QList<QByteArray> &))
+{
+    QHash<QString, Row> table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return table;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    table.reserve(lines.size());
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() >= 2)
+            table.insert(QString::fromLatin1(fields[0]), read(fields));
+    }
+    return table;
+}
+
+const QHash<QString, char32_t> &materialCodepoints()
+{
+    static const QHash<QString, char32_t> table = readTable<char32_t>(
+        QStringLiteral(":/icon-fonts/material-outlined.codepoints"),
+        [](const QList<QByteArray> &f) { return char32_t(f[1].toUInt(nullptr, 16)); });
+    return table;
+}
+
+struct FaRow {
+    char32_t codepoint = 0;
+    QByteArray styles; ///< "s", "r", "b" in any combination
+};
+
+const QHash<QString, FaRow> &faIcons()
+{
+    static const QHash<QString, FaRow> table = readTable<FaRow>(
+        QStringLiteral(":/icon-fonts/fa.icons"), [](const QList<QByteArray> &f) {
+            return FaRow{char32_t(f[1].toUInt(nullptr, 16)), f.value(2)};
+        });
+    return table;
+}
+
+/// Where an icon's picture comes from, by the key the engine holds: a Material name (SVG or
+/// font glyph) or "fa:<style>:<hex>".
+struct Source {
+    QString svg;
+    Font font = Font::Material;
+    char32_t codepoint = 0;
+};
+
+Source sourceOf(const QString &key)
+{
+    if (key.startsWith(QLatin1String("fa:"))) {
+        const QChar style = key.at(3);
+        const Font font = style == QLatin1Char('r')   ? Font::FaRegular
+                          : style == QLatin1Char('b') ? Font::FaBrands
+                                                      : Font::FaSolid;
+        return {{}, font, char32_t(key.mid(5).toUInt(nullptr, 16))};
+    }
+    static QHash<QString, bool> svgKnown;
+    auto it = svgKnown.find(key);
+    if (it == svgKnown.end())
+        it = svgKnown.insert(key, QFile::exists(KIcons::path(key)));
+    if (*it)
+        return {KIcons::path(key), Font::Material, 0};
+    return {{}, Font::Material, materialCodepoints().value(key, 0)};
+}
+
+/// The glyph's outline fitted into a square of `side` pixels, centred.
+QPainterPath glyphPath(Font font, char32_t codepoint, qreal side)
+{
+    const QRawFont &raw = rawFont(font);
+    if (!raw.isValid() || codepoint == 0)
+        return {};
+    const char32_t text[] = {codepoint};
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(text, 1));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return {};
+    const QPainterPath outline = raw.pathForGlyph(glyphs.first());
+    const quint32 index = glyphs.first();
+    QPointF advance;
+    int count = 1;
+    raw.advancesForGlyphIndexes(&index, &advance, count);
+    // The glyph's design box: its advance wide, ascent to descent high.
+    const QRectF box(0, -raw.ascent(), std::max(advance.x(), 1.0), raw.ascent() + raw.descent());
+    const qreal scale = side / std::max(box.width(), box.height());
+    QTransform t;
+    t.translate(side / 2, side / 2);
+    t.scale(scale, scale);
+    t.translate(-box.center().x(), -box.center().y());
+    return t.map(outline);
+}
+
+QImage render(const QString &key, QSize devicePixels, const QColor &color)
 {
     QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(KIcons::path(name));
-    if (!renderer.isValid())
-        return image;
+    const Source source = sourceOf(key);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(devicePixels)));
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), color);
+    if (!source.svg.isEmpty()) {
+        QSvgRenderer renderer(source.svg);
+        if (!renderer.isValid())
+            return image;
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(devicePixels)));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), color);
+        return image;
+    }
+    const qreal side = std::min(devicePixels.width(), devicePixels.height());
+    QPainterPath path = glyphPath(source.font, source.codepoint, side);
+    path.translate((devicePixels.width() - side) / 2, (devicePixels.height() - side) / 2);
+    p.fillPath(path, color);
     return image;
+}
+
+/// The engine key of a Font Awesome class list, or empty when none of its names is free.
+QString faKey(QStringView classes)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    char wanted = 's';
+    QList<QString> names;
+    for (const QString &part : classes.toString().split(blanks, Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("fa-solid") || part == QLatin1String("fas"))
+            wanted = 's';
+        else if (part == QLatin1String("fa-regular") || part == QLatin1String("far"))
+            wanted = 'r';
+        else if (part == QLatin1String("fa-brands") || part == QLatin1String("fab"))
+            wanted = 'b';
+        else if (part.startsWith(QLatin1String("fa-")))
+            names.append(part.mid(3));
+    }
+    for (const QString &name : names) {
+        const auto it = faIcons().constFind(name);
+        if (it == faIcons().constEnd() || it->styles.isEmpty())
+            continue;
+        char style = wanted;
+        if (!it->styles.contains(style)) {
+            for (char other : {'s', 'r', 'b'}) {
+                if (it->styles.contains(other)) {
+                    style = other;
+                    break;
+                }
+            }
+        }
+        return QStringLiteral("fa:%1:%2").arg(QLatin1Char(style)).arg(uint(it->codepoint), 0, 16);
+    }
+    return {};
 }
 
 QPixmap cached(const QString &name, QSize devicePixels, const QColor &color)
@@ -125,10 +290,41 @@ QString KIcons::nameOf(QStringView classes)
     return {};
 }
 
+namespace {
+
+/// The engine key for `of`, or empty.
+QString keyOf(QStringView classes)
+{
+    QString key = KIcons::nameOf(classes);
+    if (key.isEmpty())
+        key = faKey(classes);
+    if (key.isEmpty()) {
+        const QString name = classes.trimmed().toString();
+        if (KIcons::isMaterial(name))
+            key = name;
+    }
+    return key;
+}
+
+} // namespace
+
 QIcon KIcons::of(QStringView classes, const QColor &color, const QString &fallback)
 {
-    const QString name = nameOf(classes);
-    return named(name.isEmpty() ? fallback : name, color);
+    const QString key = keyOf(classes);
+    return QIcon(new TintedSvgEngine(key.isEmpty() ? fallback : key, color));
+}
+
+bool KIcons::has(QStringView nameOrClasses)
+{
+    return !keyOf(nameOrClasses).isEmpty();
+}
+
+bool KIcons::isMaterial(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char(':')))
+        return false;
+    const Source source = sourceOf(name);
+    return !source.svg.isEmpty() || source.codepoint != 0;
 }
 
 QIcon KIcons::named(const QString &name, const QColor &color)

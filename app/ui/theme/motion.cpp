@@ -1,6 +1,9 @@
 #include "ui/theme/motion.h"
 
 #include <QByteArray>
+#include <QGraphicsOpacityEffect>
+#include <QRect>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -21,6 +24,14 @@ double &current()
     return value;
 }
 
+const char kFadeEffect[] = "kmotion-fade";
+
+QGraphicsOpacityEffect *fadeOf(QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect && effect->objectName() == QLatin1String(kFadeEffect) ? effect : nullptr;
+}
+
 } // namespace
 
 double KMotion::factor()
@@ -36,4 +47,42 @@ void KMotion::setFactor(double factor)
 int KMotion::ms(int baseMs)
 {
     return int(std::lround(std::max(0, baseMs) * current()));
+}
+
+void KMotion::place(QWidget *widget, KTransition transition, double shown, const QRect &home)
+{
+    if (!widget)
+        return;
+    shown = std::clamp(shown, 0.0, 1.0);
+    switch (transition) {
+    case KTransition::Slide:
+        widget->setGeometry(home.translated(int(std::lround((1.0 - shown) * home.width())), 0));
+        return;
+    case KTransition::Fade: {
+        widget->setGeometry(home);
+        QGraphicsOpacityEffect *effect = fadeOf(widget);
+        if (!effect) {
+            // A widget's own effect (a shadow) is left alone rather than replaced.
+            if (widget->graphicsEffect())
+                return;
+            effect = new QGraphicsOpacityEffect(widget);
+            effect->setObjectName(QLatin1String(kFadeEffect));
+            widget->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(shown);
+        return;
+    }
+    case KTransition::None:
+        widget->setGeometry(home);
+        return;
+    }
+}
+
+void KMotion::settle(QWidget *widget, const QRect &home)
+{
+    if (!widget)
+        return;
+    widget->setGeometry(home);
+    if (fadeOf(widget))
+        widget->setGraphicsEffect(nullptr);
 }

@@ -43,11 +43,37 @@ public:
     static constexpr QColor kNavIndicator{0xE7, 0xF1, 0xFF};
     static constexpr QColor kChip{0xF0, 0xF2, 0xF5};      ///< chip background
     static constexpr QColor kSnackBar{0x34, 0x3A, 0x40};  ///< snack bar background
+    static constexpr QColor kSnackPositive{0x16, 0xA3, 0x4A}; ///< bright green snack bars
+    static constexpr QColor kSnackInfo{0x0E, 0x74, 0x90};     ///< teal snack bars
     static constexpr QColor kHint{0x64, 0x74, 0x8B};      ///< hints under controls
     static constexpr QColor kIconMuted{0x94, 0xA3, 0xB8}; ///< placeholder and fallback icons
     static constexpr QColor kSuccess{0x15, 0x80, 0x3D};   ///< success snack bars and tones
     static constexpr QColor kWarning{0xB4, 0x53, 0x09};
+    static constexpr QColor kSuccessSurface{0xF0, 0xFD, 0xF4}; ///< pale green: a ready state
+    static constexpr QColor kSuccessLine{0x86, 0xEF, 0xAC};    ///< border of pale green
+    static constexpr QColor kSuccessFlash{0xBB, 0xF7, 0xD0};   ///< light green: just happened
+    static constexpr QColor kNeutralSurface{0xF1, 0xF5, 0xF9}; ///< light grey: idle, info boxes
+    static constexpr QColor kNeutralLine{0xCB, 0xD5, 0xE1};    ///< border of light grey
+    static constexpr QColor kSlate{0x47, 0x55, 0x69};          ///< text on light grey
+    static constexpr QColor kNotice{0x1E, 0x29, 0x3B};         ///< dark slate: short notices
     static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66}; ///< behind in-window overlays
+    static constexpr QColor kShade{0x00, 0x00, 0x00};       ///< scrims of a chosen opacity
+    static constexpr QColor kSheetHandle{0xCB, 0xD5, 0xE1}; ///< the grab handle of sheets
+    // Colours of the page kit.
+    static constexpr QColor kInk{0x0F, 0x17, 0x2A};         ///< dark chips, figures
+    static constexpr QColor kUnchosen{0x47, 0x55, 0x69};    ///< unchosen tabs and segments
+    static constexpr QColor kCardBorder{0xE2, 0xE8, 0xF0};  ///< card borders, list dividers
+    static constexpr QColor kNeutralFill{0xF1, 0xF5, 0xF9}; ///< neutral chip and count fills
+    static constexpr QColor kPanelHeader{0xF8, 0xFA, 0xFC}; ///< panel headers
+    static constexpr QColor kOutline{0xC8, 0xCD, 0xD8};     ///< outlined borders, chevrons
+    static constexpr QColor kNavy{0x1A, 0x2C, 0x4E};        ///< dark buttons, panel icons
+    static constexpr QColor kNavyText{0x24, 0x3B, 0x66};    ///< outlined button text
+    static constexpr QColor kChosen{0x1E, 0x5D, 0xC8};      ///< chosen tab or segment
+    static constexpr QColor kChosenFill{0xEF, 0xF4, 0xFD};  ///< chosen fills, outline pills
+    static constexpr QColor kEyebrow{0xD9, 0x77, 0x06};     ///< page head eyebrow
+    static constexpr QColor kCaution{0xF5, 0x9E, 0x0B};     ///< forbidden lock
+    static constexpr QColor kRequired{0xDC, 0x26, 0x26};    ///< required-field star
+    static constexpr QColor kSuccessFill{0x19, 0x87, 0x54}; ///< success buttons
 
     // Spacings (logical pixels).
     static constexpr int kSpaceXs = 4;
@@ -79,7 +105,8 @@ public:
 
     // Durations (milliseconds, before `KMotion::ms`).
     static constexpr int kDurationFast = 150;
-    static constexpr int kDurationMedium = 200;
+    static constexpr int kDurationMedium = 200; ///< also pages and overlays leaving
+    static constexpr int kDurationEnter = 240;  ///< pages and overlays coming in
     static constexpr int kDurationSlow = 300;
     static constexpr int kDurationEmphasis = 450;
 

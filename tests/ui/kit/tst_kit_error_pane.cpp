@@ -87,6 +87,41 @@ private slots:
         }
     }
 
+    void ownTextAndDetail_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("failureText");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detailLine");
+        QTest::newRow("server words") << "500" << true << "" << "boom" << "";
+        QTest::newRow("other exception") << "runtime" << true << "" << "other" << "";
+        QTest::newRow("forbidden words") << "403" << true << "" << "no" << "";
+        QTest::newRow("offline keeps its sentence")
+            << "0" << true << "" << "No connection." << "";
+        QTest::newRow("detail only") << "500" << false << "<b>Pedido 12</b>"
+                                     << "Something went wrong." << "<b>Pedido 12</b>";
+        QTest::newRow("both") << "500" << true << "tente mais tarde" << "boom"
+                              << "tente mais tarde";
+    }
+    void ownTextAndDetail()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, failureText);
+        QFETCH(QString, detail);
+        QFETCH(QString, message);
+        QFETCH(QString, detailLine);
+        KErrorPane::Options options;
+        options.failureText = failureText;
+        options.detail = detail;
+        KErrorPane pane(failure(kind, {}), [] {}, options);
+        QVERIFY(kShowAt(&pane, 500, 400));
+        QCOMPARE(labelText(&pane, QStringLiteral("error_message")), message);
+        QCOMPARE(labelText(&pane, QStringLiteral("error_detail")), detailLine);
+        for (auto *label : pane.findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
     void noRetryWithoutCallback()
     {
         KErrorPane pane(failure(QStringLiteral("0"), {}));

@@ -1,8 +1,12 @@
 #include "kit_test_util.h"
+#include "loopback_server.h"
+#include "test_support.h"
+#include "shell/services.h"
 #include "ui/kit/record_list.h"
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -102,6 +106,67 @@ private slots:
         QSignalSpy listSpy(&list, &KRecordList::activated);
         QTest::mouseClick(list.rowWidget(0), Qt::LeftButton);
         QCOMPARE(listSpy.size(), tappable ? 1 : 0);
+    }
+
+    void leadingPictureAndTrailingButton()
+    {
+        QTemporaryDir home;
+        const std::unique_ptr<KServices> root = KServices::forTests(home.path());
+        KLoopbackServer server;
+        const QColor red(0xE0, 0x20, 0x20);
+        server.on("GET", "/face.png", KScript::raw(200, "image/png", kPng(red, QSize(90, 60))));
+        KRecordRowData row = fullRow(QStringLiteral("p1"), true);
+        row.leadingImage = server.origin() + QStringLiteral("/face.png");
+        row.leadingRound = true;
+        row.trailingButton = squareIcon();
+        row.trailingButtonLabel = QStringLiteral("More");
+        constexpr int kWidth = 420;
+        const QRect tile(0, 0, 90, 90);
+        // The picture is scaled into the tile: count pixels near its red.
+        const auto reds = [&](const QImage &image) {
+            int n = 0;
+            for (int y = tile.top(); y <= tile.bottom() && y < image.height(); ++y) {
+                for (int x = tile.left(); x <= tile.right() && x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+                }
+            }
+            return n;
+        };
+        KRecordList list({row});
+        const int height = list.heightForWidth(kWidth);
+        QVERIFY(kShowAt(&list, kWidth, height));
+        QVERIFY(kWaitFor([&] { return reds(list.grab().toImage()) > 500; }));
+        // A second list of the same picture paints it from the picture cache.
+        KRecordListView view;
+        view.setRows({row});
+        QVERIFY(kShowAt(&view, kWidth, height));
+        QVERIFY(kWaitFor([&] { return reds(view.grab().toImage()) > 500; }));
+        QCOMPARE(server.requestsTo("/face.png").size(), 1);
+        QCOMPARE(differingPixels(list.grab().toImage(), view.grab().toImage()), 0);
+
+        QSignalSpy activated(&view, &KRecordListView::activated);
+        QSignalSpy trailing(&view, &KRecordListView::trailingPressed);
+        const QModelIndex index = view.model()->index(0, 0);
+        const QRect button = view.trailingButtonRect(index);
+        QVERIFY(!button.isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(trailing.size(), 1);
+        QCOMPARE(trailing.first().first().toString(), QStringLiteral("p1"));
+        QCOMPARE(activated.size(), 0);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(trailing.size(), 1);
+
+        QSignalSpy listActivated(&list, &KRecordList::activated);
+        QSignalSpy listTrailing(&list, &KRecordList::trailingPressed);
+        QWidget *rowWidget = list.rowWidget(0);
+        const QRect listButton = KRecordRowPaint::trailingButtonRect(rowWidget->rect(), row);
+        QTest::mouseClick(rowWidget, Qt::LeftButton, {}, listButton.center());
+        QCOMPARE(listTrailing.size(), 1);
+        QCOMPARE(listActivated.size(), 0);
+        QTest::mouseClick(rowWidget, Qt::LeftButton, {}, QPoint(100, 10));
+        QCOMPARE(listActivated.size(), 1);
     }
 
     void keyboardMovesAndActivates()

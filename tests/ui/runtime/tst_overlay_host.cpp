@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QMouseEvent>
+
 #include <memory>
 
 namespace {
@@ -33,6 +35,20 @@ QWidget *marked(int w, int h)
     layout->addWidget(first);
     layout->addWidget(second);
     return content;
+}
+
+/// Drags `surface` from `from` by `dy` pixels with the left button.
+void drag(QWidget *surface, QPoint from, int dy)
+{
+    auto send = [surface](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                          Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, dy / 2), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, dy), Qt::LeftButton, Qt::NoButton);
 }
 
 } // namespace
@@ -204,6 +220,163 @@ private Q_SLOTS:
 
         KSnackBar::show(m_button, "Brief", KSnackTone::Neutral, 10);
         QVERIFY(kWaitFor([&] { return KSnackBar::current(m_button) == nullptr; }));
+    }
+
+    void optionsChangeWhileOpen()
+    {
+        KOverlayOptions options;
+        options.scrimObjectName = "dialog-outside";
+        auto *content = marked(300, 200);
+        auto result = kTrack(m_host->showDialog(content, options));
+        QWidget *surface = m_host->surfaceAt(0);
+        QCOMPARE(surface->geometry(), QRect(350, 250, 300, 200));
+        QVERIFY(!KOverlayHost::optionsOf(content)->fullWindow);
+
+        options.fullWindow = true;
+        QVERIFY(KOverlayHost::setOptions(content->findChild<QLineEdit *>(), options));
+        QCOMPARE(surface->geometry(), m_window->rect());
+        QVERIFY(KOverlayHost::optionsOf(content)->fullWindow);
+        options.fullWindow = false;
+        options.maxWidth = 800;
+        content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QVERIFY(KOverlayHost::setOptions(content, options));
+        QCOMPARE(surface->geometry().width(), 800);
+        QVERIFY(!KOverlayHost::setOptions(m_button, options)); // not in an overlay
+        QVERIFY(!KOverlayHost::optionsOf(m_button));
+
+        // The scrim carries its view key; a click on it closes the dialog.
+        auto *scrim = m_window->findChild<QWidget *>("dialog-outside");
+        QVERIFY(scrim);
+        QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+    }
+
+    void backGuardRefusesWhileBusy_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("scrim") << "scrim";
+        QTest::newRow("dismissTop is not back") << "dismiss";
+    }
+    void backGuardRefusesWhileBusy()
+    {
+        QFETCH(QString, how);
+        bool busy = true;
+        int asked = 0;
+        KOverlayOptions options;
+        options.backGuard = [&] {
+            ++asked;
+            return !busy;
+        };
+        auto result = kTrack(m_host->showDialog(marked(300, 200), options));
+        QWidget *surface = m_host->surfaceAt(0);
+        auto dismiss = [&] {
+            if (how == "esc")
+                QTest::keyClick(surface->findChild<QLineEdit *>("first"), Qt::Key_Escape);
+            else if (how == "scrim")
+                QTest::mouseClick(surface->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+            else
+                m_host->dismissTop();
+        };
+        dismiss();
+        QCoreApplication::processEvents();
+        if (how == "dismiss") {
+            QVERIFY(kWaitFor([&] { return result->has_value(); }));
+            QCOMPARE(asked, 0);
+            return;
+        }
+        QCOMPARE(asked, 1);
+        QVERIFY(!result->has_value());
+        QCOMPARE(m_host->count(), 1);
+        busy = false;
+        dismiss();
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QCOMPARE(asked, 2);
+    }
+
+    void sheetDragsBetweenItsSnapHeights()
+    {
+        KOverlayOptions options;
+        options.dragHandle = true;
+        options.snapHeights = {0.5, 0.95};
+        auto *content = new QWidget;
+        auto result = kTrack(m_host->showSheet(content, options));
+        QWidget *surface = m_host->surfaceAt(0);
+        QCOMPARE(surface->height(), 350);
+        const QPoint handle(surface->width() / 2, 10);
+
+        drag(surface, handle, -250); // 600 of 700: nearest is 0.95
+        QCOMPARE(surface->height(), 665);
+        QCOMPARE(surface->geometry().bottom(), m_window->height() - 1);
+        drag(surface, handle, 100); // 565: still nearest 0.95
+        QCOMPARE(surface->height(), 665);
+        drag(surface, handle, 400); // 265: back to 0.5
+        QCOMPARE(surface->height(), 350);
+        // A press on the content does not drag.
+        drag(surface, QPoint(surface->width() / 2, 200), -200);
+        QCOMPARE(surface->height(), 350);
+        QVERIFY(!result->has_value());
+
+        // Under half the lowest height it closes, as a click on the scrim would.
+        drag(surface, handle, 250);
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QVERIFY(!result->value().has_value());
+
+        // Without snap heights the handle does not drag.
+        options.snapHeights.clear();
+        options.heightFactor = 0.5;
+        m_host->showSheet(new QWidget, options);
+        QWidget *plain = m_host->surfaceAt(0);
+        drag(plain, QPoint(plain->width() / 2, 10), -250);
+        QCOMPARE(plain->height(), 350);
+    }
+
+    void cardSitsAgainstItsAnchor_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("below the anchor") << QRect(100, 40, 40, 40) << QPoint(100, 80);
+        QTest::newRow("kept inside on the right") << QRect(950, 40, 40, 40) << QPoint(792, 80);
+        QTest::newRow("above when no room below") << QRect(100, 650, 40, 40) << QPoint(100, 550);
+        QTest::newRow("at a point") << QRect(QPoint(300, 300), QSize(0, 0)) << QPoint(300, 300);
+    }
+    void cardSitsAgainstItsAnchor()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, topLeft);
+        auto *content = marked(200, 100);
+        content->setFixedSize(200, 100);
+        const QImage before = m_window->grab().toImage();
+        auto result = kTrack(m_host->showCard(content, anchor));
+        QCOMPARE(m_host->kindAt(0), KOverlayKind::Card);
+        QCOMPARE(m_host->surfaceAt(0)->geometry(), QRect(topLeft, QSize(200, 100)));
+        // A clear scrim: what lies outside the card looks as before.
+        const QPoint outside = topLeft.x() > 500 ? QPoint(5, 5) : QPoint(990, 690);
+        QCOMPARE(m_window->grab().toImage().pixelColor(outside), before.pixelColor(outside));
+        QTest::mouseClick(m_host->surfaceAt(0)->parentWidget(), Qt::LeftButton, {}, outside);
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+    }
+
+    void fullWindowOverlayCoversADialog()
+    {
+        auto dialog = kTrack(m_host->showDialog(marked(300, 200)));
+        auto *cover = new QWidget;
+        cover->setAutoFillBackground(true);
+        QPalette palette = cover->palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        cover->setPalette(palette);
+        auto page = kTrack(m_host->showFullWindow(cover));
+        QCOMPARE(m_host->count(), 2);
+        QCOMPARE(m_host->surfaceAt(1)->geometry(), m_window->rect());
+        const QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.pixelColor(500, 350), QColor(Qt::blue)); // the dialog's middle
+        QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::blue));     // no radius
+        QTest::keyClick(cover, Qt::Key_Escape);
+        QVERIFY(kWaitFor([&] { return page->has_value(); }));
+        QVERIFY(!dialog->has_value());
+        QVERIFY(kWaitFor([&] {
+            return m_window->grab().toImage().pixelColor(500, 350) == kMarker;
+        }));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "ui/theme/motion.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/timers/tab_focus.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,18 +25,36 @@ struct Trace {
     int applied = 0; ///< loads that went on to touch their screen
 };
 
-/// A screen that loads one page from the loopback server and shows its body.
+/// A screen that loads one page from the loopback server and shows its body; "load more"
+/// appends the body of `<url>/more`. With a snapshot URL it reads its snapshot from there
+/// before the first load.
 class PageScreen final : public KScreen {
 public:
-    PageScreen(QString url, std::shared_ptr<Trace> trace, bool snapshot)
-        : m_url(std::move(url)), m_trace(std::move(trace)), m_snapshot(snapshot)
+    PageScreen(QString url, std::shared_ptr<Trace> trace, bool snapshot, QString snapshotUrl = {})
+        : m_url(std::move(url)), m_snapshotUrl(std::move(snapshotUrl)), m_trace(std::move(trace)),
+          m_snapshot(snapshot)
     {
         auto *layout = new QVBoxLayout(this);
         m_label = new QLabel(this);
         layout->addWidget(m_label);
     }
+    using KScreen::nextTicket;
+    using KScreen::reloadBanner;
+    using KScreen::setFocusTab;
+    using KScreen::setReloadFailure;
+
     [[nodiscard]] QString shown() const { return m_label->text(); }
     void failAction() { showActionFailure(std::make_exception_ptr(std::runtime_error("nope"))); }
+    void loadMore()
+    {
+        reloadWith([this](KLoadTicket ticket) { return fetch(ticket, m_url + "/more", true); });
+    }
+    void reloadOnTabFocus() override
+    {
+        ++tabFocusReloads;
+        KScreen::reloadOnTabFocus();
+    }
+    int tabFocusReloads = 0;
 
 protected:
     bool restoreSnapshot() override
@@ -44,23 +63,39 @@ protected:
             m_label->setText("snapshot");
         return m_snapshot;
     }
-    QCoro::Task<void> load(KLoadTicket ticket) override
+    QCoro::Task<bool> restoreSnapshotAsync(KLoadTicket ticket) override
+    {
+        if (m_snapshotUrl.isEmpty())
+            co_return restoreSnapshot();
+        KHttpRequest request;
+        request.url = QUrl(m_snapshotUrl);
+        const KHttpResponse response = co_await KHttpTransport::instance().send(request);
+        if (!ticket || response.status != 200)
+            co_return false;
+        m_label->setText(QString::fromUtf8(response.body));
+        co_return true;
+    }
+    QCoro::Task<void> load(KLoadTicket ticket) override { return fetch(ticket, m_url, false); }
+
+private:
+    QCoro::Task<void> fetch(KLoadTicket ticket, QString url, bool append)
     {
         KHttpRequest request;
-        request.url = QUrl(m_url);
+        request.url = QUrl(url);
         auto trace = m_trace;
-        const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+        const KHttpResponse response = co_await KHttpTransport::instance().send(request);
         ++trace->answers;
         if (!ticket)
             co_return;
         ++trace->applied;
         if (response.status != 200)
             throw std::runtime_error("falhou " + std::to_string(response.status));
-        m_label->setText(QString::fromUtf8(response.body));
+        const QString body = QString::fromUtf8(response.body);
+        m_label->setText(append ? m_label->text() + "+" + body : body);
     }
 
-private:
     QString m_url;
+    QString m_snapshotUrl;
     std::shared_ptr<Trace> m_trace;
     bool m_snapshot;
     QLabel *m_label = nullptr;
@@ -182,6 +217,195 @@ private Q_SLOTS:
         }
     }
 
+    void failedReloadOverContentShowsTheChosenFailure_data()
+    {
+        QTest::addColumn<KReloadFailure>("choice");
+        QTest::addColumn<bool>("placeBanner");
+        QTest::newRow("default: red snack bar") << KReloadFailure::SnackBar << false;
+        QTest::newRow("silent") << KReloadFailure::Silent << false;
+        QTest::newRow("banner floating at the top") << KReloadFailure::Banner << false;
+        QTest::newRow("banner in the screen's layout") << KReloadFailure::Banner << true;
+        QTest::newRow("error pane") << KReloadFailure::Pane << false;
+    }
+    void failedReloadOverContentShowsTheChosenFailure()
+    {
+        QFETCH(KReloadFailure, choice);
+        QFETCH(bool, placeBanner);
+        m_server->on("GET", "/page", KScript::raw(200, "text/plain", "first"));
+        m_server->on("GET", "/page", KScript::json(500, R"({"message":"Servidor ocupado"})"));
+        m_server->on("GET", "/page", KScript::raw(200, "text/plain", "third"));
+        auto *screen = open(false);
+        if (choice != KReloadFailure::SnackBar)
+            screen->setReloadFailure(choice);
+        QCOMPARE(screen->reloadFailure(), choice);
+        if (placeBanner) // above the content, as a screen puts it under its title
+            static_cast<QVBoxLayout *>(screen->layout())->insertWidget(0, screen->reloadBanner());
+        QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+        QCOMPARE(screen->shown(), "first");
+
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return m_trace->applied == 2 && !screen->isLoading(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->shown(), "first"); // the content stays in every case
+        KSnackBar *bar = KSnackBar::current(screen);
+        QCOMPARE(bar != nullptr, choice == KReloadFailure::SnackBar);
+        if (bar)
+            QCOMPARE(bar->tone(), KSnackTone::Failure);
+        QCOMPARE(screen->showsReloadBanner(), choice == KReloadFailure::Banner);
+        QCOMPARE(screen->showsFailure(), choice == KReloadFailure::Pane);
+        if (choice == KReloadFailure::Banner) {
+            auto *banner = screen->findChild<QWidget *>("screen-error-banner");
+            QVERIFY(banner && banner->isVisible());
+            QCOMPARE(banner->parentWidget(), screen);
+            QVERIFY(banner->geometry().top() < screen->height() / 2);
+            auto *text = banner->findChild<QLabel *>();
+            QVERIFY(text);
+            QCOMPARE(text->textFormat(), Qt::PlainText);
+        }
+
+        KSnackBar::hide(screen);
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return screen->shown() == "third" && !screen->isLoading(); }));
+        QVERIFY(!screen->showsReloadBanner());
+        QVERIFY(!screen->showsFailure());
+        QVERIFY(!KSnackBar::current(screen));
+    }
+
+    void loadEntriesShareOneTicket_data()
+    {
+        QTest::addColumn<bool>("moreFirst");
+        QTest::newRow("a reload supersedes a held load more") << true;
+        QTest::newRow("load more supersedes a held reload") << false;
+    }
+    void loadEntriesShareOneTicket()
+    {
+        QFETCH(bool, moreFirst);
+        m_server->on("GET", "/page", KScript::raw(200, "text/plain", "one"));
+        auto *screen = open(false);
+        QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        auto hold = [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        };
+        m_server->onRaw("GET", "/page/more", hold);
+        m_server->onRaw("GET", "/page", hold);
+        if (moreFirst) {
+            screen->loadMore();
+            QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+            QVERIFY(screen->isLoading());
+            screen->reload();
+        } else {
+            screen->reload();
+            QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+            screen->loadMore();
+        }
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        held[1]->respond(200, {{"Content-Type", "text/plain"}}, "newest");
+        QVERIFY(kWaitFor([&] { return m_trace->applied == 2 && !screen->isLoading(); }));
+        held[0]->respond(200, {{"Content-Type", "text/plain"}}, "stale");
+        QVERIFY(kWaitFor([&] { return m_trace->answers == 3; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_trace->applied, 2);
+        QCOMPARE(screen->shown(), moreFirst ? QString("newest") : QString("one+newest"));
+
+        // A ticket taken for a load the screen runs itself ends the loading state and drops
+        // the answer of the load in flight.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return held.size() == 3; }));
+        QVERIFY(screen->isLoading());
+        const KLoadTicket own = screen->nextTicket();
+        QVERIFY(!screen->isLoading());
+        QVERIFY(own.alive());
+        held[2]->respond(500, {{"Content-Type", "text/plain"}}, "late");
+        QVERIFY(kWaitFor([&] { return m_trace->answers == 4; }));
+        QCoreApplication::processEvents();
+        QVERIFY(!KSnackBar::current(screen));
+        QVERIFY(own.alive());
+    }
+
+    void snapshotRestoreCanAwait_data()
+    {
+        QTest::addColumn<bool>("reloadWhileReading");
+        QTest::newRow("the snapshot shows, then the first load with its ticket") << false;
+        QTest::newRow("a reload during the read drops the snapshot") << true;
+    }
+    void snapshotRestoreCanAwait()
+    {
+        QFETCH(bool, reloadWhileReading);
+        std::shared_ptr<KLocalHttpExchange> snapshot;
+        m_server->onRaw("GET", "/snap", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            snapshot = std::move(exchange);
+        });
+        if (reloadWhileReading)
+            m_server->on("GET", "/page", KScript::raw(200, "text/plain", "fresh"));
+        else
+            m_server->on("GET", "/page", KScript::json(500, "{}"));
+        m_nav->push(new QLabel("root"));
+        auto *screen = new PageScreen(m_server->origin() + "/page", m_trace, false,
+                                      m_server->origin() + "/snap");
+        m_nav->push(screen);
+        QVERIFY(kWaitFor([&] { return snapshot != nullptr; }));
+        QVERIFY(screen->isLoading());
+        QCOMPARE(m_server->requestsTo("/page").size(), 0); // the load waits for the snapshot
+        if (reloadWhileReading) {
+            screen->reload();
+            QVERIFY(kWaitFor([&] { return screen->shown() == "fresh"; }));
+        }
+        snapshot->respond(200, {{"Content-Type", "text/plain"}}, "snapshot");
+        if (reloadWhileReading) {
+            QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+            QCoreApplication::processEvents();
+            QCOMPARE(screen->shown(), "fresh");
+            QCOMPARE(m_server->requestsTo("/page").size(), 1);
+        } else {
+            QVERIFY(kWaitFor([&] { return m_trace->applied == 1 && !screen->isLoading(); }));
+            // The snapshot counts as content: the failed first load keeps it with a snack bar.
+            QCOMPARE(screen->shown(), "snapshot");
+            QVERIFY(!screen->showsFailure());
+            QVERIFY(KSnackBar::current(screen));
+        }
+    }
+
+    void tabFocusReloadsChosenScreens()
+    {
+        m_server->on("GET", "/page", KScript::raw(200, "text/plain", "ok"));
+        auto *screen = open(false);
+        QVERIFY(kWaitFor([&] { return m_trace->applied == 1; }));
+        KTabFocus *focus = KTabFocus::instance();
+        focus->select(0);
+        focus->select(3);
+        QCOMPARE(screen->tabFocusReloads, 0); // nothing without a chosen tab
+
+        screen->setFocusTab(3);
+        focus->select(0);
+        QCOMPARE(screen->tabFocusReloads, 0);
+        focus->select(3);
+        QCOMPARE(screen->tabFocusReloads, 1);
+        focus->select(3); // the tab that is already chosen: nothing
+        QCOMPARE(screen->tabFocusReloads, 1);
+        focus->renotify(); // a page opened from the bar closed over it
+        QCOMPARE(screen->tabFocusReloads, 2);
+        // Two reloads: the second supersedes the first.
+        QVERIFY(kWaitFor([&] { return m_trace->answers == 3 && !screen->isLoading(); }));
+        QCOMPARE(m_trace->applied, 2);
+
+        // A desktop tab chosen again: its navigator tells the screen on top, inside its page.
+        auto *wrapper = new QWidget;
+        auto *inner = new PageScreen(m_server->origin() + "/page", m_trace, false);
+        (new QVBoxLayout(wrapper))->addWidget(inner);
+        m_nav->push(wrapper);
+        m_nav->notifyTabFocus();
+        QCOMPARE(inner->tabFocusReloads, 1);
+        QCOMPARE(screen->tabFocusReloads, 2);
+
+        screen->setFocusTab(-1);
+        focus->select(0);
+        focus->select(3);
+        QCOMPARE(screen->tabFocusReloads, 2);
+        focus->select(0);
+    }
+
     void failedActionShowsRedSnackBarAndCoveringHidesTheScreen()
     {
         m_server->on("GET", "/page", KScript::raw(200, "text/plain", "ok"));
@@ -210,6 +434,7 @@ private:
         return screen;
     }
 
+    KTestRoot m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     std::shared_ptr<Trace> m_trace;
     std::unique_ptr<QWidget> m_window;

@@ -1,18 +1,36 @@
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 KZoomImageView::KZoomImageView(QWidget *content, QWidget *parent)
+    : KZoomImageView(content, kMinZoom, kMaxZoom, parent)
+{
+}
+
+KZoomImageView::KZoomImageView(QWidget *content, double minZoom, double maxZoom, QWidget *parent)
     : QWidget(parent), m_content(content)
 {
     setFocusPolicy(Qt::StrongFocus);
     content->setParent(this);
     // Mouse input goes to the view, which pans and zooms the content.
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setZoomRange(minZoom, maxZoom);
     place();
+}
+
+void KZoomImageView::setZoomRange(double minZoom, double maxZoom)
+{
+    m_minZoom = minZoom > 0 && std::isfinite(minZoom) ? minZoom : kMinZoom;
+    m_maxZoom = std::isfinite(maxZoom) ? std::max(maxZoom, m_minZoom) : m_minZoom;
+    const double kept = std::clamp(m_zoom, m_minZoom, m_maxZoom);
+    if (!qFuzzyCompare(kept, m_zoom))
+        setZoom(kept, QRectF(rect()).center());
 }
 
 void KZoomImageView::setZoom(double zoom, QPointF anchor)
@@ -27,26 +45,18 @@ void KZoomImageView::setZoom(double zoom, QPointF anchor)
     place();
 }
 
-void KZoomImageView::setZoomRange(double minZoom, double maxZoom)
-{
-    m_minZoom = std::max(0.01, std::min(minZoom, maxZoom));
-    m_maxZoom = std::max(m_minZoom, maxZoom);
-    setZoom(m_zoom, QRectF(rect()).center());
-    place();
-}
-
 void KZoomImageView::place()
 {
     if (!m_content)
         return;
     const QSizeF scaled = QSizeF(size()) * m_zoom;
     // Larger than the view, the content never leaves a gap at an edge; smaller, it is centred.
-    auto fit = [](double offset, double view, double content) {
-        return content <= view ? (view - content) / 2.0
+    const auto keep = [](double offset, double view, double content) {
+        return content <= view ? (view - content) / 2
                                : std::clamp(offset, view - content, 0.0);
     };
-    m_offset.setX(fit(m_offset.x(), width(), scaled.width()));
-    m_offset.setY(fit(m_offset.y(), height(), scaled.height()));
+    m_offset.setX(keep(m_offset.x(), width(), scaled.width()));
+    m_offset.setY(keep(m_offset.y(), height(), scaled.height()));
     m_content->setGeometry(QRectF(m_offset, scaled).toRect());
 }
 

@@ -1,0 +1,184 @@
+// The reader as a real keyboard: a virtual X server, xdotool typing into the window, the
+// program on the xcb platform. Skips when Xvfb or xdotool is missing.
+#include "test_support.h"
+
+#include "shell/services.h"
+#include "l10n/s.h"
+#include "ui/scan/hid_scan_button.h"
+#include "ui/scan/hid_scan_feedback.h"
+#include "ui/scan/hid_scan_target.h"
+#include "ui/scan/hid_scanner.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t s_xvfb = 0;
+
+// Starts Xvfb on the first free display from :91 and waits for its socket; "" on failure.
+QByteArray startXvfb()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return {};
+    for (int n = 91; n < 140; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        const QByteArray display = ":" + QByteArray::number(n);
+        const QByteArray program = xvfb.toLocal8Bit();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(program.constData(), "Xvfb", display.constData(), "-screen", "0", "1024x768x24",
+                  "-nolisten", "tcp", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0)
+            return {};
+        for (int i = 0; i < 100; ++i) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                s_xvfb = pid;
+                return display;
+            }
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                break; // it lost the race for this display
+            QThread::msleep(50);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    return {};
+}
+
+void stopXvfb()
+{
+    if (s_xvfb > 0) {
+        kill(s_xvfb, SIGTERM);
+        waitpid(s_xvfb, nullptr, 0);
+        s_xvfb = 0;
+    }
+}
+
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForStarted(5000))
+        return false;
+    // Keep the event loop running while it types.
+    if (!kWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10000))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+class TestHidScanXvfb : public QObject {
+    Q_OBJECT
+public:
+    explicit TestHidScanXvfb(bool haveDisplay) : m_haveDisplay(haveDisplay) {}
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!m_haveDisplay)
+            QSKIP("Xvfb and xdotool are needed");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        KMotion::setFactor(0);
+        QVERIFY(m_dir.isValid());
+        m_services = KServices::forTests(m_dir.path());
+        S::setLang(QStringLiteral("en"));
+    }
+    void cleanupTestCase() { m_services.reset(); }
+
+    void readerTypesIntoTheWindow()
+    {
+        QWidget window;
+        window.resize(480, 320);
+        auto *layout = new QVBoxLayout(&window);
+        auto *ordinary = new QWidget(&window);
+        auto *badge = new QWidget(&window);
+        auto *button = new HidScanButton(badge);
+        (new QVBoxLayout(badge))->addWidget(button, 0, Qt::AlignRight | Qt::AlignTop);
+        layout->addWidget(ordinary);
+        layout->addWidget(badge);
+        QStringList low;
+        QStringList high;
+        HidScanTarget::Options lowOptions;
+        lowOptions.id = "low";
+        new HidScanTarget(ordinary, lowOptions, [&low](const QString &text, const ScanRead &) {
+            low << text;
+        });
+        HidScanTarget::Options highOptions;
+        highOptions.id = "badge";
+        highOptions.priority = 50;
+        new HidScanTarget(badge, highOptions, [&high](const QString &text, const ScanRead &read) {
+            qInfo().noquote() << "[test] priority 50 got" << text << read.suffix << read.msPerChar;
+            high << text;
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString id = QString::number(window.winId());
+        QVERIFY(xdotool({"windowfocus", "--sync", id}));
+        QVERIFY(kWaitFor([&window] { return window.isActiveWindow(); }));
+
+        QVERIFY(xdotool({"type", "--delay", "10", "S-0003"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(kWaitFor([&high] { return !high.isEmpty(); }));
+        QCOMPARE(high, QStringList{"S-0003"});
+        QVERIFY(low.isEmpty());
+
+        QVERIFY(button->flashing());
+        ScanNotice *notice = ScanNotice::current();
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Code received"));
+        QCOMPARE(notice->mapTo(&window, QPoint(0, 0)).y(), 68);
+
+        const QImage shot = window.grab().toImage();
+        const QPoint inButton = button->mapTo(&window, QPoint(button->width() / 2, 4));
+        QCOMPARE(shot.pixelColor(inButton), KTheme::kSuccessFlash);
+        const QString path = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("hid-scan-xvfb.png"));
+        QVERIFY(shot.save(path));
+        qInfo().noquote() << "[test] picture:" << path;
+    }
+
+private:
+    bool m_haveDisplay;
+    QTemporaryDir m_dir;
+    std::unique_ptr<KServices> m_services;
+};
+
+int main(int argc, char **argv)
+{
+    const QByteArray display = startXvfb();
+    if (!display.isEmpty()) {
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestHidScanXvfb test(!display.isEmpty());
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&test, argc, argv);
+    }
+    stopXvfb();
+    return result;
+}
+
+#include "tst_hid_scan_xvfb.moc"
