@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "screens/common/clock_result_flow.h"
 #include "ui/clock/clock_button.h"
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::shared().setDevHosts({});
+        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
         KSession::instance().applyEphemeral(QStringLiteral("T"), {}, QStringLiteral("pt"));
         m_server = std::make_unique<KLoopbackServer>();

@@ -5,7 +5,7 @@
 #include "url_recorder.h"
 
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "kits/notify/notification_settings_screen.h"
 #include "l10n/extra.h"
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::shared().setDevHosts({});
+        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
         KSession::instance().applyEphemeral(QStringLiteral("T"), {}, QStringLiteral("pt"));
         m_server = std::make_unique<KLoopbackServer>();
@@ -349,7 +349,7 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
         KSession::instance().applyEphemeral(QStringLiteral("brisel-demo-token"), {}, "pt");
         CommuteMapPanel *p = panel();
         QVERIFY(loaded(p));

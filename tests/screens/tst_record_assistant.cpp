@@ -4,7 +4,7 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "screens/common/record_assistant_panel.h"
 #include "ui/runtime/overlay_host.h"
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::shared().setDevHosts({});
+        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
         KRecordAssistantPanel::clearConfigCache();
         kjson::Object user;
@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin() +
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin() +
                                              ",app.brisel.test=" + sample.origin());
         kjson::Object user;
         user["id"] = 1;

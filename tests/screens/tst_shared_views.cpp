@@ -5,7 +5,7 @@
 
 #include "core/http_transport.h"
 #include "core/reader_text.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "kits/qr_scanner/velmar_qr_scanner.h"
 #include "kits/qr_scanner/velmar_qr_strings.h"
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::shared().setDevHosts({});
+        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
         kjson::Object user;
         user["id"] = 7;

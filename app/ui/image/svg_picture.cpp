@@ -50,7 +50,7 @@ QCoro::Task<void> KSvgPicture::load()
     request.maxBodyBytes = kMaxSvgBytes;
     for (const std::pair<QString, QString> &header : std::as_const(m_headers))
         request.headers.append({header.first.toUtf8(), header.second.toUtf8()});
-    QCoro::Task<KHttpResponse> sending = KHttpTransport::shared().send(request);
+    QCoro::Task<KHttpResponse> sending = KHttpTransport::instance().send(request);
     const KHttpResponse response = co_await std::move(sending);
     if (!guard)
         co_return;
