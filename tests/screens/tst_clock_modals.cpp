@@ -83,8 +83,8 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
+        KHttpTransport::instance().setDevHosts({});
         KSession::instance().applyEphemeral(QStringLiteral("T"), {}, QStringLiteral("pt"));
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({QStringLiteral("core.brisel.test")});

@@ -61,8 +61,8 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
+        KHttpTransport::instance().setDevHosts({});
         KRecordAssistantPanel::clearConfigCache();
         kjson::Object user;
         user["id"] = 7;

@@ -9,7 +9,7 @@
 #include "core/session.h"
 #include "kits/qr_scanner/velmar_qr_scanner.h"
 #include "kits/qr_scanner/velmar_qr_strings.h"
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/common/qr_scan_button.h"
@@ -98,8 +98,8 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::instance().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
+        KHttpTransport::instance().setDevHosts({});
         kjson::Object user;
         user["id"] = 7;
         kAwait(KSession::instance().signIn("T", user));

@@ -3,7 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/session.h"
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"

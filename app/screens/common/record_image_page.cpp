@@ -1,6 +1,6 @@
 #include "screens/common/record_image_page.h"
 
-#include "kits/whats_new/zoom_image_view.h"
+#include "ui/image/zoom_image_view.h"
 #include "screens/common/record_image.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"

@@ -19,8 +19,6 @@ namespace {
 
 const QString kCompany = QStringLiteral("EMPRESA");
 
-constexpr QColor kCancelGrey{0x6C, 0x75, 0x7D};
-constexpr QColor kConfirmBlue{0x00, 0x7B, 0xFF};
 constexpr QColor kBreakTone{0x0E, 0x74, 0x90};
 constexpr QColor kExitTone{0xEA, 0x58, 0x0C};
 constexpr QColor kFrameBorder{0x94, 0xA3, 0xB8, 0x29};
@@ -35,13 +33,6 @@ QString locationIcon(const QString &value, bool assignedSite)
     if (value == QLatin1String("HOME_OFFICE"))
         return QStringLiteral("home_work");
     return QStringLiteral("store");
-}
-
-QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = kPlainLabel(text, parent);
-    label->setStyleSheet(style);
-    return label;
 }
 
 } // namespace
@@ -93,14 +84,14 @@ QWidget *ClockConfirmModal::buildBody()
     column->setSpacing(KTheme::kSpaceS);
     const QString heading = dialog("location_title");
     if (!heading.isEmpty()) {
-        column->addWidget(plainLabel(heading,
+        column->addWidget(kClockLabel(heading,
                                      QStringLiteral("font-weight:700;color:%1;")
                                          .arg(KTheme::kText.name()),
                                      body));
     }
     const QString hint = dialog("location_hint");
     if (!hint.isEmpty() && !m_params.assignedSite) {
-        auto *label = plainLabel(hint,
+        auto *label = kClockLabel(hint,
                                  QStringLiteral("color:%1;font-size:%2px;")
                                      .arg(KTheme::kHint.name())
                                      .arg(KTheme::px(13)),
@@ -133,7 +124,7 @@ QWidget *ClockConfirmModal::buildBody()
         divider->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kLine.name()));
         column->addSpacing(KTheme::kSpaceXs);
         column->addWidget(divider);
-        auto *text = plainLabel(lines.join(QLatin1Char('\n')),
+        auto *text = kClockLabel(lines.join(QLatin1Char('\n')),
                                 QStringLiteral("color:%1;font-size:%2px;")
                                     .arg(KTheme::kText.name())
                                     .arg(KTheme::px(15)),
@@ -151,7 +142,7 @@ QWidget *ClockConfirmModal::buildActions()
                                    ? kClockModalText(QStringLiteral("cancel"), m_params.lang)
                                    : dialog("cancel");
     auto *cancel = new KClockButton(QStringLiteral("clockConfirmCancel"), cancelText,
-                                    KClockButton::Look::filled(kCancelGrey), actions);
+                                    KClockButton::Look::filled(KTheme::kMuted), actions);
     connect(cancel, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, std::nullopt); });
     if (m_params.intervalChoice) {
@@ -186,7 +177,7 @@ QWidget *ClockConfirmModal::buildActions()
                                     ? kClockModalText(QStringLiteral("confirm"), m_params.lang)
                                     : dialog("confirm");
     auto *confirm = new KClockButton(QStringLiteral("clockConfirmOk"), confirmText,
-                                     KClockButton::Look::filled(kConfirmBlue), actions);
+                                     KClockButton::Look::filled(KTheme::kPrimary), actions);
     connect(confirm, &QPushButton::clicked, this, [this] { finish(m_params.action); });
     row->addWidget(cancel);
     row->addWidget(confirm);

@@ -1,5 +1,6 @@
 #include "ui/clock/clock_modal_frame.h"
 
+#include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -171,4 +172,11 @@ void KClockModalFrame::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(m_tones.border, 1));
     painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+}
+
+QLabel *kClockLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    QLabel *label = kPlainLabel(text, parent);
+    label->setStyleSheet(style);
+    return label;
 }

@@ -8,7 +8,11 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QScrollArea;
+
+/// A plain-text, word-wrapped label of the clock dialogs with its own style sheet.
+[[nodiscard]] QLabel *kClockLabel(const QString &text, const QString &style, QWidget *parent);
 
 /// The card both clock dialogs share: white, radius 22, a 1-pixel border and one soft shadow
 /// in the dialog's tones; a header with the title (19 px, bold) and, when `onClose` is given,

@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr QColor kConfirmBlue{0x00, 0x7B, 0xFF};
-constexpr QColor kCancelGrey{0x6C, 0x75, 0x7D};
 constexpr QColor kAmber{0xFF, 0xC1, 0x07};
 constexpr QColor kEarlyHint{0x92, 0x40, 0x0E};
 constexpr QColor kEarlyText{0xB4, 0x53, 0x09};
 constexpr QColor kAlertGround{0xFF, 0xFB, 0xEB};
 constexpr QColor kAlertBorder{0xFC, 0xD3, 0x4D};
 
-QColor withAlpha(QColor color, int alpha)
+QColor toneWithAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);
     return color;
@@ -32,27 +30,20 @@ KClockModalFrame::Tones tonesOf(const QString &variant)
 {
     if (variant == QLatin1String("out")) {
         const QColor amber(0xF5, 0x9E, 0x0B);
-        return {withAlpha(amber, 0x47), withAlpha(amber, 0x1F), withAlpha(amber, 0x0F)};
+        return {toneWithAlpha(amber, 0x47), toneWithAlpha(amber, 0x1F), toneWithAlpha(amber, 0x0F)};
     }
     if (variant == QLatin1String("interval")) {
         const QColor cyan(0x0E, 0x74, 0x90);
-        return {withAlpha(cyan, 0x52), withAlpha(cyan, 0x24), withAlpha(cyan, 0x12)};
+        return {toneWithAlpha(cyan, 0x52), toneWithAlpha(cyan, 0x24), toneWithAlpha(cyan, 0x12)};
     }
     const QColor green(0x22, 0xC5, 0x5E);
-    return {withAlpha(green, 0x3D), withAlpha(green, 0x1F), withAlpha(green, 0x0F)};
-}
-
-QLabel *plainText(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = kPlainLabel(text, parent);
-    label->setStyleSheet(style);
-    return label;
+    return {toneWithAlpha(green, 0x3D), toneWithAlpha(green, 0x1F), toneWithAlpha(green, 0x0F)};
 }
 
 /// An alert card: a pale amber ground with a text.
 QLabel *alertCard(const QString &key, const QString &text, QWidget *parent)
 {
-    auto *card = plainText(text,
+    auto *card = kClockLabel(text,
                            QStringLiteral("background:%1;border:1px solid %2;border-radius:10px;"
                                           "padding:10px 12px;color:%3;")
                                .arg(kAlertGround.name(), kAlertBorder.name(), kEarlyHint.name()),
@@ -109,7 +100,7 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
     if (!body.isEmpty()) {
-        auto *label = plainText(body,
+        auto *label = kClockLabel(body,
                                 QStringLiteral("color:%1;font-size:%2px;")
                                     .arg(KTheme::kText.name())
                                     .arg(KTheme::px(15)),
@@ -118,7 +109,7 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
         column->addWidget(label);
     }
     if (early && !text("early_hint").isEmpty()) {
-        auto *hint = plainText(text("early_hint"),
+        auto *hint = kClockLabel(text("early_hint"),
                                QStringLiteral("color:%1;").arg(kEarlyHint.name()), content);
         hint->setObjectName(QStringLiteral("clockResultEarlyHint"));
         column->addWidget(hint);
@@ -156,7 +147,7 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
                   ClockResultChoice::justification);
     }
     if (!text("cancel_label").isEmpty()) {
-        addButton(QStringLiteral("clockResultSecondary"), text("cancel_label"), KClockButton::Look::filled(kCancelGrey),
+        addButton(QStringLiteral("clockResultSecondary"), text("cancel_label"), KClockButton::Look::filled(KTheme::kMuted),
                   ClockResultChoice::secondary);
     }
     if (early) {
@@ -167,7 +158,7 @@ ClockResultModal::ClockResultModal(const QString &title, const QString &body,
     const QString confirm = text("confirm_label").isEmpty()
                                 ? kClockModalText(QStringLiteral("confirm"), lang)
                                 : text("confirm_label");
-    addButton(QStringLiteral("clockResultPrimary"), confirm, KClockButton::Look::filled(kConfirmBlue),
+    addButton(QStringLiteral("clockResultPrimary"), confirm, KClockButton::Look::filled(KTheme::kPrimary),
               ClockResultChoice::primary);
 
     std::function<void()> onClose;

@@ -5,15 +5,6 @@
 #include <QEvent>
 #include <QPainter>
 
-QLabel *kPlainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 KKitLabel::KKitLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
                      QWidget *parent)
     : QLabel(parent), m_px(px), m_weight(weight)

@@ -32,9 +32,6 @@ private:
     qreal m_letterSpacing = 0;
 };
 
-/// A plain-text label that wraps, in the application font (for texts styled by their view).
-[[nodiscard]] QLabel *kPlainLabel(const QString &text, QWidget *parent = nullptr);
-
 /// A single-colour icon of a fixed logical size. Owned by its parent; UI thread.
 class KIconView final : public QWidget
 {
