@@ -288,7 +288,10 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
 KMobileShell::~KMobileShell()
 {
     KDoorbell::stop();
-    KNav::instance().releaseGoToTab(this);
+    // At exit the composition root goes with the window's destroyed signal, before the
+    // window's children.
+    if (KNav::hasInstance())
+        KNav::instance().releaseGoToTab(this);
 }
 
 void KMobileShell::showEvent(QShowEvent *event)
