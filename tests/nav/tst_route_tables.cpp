@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 /// The route tables are data that every area adds to: each row must read strictly and name a
 /// screen that an area builds or that is listed as not built yet, and no key or class may be
 /// claimed twice.
@@ -79,6 +81,27 @@ private slots:
                 stale << className;
         }
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u' ')));
+    }
+
+    /// Each composition root has its own registry: a recorder set in one root, and the areas'
+    /// registrations, do not carry over to the next.
+    void eachRootHasItsOwnRegistry()
+    {
+        {
+            KTestRoot first;
+            KScreenRegistry::setRecorder([](const QString &, const kjson::Object &values,
+                                            const KScreenActions &actions) -> QWidget * {
+                return new KPlaceholderPage(QStringLiteral("recorded"), values, actions);
+            });
+            std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("AssetScreen")));
+            QCOMPARE(page->objectName(), QStringLiteral("recorded"));
+        }
+        QVERIFY(!KAreaRegistry::hasInstance());
+        KTestRoot second;
+        std::unique_ptr<QWidget> page(KScreenRegistry::make(QStringLiteral("AssetScreen")));
+        QCOMPARE(page->objectName(), QStringLiteral("AssetScreen"));
+        QVERIFY(second.services().areas().conflicts().isEmpty());
+        QVERIFY(second.services().areas().route(QStringLiteral("asset")));
     }
 
     /// A malformed row, a key claimed twice and a class registered twice are refused and
