@@ -4,26 +4,42 @@
 
 namespace {
 
-/// A floor page: opened by its route key as class name, with the caller's arguments (with
-/// "id" when the caller had one) and label; pushed without a work-habits page.
-QCoro::Task<QVariant> openFloorPage(KRouteRequest request)
+/// The caller's arguments, with "id" when the caller had one.
+kjson::Object floorArgs(const KRouteRequest &request)
 {
-    KNav &nav = KNav::instance();
     kjson::Object args = request.params.args;
     if (request.params.id >= 1)
         args["id"] = request.params.id;
-    if (request.key == u"dadi_station" && kjson::str(kjson::at(args, "step")).isEmpty())
-        co_return co_await nav.openFallback(request.key);
-    if (request.key == u"dadi_call") {
-        if (!nav.activeNavigator())
-            co_return QVariant();
-        co_return co_await nav.push(KScreenRegistry::make(QStringLiteral("showDadiCallWizard")),
-                                    QString());
-    }
+    return args;
+}
+
+/// A floor page: opened by its route key as class name, with the caller's arguments and
+/// label; pushed without a work-habits page.
+QCoro::Task<QVariant> openFloorPage(KRouteRequest request)
+{
     kjson::Object values;
-    values["args"] = args;
+    values["args"] = floorArgs(request);
     values["label"] = kjson::jstr(request.params.label);
-    co_return co_await nav.push(KScreenRegistry::make(request.key, values), QString());
+    QWidget *page = KScreenRegistry::make(request.key, values);
+    co_return co_await KNav::instance().push(page, QString());
+}
+
+/// The station page needs the step it opens at; without one the route is not the floor's.
+QCoro::Task<QVariant> openFloorStation(KRouteRequest request)
+{
+    if (kjson::str(kjson::at(floorArgs(request), "step")).isEmpty())
+        co_return co_await KNav::instance().openFallback(request.key);
+    co_return co_await openFloorPage(std::move(request));
+}
+
+/// The call wizard opens only over a navigator that exists already.
+QCoro::Task<QVariant> openFloorCall(KRouteRequest)
+{
+    KNav &nav = KNav::instance();
+    if (!nav.activeNavigator())
+        co_return QVariant();
+    co_return co_await nav.push(KScreenRegistry::make(QStringLiteral("showDadiCallWizard")),
+                                QString());
 }
 
 kjson::Value floorNumberOrNull(qint64 n)
@@ -35,9 +51,10 @@ kjson::Value floorNumberOrNull(qint64 n)
 
 void area::dadi::registerArea(KAreaRegistry &registry)
 {
-    for (const char *key : {"dadi_station", "dadi_ticket", "dadi_factory", "dadi_stock_qr",
-                            "dadi_purchase", "dadi_call"})
+    for (const char *key : {"dadi_ticket", "dadi_factory", "dadi_stock_qr", "dadi_purchase"})
         registry.addRoute(QString::fromLatin1(key), openFloorPage);
+    registry.addRoute("dadi_station", openFloorStation);
+    registry.addRoute("dadi_call", openFloorCall);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
         const QString pre = request.input().text("pre_registration_id");
         kjson::Object values;
