@@ -162,6 +162,15 @@ private Q_SLOTS:
         QTest::newRow("floor copy takes id") << "dadi_ticket" << 7LL << R"({"id":3})"
                                              << "" << none << "dadi_ticket"
                                              << R"({"args":{"id":7}})";
+        QTest::newRow("floor station at a step") << "dadi_station" << 0LL << R"({"step":"cut"})"
+                                                 << "" << none << "dadi_station"
+                                                 << R"({"args":{"step":"cut"}})";
+        QTest::newRow("floor station without step") << "dadi_station" << 4LL << "{}"
+                                                    << "" << none << "NotificationsScreen"
+                                                    << "{}";
+        QTest::newRow("floor call") << "dadi_call" << 0LL << "{}"
+                                    << "" << none << "showDadiCallWizard"
+                                    << "{}";
         QTest::newRow("unknown key") << "nope:x:y" << 0LL << "{}"
                                      << "" << none << "NotificationsScreen"
                                      << "{}";
