@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/session.h"
 #include "desktop/desktop_notify.h"
 #include "desktop/desktop_window.h"
@@ -16,6 +17,7 @@
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "shell/shell_log.h"
+#include "ui/clock/clock_pulse_icon.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/tab_focus.h"
@@ -115,19 +117,13 @@ QWidget *titledPage(const QString &titleKey, QWidget *content)
 {
     auto *page = new KTitledPage(S::t(titleKey), content);
     if (auto *title = page->findChild<QLabel *>(QStringLiteral("page-title"))) {
-        QObject::connect(&KSession::instance(), &KSession::changed, title,
+        QObject::connect(&KSession::instance(), &KSession::langChanged, title,
                          [title, titleKey] { title->setText(S::t(titleKey)); });
     }
     return page;
 }
 
 } // namespace
-
-QIcon KClockPulseIcon::icon(int size)
-{
-    Q_UNUSED(size);
-    return KIcons::named(QStringLiteral("punch_clock"), KTheme::kPrimary);
-}
 
 KNavDestination::KNavDestination(int index, const QString &key, QWidget *parent)
     : QToolButton(parent), m_index(index), m_badge(new QLabel(this))
@@ -157,10 +153,38 @@ QString KNavDestination::badge() const
     return m_badge->isHidden() ? QString() : m_badge->text();
 }
 
+void KNavDestination::setIconView(QWidget *view)
+{
+    delete m_iconView;
+    m_iconView = view;
+    // The button keeps an empty icon of its usual size so that its label stays in place.
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    setIcon(QIcon(blank));
+    view->setParent(this);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->show();
+    placeIconView();
+    m_badge->raise();
+}
+
 void KNavDestination::resizeEvent(QResizeEvent *event)
 {
     QToolButton::resizeEvent(event);
+    placeIconView();
     placeBadge();
+}
+
+void KNavDestination::placeIconView()
+{
+    if (!m_iconView)
+        return;
+    // Text under icon: the style draws the icon centred in a band 4 px higher than the icon
+    // at the top of the button; the label fills the rest.
+    const QRect content = contentsRect();
+    const int band = iconSize().height() + 4;
+    const QPoint centre(content.center().x() + 1, content.top() + band / 2);
+    m_iconView->move(centre - QPoint(m_iconView->width() / 2, m_iconView->height() / 2));
 }
 
 void KNavDestination::placeBadge()
@@ -243,19 +267,19 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     // menus; the rest after the first frame.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive)
-            KHub::instance().refresh();
+            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
     });
     KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
     BriselWorkHabits::instance().selectMobile(HabitPage::home);
     connect(&KHub::instance(), &KHub::changed, this, &KMobileShell::rebuild);
-    connect(&KSession::instance(), &KSession::changed, this, &KMobileShell::onSession);
+    connect(&KSession::instance(), &KSession::langChanged, this, &KMobileShell::onSession);
     connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
     if (!qaShot())
         KDoorbell::start();
-    KHub::instance().refresh();
-    loadMenu();
+    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+    kDetach(loadMenu(), QStringLiteral("loading the menu"));
     if (!qaShot())
-        KRailMenu::instance().refresh();
+        kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
 
     rebuildPages();
     rebuild();
@@ -277,7 +301,7 @@ void KMobileShell::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         startPush();
         if (!qaShot())
-            KQrLinks::instance().flush();
+            kDetach(KQrLinks::instance().flush(), QStringLiteral("opening a kept QR link"));
     });
 }
 
@@ -444,7 +468,7 @@ void KMobileShell::rebuildBar(const Counts &c)
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             if (info == &kClock) {
-                button->setIcon(KClockPulseIcon::icon(kIconSize));
+                button->setIconView(new KClockPulseIcon(kIconSize));
                 button->setToolTip(S::t(QStringLiteral("clock_fab_hint")));
             } else {
                 button->setIcon(KIcons::named(QString::fromLatin1(info->icon)));
@@ -535,7 +559,8 @@ void KMobileShell::openProfile()
         return;
     QWidget *page =
         titledPage(QStringLiteral("profile_title"), KScreenRegistry::make(QStringLiteral("ProfileScreen")));
-    KNav::instance().push(page, habitPageName(HabitPage::profile));
+    kDetach(KNav::instance().push(page, habitPageName(HabitPage::profile)),
+            QStringLiteral("opening the profile"));
 }
 
 QCoro::Task<void> KMobileShell::openSearch()
