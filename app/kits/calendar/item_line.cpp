@@ -271,8 +271,10 @@ void KCalItemLine::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         m_tip->cancel();
-        if (m_onTap)
-            m_onTap();
+        // The handler may replace the views around this line: call a copy, touch nothing after.
+        const auto onTap = m_onTap;
+        if (onTap)
+            onTap();
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -120,7 +120,11 @@ KCalCellScroll::KCalCellScroll(const QList<QWidget *> &children, QWidget *parent
 void KCalCellScroll::setChildren(const QList<QWidget *> &children)
 {
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        delete item->widget();
+        // Later: a tapped line may be what asked for the new list.
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     for (QWidget *child : children)

@@ -171,7 +171,8 @@ protected:
         for (int i = 0; i < in.days.size(); ++i) {
             const auto [x, w] = columnSpan(i, in.days.size(), usable);
             if (px >= x && px < x + w) {
-                in.onDay(in.days[i]);
+                const auto onDay = in.onDay; // the handler may give the view new inputs
+                onDay(in.days[i]);
                 return;
             }
         }
@@ -192,7 +193,11 @@ public:
 
     void refresh()
     {
-        qDeleteAll(m_columns);
+        // Later: a tapped line may be what asked for new inputs.
+        for (QWidget *column : std::as_const(m_columns)) {
+            column->hide();
+            column->deleteLater();
+        }
         m_columns.clear();
         const KCalWeekInputs &in = m_view->m_inputs;
         const KCalWeekLayout &layout = m_view->m_layout;
@@ -381,11 +386,11 @@ protected:
         if (event->button() != Qt::LeftButton || !same)
             return;
         m_tip->cancel();
-        const KCalWeekInputs &in = m_view->m_inputs;
-        if (in.onItem) {
-            const KCalItem tapped = *block->item; // the handler may change the inputs
-            in.onItem(tapped);
-        }
+        // The handler may give the view new inputs, which frees the item and the handler.
+        const auto onItem = m_view->m_inputs.onItem;
+        const KCalItem tapped = *block->item;
+        if (onItem)
+            onItem(tapped);
     }
 
     void leaveEvent(QEvent *) override { m_tip->cancel(); }
