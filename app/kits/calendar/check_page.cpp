@@ -4,10 +4,9 @@
 #include "kits/calendar/item_line.h"
 #include "kits/calendar/tokens.h"
 #include "kits/calendar/week_view.h"
-#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/theme/theme.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@ namespace {
 
 const QDate kSunday(2024, 4, 28);
 const QDate kToday(2024, 5, 1);
+constexpr int kCompactLegendWidth = 520;
 
 KCalItem entry(const QString &title, QDate day, QTime from, QTime to, const char *accent,
                const char *scope = "internal")
@@ -86,18 +86,16 @@ KCalCheckPage::KCalCheckPage(bool dayView, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    bar->setProperty("kRole", QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
-    row->setSpacing(KTheme::kSpaceM);
+    auto *bar = new KAppBar(QString(), this);
+    m_title = bar;
     auto *weekButton = new QPushButton(m_labels.week(), bar);
     weekButton->setObjectName(QStringLiteral("cal-check-week"));
-    row->addWidget(weekButton);
-    m_title = new KKitLabel(QString(), 16, QFont::DemiBold, KTheme::kText, bar);
-    row->addWidget(m_title, 1);
-    row->addWidget(new KCalScopeLegend(m_labels, false, bar));
+    bar->addLeading(weekButton);
+    m_legend = new KCalScopeLegend(m_labels, false, bar);
+    m_compactLegend = new KCalScopeLegend(m_labels, true, bar);
+    bar->addTrailing(m_legend);
+    bar->addTrailing(m_compactLegend);
+    m_compactLegend->hide();
     column->addWidget(bar);
 
     KCalWeekInputs inputs;
@@ -106,6 +104,14 @@ KCalCheckPage::KCalCheckPage(bool dayView, QWidget *parent)
     column->addWidget(m_view, 1);
     connect(weekButton, &QPushButton::clicked, this, [this] { showDays(false, kToday); });
     showDays(dayView, kToday);
+}
+
+void KCalCheckPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < kCompactLegendWidth;
+    m_legend->setVisible(!compact);
+    m_compactLegend->setVisible(compact);
 }
 
 void KCalCheckPage::showDays(bool dayView, QDate day)
@@ -122,12 +128,12 @@ void KCalCheckPage::showDays(bool dayView, QDate day)
     inputs.marks.insert(kcalYmd(QDate(2024, 5, 4)), {QString(), false, QColor(0xDC, 0x26, 0x26)});
     if (dayView) {
         inputs.days = {day};
-        m_title->setText(m_labels.title(u"day", day));
+        m_title->setTitle(m_labels.title(u"day", day));
     } else {
         for (int i = 0; i < 7; ++i)
             inputs.days << kSunday.addDays(i);
         inputs.onDay = [this](QDate tapped) { showDays(true, tapped); };
-        m_title->setText(m_labels.title(u"week", kSunday, kSunday));
+        m_title->setTitle(m_labels.title(u"week", kSunday, kSunday));
     }
     m_view->setInputs(std::move(inputs));
 }

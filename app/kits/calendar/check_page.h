@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class KCalWeekView;
-class KKitLabel;
+class KAppBar;
 
 /// The calendar kit's check page for QA runs, until the calendar screen hosts the kit: a fixed
 /// busy week (Sunday 28 April 2024, today Wednesday 1 May at 10:30) with holidays, a working
@@ -17,10 +17,15 @@ class KCalCheckPage final : public QWidget {
 public:
     explicit KCalCheckPage(bool dayView, QWidget *parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showDays(bool dayView, QDate day);
 
     KCalLabels m_labels;
-    KKitLabel *m_title;
+    KAppBar *m_title;
+    QWidget *m_legend;
+    QWidget *m_compactLegend;
     KCalWeekView *m_view;
 };

@@ -109,7 +109,7 @@ KCalCellScroll::KCalCellScroll(const QList<QWidget *> &children, QWidget *parent
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_column->setContentsMargins(0, 0, 0, 2);
-    m_column->setSpacing(2);
+    m_column->setSpacing(0);
     setWidget(m_content);
     kcalThinScrollBars(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &KCalCellScroll::check);
