@@ -5,6 +5,7 @@
 #include "kits/calendar/week_view.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QRandomGenerator>
 
 namespace {
@@ -88,8 +89,11 @@ void BM_RepaintWeek(benchmark::State &state)
     view.resize(1920, 1080);
     view.show();
     QCoreApplication::processEvents();
+    // Rendered into a picture, so that every child paints in full each time.
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        view.repaint();
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
     }
 }
 BENCHMARK(BM_RepaintWeek)->Unit(benchmark::kMillisecond);

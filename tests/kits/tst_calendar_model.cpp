@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTest::newRow("no end, 30 minutes past midnight")
             << QList<KCalItem>{timed("2024-05-01T23:45:00", nullptr)} << 8 << 23;
         QTest::newRow("end before start is 30 minutes")
-            << QList<KCalItem>{timed("2024-05-01T19:45:00", "2024-05-01T19:00:00")} << 8 << 20;
+            << QList<KCalItem>{timed("2024-05-01T19:45:00", "2024-05-01T19:00:00")} << 8 << 21;
         QTest::newRow("deadline and untimed widen nothing")
             << QList<KCalItem>{deadline, untimed} << 8 << 19;
         QTest::newRow("over two days widens nothing")

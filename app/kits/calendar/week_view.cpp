@@ -317,6 +317,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(event->rect(), Qt::white);
 
+        const BlockType type;
         const QFont hourFont = KKitStyle::font(11);
         p.setFont(hourFont);
         p.setPen(KCalTokens::kSmallText);
@@ -347,7 +348,7 @@ protected:
                     KCalWeekLayout::blockRect(block, layout.laneCounts.value(d, 1), x, w);
                 if (r.width() < 1 || r.height() <= 0 || !r.intersects(event->rect()))
                     continue;
-                paintBlock(p, *block.item, r, past);
+                paintBlock(p, *block.item, r, past, type);
             }
 
             if (in.now.isValid() && in.now.date() == day) {
@@ -396,62 +397,82 @@ protected:
     void leaveEvent(QEvent *) override { m_tip->cancel(); }
 
 private:
-    void paintBlock(QPainter &p, const KCalItem &item, const QRectF &r, bool past) const
+    /// The type of the blocks, made once per paint.
+    struct BlockType {
+        QFont time = KKitStyle::font(11, QFont::Bold);
+        QFont title = KKitStyle::font(11);
+        QFont closedTitle = [this] {
+            QFont font = title;
+            font.setStrikeOut(true);
+            return font;
+        }();
+        QFontMetricsF timeMetrics{time};
+        QFontMetricsF titleMetrics{title};
+    };
+
+    void paintBlock(QPainter &p, const KCalItem &item, const QRectF &r, bool past,
+                    const BlockType &type) const
     {
         const KCalLabels &labels = m_view->m_inputs.labels;
         p.save();
-        QPainterPath shape;
-        shape.addRoundedRect(r, kBlockRadius, kBlockRadius);
-        p.setClipPath(shape);
-        p.fillRect(r, kcalTint(item.accent, past ? 0.10 : 0.16));
-        p.fillRect(QRectF(r.left(), r.top(), kBlockEdge, r.height()), item.accent);
+        // The accent fills the whole rounded block and the tint all but its left edge: two
+        // rectangle clips are much cheaper than a rounded clip path per block.
+        p.setPen(Qt::NoPen);
+        p.setBrush(item.accent);
+        p.drawRoundedRect(r, kBlockRadius, kBlockRadius);
+        p.setClipRect(r.adjusted(kBlockEdge, 0, 0, 0));
+        p.setBrush(kcalTint(item.accent, past ? 0.10 : 0.16));
+        p.drawRoundedRect(r, kBlockRadius, kBlockRadius);
 
         const QRectF inner = r.adjusted(kBlockEdge + 3, 2, -3, -1);
-        const QFont timeFont = KKitStyle::font(11, QFont::Bold);
-        QFont titleFont = KKitStyle::font(11);
-        titleFont.setStrikeOut(item.closed);
+        if (inner.width() < 4 || inner.height() < 4) {
+            p.restore();
+            return;
+        }
+        p.setClipRect(inner);
+        const QFont &titleFont = item.closed ? type.closedTitle : type.title;
         const QString time = labels.time(item.start);
         const bool badged =
             item.scope == QLatin1String("external") || item.scope == QLatin1String("visitor") ||
             (item.scope == QLatin1String("internal") && r.width() >= kInternalBadgeWidth);
         const KCalScopeBadge::Spec badge{item.scope, true, item.visitorCount, false};
-        const QFontMetricsF timeMetrics(timeFont);
-        const QFontMetricsF titleMetrics(titleFont);
 
         if (r.height() >= kTallBlock) {
-            p.setFont(timeFont);
+            p.setFont(type.time);
             p.setPen(item.accent);
-            const QRectF timeLine(inner.left(), inner.top(), inner.width(), timeMetrics.height());
-            p.drawText(timeLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       time);
+            const QRectF timeLine(inner.left(), inner.top(), inner.width(),
+                                  type.timeMetrics.height());
+            p.drawText(timeLine, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, time);
             const qreal top = timeLine.bottom();
             qreal indent = 0;
             if (badged)
                 indent = KCalScopeBadge::paint(p, QPointF(inner.left(), top),
-                                               titleMetrics.height(), badge, labels);
+                                               type.titleMetrics.height(), badge, labels);
             p.setFont(titleFont);
             p.setPen(KCalTokens::kBlockTitle);
+            const int lines = qBound(1, int((inner.bottom() - top) / type.titleMetrics.height()), 3);
             paintWrapped(p, item.title, titleFont, QPointF(inner.left(), top), inner.width(),
-                         indent, 3);
+                         indent, lines);
         } else {
             const qreal share = (inner.width() - 4) / 9;
             const QRectF timeArea(inner.left(), inner.top(), share * 4, inner.height());
-            p.setFont(timeFont);
+            p.setFont(type.time);
             p.setPen(item.accent);
-            p.save();
-            p.setClipRect(timeArea, Qt::IntersectClip);
+            p.setClipRect(timeArea);
             p.drawText(timeArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, time);
-            p.restore();
+            p.setClipRect(inner);
             qreal x = timeArea.right() + 4;
-            const qreal right = inner.right();
             if (badged)
-                x += KCalScopeBadge::paint(p, QPointF(x, inner.top()), titleMetrics.height(),
+                x += KCalScopeBadge::paint(p, QPointF(x, inner.top()), type.titleMetrics.height(),
                                            badge, labels);
             p.setFont(titleFont);
             p.setPen(KCalTokens::kBlockTitle);
-            const QRectF titleArea(x, inner.top(), qMax<qreal>(0, right - x), inner.height());
-            p.drawText(titleArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       titleMetrics.elidedText(item.title, Qt::ElideRight, titleArea.width()));
+            const QRectF titleArea(x, inner.top(), qMax<qreal>(0, inner.right() - x),
+                                   inner.height());
+            if (titleArea.width() >= 4)
+                p.drawText(titleArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                           type.titleMetrics.elidedText(item.title, Qt::ElideRight,
+                                                        titleArea.width()));
         }
         p.restore();
     }
