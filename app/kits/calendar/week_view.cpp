@@ -508,6 +508,10 @@ KCalWeekView::KCalWeekView(KCalWeekInputs inputs, QWidget *parent)
     m_gridArea->setWidgetResizable(true);
     m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_gridArea->setWidget(m_grid);
+    // Below the last hour the view stays white (the application style sheet outranks palettes).
+    m_gridArea->viewport()->setObjectName(QStringLiteral("cal-week-grid-viewport"));
+    m_gridArea->viewport()->setStyleSheet(
+        QStringLiteral("QWidget#cal-week-grid-viewport { background: #FFFFFF; }"));
     kcalThinScrollBars(m_gridArea);
     connect(m_gridArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             &KCalWeekView::alignToGridBar);
