@@ -1,6 +1,5 @@
 #include "kits/calendar/tokens.h"
 
-
 #include <QAbstractScrollArea>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
@@ -8,32 +7,39 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-QColor kcalDayBg(QDate day, const KCalDayMark *mark)
+namespace {
+
+struct DayLook {
+    QColor background; ///< invalid: none
+    QColor text;
+};
+
+/// A day's colours, in order of precedence: its mark, else its weekday.
+DayLook dayLook(QDate day, const KCalDayMark *mark)
 {
     if (mark)
-        return mark->holiday ? KCalTokens::kHolidayBg : QColor();
+        return mark->holiday ? DayLook{KCalTokens::kHolidayBg, KCalTokens::kRed}
+                             : DayLook{QColor(), KCalTokens::kDayText};
     switch (day.dayOfWeek()) {
     case Qt::Sunday:
-        return KCalTokens::kHolidayBg;
+        return {KCalTokens::kHolidayBg, KCalTokens::kRed};
     case Qt::Saturday:
-        return KCalTokens::kSaturdayBg;
+        return {KCalTokens::kSaturdayBg, KCalTokens::kBlue};
     default:
-        return {};
+        return {QColor(), KCalTokens::kDayText};
     }
+}
+
+} // namespace
+
+QColor kcalDayBg(QDate day, const KCalDayMark *mark)
+{
+    return dayLook(day, mark).background;
 }
 
 QColor kcalDayColor(QDate day, const KCalDayMark *mark)
 {
-    if (mark)
-        return mark->holiday ? KCalTokens::kRed : KCalTokens::kDayText;
-    switch (day.dayOfWeek()) {
-    case Qt::Sunday:
-        return KCalTokens::kRed;
-    case Qt::Saturday:
-        return KCalTokens::kBlue;
-    default:
-        return KCalTokens::kDayText;
-    }
+    return dayLook(day, mark).text;
 }
 
 QColor kcalTint(const QColor &color, qreal alpha)
