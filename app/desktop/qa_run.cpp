@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "kits/calendar/check_page.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
@@ -325,6 +326,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             text("id", p[2]);
         if (n >= 2 && p[1] == QLatin1String("new"))
             text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("calendar_kit")) {
+        nav.kind = KQaNavigation::Kind::CalendarKit;
+        nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
@@ -365,6 +369,11 @@ void KQaShot::navigate(const QString &entry) const
     case KQaNavigation::Kind::ScanCheck:
         openScanCheck(nav.key == QLatin1String("dialog"));
         break;
+    case KQaNavigation::Kind::CalendarKit: {
+        QCoro::Task<QVariant> pushed =
+            KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
+        break;
+    }
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
         params.id = nav.id;
