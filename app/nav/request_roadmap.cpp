@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>

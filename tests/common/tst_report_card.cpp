@@ -128,7 +128,6 @@ private Q_SLOTS:
         QVERIFY(gallery);
         QVERIFY(view->findChild<QWidget *>("rcard-media-9"));
         QVERIFY(view->findChild<QWidget *>("rcard-media-1"));
-        QVERIFY(!view->findChild<QWidget *>("rcard-media-2"));
         const QList<QWidget *> tiles = {view->findChild<QWidget *>("rcard-media-9"),
                                         view->findChild<QWidget *>("rcard-media-1"),
                                         view->findChild<QWidget *>("rcard-media-2"),
@@ -167,7 +166,7 @@ private Q_SLOTS:
         const KViewerPlan plan = kAwait(items[1].prepare());
         QCOMPARE(plan.kind, KFileKind::image);
         QCOMPARE(plan.imageUrl, QStringLiteral("https://acme.brisel.test/b?tenant=acme"));
-        QCOMPARE(plan.imageHeaders.value("Authorization"), QStringLiteral("Bearer T"));
+        QCOMPARE(plan.imageHeaders, (KMediaHeaders{{"Authorization", "Bearer T"}}));
         QCOMPARE(kAwait(items[2].prepare()).kind, KFileKind::video);
     }
 

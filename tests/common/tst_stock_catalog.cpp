@@ -28,6 +28,7 @@ private:
     StockCatalogSelector *m_selector = nullptr;
     QList<kjson::Object> m_applied;
     std::unique_ptr<QSignalSpy> m_settled;
+    KScript m_answer;
 
     bool settle(int count)
     {
@@ -52,7 +53,8 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<WorkOrderTestEnv>(QSize(900, 900));
         m_applied.clear();
-        m_env->server->on("GET", kPath, KScript::json(200, kAnswer));
+        m_answer = KScript::json(200, kAnswer);
+        m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &) { return m_answer; });
         m_selector = new StockCatalogSelector(12, [this](const kjson::Object &row) { m_applied << row; });
         m_settled = std::make_unique<QSignalSpy>(m_selector, &StockCatalogSelector::settled);
         m_env->place(m_selector);
@@ -97,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(settle(5));
         QCOMPARE(filterKeysSent(), QStringList{"symbol=L"});
         // "L" is no longer offered by this answer, yet it stays chosen and listed.
-        m_env->server->on("GET", kPath, KScript::json(200, R"({"options":{"symbol":["FB"]},"rows":[],"count":0})"));
+        m_answer = (KScript::json(200, R"({"options":{"symbol":["FB"]},"rows":[],"count":0})"));
         m_selector->setFilter("spec", "Flat bar");
         QVERIFY(settle(6));
         symbol = m_selector->findChild<QComboBox *>("scatalog-filter-symbol");
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(StockCatalogSelector::rowLabel(m_applied.first()), QStringLiteral("Flat bar · SS400 · 50+6 · 5500"));
 
         // Two rows, or one row with another count: nothing chosen.
-        m_env->server->on("GET", kPath, KScript::json(200, R"({"rows":[{"id":1},{"id":2}],"count":1})"));
+        m_answer = (KScript::json(200, R"({"rows":[{"id":1},{"id":2}],"count":1})"));
         m_selector->chooseKind("plate");
         QVERIFY(settle(2));
         QVERIFY(m_selector->selectedId().isEmpty());
@@ -137,7 +139,7 @@ private Q_SLOTS:
     {
         m_selector->chooseKind("pipe");
         QVERIFY(settle(1));
-        m_env->server->on("GET", kPath, KScript::json(403, R"({"message":"Sem permissão"})"));
+        m_answer = (KScript::json(403, R"({"message":"Sem permissão"})"));
         m_selector->setFilter("symbol", "FB");
         QVERIFY(settle(2));
         auto *error = m_selector->findChild<QLabel *>("scatalog-error");
@@ -155,7 +157,7 @@ private Q_SLOTS:
 
     void manualDropsTheLateAnswer()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, kAnswer).withDelay(2000));
+        m_answer = (KScript::json(200, kAnswer).withDelay(2000));
         m_selector->chooseKind("steel");
         QVERIFY(m_selector->findChild<QProgressBar *>("scatalog-progress"));
         m_selector->findChild<QAbstractButton *>("scatalog-kind-manual")->click();

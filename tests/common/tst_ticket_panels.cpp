@@ -23,7 +23,7 @@ const QByteArray kStages =
     R"({"title":"Etapas","labels":{"overdue":"Atrasada","running":"em curso","due":"Prazo","planned":"Plan","actual":"Real"},)"
     R"("items":[{"key":"a","label":"One","planned":"10 h","tone":"done"},)"
     R"({"key":"b","label":"Two","delayed":"true","timeline":{"start":"","end":""}},)"
-    R"({"key":"c","label":"Three","accent":"rgb(37, 99, 235)","delayed":true,"timeline":{"start":"s","running":true,"elapsed":"2 h"},)"
+    R"x({"key":"c","label":"Three","accent":"rgb(37, 99, 235)","delayed":true,"timeline":{"start":"s","running":true,"elapsed":"2 h"},)x"
     R"("planned":"5 h","actual":"7 h","over_plan":true,"web_url":"https:\/\/app.brisel.test\/t\/42"},)"
     R"("skip",{"key":"d","label":"Four","timeline":{"start":"s"}}]})";
 
@@ -40,10 +40,11 @@ class TstTicketPanels : public QObject {
 private:
     std::unique_ptr<WorkOrderTestEnv> m_env;
     QList<QUrl> m_opened;
+    KScript m_answer;
 
     FactoryFeasibilityCard *loadCard(const QByteArray &answer, int status = 200, const QString &lang = "en")
     {
-        m_env->server->on("GET", kFeasibility, KScript::json(status, answer));
+        m_answer = KScript::json(status, answer);
         auto *card = new FactoryFeasibilityCard(42, lang);
         QSignalSpy settled(card, &FactoryFeasibilityCard::settled);
         m_env->place(card);
@@ -69,6 +70,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<WorkOrderTestEnv>(QSize(900, 900));
         m_opened.clear();
+        m_env->server->on("GET", kFeasibility, [this](const KLocalHttpRequest &) { return m_answer; });
         QDesktopServices::setUrlHandler("https", this, "recordUrl");
     }
     void cleanup()
@@ -211,7 +213,10 @@ private Q_SLOTS:
 
     void formatters()
     {
-        const auto rate = [](const char *json) { return feasibilityRate(&*kjson::parse(json)); };
+        const auto rate = [](const char *json) {
+            const kjson::Value value = *kjson::parse(json);
+            return feasibilityRate(&value);
+        };
         QCOMPARE(rate("2"), QStringLiteral("2.0%"));
         QCOMPARE(rate("1.5"), QStringLiteral("150.0%"));
         QCOMPARE(rate("0.183"), QStringLiteral("18.3%"));

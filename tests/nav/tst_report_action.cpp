@@ -65,22 +65,23 @@ private Q_SLOTS:
 
     void refusals()
     {
+        KScript answer;
+        m_env->server->on("POST", kPath, [&](const KLocalHttpRequest &) { return answer; });
         // A sentence from the server reaches the user.
-        m_env->server->on("POST", kPath,
-                          KScript::json(409, R"({"reason":"conflict","message":"Já reaberto."})"));
+        answer = KScript::json(409, R"({"reason":"conflict","message":"Já reaberto."})");
         ReportActionResult r = kAwait(reportAction(5, "reopen"));
         QVERIFY(!r.ok);
         QVERIFY(!r.offline);
         QCOMPARE(r.message, QStringLiteral("Já reaberto."));
 
         // An error without a body: only a code word, which is not shown.
-        m_env->server->on("POST", kPath, KScript::raw(500, "text/plain", ""));
+        answer = KScript::raw(500, "text/plain", "");
         r = kAwait(reportAction(5, "confirm"));
         QVERIFY(!r.ok);
         QVERIFY(r.message.isEmpty());
         QVERIFY(!r.badRequest);
 
-        m_env->server->on("POST", kPath, KScript::json(400, R"({"ok":false,"reason":"bad_request"})"));
+        answer = KScript::json(400, R"({"ok":false,"reason":"bad_request"})");
         r = kAwait(reportAction(5, "undo_confirm"));
         QVERIFY(r.badRequest);
         QVERIFY(r.message.isEmpty());

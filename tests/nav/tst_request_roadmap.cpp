@@ -100,13 +100,17 @@ private Q_SLOTS:
         QList<qint64> many;
         for (qint64 i = 1; i <= 401; ++i)
             many << i;
-        m_env->server->on("GET", kPath, KScript::json(500, R"({"error":"boom"})"));
-        m_env->server->on("GET", kPath, tagsOf({401}));
+        bool secondWorks = true;
+        m_env->server->on("GET", kPath, [&](const KLocalHttpRequest &r) {
+            if (r.queryValue("ids") == u"401" && secondWorks)
+                return tagsOf({401});
+            return KScript::json(500, R"({"error":"boom"})");
+        });
         auto tags = kAwait(KRequestRoadmap::instance().tags(many));
         QVERIFY(tags);
         QCOMPARE(tags->keys(), QList<qint64>({401}));
 
-        m_env->server->on("GET", kPath, KScript::json(500, R"({"error":"boom"})"));
+        secondWorks = false;
         QVERIFY(!kAwait(KRequestRoadmap::instance().tags(many)));
     }
 

@@ -18,10 +18,13 @@
 #include "ui/theme/theme.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace {
 
@@ -95,7 +98,8 @@ QCoro::Task<void> KReportPanelPage::load(KLoadTicket ticket)
     if (!ticket)
         co_return;
     show(page);
-    const qint64 requestId = kjson::integer(kjson::at(kjson::obj(kjson::at(page, "report")) ? *kjson::obj(kjson::at(page, "report")) : kjson::Object(), "request_id"));
+    const kjson::Object *report = kjson::obj(kjson::at(page, "report"));
+    const qint64 requestId = report ? kjson::integer(kjson::at(*report, "request_id")) : 0;
     if (requestId > 0)
         co_await loadTag(ticket, requestId);
 }
@@ -103,7 +107,8 @@ QCoro::Task<void> KReportPanelPage::load(KLoadTicket ticket)
 QCoro::Task<void> KReportPanelPage::loadTag(KLoadTicket ticket, qint64 requestId)
 {
     QList<qint64> ids{requestId};
-    const std::optional<QMap<qint64, KRequestTag>> tags = co_await KRequestRoadmap::instance().tags(ids);
+    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> pending = KRequestRoadmap::instance().tags(ids);
+    const std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(pending);
     if (!ticket || !tags || !tags->contains(requestId) || !m_tagSlot)
         co_return;
     auto *chip = new KRequestTagChip(tags->value(requestId), [this] { reload(); }, true, KBrightness::light, m_tagSlot);

@@ -10,6 +10,7 @@
 #include "viewers/file_viewer_screen.h"
 
 #include <QFontDatabase>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cmath>
 
 namespace {
