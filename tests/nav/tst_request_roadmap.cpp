@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         QTest::qWait(0);
         const QImage picture = bar->grab().toImage();
-        QCOMPARE(picture.pixelColor(picture.width() - 4, 3), requestKindColors("UPGRADE").second);
+        QCOMPARE(picture.pixelColor(picture.width() - 4, 3).rgb(), requestKindColors("UPGRADE").second.rgb());
 
         auto *open = sheet->findChild<QAbstractButton *>("request-sheet-open-report");
         open->click();

@@ -228,11 +228,8 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
     auto *flow = new KFlowLayout(m_row, 6, 4);
     flow->setContentsMargins(4, 3, 4, 3);
     flow->addWidget(new KRequestKindPill(m_tag, brightness, m_row));
-    QStringList spoken{m_tag.kindLabel};
-    if (showRequester && !m_tag.requesterName.isEmpty()) {
+    if (showRequester && !m_tag.requesterName.isEmpty())
         flow->addWidget(new KKitLabel(m_tag.requesterName, 11.5, QFont::DemiBold, pal.chipMuted(), m_row));
-        spoken.append(m_tag.requesterName);
-    }
     const QColor stage = requestStageColor(m_tag.stage, brightness);
     auto *group = new QWidget(m_row);
     auto *row = new QHBoxLayout(group);
@@ -245,13 +242,14 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
         auto *label = new KKitLabel(m_tag.label, 11.5, QFont::Bold, stage, group);
         label->setObjectName(QStringLiteral("request-tag-stage"));
         row->addWidget(label);
-        spoken.append(m_tag.label);
     }
     auto *expand = new KIconView(KIcons::named(QStringLiteral("expand_more"), pal.chipMuted()), 15,
                                  pal.chipMuted(), group);
     expand->setObjectName(QStringLiteral("request-tag-expand"));
     row->addWidget(expand);
     flow->addWidget(group);
+    QStringList spoken{m_tag.kindLabel, m_tag.requesterName, m_tag.label};
+    spoken.removeAll(QString());
     setAccessibleName(spoken.join(QLatin1Char(' ')));
     connect(this, &QAbstractButton::clicked, this, [this] {
         showRequestRoadmapSheet(this, m_tag, m_onOpenReport);
