@@ -64,21 +64,6 @@ QWidget *newBody(QVBoxLayout *column, QWidget *old)
     return body;
 }
 
-QString authorWord(ReportAuthorKind kind)
-{
-    switch (kind) {
-    case ReportAuthorKind::mine:
-        return QStringLiteral("me");
-    case ReportAuthorKind::pellix:
-        return QStringLiteral("Pellix");
-    case ReportAuthorKind::agent:
-        return QStringLiteral("bot");
-    case ReportAuthorKind::person:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 KReportPanelPage::KReportPanelPage(const kjson::Object &values, QWidget *parent) : KScreen(parent)
@@ -148,11 +133,10 @@ void KReportPanelPage::show(const kjson::Object &page)
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const kjson::Object &message = messages.at(i);
         const ReportAuthorKind kind = reportAuthorKind(message, agents, me);
-        QString who = kjson::trimmed(message, "user_name");
-        if (!authorWord(kind).isEmpty() && kind != ReportAuthorKind::pellix)
-            who += QStringLiteral(" · ") + authorWord(kind);
-        auto *author = new KKitLabel(who, 12, QFont::Bold,
-                                     kind == ReportAuthorKind::mine ? KTheme::kPrimary : KTheme::kMuted, m_body);
+        const QColor tone = kind == ReportAuthorKind::mine     ? KTheme::kPrimary
+                            : kind == ReportAuthorKind::person ? KTheme::kMuted
+                                                               : KTheme::kSnackInfo;
+        auto *author = new KKitLabel(kjson::trimmed(message, "user_name"), 12, QFont::Bold, tone, m_body);
         author->setObjectName(QStringLiteral("report-author-%1").arg(kjson::integer(message, "id")));
         column->addWidget(author, 0, kind == ReportAuthorKind::mine ? Qt::AlignRight : Qt::AlignLeft);
         if (const std::optional<kjson::Object> card = reportCardOf(message)) {
@@ -165,6 +149,7 @@ void KReportPanelPage::show(const kjson::Object &page)
             }
             auto *view = new ReportReplyCard(*card, m_lang, actions);
             view->setObjectName(QStringLiteral("rcard-%1").arg(kjson::integer(message, "id")));
+            view->setMaximumWidth(760);
             column->addWidget(view);
         } else {
             auto *text = new KKitLabel(kjson::trimmed(message, "text"), 14, QFont::Normal, KTheme::kText, m_body);

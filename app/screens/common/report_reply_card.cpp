@@ -236,6 +236,7 @@ public:
             m_caption = new KKitLabel(caption, 12, QFont::Normal, pal.muted(), this);
             m_caption->setObjectName(QStringLiteral("rcard-media-caption"));
             m_caption->setWordWrap(true);
+            m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
     }
@@ -245,10 +246,9 @@ public:
         if (!m_caption)
             return picture;
         const QFontMetrics fm(m_caption->font());
-        const int lines = qMin(2, qMax(1, fm.boundingRect(QRect(0, 0, width, 1000),
-                                                          Qt::TextWordWrap, m_caption->text())
-                                                  .height() /
-                                              qMax(1, fm.lineSpacing())));
+        const int textHeight =
+            fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, m_caption->text()).height();
+        const int lines = qBound(1, (textHeight + fm.lineSpacing() - 1) / qMax(1, fm.lineSpacing()), 2);
         return picture + 4 + lines * fm.lineSpacing();
     }
     [[nodiscard]] QWidget *face() const { return m_face; }
@@ -463,10 +463,6 @@ ReportReplyCard::ReportReplyCard(kjson::Object card, QString lang, QWidget *acti
       m_dark(brightness == KBrightness::dark), m_actions(actions)
 {
     setObjectName(QStringLiteral("rcard"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    const CardPal pal{m_dark};
-    setStyleSheet(QStringLiteral("QWidget#rcard{background:%1;border:1px solid %2;border-radius:12px;}")
-                      .arg(pal.surface().name(), pal.border().name()));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(1, 1, 1, 1);
     m_column->setSpacing(0);
@@ -474,6 +470,16 @@ ReportReplyCard::ReportReplyCard(kjson::Object card, QString lang, QWidget *acti
         m_actions->setParent(this);
     m_tab = initialTab();
     rebuild();
+}
+
+void ReportReplyCard::paintEvent(QPaintEvent *)
+{
+    const CardPal pal{m_dark};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(pal.border(), 1));
+    p.setBrush(pal.surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 void ReportReplyCard::setCard(kjson::Object card)

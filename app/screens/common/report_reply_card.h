@@ -70,6 +70,9 @@ public:
     /// The gallery's columns for a width: 4 from 560, 3 from 300, else 2.
     [[nodiscard]] static int galleryColumns(int width);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void rebuild();
     [[nodiscard]] QString initialTab() const;
