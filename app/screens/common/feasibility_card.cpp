@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "l10n/s.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -378,10 +379,6 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     content->setObjectName(QStringLiteral("feasibility-sheet"));
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 16);
@@ -459,8 +456,7 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
                      [content] { KOverlayHost::close(content, std::nullopt); });
     buttons->addWidget(close);
     column->addLayout(buttons);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    outer->addWidget(new KContentScroll(body, content));
 
     KOverlayOptions options;
     options.dragHandle = true;

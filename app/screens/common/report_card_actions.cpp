@@ -1,6 +1,7 @@
 #include "screens/common/report_card_actions.h"
 
 #include "l10n/s.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -205,10 +206,6 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     column->addLayout(head);
     column->addSpacing(14);
 
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     auto *texts = new QVBoxLayout(body);
     texts->setContentsMargins(0, 0, 0, 0);
@@ -228,8 +225,7 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     hint->setWordWrap(true);
     texts->addWidget(hint);
     texts->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    column->addWidget(new KContentScroll(body, content), 1);
     column->addSpacing(16);
 
     auto *buttons = new QHBoxLayout;

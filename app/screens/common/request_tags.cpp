@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -391,17 +391,23 @@ KRequestRoadmapSheet::KRequestRoadmapSheet(KRequestTag tag, std::function<void()
     setObjectName(QStringLiteral("request-sheet"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *holder = new QWidget;
     m_column = new QVBoxLayout(holder);
     m_column->setContentsMargins(20, 8, 20, 16);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll);
+    m_scroll = new KContentScroll(holder, this);
+    outer->addWidget(m_scroll);
     rebuild();
     load();
+}
+
+QSize KRequestRoadmapSheet::sizeHint() const
+{
+    return m_scroll->sizeHint();
+}
+
+int KRequestRoadmapSheet::heightForWidth(int width) const
+{
+    return m_scroll->heightForWidth(width);
 }
 
 QString KRequestRoadmapSheet::text(const QString &key) const
@@ -523,6 +529,9 @@ void KRequestRoadmapSheet::rebuild()
     buttons->addWidget(open);
     column->addLayout(buttons);
     m_column->addWidget(m_body);
+    // Shown now rather than by the layout later, so that the sheet is measured with it.
+    m_body->show();
+    updateGeometry();
 }
 
 QCoro::Task<void> showRequestRoadmapSheet(QWidget *context, KRequestTag tag,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class KContentScroll;
 class QVBoxLayout;
 
 /// The fill and text colour of a request kind ("NEW", "UPGRADE", "FIX", "ROADMAP", other).
@@ -108,6 +109,9 @@ public:
     [[nodiscard]] const std::optional<KRequestDetail> &detail() const { return m_detail; }
     /// A sheet text: the server's when not empty, else the built-in one.
     [[nodiscard]] QString text(const QString &key) const;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void loaded();
@@ -125,6 +129,7 @@ private:
     bool m_failed = false;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_column = nullptr;
+    KContentScroll *m_scroll = nullptr;
 };
 
 /// Opens the roadmap sheet of `tag` over the window of `context`; its open-report button
