@@ -13,7 +13,7 @@ namespace {
 
 // The whole part of a number or of a text holding one; none for anything else, non-finite
 // values included.
-int wholeSeconds(const kjson::Value *value)
+int undoWholeSeconds(const kjson::Value *value)
 {
     if (!value || !(value->is_number() || value->is_string()))
         return 0;
@@ -26,7 +26,7 @@ int wholeSeconds(const kjson::Value *value)
 }
 
 // A message that is only a code word is not meant for people.
-bool isCodeWord(const QString &message, const QString &code)
+bool actionCodeWord(const QString &message, const QString &code)
 {
     static const QRegularExpression word(QStringLiteral("^[a-z_]+$"));
     return message == code || message.startsWith(QLatin1String("erro_")) ||
@@ -71,7 +71,7 @@ ReportActionResult reportActionFromJson(const kjson::Object &answer, int httpSta
     r.statusLabel = kjson::trimmed(*report, "status_label");
     r.badRequest = !r.ok && reason == u"bad_request";
     r.offline = false;
-    r.undoSeconds = wholeSeconds(kjson::at(answer, "undo_seconds"));
+    r.undoSeconds = undoWholeSeconds(kjson::at(answer, "undo_seconds"));
     return r;
 }
 
@@ -102,7 +102,7 @@ QCoro::Task<ReportActionResult> reportAction(qint64 id, QString action, kjson::O
                              ? QStringLiteral("http_%1").arg(failure->status())
                              : failure->code();
     ReportActionResult r;
-    r.message = isCodeWord(failure->message(), code) ? QString() : failure->message();
+    r.message = actionCodeWord(failure->message(), code) ? QString() : failure->message();
     r.badRequest = code == u"bad_request";
     co_return r;
 }

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr qsizetype kChunk = 400;
+constexpr qsizetype kTagChunk = 400;
 
 // A whole number from a number (its whole part) or a text holding one; none otherwise,
 // non-finite and out-of-range values included.
-std::optional<qint64> wholeNumber(const kjson::Value *value)
+std::optional<qint64> roadmapWholeNumber(const kjson::Value *value)
 {
     if (!value)
         return std::nullopt;
@@ -44,9 +44,9 @@ std::optional<qint64> wholeNumber(const kjson::Value *value)
     return std::nullopt;
 }
 
-std::optional<QDateTime> momentOf(const kjson::Value *value)
+std::optional<QDateTime> roadmapMoment(const kjson::Value *value)
 {
-    const std::optional<qint64> seconds = wholeNumber(value);
+    const std::optional<qint64> seconds = roadmapWholeNumber(value);
     if (!seconds || *seconds <= 0)
         return std::nullopt;
     return QDateTime::fromSecsSinceEpoch(*seconds);
@@ -58,7 +58,7 @@ std::optional<KRequestTag> KRequestTag::fromJson(const kjson::Value &item)
 {
     if (!item.is_object())
         return std::nullopt;
-    const std::optional<qint64> id = wholeNumber(kjson::at(item, "id"));
+    const std::optional<qint64> id = roadmapWholeNumber(kjson::at(item, "id"));
     const QString kind = kjson::str(item, "kind").toUpper();
     if (!id || *id < 1 || kind.isEmpty())
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<KRequestTag> KRequestTag::fromJson(const kjson::Value &item)
     tag.label = kjson::str(item, "label");
     if (tag.label.isEmpty())
         tag.label = kjson::str(item, "stage_label");
-    if (const std::optional<qint64> pct = wholeNumber(kjson::at(item, "pct")))
+    if (const std::optional<qint64> pct = roadmapWholeNumber(kjson::at(item, "pct")))
         tag.pct = int(std::clamp<qint64>(*pct, std::numeric_limits<int>::min(),
                                          std::numeric_limits<int>::max()));
     if (const kjson::Value *requester = kjson::at(item, "requester");
@@ -93,7 +93,7 @@ std::optional<KRequestDetail> KRequestDetail::fromJson(const kjson::Value &item)
     detail.tag = std::move(*tag);
     detail.title = kjson::str(item, "title");
     detail.progressText = kjson::str(item, "progress_text");
-    detail.requestedAt = momentOf(kjson::at(item, "requested_at"));
+    detail.requestedAt = roadmapMoment(kjson::at(item, "requested_at"));
     const kjson::Value *timeline = kjson::at(item, "timeline");
     if (timeline && !timeline->is_null() && !timeline->is_array())
         throw std::invalid_argument("timeline is not a list");
@@ -102,7 +102,7 @@ std::optional<KRequestDetail> KRequestDetail::fromJson(const kjson::Value &item)
             if (!step.is_object())
                 continue;
             detail.timeline.append({kjson::str(step, "step"), kjson::str(step, "label"),
-                                    kjson::str(step, "state"), momentOf(kjson::at(step, "at"))});
+                                    kjson::str(step, "state"), roadmapMoment(kjson::at(step, "at"))});
         }
     }
     return detail;
@@ -140,10 +140,10 @@ QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> KRequestRoadmap::tags(QLis
     int chunks = 0;
     int failed = 0;
     const QString lang = rrLang(KSession::instance().lang());
-    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+    for (qsizetype from = 0; from < wanted.size(); from += kTagChunk) {
         ++chunks;
         QStringList part;
-        for (const qint64 id : wanted.mid(from, kChunk))
+        for (const qint64 id : wanted.mid(from, kTagChunk))
             part.append(QString::number(id));
         kjson::Object query;
         query["parte"] = "tags";

@@ -24,29 +24,29 @@
 
 namespace {
 
-const QColor kRed(0xB9, 0x1C, 0x1C);
-const QColor kAmber(0xB4, 0x53, 0x09);
-const QColor kGreen(0x15, 0x80, 0x3D);
-const QColor kSlate(0x64, 0x74, 0x8B);
-const QColor kBlue(0x00, 0x7B, 0xFF);
-const QColor kRowLabel(0x6C, 0x75, 0x7D);
-const QColor kRowValue(0x34, 0x3A, 0x40);
-const QColor kDark(0x21, 0x25, 0x29);
+const QColor kFeasRed(0xB9, 0x1C, 0x1C);
+const QColor kFeasAmber(0xB4, 0x53, 0x09);
+const QColor kFeasGreen(0x15, 0x80, 0x3D);
+const QColor kFeasSlate(0x64, 0x74, 0x8B);
+const QColor kFeasBlue(0x00, 0x7B, 0xFF);
+const QColor kFeasRowLabel(0x6C, 0x75, 0x7D);
+const QColor kFeasRowValue(0x34, 0x3A, 0x40);
+const QColor kFeasDark(0x21, 0x25, 0x29);
 
-const kjson::Object &emptyObject()
+const kjson::Object &feasEmptyObject()
 {
     static const kjson::Object none;
     return none;
 }
 
-const kjson::Object &objectAt(const kjson::Object &map, std::string_view key)
+const kjson::Object &feasObjectAt(const kjson::Object &map, std::string_view key)
 {
     const kjson::Object *o = kjson::obj(kjson::at(map, key));
-    return o ? *o : emptyObject();
+    return o ? *o : feasEmptyObject();
 }
 
 // A number, or a text holding one; none for anything else and for non-finite values.
-std::optional<double> number(const kjson::Value *value)
+std::optional<double> feasNumber(const kjson::Value *value)
 {
     if (!value || !(value->is_number() || value->is_string()))
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<double> number(const kjson::Value *value)
 }
 
 // The title and detail of a scenario, risk or missing-data item.
-QPair<QString, QString> itemTexts(const kjson::Value &item)
+QPair<QString, QString> feasItemTexts(const kjson::Value &item)
 {
     if (!item.is_object())
         return {item.is_string() ? kjson::trimmed(&item) : QString(), QString()};
@@ -73,7 +73,7 @@ QPair<QString, QString> itemTexts(const kjson::Value &item)
 }
 
 // A scenario's date: a text, or the first of `formatted`, `date`, `due` of an object.
-QString dateText(const kjson::Value *value)
+QString feasDateText(const kjson::Value *value)
 {
     if (!value)
         return {};
@@ -89,7 +89,7 @@ QString dateText(const kjson::Value *value)
 }
 
 // One row: label, value (coloured or muted), optional note.
-QWidget *row(const QString &label, const QString &value, const QString &note,
+QWidget *feasRow(const QString &label, const QString &value, const QString &note,
              std::optional<QColor> valueColor, bool muted, const QString &key, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -97,14 +97,14 @@ QWidget *row(const QString &label, const QString &value, const QString &note,
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(1);
-    column->addWidget(new KKitLabel(label, 12, QFont::Normal, kRowLabel, box));
+    column->addWidget(new KKitLabel(label, 12, QFont::Normal, kFeasRowLabel, box));
     auto *v = new KKitLabel(value, muted ? 13 : 14.5, muted ? QFont::Normal : QFont::Bold,
-                            muted ? kRowLabel : valueColor.value_or(kRowValue), box);
+                            muted ? kFeasRowLabel : valueColor.value_or(kFeasRowValue), box);
     v->setObjectName(QStringLiteral("feasibility-value"));
     v->setWordWrap(true);
     column->addWidget(v);
     if (!note.isEmpty()) {
-        auto *n = new KKitLabel(note, 11.5, QFont::Normal, kRowLabel, box);
+        auto *n = new KKitLabel(note, 11.5, QFont::Normal, kFeasRowLabel, box);
         n->setObjectName(QStringLiteral("feasibility-note"));
         n->setWordWrap(true);
         column->addWidget(n);
@@ -112,7 +112,7 @@ QWidget *row(const QString &label, const QString &value, const QString &note,
     return box;
 }
 
-QString percentText(const std::optional<double> &value)
+QString feasPercentText(const std::optional<double> &value)
 {
     return value ? QString::number(std::llround(*value)) : QStringLiteral("—");
 }
@@ -150,12 +150,12 @@ QString FeasibilityStrings::f(const QString &key, const QList<QPair<QString, QSt
 QColor feasibilityTone(const QString &viability)
 {
     if (viability == u"viable")
-        return kGreen;
+        return kFeasGreen;
     if (viability == u"conditional")
-        return kAmber;
+        return kFeasAmber;
     if (viability == u"infeasible")
-        return kRed;
-    return kSlate;
+        return kFeasRed;
+    return kFeasSlate;
 }
 
 QString feasibilityYen(const kjson::Object &money, std::string_view key)
@@ -164,13 +164,13 @@ QString feasibilityYen(const kjson::Object &money, std::string_view key)
     const kjson::Value *formatted = kjson::at(money, formattedKey);
     if (formatted && formatted->is_string() && !kjson::trimmed(formatted).isEmpty())
         return kjson::trimmed(formatted);
-    const std::optional<double> n = number(kjson::at(money, key));
+    const std::optional<double> n = feasNumber(kjson::at(money, key));
     return n ? kYen(*n) : QStringLiteral("—");
 }
 
 std::optional<double> feasibilityRatePercent(const kjson::Value *value)
 {
-    std::optional<double> n = number(value);
+    std::optional<double> n = feasNumber(value);
     if (!n)
         return std::nullopt;
     double percent = std::abs(*n) <= 1.5 ? *n * 100.0 : *n;
@@ -249,61 +249,61 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     head->setSpacing(8);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("precision_manufacturing"), m_tone), 20,
                                   m_tone, this));
-    auto *title = new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kRowValue, this);
+    auto *title = new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
     title->setWordWrap(true);
     head->addWidget(title, 1);
     head->addWidget(new FeasibilityBadge(viability, kjson::trimmed(data, "viability_label"), strings, this));
     column->addLayout(head);
     column->addSpacing(6);
 
-    const kjson::Object &occupancy = objectAt(data, "occupancy");
-    const std::optional<double> before = number(kjson::at(occupancy, "before_pct"));
-    const std::optional<double> after = number(kjson::at(occupancy, "after_pct"));
+    const kjson::Object &occupancy = feasObjectAt(data, "occupancy");
+    const std::optional<double> before = feasNumber(kjson::at(occupancy, "before_pct"));
+    const std::optional<double> after = feasNumber(kjson::at(occupancy, "after_pct"));
     if (before || after) {
         const QString until = kjson::trimmed(occupancy, "until");
-        column->addWidget(row(strings.t(QStringLiteral("occupancy")),
-                              percentText(before) + QStringLiteral("% → ") + percentText(after) +
+        column->addWidget(feasRow(strings.t(QStringLiteral("occupancy")),
+                              feasPercentText(before) + QStringLiteral("% → ") + feasPercentText(after) +
                                   QLatin1Char('%'),
                               until.isEmpty() ? QString()
                                               : strings.f(QStringLiteral("until"), {{QStringLiteral("d"), until}}),
-                              after && *after > 100 ? std::optional<QColor>(kRed) : std::nullopt, false,
+                              after && *after > 100 ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
                               QStringLiteral("feasibility-occupancy"), this));
     }
     const QString requested = kjson::trimmed(data, "requested_due");
     const QString recommended = kjson::trimmed(data, "recommended_due_without_zangyo");
     if (!requested.isEmpty() || !recommended.isEmpty()) {
         const QString dash = QStringLiteral("—");
-        column->addWidget(row(strings.t(QStringLiteral("due")),
+        column->addWidget(feasRow(strings.t(QStringLiteral("due")),
                               (requested.isEmpty() ? dash : requested) + QStringLiteral(" → ") +
                                   (recommended.isEmpty() ? dash : recommended),
                               {}, std::nullopt, false, QStringLiteral("feasibility-due"), this));
     }
-    const kjson::Object &production = objectAt(data, "production");
+    const kjson::Object &production = feasObjectAt(data, "production");
     const QString need = kjson::trimmed(production, "need_formatted");
     if (!need.isEmpty())
-        column->addWidget(row(strings.t(QStringLiteral("need")), need, {}, std::nullopt, false,
+        column->addWidget(feasRow(strings.t(QStringLiteral("need")), need, {}, std::nullopt, false,
                               QStringLiteral("feasibility-need"), this));
-    if (const std::optional<double> zangyo = number(kjson::at(production, "zangyo_needed_min"))) {
+    if (const std::optional<double> zangyo = feasNumber(kjson::at(production, "zangyo_needed_min"))) {
         const bool some = *zangyo > 0;
-        column->addWidget(row(strings.t(QStringLiteral("zangyo")),
+        column->addWidget(feasRow(strings.t(QStringLiteral("zangyo")),
                               some ? feasibilityMinutes(strings, *zangyo)
                                    : strings.t(QStringLiteral("zangyo_none")),
-                              {}, some ? std::optional<QColor>(kAmber) : std::nullopt, false,
+                              {}, some ? std::optional<QColor>(kFeasAmber) : std::nullopt, false,
                               QStringLiteral("feasibility-zangyo"), this));
     }
-    const kjson::Object &money = objectAt(data, "money");
+    const kjson::Object &money = feasObjectAt(data, "money");
     if (kjson::isTrue(kjson::at(data, "money_hidden"))) {
-        column->addWidget(row(strings.t(QStringLiteral("margin")), strings.t(QStringLiteral("money_hidden")),
+        column->addWidget(feasRow(strings.t(QStringLiteral("margin")), strings.t(QStringLiteral("money_hidden")),
                               {}, std::nullopt, true, QStringLiteral("feasibility-margin"), this));
     } else if (!money.empty()) {
         const std::optional<double> rate = feasibilityRatePercent(kjson::at(money, "margin_rate"));
         const std::optional<double> minimum =
             feasibilityRatePercent(kjson::at(money, "minimum_margin_rate"));
         const bool low = rate && minimum && *rate < *minimum;
-        column->addWidget(row(strings.t(QStringLiteral("margin")),
+        column->addWidget(feasRow(strings.t(QStringLiteral("margin")),
                               feasibilityRate(kjson::at(money, "margin_rate")) + QStringLiteral(" / ") +
                                   feasibilityRate(kjson::at(money, "minimum_margin_rate")),
-                              {}, low ? std::optional<QColor>(kRed) : std::nullopt, false,
+                              {}, low ? std::optional<QColor>(kFeasRed) : std::nullopt, false,
                               QStringLiteral("feasibility-margin"), this));
         const kjson::Value *complete = kjson::at(money, "price_complete");
         const bool partial = complete && complete->is_bool() && !complete->get_bool();
@@ -313,7 +313,7 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
                           strings.t(QStringLiteral("partial")) + QLatin1Char(')')
                     : feasibilityYen(money, "suggested_price") + QStringLiteral(" / ") +
                           feasibilityYen(money, "minimum_price_no_loss");
-        column->addWidget(row(strings.t(QStringLiteral("price")), value,
+        column->addWidget(feasRow(strings.t(QStringLiteral("price")), value,
                               partial ? strings.t(QStringLiteral("partial_note")) : QString(),
                               std::nullopt, false, QStringLiteral("feasibility-price"), this));
     }
@@ -321,7 +321,7 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     const QString suggestion = kjson::trimmed(data, "suggestion");
     if (!suggestion.isEmpty()) {
         column->addSpacing(6);
-        auto *box = new KKitLabel(suggestion, 13, QFont::Normal, kRowValue, this);
+        auto *box = new KKitLabel(suggestion, 13, QFont::Normal, kFeasRowValue, this);
         box->setObjectName(QStringLiteral("feasibility-suggestion"));
         box->setWordWrap(true);
         QColor tint = m_tone;
@@ -337,10 +337,10 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
     column->addSpacing(6);
     auto *more = new QHBoxLayout;
     more->addStretch(1);
-    auto *details = new KKitLabel(strings.t(QStringLiteral("details")), 13, QFont::Bold, kBlue, this);
+    auto *details = new KKitLabel(strings.t(QStringLiteral("details")), 13, QFont::Bold, kFeasBlue, this);
     details->setObjectName(QStringLiteral("feasibility-details"));
     more->addWidget(details);
-    more->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), kBlue), 16, kBlue, this));
+    more->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), kFeasBlue), 16, kFeasBlue, this));
     column->addLayout(more);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -387,12 +387,12 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
     auto *head = new QWidget(body);
     auto *flow = new KFlowLayout(head, 10, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kDark, head));
+    flow->addWidget(new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
     flow->addWidget(new FeasibilityBadge(kjson::trimmed(data, "viability"),
                                          kjson::trimmed(data, "viability_label"), strings, head));
     column->addWidget(head);
     column->addSpacing(4);
-    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal, kRowLabel, body));
+    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal, kFeasRowLabel, body));
 
     const auto section = [&](const char *key, const QString &icon, const QColor &color, bool scenarios) {
         column->addSpacing(14);
@@ -401,20 +401,20 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
         auto *list = new QVBoxLayout(box);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(8);
-        list->addWidget(new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kDark, box));
+        list->addWidget(new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
         const kjson::Array *items = kjson::arr(kjson::at(data, key));
         if (!items || items->empty()) {
-            auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal, kRowLabel, box);
+            auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal, kFeasRowLabel, box);
             none->setObjectName(QStringLiteral("feasibility-none"));
             list->addWidget(none);
         } else {
             for (const kjson::Value &item : *items) {
                 auto [title, detail] = scenarios && !item.is_object() ? QPair<QString, QString>()
-                                                                      : itemTexts(item);
+                                                                      : feasItemTexts(item);
                 if (scenarios && item.is_object()) {
-                    QString when = dateText(kjson::at(item, "delivery"));
+                    QString when = feasDateText(kjson::at(item, "delivery"));
                     if (when.isEmpty())
-                        when = dateText(kjson::at(item, "recommended_due"));
+                        when = feasDateText(kjson::at(item, "recommended_due"));
                     if (!when.isEmpty())
                         title += QStringLiteral(" · ") + when;
                 }
@@ -427,12 +427,12 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
                 auto *texts = new QVBoxLayout;
                 texts->setSpacing(2);
                 if (!title.isEmpty()) {
-                    auto *t = new KKitLabel(title, 13.5, QFont::DemiBold, kDark, bullet);
+                    auto *t = new KKitLabel(title, 13.5, QFont::DemiBold, kFeasDark, bullet);
                     t->setWordWrap(true);
                     texts->addWidget(t);
                 }
                 if (!detail.isEmpty()) {
-                    auto *d = new KKitLabel(detail, 12.5, QFont::Normal, kRowLabel, bullet);
+                    auto *d = new KKitLabel(detail, 12.5, QFont::Normal, kFeasRowLabel, bullet);
                     d->setWordWrap(true);
                     texts->addWidget(d);
                 }
@@ -442,9 +442,9 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
         }
         column->addWidget(box);
     };
-    section("scenarios", QStringLiteral("event"), kBlue, true);
-    section("risks", QStringLiteral("warning_amber"), kAmber, false);
-    section("missing", QStringLiteral("help_outline"), kSlate, false);
+    section("scenarios", QStringLiteral("event"), kFeasBlue, true);
+    section("risks", QStringLiteral("warning_amber"), kFeasAmber, false);
+    section("missing", QStringLiteral("help_outline"), kFeasSlate, false);
 
     column->addSpacing(16);
     auto *buttons = new QHBoxLayout;

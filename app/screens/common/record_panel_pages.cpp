@@ -29,7 +29,7 @@
 namespace {
 
 // A scrolling page: returns the column its content goes in.
-QVBoxLayout *scrollingPage(QWidget *page)
+QVBoxLayout *panelScrollingPage(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +48,7 @@ QVBoxLayout *scrollingPage(QWidget *page)
 }
 
 // Replaces the page's body (kept above the closing stretch).
-QWidget *newBody(QVBoxLayout *column, QWidget *old)
+QWidget *panelNewBody(QVBoxLayout *column, QWidget *old)
 {
     if (old) {
         column->removeWidget(old);
@@ -71,7 +71,7 @@ KReportPanelPage::KReportPanelPage(const kjson::Object &values, QWidget *parent)
     setObjectName(QStringLiteral("KReportPanelPage"));
     m_id = kjson::integer(values, "reportId");
     m_lang = KSession::instance().lang();
-    m_column = scrollingPage(this);
+    m_column = panelScrollingPage(this);
 }
 
 QCoro::Task<void> KReportPanelPage::load(KLoadTicket ticket)
@@ -102,7 +102,7 @@ QCoro::Task<void> KReportPanelPage::loadTag(KLoadTicket ticket, qint64 requestId
 
 void KReportPanelPage::show(const kjson::Object &page)
 {
-    m_body = newBody(m_column, m_body);
+    m_body = panelNewBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     static const kjson::Object none;
     const kjson::Object *reportMap = kjson::obj(kjson::at(page, "report"));
@@ -234,7 +234,7 @@ KTicketDetailPage::KTicketDetailPage(const kjson::Object &values, QWidget *paren
     setObjectName(QStringLiteral("KTicketDetailPage"));
     m_id = kjson::integer(values, "ticket");
     m_focus = kjson::trimmed(values, "focusStage");
-    m_column = scrollingPage(this);
+    m_column = panelScrollingPage(this);
 }
 
 QCoro::Task<void> KTicketDetailPage::load(KLoadTicket ticket)
@@ -248,7 +248,7 @@ QCoro::Task<void> KTicketDetailPage::load(KLoadTicket ticket)
     const kjson::Object *data = kjson::obj(kjson::at(answer, "ticket"));
     if (!data)
         throw KApiError(QStringLiteral("resposta_sem_ticket"), 200, QStringLiteral("bad_payload"));
-    m_body = newBody(m_column, m_body);
+    m_body = panelNewBody(m_column, m_body);
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     auto *title = new KKitLabel(kjson::trimmed(*data, "code") + QStringLiteral(" · ") + kjson::trimmed(*data, "title"),
                                 20, QFont::Bold, KTheme::kText, m_body);
@@ -265,7 +265,7 @@ KStockEditPage::KStockEditPage(const kjson::Object &values, QWidget *parent) : Q
 {
     setObjectName(QStringLiteral("KStockEditPage"));
     const qint64 id = kjson::integer(values, "id");
-    QVBoxLayout *column = scrollingPage(this);
+    QVBoxLayout *column = panelScrollingPage(this);
     auto *fields = new QWidget;
     auto *form = new QFormLayout(fields);
     const QList<std::pair<const char *, const char *>> names = {

@@ -19,12 +19,12 @@
 
 namespace {
 
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kRed(0xDC, 0x26, 0x26);
-const QColor kMutedText(0x64, 0x74, 0x8B);
+const QColor kConfirmGreen(0x16, 0xA3, 0x4A);
+const QColor kReopenRed(0xDC, 0x26, 0x26);
+const QColor kActionsMuted(0x64, 0x74, 0x8B);
 
 // The first `limit` characters of a text, one fewer when the cut would split a surrogate pair.
-QString cutAt(const QString &text, int limit)
+QString noteCut(const QString &text, int limit)
 {
     if (text.size() <= limit)
         return text;
@@ -35,7 +35,7 @@ QString cutAt(const QString &text, int limit)
 }
 
 // A field's height for `lines` lines of its font.
-int linesHeight(const QPlainTextEdit *edit, int lines)
+int noteLinesHeight(const QPlainTextEdit *edit, int lines)
 {
     const QFontMetrics fm(edit->font());
     const int frame = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
@@ -63,7 +63,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
             "QPushButton#rcard-confirm{background:%1;color:white;font-weight:700;border:none;"
             "border-radius:%2px;padding:0 14px;}"
             "QPushButton#rcard-confirm:disabled{background:rgba(22,163,74,0.45);}")
-                                     .arg(kGreen.name())
+                                     .arg(kConfirmGreen.name())
                                      .arg(KTheme::kRadiusControl));
         connect(m_confirm, &QPushButton::clicked, this, [this] {
             if (!m_busy && m_onConfirm)
@@ -76,7 +76,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         if (m_confirm)
             column->addSpacing(10);
         auto *prompt = new KKitLabel(S::tIn(m_lang, QStringLiteral("rcard_reopen_quick")), 12,
-                                     QFont::Bold, kMutedText, this);
+                                     QFont::Bold, kActionsMuted, this);
         prompt->setWordWrap(true);
         column->addWidget(prompt);
         column->addSpacing(6);
@@ -85,9 +85,9 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         m_note->setObjectName(QStringLiteral("rcard-reopen-field"));
         m_note->setPlaceholderText(S::tIn(m_lang, QStringLiteral("rcard_reopen_hint")));
         m_note->setTabChangesFocus(true);
-        m_note->setMinimumHeight(linesHeight(m_note, 1));
-        m_note->setMaximumHeight(linesHeight(m_note, 3));
-        m_note->setFixedHeight(linesHeight(m_note, 2));
+        m_note->setMinimumHeight(noteLinesHeight(m_note, 1));
+        m_note->setMaximumHeight(noteLinesHeight(m_note, 3));
+        m_note->setFixedHeight(noteLinesHeight(m_note, 2));
         connect(m_note, &QPlainTextEdit::textChanged, this, [this] {
             limitNote();
             if (!m_error.isEmpty())
@@ -95,7 +95,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         });
         column->addWidget(m_note);
 
-        m_errorLabel = new KKitLabel(QString(), 12, QFont::Normal, kRed, this);
+        m_errorLabel = new KKitLabel(QString(), 12, QFont::Normal, kReopenRed, this);
         m_errorLabel->setObjectName(QStringLiteral("rcard-reopen-error"));
         m_errorLabel->setWordWrap(true);
         m_errorLabel->hide();
@@ -104,7 +104,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
 
         auto *row = new QHBoxLayout;
         row->addStretch(1);
-        m_send = new QPushButton(KIcons::named(QStringLiteral("replay"), kRed),
+        m_send = new QPushButton(KIcons::named(QStringLiteral("replay"), kReopenRed),
                                  S::tIn(m_lang, QStringLiteral("rcard_reopen_send")), this);
         m_send->setObjectName(QStringLiteral("rcard-reopen-send"));
         m_send->setMinimumHeight(38);
@@ -113,7 +113,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
                            "border:1px solid %1;border-radius:%2px;padding:0 14px;}"
                            "QPushButton#rcard-reopen-send:disabled{color:rgba(220,38,38,0.4);"
                            "border-color:rgba(220,38,38,0.4);}")
-                .arg(kRed.name())
+                .arg(kReopenRed.name())
                 .arg(KTheme::kRadiusControl));
         connect(m_send, &QPushButton::clicked, this, &ReportCardActions::send);
         row->addWidget(m_send);
@@ -139,7 +139,7 @@ void ReportCardActions::limitNote()
     QTextCursor cursor = m_note->textCursor();
     const int position = cursor.position();
     const QSignalBlocker block(m_note);
-    m_note->setPlainText(cutAt(text, kNoteLimit));
+    m_note->setPlainText(noteCut(text, kNoteLimit));
     cursor = m_note->textCursor();
     cursor.setPosition(qMin(position, int(m_note->toPlainText().size())));
     m_note->setTextCursor(cursor);
@@ -194,7 +194,7 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     column->setSpacing(0);
 
     auto *head = new QHBoxLayout;
-    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), kRed), 26, kRed,
+    auto *icon = new KIconView(KIcons::named(QStringLiteral("error_outline"), kReopenRed), 26, kReopenRed,
                                content);
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addSpacing(10);

@@ -23,9 +23,9 @@
 
 namespace {
 
-const QColor kBlue(0x0D, 0x6E, 0xFD);
+const QColor kCardBlue(0x0D, 0x6E, 0xFD);
 const QColor kVideoTile(0x0F, 0x17, 0x2A);
-constexpr int kGap = 8;
+constexpr int kGalleryGap = 8;
 
 // The card's colours for a light or a dark surface.
 struct CardPal {
@@ -38,21 +38,7 @@ struct CardPal {
     [[nodiscard]] QColor pending() const { return dark ? QColor(0xFB, 0xBF, 0x24) : QColor(0xB4, 0x53, 0x09); }
 };
 
-QColor mixed(const QColor &from, const QColor &to, double share)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * share),
-                            from.alphaF());
-}
-
-QColor withAlpha(QColor c, double alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
-KKitLabel *selectable(const QString &text, const QColor &color, QWidget *parent)
+KKitLabel *cardSelectable(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *label = new KKitLabel(text, 14, QFont::Normal, color, parent);
     label->setWordWrap(true);
@@ -60,7 +46,7 @@ KKitLabel *selectable(const QString &text, const QColor &color, QWidget *parent)
     return label;
 }
 
-QString stateIcon(const QString &state)
+QString cardStateIcon(const QString &state)
 {
     if (state == u"done")
         return QStringLiteral("check_circle");
@@ -80,7 +66,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), withAlpha(m_color, m_dark ? 0.22 : 0.09));
+        p.fillRect(rect(), kWithAlpha(m_color, m_dark ? 0.22 : 0.09));
         p.fillRect(QRect(0, 0, 4, height()), m_color);
     }
 
@@ -118,7 +104,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_selected) {
             p.setPen(Qt::NoPen);
-            p.setBrush(kBlue);
+            p.setBrush(kCardBlue);
         } else {
             p.setPen(QPen(m_pal.border(), 1));
             p.setBrush(m_pal.surface());
@@ -179,12 +165,12 @@ protected:
         p.drawText(rect().adjusted(36, 0, -stateWidth - 16, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width() - 52 - stateWidth));
         p.setFont(small);
-        p.setPen(kBlue);
+        p.setPen(kCardBlue);
         p.drawText(right.adjusted(0, 0, -20, 0), Qt::AlignVCenter | Qt::AlignRight, m_state);
         p.drawPixmap(right.right() - 18, (height() - 18) / 2,
                      KIcons::pixmap(m_open ? QStringLiteral("expand_less")
                                            : QStringLiteral("expand_more"),
-                                    18, kBlue, dpr));
+                                    18, kCardBlue, dpr));
         paintFeedback(p);
     }
 
@@ -293,7 +279,7 @@ private:
     int place(int width, bool apply) const
     {
         const int columns = ReportReplyCard::galleryColumns(width);
-        const int tile = qMax(1, (width - (columns - 1) * kGap) / columns);
+        const int tile = qMax(1, (width - (columns - 1) * kGalleryGap) / columns);
         int y = 0;
         for (qsizetype i = 0; i < m_tiles.size(); i += columns) {
             int rowHeight = 0;
@@ -301,12 +287,12 @@ private:
                 rowHeight = qMax(rowHeight, m_tiles[j]->heightFor(tile));
             for (qsizetype j = i; j < qMin(m_tiles.size(), i + columns); ++j) {
                 if (apply)
-                    m_tiles[j]->setGeometry(int(j - i) * (tile + kGap), y, tile,
+                    m_tiles[j]->setGeometry(int(j - i) * (tile + kGalleryGap), y, tile,
                                             m_tiles[j]->heightFor(tile));
             }
-            y += rowHeight + kGap;
+            y += rowHeight + kGalleryGap;
         }
-        return qMax(0, y - kGap);
+        return qMax(0, y - kGalleryGap);
     }
 
     QList<MediaTile *> m_tiles;
@@ -592,7 +578,7 @@ QWidget *ReportReplyCard::list(const QStringList &items, bool numbered, const QC
         mark->setFixedWidth(numbered ? 22 : 16);
         mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(mark, 0, Qt::AlignTop);
-        auto *text = selectable(items.at(i), pal.text(), box);
+        auto *text = cardSelectable(items.at(i), pal.text(), box);
         text->setObjectName(QStringLiteral("rcard-item"));
         row->addWidget(text, 1);
         column->addLayout(row);
@@ -644,7 +630,7 @@ void ReportReplyCard::rebuild()
 
     // State header.
     const QColor state = rcard::hexColor(kjson::trimmed(m_card, "state_color"), pal.muted());
-    const QColor stateInk = m_dark ? mixed(state, Qt::white, 0.45) : state;
+    const QColor stateInk = m_dark ? kMixed(state, Qt::white, 0.45) : state;
     auto *header = new StateBox(state, m_dark, m_body);
     header->setObjectName(QStringLiteral("rcard-state"));
     auto *headerColumn = new QVBoxLayout(header);
@@ -652,7 +638,7 @@ void ReportReplyCard::rebuild()
     headerColumn->setSpacing(4);
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(6);
-    stateRow->addWidget(new KIconView(KIcons::named(stateIcon(kjson::trimmed(m_card, "state")), stateInk),
+    stateRow->addWidget(new KIconView(KIcons::named(cardStateIcon(kjson::trimmed(m_card, "state")), stateInk),
                                       16, stateInk, header));
     QString stateLabel = kjson::trimmed(tab, "state_label");
     if (stateLabel.isEmpty())
@@ -710,7 +696,7 @@ void ReportReplyCard::rebuild()
     }
     const QString summary = kjson::trimmed(tab, "summary");
     if (!summary.isEmpty())
-        column->addWidget(section(QStringLiteral("summary"), selectable(summary, pal.text(), nullptr),
+        column->addWidget(section(QStringLiteral("summary"), cardSelectable(summary, pal.text(), nullptr),
                                   pal.muted()));
     const QStringList changes = rcard::texts(kjson::at(tab, "changes"));
     if (!changes.isEmpty())
@@ -726,7 +712,7 @@ void ReportReplyCard::rebuild()
     const QString undo = kjson::trimmed(tab, "undo");
     if (!undo.isEmpty())
         column->addWidget(collapsible(QStringLiteral("undo"), QStringLiteral("undo"), m_undoOpen,
-                                      selectable(undo, pal.text(), nullptr),
+                                      cardSelectable(undo, pal.text(), nullptr),
                                       [this] { toggleUndo(); }));
 
     QList<kjson::Object> shown;

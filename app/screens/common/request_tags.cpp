@@ -22,21 +22,7 @@
 
 namespace {
 
-QColor mixed(const QColor &from, const QColor &to, double share)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * share),
-                            from.alphaF());
-}
-
-QColor withAlpha(QColor c, double alpha)
-{
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
-bool isDark(KBrightness b)
+bool roadmapDark(KBrightness b)
 {
     return b == KBrightness::dark;
 }
@@ -45,16 +31,16 @@ bool isDark(KBrightness b)
 struct RoadmapPal {
     bool dark = false;
     [[nodiscard]] QColor text() const { return dark ? QColor(Qt::white) : QColor(0x0F, 0x17, 0x2A); }
-    [[nodiscard]] QColor muted() const { return dark ? withAlpha(Qt::white, 0.7) : QColor(0x64, 0x74, 0x8B); }
-    [[nodiscard]] QColor chipMuted() const { return dark ? withAlpha(Qt::white, 0.7) : QColor(0x47, 0x55, 0x69); }
-    [[nodiscard]] QColor green() const { return dark ? mixed(QColor(0x16, 0xA3, 0x4A), Qt::white, 0.3) : QColor(0x16, 0xA3, 0x4A); }
-    [[nodiscard]] QColor blue() const { return dark ? mixed(QColor(0x1E, 0x5D, 0xC8), Qt::white, 0.35) : QColor(0x1E, 0x5D, 0xC8); }
-    [[nodiscard]] QColor grey() const { return dark ? withAlpha(Qt::white, 0.24) : QColor(0xC8, 0xCD, 0xD8); }
-    [[nodiscard]] QColor stepMuted() const { return dark ? withAlpha(Qt::white, 0.6) : QColor(0x64, 0x74, 0x8B); }
-    [[nodiscard]] QColor track() const { return dark ? withAlpha(Qt::white, 0.12) : QColor(0xE2, 0xE8, 0xF0); }
+    [[nodiscard]] QColor muted() const { return dark ? kWithAlpha(Qt::white, 0.7) : QColor(0x64, 0x74, 0x8B); }
+    [[nodiscard]] QColor chipMuted() const { return dark ? kWithAlpha(Qt::white, 0.7) : QColor(0x47, 0x55, 0x69); }
+    [[nodiscard]] QColor green() const { return dark ? kMixed(QColor(0x16, 0xA3, 0x4A), Qt::white, 0.3) : QColor(0x16, 0xA3, 0x4A); }
+    [[nodiscard]] QColor blue() const { return dark ? kMixed(QColor(0x1E, 0x5D, 0xC8), Qt::white, 0.35) : QColor(0x1E, 0x5D, 0xC8); }
+    [[nodiscard]] QColor grey() const { return dark ? kWithAlpha(Qt::white, 0.24) : QColor(0xC8, 0xCD, 0xD8); }
+    [[nodiscard]] QColor stepMuted() const { return dark ? kWithAlpha(Qt::white, 0.6) : QColor(0x64, 0x74, 0x8B); }
+    [[nodiscard]] QColor track() const { return dark ? kWithAlpha(Qt::white, 0.12) : QColor(0xE2, 0xE8, 0xF0); }
 };
 
-bool reached(const QString &state)
+bool stepReached(const QString &state)
 {
     return state == u"done" || state == u"current";
 }
@@ -84,7 +70,7 @@ protected:
                                         devicePixelRatioF()));
         } else if (m_state == u"current") {
             p.setPen(QPen(m_pal.blue(), 2));
-            p.setBrush(withAlpha(m_pal.blue(), 0.18));
+            p.setBrush(kWithAlpha(m_pal.blue(), 0.18));
             p.drawEllipse(r);
         } else if (m_state == u"skipped") {
             p.setPen(QPen(m_pal.grey(), 2));
@@ -103,7 +89,7 @@ private:
     RoadmapPal m_pal;
 };
 
-KKitLabel *line(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
+KKitLabel *sheetLine(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
                 QWidget *parent)
 {
     auto *label = new KKitLabel(text, px, weight, color, parent);
@@ -154,9 +140,9 @@ QPair<QColor, QColor> requestKindColors(const QString &kind, KBrightness brightn
         base = QColor(0xEA, 0x58, 0x0C);
     else if (kind == u"ROADMAP")
         base = QColor(0x7C, 0x3A, 0xED);
-    if (isDark(brightness))
-        return {withAlpha(base, 0.28), mixed(base, Qt::white, 0.45)};
-    return {withAlpha(base, 0.12), mixed(base, Qt::black, 0.22)};
+    if (roadmapDark(brightness))
+        return {kWithAlpha(base, 0.28), kMixed(base, Qt::white, 0.45)};
+    return {kWithAlpha(base, 0.12), kMixed(base, Qt::black, 0.22)};
 }
 
 QColor requestStageColor(const QString &stage, KBrightness brightness)
@@ -166,11 +152,11 @@ QColor requestStageColor(const QString &stage, KBrightness brightness)
     const QColor base = green ? QColor(0x16, 0xA3, 0x4A)
                         : amber ? QColor(0xD9, 0x77, 0x06)
                                 : QColor(0x47, 0x55, 0x69);
-    if (!isDark(brightness))
-        return mixed(base, Qt::black, 0.15);
+    if (!roadmapDark(brightness))
+        return kMixed(base, Qt::black, 0.15);
     if (!green && !amber)
-        return withAlpha(Qt::white, 0.7);
-    return mixed(base, Qt::white, 0.4);
+        return kWithAlpha(Qt::white, 0.7);
+    return kMixed(base, Qt::white, 0.4);
 }
 
 QString requestMoment(const std::optional<QDateTime> &at)
@@ -205,7 +191,7 @@ void KRequestKindPill::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(withAlpha(m_ink, 0.35), 1));
+    p.setPen(QPen(kWithAlpha(m_ink, 0.35), 1));
     p.setBrush(m_fill);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     QFont f = font();
@@ -222,7 +208,7 @@ KRequestTagChip::KRequestTagChip(KRequestTag tag, std::function<void()> onOpenRe
 {
     setObjectName(QStringLiteral("request-tag-%1").arg(m_tag.id));
     setCursor(Qt::PointingHandCursor);
-    const RoadmapPal pal{isDark(brightness)};
+    const RoadmapPal pal{roadmapDark(brightness)};
     m_row = new QWidget(this);
     m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *flow = new KFlowLayout(m_row, 6, 4);
@@ -287,7 +273,7 @@ std::optional<bool> KRequestStepBar::rightConnectorGreen(const QList<KRequestSte
 {
     if (index < 0 || index + 1 >= steps.size())
         return std::nullopt;
-    return reached(steps.at(index + 1).state);
+    return stepReached(steps.at(index + 1).state);
 }
 
 KRequestStepBar::KRequestStepBar(QList<KRequestStep> steps, When when, KBrightness brightness,
@@ -295,7 +281,7 @@ KRequestStepBar::KRequestStepBar(QList<KRequestStep> steps, When when, KBrightne
     : QWidget(parent), m_steps(std::move(steps)), m_brightness(brightness)
 {
     setObjectName(QStringLiteral("request-steps"));
-    const RoadmapPal pal{isDark(brightness)};
+    const RoadmapPal pal{roadmapDark(brightness)};
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -368,7 +354,7 @@ void KRequestStepBar::paintEvent(QPaintEvent *)
 {
     if (m_steps.isEmpty())
         return;
-    const RoadmapPal pal{isDark(m_brightness)};
+    const RoadmapPal pal{roadmapDark(m_brightness)};
     QPainter p(this);
     const double column = double(width()) / double(m_steps.size());
     for (qsizetype i = 0; i < m_steps.size(); ++i) {
@@ -444,7 +430,7 @@ QCoro::Task<void> KRequestRoadmapSheet::load()
 
 void KRequestRoadmapSheet::rebuild()
 {
-    const RoadmapPal pal{isDark(m_brightness)};
+    const RoadmapPal pal{roadmapDark(m_brightness)};
     if (m_body) {
         m_column->removeWidget(m_body);
         m_body->hide();
@@ -457,7 +443,7 @@ void KRequestRoadmapSheet::rebuild()
     column->setSpacing(8);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
-    column->addWidget(line(text(QStringLiteral("tag_title")), 12, QFont::Bold, pal.muted(), m_body));
+    column->addWidget(sheetLine(text(QStringLiteral("tag_title")), 12, QFont::Bold, pal.muted(), m_body));
 
     auto *head = new QWidget(m_body);
     auto *flow = new KFlowLayout(head, 8, 6);
@@ -465,7 +451,7 @@ void KRequestRoadmapSheet::rebuild()
     flow->addWidget(new KRequestKindPill(tag, m_brightness, head));
     flow->addWidget(new KKitLabel(QStringLiteral("#%1").arg(tag.id), 13, QFont::Bold, pal.muted(), head));
     if (!tag.product.isEmpty()) {
-        if (isDark(m_brightness))
+        if (roadmapDark(m_brightness))
             flow->addWidget(new KKitLabel(tag.product, 12, QFont::Bold, pal.muted(), head));
         else
             flow->addWidget(new KMetaChip({tag.product, {}, QColor(0x24, 0x3B, 0x66)}, head));
@@ -473,12 +459,12 @@ void KRequestRoadmapSheet::rebuild()
     column->addWidget(head);
 
     if (m_detail && !m_detail->title.isEmpty()) {
-        auto *title = line(m_detail->title, 16, QFont::ExtraBold, pal.text(), m_body);
+        auto *title = sheetLine(m_detail->title, 16, QFont::ExtraBold, pal.text(), m_body);
         title->setObjectName(QStringLiteral("request-sheet-title"));
         column->addWidget(title);
     }
     if (!tag.label.isEmpty()) {
-        auto *stage = line(tag.label, 13.5, QFont::ExtraBold, requestStageColor(tag.stage, m_brightness), m_body);
+        auto *stage = sheetLine(tag.label, 13.5, QFont::ExtraBold, requestStageColor(tag.stage, m_brightness), m_body);
         stage->setObjectName(QStringLiteral("request-sheet-stage"));
         column->addWidget(stage);
     }
@@ -489,13 +475,13 @@ void KRequestRoadmapSheet::rebuild()
         QString who = text(QStringLiteral("requested_by")) + QStringLiteral(": ") + tag.requesterName;
         if (m_detail && m_detail->requestedAt)
             who += QStringLiteral(" · ") + requestMoment(m_detail->requestedAt);
-        column->addWidget(line(who, 13, QFont::Normal, pal.text(), m_body));
+        column->addWidget(sheetLine(who, 13, QFont::Normal, pal.text(), m_body));
     }
     if (m_detail && !m_detail->progressText.isEmpty())
-        column->addWidget(line(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
+        column->addWidget(sheetLine(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
 
     column->addSpacing(4);
-    column->addWidget(line(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
+    column->addWidget(sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
     if (m_loading) {
         auto *spinner = new KLoading(m_body);
         spinner->setObjectName(QStringLiteral("request-sheet-loading"));
@@ -503,7 +489,7 @@ void KRequestRoadmapSheet::rebuild()
     } else if (!m_failed && m_detail && !m_detail->timeline.isEmpty()) {
         column->addWidget(new KRequestStepBar(m_detail->timeline, requestMoment, m_brightness, m_body));
     } else {
-        auto *none = line(text(QStringLiteral("no_data")), 13, QFont::Normal, pal.muted(), m_body);
+        auto *none = sheetLine(text(QStringLiteral("no_data")), 13, QFont::Normal, pal.muted(), m_body);
         none->setObjectName(QStringLiteral("request-sheet-no-data"));
         column->addWidget(none);
     }

@@ -21,8 +21,8 @@
 
 namespace {
 
-const QColor kRed(0xDC, 0x35, 0x45);
-constexpr int kGap = 10;
+const QColor kCatalogRed(0xDC, 0x35, 0x45);
+constexpr int kFilterGap = 10;
 
 // Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.
 class FilterGrid final : public QWidget {
@@ -50,22 +50,22 @@ private:
     int place(int width, bool apply) const
     {
         const int n = columns(width);
-        const int cellWidth = (width - (n * kGap - kGap)) / n;
+        const int cellWidth = (width - (n * kFilterGap - kFilterGap)) / n;
         int y = 0;
         for (qsizetype i = 0; i < m_cells.size(); i += n) {
             int rowHeight = 0;
             for (qsizetype j = i; j < qMin(m_cells.size(), i + n); ++j)
                 rowHeight = qMax(rowHeight, m_cells[j]->sizeHint().height());
             for (qsizetype j = i; apply && j < qMin(m_cells.size(), i + n); ++j)
-                m_cells[j]->setGeometry(int(j - i) * (cellWidth + kGap), y, cellWidth, rowHeight);
-            y += rowHeight + kGap;
+                m_cells[j]->setGeometry(int(j - i) * (cellWidth + kFilterGap), y, cellWidth, rowHeight);
+            y += rowHeight + kFilterGap;
         }
-        return qMax(0, y - kGap);
+        return qMax(0, y - kFilterGap);
     }
     QList<QWidget *> m_cells;
 };
 
-QWidget *labelled(const QString &label, QComboBox *combo)
+QWidget *catalogField(const QString &label, QComboBox *combo)
 {
     auto *cell = new QWidget;
     auto *column = new QVBoxLayout(cell);
@@ -324,7 +324,7 @@ void StockCatalogSelector::rebuild()
             column->addWidget(bar);
         }
         if (m_error) {
-            auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kRed, m_body);
+            auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kCatalogRed, m_body);
             error->setObjectName(QStringLiteral("scatalog-error"));
             error->setWordWrap(true);
             column->addWidget(error);
@@ -343,7 +343,7 @@ void StockCatalogSelector::rebuild()
             connect(combo, &QComboBox::activated, this, [this, name, combo](int index) {
                 setFilter(name, combo->itemData(index).toString());
             });
-            grid->add(labelled(t(name), combo));
+            grid->add(catalogField(t(name), combo));
         }
         column->addWidget(grid);
 
@@ -359,7 +359,7 @@ void StockCatalogSelector::rebuild()
         connect(variant, &QComboBox::activated, this, [this, variant](int index) {
             chooseVariant(variant->itemData(index).toString());
         });
-        column->addWidget(labelled(t(QStringLiteral("variant")), variant));
+        column->addWidget(catalogField(t(QStringLiteral("variant")), variant));
 
         if (m_data) {
             const kjson::Value *count = kjson::at(*m_data, "count");

@@ -16,13 +16,13 @@
 
 namespace {
 
-const QColor kGrey(0x6C, 0x75, 0x7D);
-const QColor kRed(0xB9, 0x1C, 0x1C);
-const QColor kGreen(0x15, 0x80, 0x3D);
-const QColor kCardLine(0xE9, 0xEC, 0xEF);
+const QColor kStageGrey(0x6C, 0x75, 0x7D);
+const QColor kStageRed(0xB9, 0x1C, 0x1C);
+const QColor kStageGreen(0x15, 0x80, 0x3D);
+const QColor kStageLine(0xE9, 0xEC, 0xEF);
 
 // Texts of a stage map: the text form, null as empty.
-QString text(const kjson::Object &map, std::string_view key)
+QString stageText(const kjson::Object &map, std::string_view key)
 {
     return kjson::str(kjson::at(map, key));
 }
@@ -62,7 +62,7 @@ protected:
             p.drawRoundedRect(r, 11, 11);
             fill = tint;
         }
-        p.setPen(QPen(m_focused ? m_accent : kCardLine, border));
+        p.setPen(QPen(m_focused ? m_accent : kStageLine, border));
         p.setBrush(fill);
         p.drawRoundedRect(r, 11, 11);
         p.save();
@@ -80,9 +80,9 @@ private:
     QString m_webUrl;
 };
 
-KKitLabel *greyLine(const QString &s, qreal px, QWidget *parent)
+KKitLabel *stageGreyLine(const QString &s, qreal px, QWidget *parent)
 {
-    auto *label = new KKitLabel(s, px, QFont::Normal, kGrey, parent);
+    auto *label = new KKitLabel(s, px, QFont::Normal, kStageGrey, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -125,32 +125,32 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
     }
     const kjson::Object *labelsMap = kjson::obj(kjson::at(stages, "labels"));
     const auto l = [labelsMap](std::string_view name) {
-        return labelsMap ? text(*labelsMap, name) : QString();
+        return labelsMap ? stageText(*labelsMap, name) : QString();
     };
 
     // Focused stages first, then the others, each in their order.
     QList<kjson::Object> ordered;
     QList<bool> focus;
     for (const kjson::Object &item : std::as_const(items)) {
-        if (!focusStage.isEmpty() && text(item, "key") == focusStage) {
+        if (!focusStage.isEmpty() && stageText(item, "key") == focusStage) {
             ordered.append(item);
             focus.append(true);
         }
     }
     for (const kjson::Object &item : std::as_const(items)) {
-        if (focusStage.isEmpty() || text(item, "key") != focusStage) {
+        if (focusStage.isEmpty() || stageText(item, "key") != focusStage) {
             ordered.append(item);
             focus.append(false);
         }
     }
 
-    column->addWidget(new KSectionTitle(text(stages, "title"), nullptr, this));
+    column->addWidget(new KSectionTitle(stageText(stages, "title"), nullptr, this));
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const kjson::Object &stage = ordered.at(i);
-        const QColor accent = KTheme::fromCss(text(stage, "accent"), QColor(0x6C, 0x75, 0x7D));
-        const QString webUrl = text(stage, "web_url");
+        const QColor accent = KTheme::fromCss(stageText(stage, "accent"), QColor(0x6C, 0x75, 0x7D));
+        const QString webUrl = stageText(stage, "web_url");
         auto *card = new StageCard(accent, focus.at(i), webUrl, this);
-        card->setObjectName(QStringLiteral("ticket-stage-") + text(stage, "key"));
+        card->setObjectName(QStringLiteral("ticket-stage-") + stageText(stage, "key"));
         auto *body = new QVBoxLayout(card);
         body->setContentsMargins(16, 12, 12, 12);
         body->setSpacing(6);
@@ -159,13 +159,13 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         head->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *flow = new KFlowLayout(head, 8, 6);
         flow->setContentsMargins(0, 0, 0, 0);
-        const QString emoji = text(stage, "emoji");
+        const QString emoji = stageText(stage, "emoji");
         if (!emoji.isEmpty())
             flow->addWidget(new KKitLabel(emoji, 18, QFont::Normal, KTheme::kText, head));
-        auto *name = new KKitLabel(text(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
+        auto *name = new KKitLabel(stageText(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
-        auto *status = new KStatusChip(text(stage, "status_label"), toneColor(text(stage, "tone")), head);
+        auto *status = new KStatusChip(stageText(stage, "status_label"), toneColor(stageText(stage, "tone")), head);
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
         if (kjson::isTrue(kjson::at(stage, "delayed"))) {
@@ -174,27 +174,27 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             flow->addWidget(late);
         }
         if (!webUrl.isEmpty()) {
-            auto *icon = new KIconView(KIcons::named(QStringLiteral("open_in_new"), kGrey), 14, kGrey, head);
+            auto *icon = new KIconView(KIcons::named(QStringLiteral("open_in_new"), kStageGrey), 14, kStageGrey, head);
             icon->setObjectName(QStringLiteral("ticket-stage-web"));
             flow->addWidget(icon);
         }
         body->addWidget(head);
 
-        const QString responsible = text(stage, "responsible");
-        const QString due = text(stage, "due_date");
+        const QString responsible = stageText(stage, "responsible");
+        const QString due = stageText(stage, "due_date");
         if (!responsible.isEmpty() || !due.isEmpty()) {
             QStringList parts;
             if (!responsible.isEmpty())
                 parts << QStringLiteral("👤 ") + responsible;
             if (!due.isEmpty())
                 parts << QStringLiteral("🕒 ") + l("due") + QLatin1Char(' ') + due;
-            auto *who = greyLine(parts.join(QStringLiteral("    ")), 12.5, card);
+            auto *who = stageGreyLine(parts.join(QStringLiteral("    ")), 12.5, card);
             who->setObjectName(QStringLiteral("ticket-stage-people"));
             body->addWidget(who);
         }
 
         if (const kjson::Object *timeline = kjson::obj(kjson::at(stage, "timeline"))) {
-            QString start = text(*timeline, "start");
+            QString start = stageText(*timeline, "start");
             if (start.isEmpty())
                 start = QStringLiteral("—");
             QString end;
@@ -205,26 +205,26 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             else
                 end = QStringLiteral("—");
             QString s = QStringLiteral("▶ ") + start + QStringLiteral("  →  🏁 ") + end;
-            const QString elapsed = text(*timeline, "elapsed");
+            const QString elapsed = stageText(*timeline, "elapsed");
             s += QStringLiteral("  ·  ⏳ ") + elapsed;
-            auto *timeLine = greyLine(s, 12.5, card);
+            auto *timeLine = stageGreyLine(s, 12.5, card);
             timeLine->setObjectName(QStringLiteral("ticket-stage-timeline"));
             body->addWidget(timeLine);
         }
 
-        const QString planned = text(stage, "planned");
+        const QString planned = stageText(stage, "planned");
         if (!planned.isEmpty()) {
             auto *row = new QWidget(card);
             auto *figures = new QHBoxLayout(row);
             figures->setContentsMargins(0, 0, 0, 0);
             figures->setSpacing(0);
-            figures->addWidget(greyLine(l("planned") + QLatin1Char(' ') + planned + QStringLiteral("  ·  ") +
+            figures->addWidget(stageGreyLine(l("planned") + QLatin1Char(' ') + planned + QStringLiteral("  ·  ") +
                                             l("actual") + QLatin1Char(' '),
                                         12.5, row));
-            const QString actual = text(stage, "actual");
-            const QColor color = actual.isEmpty() ? kGrey
-                                 : kjson::isTrue(kjson::at(stage, "over_plan")) ? kRed
-                                                                                : kGreen;
+            const QString actual = stageText(stage, "actual");
+            const QColor color = actual.isEmpty() ? kStageGrey
+                                 : kjson::isTrue(kjson::at(stage, "over_plan")) ? kStageRed
+                                                                                : kStageGreen;
             auto *figure = new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual, 12.5,
                                          QFont::Bold, color, row);
             figure->setObjectName(QStringLiteral("ticket-stage-actual"));
@@ -233,7 +233,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
             body->addWidget(row);
         }
 
-        const QString notes = text(stage, "notes");
+        const QString notes = stageText(stage, "notes");
         if (!notes.isEmpty()) {
             auto *n = new KKitLabel(l("notes") + QStringLiteral(": ") + notes, 13, QFont::Normal,
                                     KTheme::kText, card);
