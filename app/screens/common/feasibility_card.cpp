@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "l10n/area_texts.h"
 #include "l10n/s.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -132,19 +133,15 @@ FeasibilityStrings::FeasibilityStrings(const QString &lang)
 
 QString FeasibilityStrings::t(const QString &key) const
 {
-    const QString full = QStringLiteral("ffeas_") + key;
-    QString text = S::tIn(m_lang, full);
-    if (text == full)
-        text = S::tIn(QStringLiteral("jp"), full);
-    return text == full ? key : text;
+    return kAreaText(m_lang, QStringLiteral("ffeas_"), key);
 }
 
 QString FeasibilityStrings::f(const QString &key, const QList<QPair<QString, QString>> &values) const
 {
-    QString text = t(key);
+    S::Values filled;
     for (const auto &[name, value] : values)
-        text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
-    return text;
+        filled.append({name, value});
+    return S::fill(t(key), filled);
 }
 
 QColor feasibilityTone(const QString &viability)

@@ -14,6 +14,7 @@
 #include "screens/common/stock_catalog_selector.h"
 #include "screens/common/ticket_stages.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
 
@@ -50,17 +51,8 @@ QVBoxLayout *panelScrollingPage(QWidget *page)
 // Replaces the page's body (kept above the closing stretch).
 QWidget *panelNewBody(QVBoxLayout *column, QWidget *old)
 {
-    if (old) {
-        column->removeWidget(old);
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    auto *body = new QWidget;
-    auto *inner = new QVBoxLayout(body);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(KTheme::kSpaceM);
-    column->insertWidget(0, body);
+    QWidget *body = kSwapBody(column, old, 0);
+    body->layout()->setSpacing(KTheme::kSpaceM);
     return body;
 }
 

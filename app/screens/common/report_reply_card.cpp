@@ -4,6 +4,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -616,14 +617,8 @@ void ReportReplyCard::rebuild()
     const CardPal pal{m_dark};
     if (m_actions)
         m_actions->setParent(this);
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto *column = new QVBoxLayout(m_body);
+    m_body = kSwapBody(m_column, m_body);
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
     const kjson::Object tab = activeTab();
@@ -790,6 +785,5 @@ void ReportReplyCard::rebuild()
         column->addWidget(m_actions);
         m_actions->show();
     }
-    m_column->addWidget(m_body);
     m_body->show();
 }

@@ -6,6 +6,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -431,15 +432,8 @@ QCoro::Task<void> KRequestRoadmapSheet::load()
 void KRequestRoadmapSheet::rebuild()
 {
     const RoadmapPal pal{roadmapDark(m_brightness)};
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
+    m_body = kSwapBody(m_column, m_body);
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setSpacing(8);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
@@ -514,7 +508,6 @@ void KRequestRoadmapSheet::rebuild()
     });
     buttons->addWidget(open);
     column->addLayout(buttons);
-    m_column->addWidget(m_body);
     // Shown now rather than by the layout later, so that the sheet is measured with it.
     m_body->show();
     updateGeometry();

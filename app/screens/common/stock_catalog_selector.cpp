@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -269,15 +270,8 @@ QCoro::Task<void> StockCatalogSelector::load()
 
 void StockCatalogSelector::rebuild()
 {
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
+    m_body = kSwapBody(m_column, m_body);
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setSpacing(8);
 
     auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"), 15,
@@ -381,5 +375,5 @@ void StockCatalogSelector::rebuild()
         row->addStretch(1);
         column->addLayout(row);
     }
-    m_column->addWidget(m_body);
+    m_body->show();
 }

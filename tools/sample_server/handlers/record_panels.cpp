@@ -1,12 +1,12 @@
 // The record panels of the demo company: report 5 with its reply card and its confirm, undo
-// and reopen actions (kept in memory), the request roadmap (tags, detail with its timeline,
-// sheet texts), work order 42's feasibility analysis and stages, and the material catalog of
+// and reopen actions (kept in memory), the request panelRoadmap (tags, detail with its timeline,
+// sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog of
 // stock item 12 narrowed by the filters sent.
 //   GET  report_view_page.php?id=5          data/record_panels/report_5.json with the status
 //   POST report_view_page.php               {"id":5,"action":"confirm"|"undo_confirm"|"reopen"}
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
 //   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
-//   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=…
+//   GET  stock_edit_page.php?id=12&action=panelCatalog&source=…&symbol=…&spec=…
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kReportState = QStringLiteral("record_panels.report5");
+const QString kPanelReportState = QStringLiteral("record_panels.report5");
 
-QJsonObject readData(KSampleServer &server, const QString &name)
+QJsonObject panelData(KSampleServer &server, const QString &name)
 {
     QFile file(server.dataDir() + QStringLiteral("/record_panels/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -28,20 +28,20 @@ QJsonObject readData(KSampleServer &server, const QString &name)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-void answer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
+void panelAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
             int status = 200)
 {
     kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 // Report 5's status as the actions left it.
-QString reportStatus(KSampleServer &server)
+QString panelReportStatus(KSampleServer &server)
 {
-    const QVariant stored = server.state().value(kReportState);
+    const QVariant stored = server.state().value(kPanelReportState);
     return stored.isValid() ? stored.toString() : QStringLiteral("awaiting");
 }
 
-QString statusLabel(const QString &status)
+QString panelStatusLabel(const QString &status)
 {
     if (status == u"solved")
         return QStringLiteral("Solved");
@@ -50,7 +50,7 @@ QString statusLabel(const QString &status)
     return QStringLiteral("Awaiting your confirmation");
 }
 
-const KSampleRoute reportGet(
+const KSampleRoute panelReportGet(
     "GET", "/api/mobile/brisel/v1/report_view_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
@@ -59,17 +59,17 @@ const KSampleRoute reportGet(
             kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
             return;
         }
-        QJsonObject page = readData(server, QStringLiteral("report_5.json"));
+        QJsonObject page = panelData(server, QStringLiteral("report_5.json"));
         QJsonObject report = page.value(QStringLiteral("report")).toObject();
-        const QString status = reportStatus(server);
+        const QString status = panelReportStatus(server);
         report.insert(QStringLiteral("status"), status);
-        report.insert(QStringLiteral("status_label"), statusLabel(status));
+        report.insert(QStringLiteral("status_label"), panelStatusLabel(status));
         report.insert(QStringLiteral("is_awaiting"), status == u"awaiting");
         page.insert(QStringLiteral("report"), report);
-        answer(exchange, page);
+        panelAnswer(exchange, page);
     });
 
-const KSampleRoute reportPost(
+const KSampleRoute panelReportPost(
     "POST", "/api/mobile/brisel/v1/report_view_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
@@ -80,7 +80,7 @@ const KSampleRoute reportPost(
             return;
         }
         const QString action = body.value(QStringLiteral("action")).toString();
-        const QString status = reportStatus(server);
+        const QString status = panelReportStatus(server);
         QString next;
         if (action == u"confirm" && status == u"awaiting") {
             next = QStringLiteral("solved");
@@ -99,24 +99,24 @@ const KSampleRoute reportPost(
             kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"Já reaberto."})");
             return;
         }
-        server.state().insert(kReportState, next);
+        server.state().insert(kPanelReportState, next);
         QJsonObject out{{QStringLiteral("ok"), true},
                         {QStringLiteral("report"),
                          QJsonObject{{QStringLiteral("id"), 5},
                                      {QStringLiteral("status"), next},
-                                     {QStringLiteral("status_label"), statusLabel(next)}}}};
+                                     {QStringLiteral("status_label"), panelStatusLabel(next)}}}};
         if (action == u"confirm")
             out.insert(QStringLiteral("undo_seconds"), 12);
-        answer(exchange, out);
+        panelAnswer(exchange, out);
     });
 
-const KSampleRoute roadmap(
+const KSampleRoute panelRoadmap(
     "GET", "/api/mobile/v1/request_roadmap.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
         const KLocalHttpRequest &request = exchange->request();
-        const QJsonObject data = readData(server, QStringLiteral("roadmap.json"));
+        const QJsonObject data = panelData(server, QStringLiteral("roadmap.json"));
         const QJsonObject items = data.value(QStringLiteral("items")).toObject();
         const QString part = request.queryValue(QStringLiteral("parte"));
         if (part == u"tags") {
@@ -129,24 +129,24 @@ const KSampleRoute roadmap(
                     item.remove(QLatin1String(key));
                 byId.insert(id.trimmed(), item);
             }
-            answer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("by_id"), byId}});
+            panelAnswer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("by_id"), byId}});
         } else if (part == u"detail") {
             const QJsonObject item = items.value(request.queryValue(QStringLiteral("id"))).toObject();
             if (item.isEmpty()) {
                 kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
                 return;
             }
-            answer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("item"), item}});
+            panelAnswer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("item"), item}});
         } else if (part == u"copy") {
             const QJsonObject copy = data.value(QStringLiteral("copy")).toObject();
-            answer(exchange, {{QStringLiteral("ok"), true},
+            panelAnswer(exchange, {{QStringLiteral("ok"), true},
                               {QStringLiteral("t"), copy.value(request.queryValue(QStringLiteral("rr_lang")))}});
         } else {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"bad_request"})");
         }
     });
 
-const KSampleRoute feasibility(
+const KSampleRoute panelFeasibility(
     "GET", "/api/mobile/brisel/v1/factory_feasibility.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
@@ -155,10 +155,10 @@ const KSampleRoute feasibility(
             kSampleJson(exchange, 200, R"({"ok":true,"data":{"viability":""}})");
             return;
         }
-        answer(exchange, readData(server, QStringLiteral("feasibility_42.json")));
+        panelAnswer(exchange, panelData(server, QStringLiteral("feasibility_42.json")));
     });
 
-const KSampleRoute ticket(
+const KSampleRoute panelTicket(
     "GET", "/api/mobile/brisel/v1/tickets.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
@@ -167,11 +167,11 @@ const KSampleRoute ticket(
             kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
             return;
         }
-        answer(exchange, readData(server, QStringLiteral("ticket_42.json")));
+        panelAnswer(exchange, panelData(server, QStringLiteral("ticket_42.json")));
     });
 
-// The catalog filters and the row member each one narrows.
-const QList<std::pair<QString, QString>> &filterFields()
+// The panelCatalog filters and the row member each one narrows.
+const QList<std::pair<QString, QString>> &panelFilterFields()
 {
     static const QList<std::pair<QString, QString>> fields = {
         {QStringLiteral("symbol"), QStringLiteral("symbol")},
@@ -184,7 +184,7 @@ const QList<std::pair<QString, QString>> &filterFields()
     return fields;
 }
 
-const KSampleRoute catalog(
+const KSampleRoute panelCatalog(
     "GET", "/api/mobile/brisel/v1/stock_edit_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
@@ -196,14 +196,14 @@ const KSampleRoute catalog(
         }
         const QString source = request.queryValue(QStringLiteral("source"));
         QJsonArray all;
-        for (const QJsonValue &row : readData(server, QStringLiteral("catalog.json")).value(QStringLiteral("rows")).toArray()) {
+        for (const QJsonValue &row : panelData(server, QStringLiteral("catalog.json")).value(QStringLiteral("rows")).toArray()) {
             if (row.toObject().value(QStringLiteral("source")).toString() == source)
                 all.append(row);
         }
         // Each filter offers the values left by the filters before it.
         QJsonObject options;
         QJsonArray rows = all;
-        for (const auto &[name, field] : filterFields()) {
+        for (const auto &[name, field] : panelFilterFields()) {
             QJsonArray values;
             QSet<QString> seen;
             for (const QJsonValue &row : std::as_const(rows)) {
@@ -224,7 +224,7 @@ const KSampleRoute catalog(
             }
             rows = narrowed;
         }
-        answer(exchange, {{QStringLiteral("ok"), true},
+        panelAnswer(exchange, {{QStringLiteral("ok"), true},
                           {QStringLiteral("options"), options},
                           {QStringLiteral("rows"), rows},
                           {QStringLiteral("count"), rows.size()}});
