@@ -284,6 +284,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             else
                 text("open", p[2]);
         }
+    } else if ((first == QLatin1String("ticket") || first == QLatin1String("stock_edit")) && n >= 2) {
+        // ticket:<work order>, stock_edit:<stock item>
+        nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("tickets")) {
         text("scope", n >= 2 ? p[1] : QStringLiteral("case"));
     } else if (first == QLatin1String("textscale")) {
