@@ -108,12 +108,6 @@ std::optional<KRequestDetail> KRequestDetail::fromJson(const kjson::Value &item)
     return detail;
 }
 
-KRequestRoadmap &KRequestRoadmap::instance()
-{
-    static KRequestRoadmap *roadmap = new KRequestRoadmap;
-    return *roadmap;
-}
-
 QString KRequestRoadmap::rrLang(const QString &code)
 {
     static const QSet<QString> spoken = {QStringLiteral("jp"), QStringLiteral("pt"),
@@ -203,7 +197,8 @@ QCoro::Task<QHash<QString, QString>> KRequestRoadmap::copy()
     } catch (...) {
         co_return {};
     }
-    if (!texts.isEmpty())
+    // The root (and this object with it) may have gone while the answer came.
+    if (!texts.isEmpty() && KRequestRoadmap::hasInstance())
         KRequestRoadmap::instance().m_copy.insert(code, texts);
     co_return texts;
 }

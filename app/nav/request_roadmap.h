@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/single_instance.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -51,11 +52,10 @@ struct KRequestDetail {
 
 /// The client of the server's request roadmap: tags of many requests at once, the detail of
 /// one, and the texts of the roadmap sheet (kept per session language for the run, once the
-/// server gave some). Process-wide; UI thread; calls may overlap.
-class KRequestRoadmap final {
+/// server gave some). Made by the composition root (`instance()`); UI thread; calls may
+/// overlap.
+class KRequestRoadmap final : public KSingleInstance<KRequestRoadmap> {
 public:
-    [[nodiscard]] static KRequestRoadmap &instance();
-
     /// The language the roadmap speaks for a code: "jp", "pt", "en", "tl" as they are, else "en".
     [[nodiscard]] static QString rrLang(const QString &code);
     /// The roadmap's address under the workspace.
