@@ -536,17 +536,23 @@ void StockScreen::renderHero()
     QList<KStat> stats;
     const qint64 total = scoped ? kjson::integer(kjson::at(summary, "total"))
                                 : kjson::integer(kjson::at(page, "all_total"));
-    stats.append({S::t(QStringLiteral("stock_items")), QString::number(total)});
+    const auto counter = [&stats](QString text, qint64 value, std::optional<QColor> color,
+                                  const QString &icon) {
+        KStat stat;
+        stat.label = std::move(text);
+        stat.value = QString::number(value);
+        stat.color = color;
+        if (!icon.isEmpty())
+            stat.icon = KIcons::named(icon);
+        stats.append(std::move(stat));
+    };
+    counter(S::t(QStringLiteral("stock_items")), total, std::nullopt, {});
     const qint64 moves = kjson::integer(kjson::at(summary, "movements_today"));
-    if (moves > 0) {
-        stats.append({label("movements_today"), QString::number(moves), KStockLook::kBlue,
-                      KIcons::named(QStringLiteral("swap_horiz"))});
-    }
+    if (moves > 0)
+        counter(label("movements_today"), moves, KStockLook::kBlue, QStringLiteral("swap_horiz"));
     const qint64 incoming = kjson::integer(kjson::at(summary, "incoming_parts"));
-    if (incoming > 0) {
-        stats.append({label("incoming"), QString::number(incoming), KStockLook::kViolet,
-                      KIcons::named(QStringLiteral("local_shipping"))});
-    }
+    if (incoming > 0)
+        counter(label("incoming"), incoming, KStockLook::kViolet, QStringLiteral("local_shipping"));
     auto *counters = new KStatChips(std::move(stats));
     counters->setObjectName(QStringLiteral("stock-counters"));
 
