@@ -76,7 +76,7 @@ public:
     {
         auto *screen = new StockScreen(type, lockType, embedded);
         navigator->push(screen);
-        kWaitFor([screen] { return screen->page().has_value() || !screen->isLoading(); });
+        kWaitFor([screen] { return screen->page().has_value() || screen->showsFailure(); });
         return screen;
     }
 

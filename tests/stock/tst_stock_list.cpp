@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -28,10 +29,18 @@ int pageOf(const KLocalHttpRequest &r)
     return r.queryValue(QStringLiteral("page")).toInt();
 }
 
+/// Answers every later request to the stock page with `responder` (scripts queued before are
+/// dropped).
+void serve(KLoopbackServer &server, KLoopbackServer::Responder responder)
+{
+    server.onRaw("GET", kPath, {});
+    server.on("GET", kPath, std::move(responder));
+}
+
 /// Serves `totalPages` pages of 25 items (ids page × 100 + i).
 void servePages(KLoopbackServer &server, int totalPages, const QByteArray &extra = {})
 {
-    server.on("GET", kPath, [totalPages, extra](const KLocalHttpRequest &r) {
+    serve(server, [totalPages, extra](const KLocalHttpRequest &r) {
         const int page = pageOf(r);
         return KScript::json(200, kStockPage(page, totalPages, 25, page * 100, extra));
     });
@@ -242,7 +251,9 @@ private Q_SLOTS:
         // Shorter than the offset: the list stops at its end.
         bar->setValue(bar->maximum());
         const int before = bar->value();
-        m_env->server->on("GET", kPath, KScript::json(200, kStockPage(1, 1, 3, 100)));
+        serve(*m_env->server, [](const KLocalHttpRequest &) {
+            return KScript::json(200, kStockPage(1, 1, 3, 100));
+        });
         openAndReturn(screen);
         QVERIFY(kWaitFor([&] { return screen->items().size() == 3; }));
         QVERIFY(kWaitFor([&] { return bar->value() == bar->maximum(); }));
@@ -256,7 +267,7 @@ private Q_SLOTS:
         servePages(*m_env->server, 3);
         StockScreen *screen = m_env->open();
         loadThreePages(screen);
-        m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
+        serve(*m_env->server, [](const KLocalHttpRequest &r) {
             return pageOf(r) == 2 ? KScript::json(500, R"({"error":"boom"})")
                                   : KScript::json(200, kStockPage(1, 3, 25, 100));
         });

@@ -665,8 +665,9 @@ void StockScreen::fitRows()
 {
     if (m_rows->isHidden())
         return;
-    const int chrome = m_rows->height() - m_rows->viewport()->height();
-    m_rows->setFixedHeight(m_rows->contentHeight() + qMax(0, chrome));
+    const QMargins margins = m_rows->viewportMargins();
+    m_rows->setFixedHeight(m_rows->contentHeight() + margins.top() + margins.bottom() +
+                           2 * m_rows->frameWidth());
 }
 
 void StockScreen::placeCreateButton()
