@@ -122,7 +122,7 @@ void BM_StockRowsScroll(benchmark::State &state)
         data.append(kStockRecordRow(item, l));
     rows->setRows(data);
     Page page(rows);
-    rows->setFixedHeight(rows->contentHeight() + 2);
+    rows->setFixedHeight(rows->contentHeight());
     QCoreApplication::processEvents();
     scrollWhileArriving(state, page.area, rows->pictures(), rows->viewport(),
                         rows->devicePixelRatioF());
@@ -157,7 +157,7 @@ void BM_StockAppend25(benchmark::State &state)
     rows->setRows(data);
     table->stockModel()->setItems(first);
     Page page(host);
-    rows->setFixedHeight(rows->contentHeight() + 2);
+    rows->setFixedHeight(rows->contentHeight());
     int next = kItems;
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,7 +168,7 @@ void BM_StockAppend25(benchmark::State &state)
         for (const kjson::Object &item : more)
             added.append(kStockRecordRow(item, l));
         rows->appendRows(std::move(added));
-        rows->setFixedHeight(rows->contentHeight() + 2);
+        rows->setFixedHeight(rows->contentHeight());
         table->stockModel()->appendItems(more);
         QCoreApplication::processEvents();
     }

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 /// What the stock list tests share: a test composition root signed in (token "T") in the
@@ -126,19 +127,29 @@ inline QByteArray kStockPage(int page, int totalPages, int count, int firstId = 
         "labels":{"qty":"Qtd","incoming":"Entrada","col_balance":"Saldo","col_material":"Material",
                   "actions":"Details","empty":"Nothing here","pick_type":"Pick a type"},
         "summary":{"total":60,"movements_today":4,"incoming_parts":0,"low":7},
-        "filters":[{"label":"All","value":"all","color":""},
-                   {"label":"Low","value":"low","color":"#D97706"},
-                   {"label":"Out","value":"out","color":"#DC2626"}],
         "types":[{"key":"utensils","label":"Utensílios","icon":"fa-solid fa-screwdriver-wrench","count":12},
                  {"key":"raw_material","label":"Matéria-prima","icon":"fa-solid fa-cubes","count":40},
                  {"key":"material_reuse","label":"Reuso","icon":"fa-solid fa-recycle","count":0}],
-        "all_total":130,"web_url":"https://acme.brisel.test/modules/cadastros/material_stock/index.php"})")
+        "all_total":130})")
                                ->as_object();
+    // Kept out of the raw string above: moc misreads raw strings holding "//" or "#".
+    kjson::Array filters;
+    for (const auto &[label, value, color] :
+         {std::tuple{"All", "all", ""}, {"Low", "low", "#D97706"}, {"Out", "out", "#DC2626"}}) {
+        kjson::Object filter;
+        filter["label"] = label;
+        filter["value"] = value;
+        filter["color"] = color;
+        filters.push_back(std::move(filter));
+    }
+    answer["filters"] = std::move(filters);
+    answer["web_url"] = "https:" "//acme.brisel.test/modules/cadastros/material_stock/index.php";
     answer["page"] = page;
     answer["total_pages"] = totalPages;
     answer["items"] = std::move(items);
     if (!extra.isEmpty()) {
-        for (const auto &member : kjson::parse(extra)->as_object())
+        const kjson::Value parsed = kjson::parse(extra).value();
+        for (const auto &member : parsed.as_object())
             answer[member.key()] = member.value();
     }
     return kjson::serialize(answer);

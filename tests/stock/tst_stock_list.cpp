@@ -10,7 +10,9 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
@@ -57,6 +59,17 @@ QStringList chipNames(QWidget *host)
     for (const KStatChip *c : host->findChildren<KStatChip *>())
         names << c->objectName();
     return names;
+}
+
+/// Types `text` key by key, as a keyboard would (QTest's key clicks take Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 void click(QWidget *w)
@@ -176,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(waitRequest(2), QByteArray("filter=all&page=1&sort=updated_at&direction=desc"));
 
         search->clear();
-        QTest::keyClicks(search, QStringLiteral("aço 6+8"));
+        typeText(search, QStringLiteral("aço 6+8"));
         QVERIFY(kWaitFor([&] {
             return requestCount() >= 3 &&
                    m_env->pageRequests().last().queryValue("q") == QStringLiteral("aço 6+8");
@@ -208,7 +221,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("page = total_pages") << kStockPage(2, 2, 3);
-        QTest::newRow("neither key") << QByteArray(R"({"scoped":true,"items":[{"id":1}]})");
+        QTest::newRow("neither key") << QByteArray("{\"scoped\":true,\"items\":[{\"id\":1}]}");
     }
     void noLoadMoreOnLastPageOrWithoutPageKeys()
     {
@@ -268,7 +281,7 @@ private Q_SLOTS:
         StockScreen *screen = m_env->open();
         loadThreePages(screen);
         serve(*m_env->server, [](const KLocalHttpRequest &r) {
-            return pageOf(r) == 2 ? KScript::json(500, R"({"error":"boom"})")
+            return pageOf(r) == 2 ? KScript::json(500, "{\"error\":\"boom\"}")
                                   : KScript::json(200, kStockPage(1, 3, 25, 100));
         });
         openAndReturn(screen);
@@ -329,7 +342,7 @@ private Q_SLOTS:
     void heroCountersAndBrowserLink()
     {
         start(QSize(420, 860), "pt");
-        servePages(*m_env->server, 3, R"({"title":""})");
+        servePages(*m_env->server, 3, "{\"title\":\"\"}");
         StockScreen *screen = m_env->open();
         QCOMPARE(screen->findChild<QLabel *>("stock-title")->text(), QStringLiteral("Estoque (在庫)"));
         auto *counters = screen->findChild<KStatChips *>("stock-counters");
@@ -356,7 +369,7 @@ private Q_SLOTS:
     void unscopedShowsOnlyTheTypeAlert()
     {
         start();
-        servePages(*m_env->server, 1, R"({"scoped":false})");
+        servePages(*m_env->server, 1, "{\"scoped\":false}");
         StockScreen *screen = m_env->open();
         const QList<KStatChip *> stats =
             screen->findChild<KStatChips *>("stock-counters")->findChildren<KStatChip *>();
@@ -372,7 +385,7 @@ private Q_SLOTS:
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
             const QString type = r.queryValue("stock_type");
             return KScript::json(200, kStockPage(1, 1, 3, 100,
-                                                 R"({"stock_type":")" + type.toUtf8() + R"("})"));
+                                                 "{\"stock_type\":\"" + type.toUtf8() + "\"}"));
         });
         StockScreen *screen = m_env->open();
         auto *types = screen->findChild<QWidget *>("stock-types");
@@ -457,11 +470,12 @@ private Q_SLOTS:
     {
         start();
         const kjson::Object labels =
-            kjson::parse(R"({"qty":"Qtd","incoming":"Entrada"})")->as_object();
+            kjson::parse("{\"qty\":\"Qtd\",\"incoming\":\"Entrada\"}")->as_object();
         const kjson::Object item = kjson::parse(
-            R"({"id":7,"name":"Barra","measurements":"20 mm","dimensions":"20 mm","model":"X",
-                "code":"EST-7","qty":12,"min":"5","level_label":"Baixo","level_color":"#D97706",
-                "incoming":"3","location":"Galpão A","photo":"/uploads/stock/a.png"})")
+            "{\"id\":7,\"name\":\"Barra\",\"measurements\":\"20 mm\",\"dimensions\":\"20 mm\","
+            "\"model\":\"X\",\"code\":\"EST-7\",\"qty\":12,\"min\":\"5\",\"level_label\":\"Baixo\","
+            "\"level_color\":\"#D97706\",\"incoming\":\"3\",\"location\":\"Galpão A\","
+            "\"photo\":\"/uploads/stock/a.png\"}")
                                        ->as_object();
         const KRecordRowData row = kStockRecordRow(item, labels);
         QCOMPARE(row.key, QStringLiteral("7"));
@@ -478,7 +492,7 @@ private Q_SLOTS:
         QCOMPARE(row.leadingImage, QStringLiteral("/uploads/stock/a.png"));
 
         const KRecordRowData plain = kStockRecordRow(
-            kjson::parse(R"({"qty":"0","level_color":"verde"})")->as_object(), labels);
+            kjson::parse("{\"qty\":\"0\",\"level_color\":\"verde\"}")->as_object(), labels);
         QCOMPARE(plain.chips.size(), 1);
         QCOMPARE(*plain.stripe, QColor("#475569"));
         QCOMPARE(plain.key, QStringLiteral("0"));
@@ -493,9 +507,9 @@ private Q_SLOTS:
             return KScript::json(200, kStockPage(pageOf(r), 1, 3, 100, answer));
         });
         const auto webTarget = [&](const char *type) {
-            return R"({"can_create":true,"stock_type":")" + QByteArray(type) +
-                   R"(","create_target":{"route":"web","args":{"url":")" + base +
-                   "create.php?stock_type=" + type + R"("}}})";
+            return "{\"can_create\":true,\"stock_type\":\"" + QByteArray(type) +
+                   "\",\"create_target\":{\"route\":\"web\",\"args\":{\"url\":\"" + base +
+                   "create.php?stock_type=" + type + "\"}}}";
         };
 
         // "web" target: the browser gets the form's address; nothing else happens.
@@ -526,7 +540,7 @@ private Q_SLOTS:
             bool reloads;
             bool opens;
         };
-        answer = R"({"can_create":true,"stock_type":"raw_material","create_target":{"args":{"url":"u"}}})";
+        answer = "{\"can_create\":true,\"stock_type\":\"raw_material\",\"create_target\":{\"args\":{\"url\":\"u\"}}}";
         screen = m_env->open("raw_material");
         for (const Case &c : {Case{17, true, true}, Case{0, true, false}}) {
             m_env->made.clear();
@@ -549,9 +563,9 @@ private Q_SLOTS:
         }
 
         // No button without the right, or for another stock type than the one shown.
-        answer = R"({"can_create":false,"stock_type":"raw_material"})";
+        answer = "{\"can_create\":false,\"stock_type\":\"raw_material\"}";
         QVERIFY(m_env->open("raw_material")->findChild<QWidget *>("stock-create")->isHidden());
-        answer = R"({"can_create":true,"stock_type":"utensils"})";
+        answer = "{\"can_create\":true,\"stock_type\":\"utensils\"}";
         QVERIFY(m_env->open("raw_material")->findChild<QWidget *>("stock-create")->isHidden());
     }
 
@@ -559,7 +573,7 @@ private Q_SLOTS:
     {
         start();
         m_env->server->on("GET", "/api/mobile/brisel/v1/media.php",
-                          KScript::json(404, R"({"error":"not_found"})"));
+                          KScript::json(404, "{\"error\":\"not_found\"}"));
         m_env->server->on("GET", "/p.png", KScript::raw(200, "image/png", kPng(Qt::red)));
         QWidget *page = m_env->navigator->pageAt(0);
 

@@ -203,9 +203,10 @@ void StockScreen::buildFrame()
     auto *listColumn = new QVBoxLayout(m_listPart);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(KTheme::kSpaceM);
-    m_filters = new KStatChips;
-    m_filters->setObjectName(QStringLiteral("stock-filters"));
-    listColumn->addWidget(m_filters);
+    m_filtersHost = new QWidget;
+    auto *filtersLayout = new QVBoxLayout(m_filtersHost);
+    filtersLayout->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(m_filtersHost);
 
     m_table = new KStockTable;
     m_table->setObjectName(QStringLiteral("stock-table"));
@@ -628,7 +629,12 @@ void StockScreen::renderListPart(const std::optional<QList<kjson::Object>> &appe
             stats.append(std::move(stat));
             values.append(value);
         }
-        m_filters->setStats(std::move(stats));
+        // A new row of chips each time: the old chips are deleted later, so they must not be
+        // found under the new names.
+        delete m_filters;
+        m_filters = new KStatChips(std::move(stats));
+        m_filters->setObjectName(QStringLiteral("stock-filters"));
+        m_filtersHost->layout()->addWidget(m_filters);
         const QList<KStatChip *> chips = m_filters->findChildren<KStatChip *>();
         for (qsizetype i = 0; i < chips.size() && i < values.size(); ++i)
             chips.at(i)->setObjectName(QStringLiteral("stock-filter-") + values.at(i));
@@ -665,9 +671,7 @@ void StockScreen::fitRows()
 {
     if (m_rows->isHidden())
         return;
-    const QMargins margins = m_rows->viewportMargins();
-    m_rows->setFixedHeight(m_rows->contentHeight() + margins.top() + margins.bottom() +
-                           2 * m_rows->frameWidth());
+    m_rows->setFixedHeight(m_rows->contentHeight());
 }
 
 void StockScreen::placeCreateButton()

@@ -118,7 +118,8 @@ private:
     QPointer<KStatChips> m_typeChips;
     KAlert *m_pickType = nullptr;
     QWidget *m_listPart = nullptr;
-    KStatChips *m_filters = nullptr;
+    QWidget *m_filtersHost = nullptr;
+    QPointer<KStatChips> m_filters;
     QWidget *m_tableCard = nullptr;
     KStockTable *m_table = nullptr;
     KRecordListView *m_rows = nullptr;

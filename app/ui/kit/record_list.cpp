@@ -357,7 +357,8 @@ int KRecordListView::contentHeight() const
     int total = 0;
     for (int i = 0; i < m_model->rowCount(); ++i)
         total += m_model->rowHeight(i, width);
-    return total;
+    const QMargins margins = viewportMargins();
+    return total + margins.top() + margins.bottom() + 2 * frameWidth();
 }
 
 QPainterPath KRecordListView::innerPathInViewport() const

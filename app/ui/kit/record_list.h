@@ -102,8 +102,8 @@ public:
     void setRows(QList<KRecordRowData> rows);
     /// Adds rows at the end (a further page of a server list).
     void appendRows(QList<KRecordRowData> rows);
-    /// The height of all rows at the viewport's width, for a view that shows every row and
-    /// leaves the scrolling to the page around it.
+    /// The height of all rows at the viewport's width and the card around them, for a view
+    /// that shows every row and leaves the scrolling to the page around it.
     [[nodiscard]] int contentHeight() const;
     [[nodiscard]] KRecordListModel *recordModel() const { return m_model; }
     /// The card's inner rounded shape in viewport coordinates.
