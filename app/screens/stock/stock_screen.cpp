@@ -60,6 +60,15 @@ const kjson::Object &objectAt(const kjson::Object &object, std::string_view key)
     return found ? *found : emptyObject();
 }
 
+/// A column filling `host` edge to edge.
+QVBoxLayout *flatColumn(QWidget *host, int spacing = 0)
+{
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 QLabel *plainText(const QString &text, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
@@ -118,9 +127,7 @@ void StockScreen::registerScreen()
 
 void StockScreen::buildFrame()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = flatColumn(this);
 
     if (!m_embedded) {
         auto *bar = new QWidget(this);
@@ -173,9 +180,7 @@ void StockScreen::buildFrame()
 
     // Search panel: the search field and the type chips.
     auto *searchBody = new QWidget;
-    auto *searchColumn = new QVBoxLayout(searchBody);
-    searchColumn->setContentsMargins(0, 0, 0, 0);
-    searchColumn->setSpacing(KTheme::kSpaceS);
+    QVBoxLayout *searchColumn = flatColumn(searchBody, KTheme::kSpaceS);
     m_search = new KSearchField;
     m_search->setObjectName(QStringLiteral("stock-search"));
     connect(m_search, &KSearchField::changed, this, &StockScreen::setSearchText);
@@ -183,8 +188,7 @@ void StockScreen::buildFrame()
     searchColumn->addWidget(m_search);
     m_typeChipsHost = new QWidget;
     m_typeChipsHost->setObjectName(QStringLiteral("stock-types"));
-    auto *chipsLayout = new QVBoxLayout(m_typeChipsHost);
-    chipsLayout->setContentsMargins(0, 0, 0, 0);
+    flatColumn(m_typeChipsHost);
     searchColumn->addWidget(m_typeChipsHost);
     KPanelParams panel;
     panel.child = searchBody;
@@ -200,12 +204,9 @@ void StockScreen::buildFrame()
     // The list part: filter counters, the table or the rows, "load more".
     m_listPart = new QWidget;
     m_listPart->setObjectName(QStringLiteral("stock-list-part"));
-    auto *listColumn = new QVBoxLayout(m_listPart);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(KTheme::kSpaceM);
+    QVBoxLayout *listColumn = flatColumn(m_listPart, KTheme::kSpaceM);
     m_filtersHost = new QWidget;
-    auto *filtersLayout = new QVBoxLayout(m_filtersHost);
-    filtersLayout->setContentsMargins(0, 0, 0, 0);
+    flatColumn(m_filtersHost);
     listColumn->addWidget(m_filtersHost);
 
     m_table = new KStockTable;

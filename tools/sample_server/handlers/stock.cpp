@@ -121,7 +121,7 @@ QList<Item> makeItems()
             if (id == 1003)
                 item.photo = QStringLiteral("/uploads/stock/missing.jpg");
             else if (i % 4 != 3)
-                item.photo = QStringLiteral("/uploads/stock/%1.jpg").arg(QString::fromLatin1(kPhotos[(id * 5) % 8]));
+                item.photo = QStringLiteral("/uploads/stock/%1.jpg").arg(QString::fromLatin1(kPhotos[(i * 3 + id / 7) % 8]));
             item.updatedAt = QStringLiteral("2026-12-%1 %2:%3:00")
                                  .arg(1 + (id * 13) % 16, 2, 10, QLatin1Char('0'))
                                  .arg(7 + id % 10, 2, 10, QLatin1Char('0'))
