@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,23 @@ QList<kjson::Object> makeItems(int count, int first = 0)
     return items;
 }
 
+/// This thread's CPU time in milliseconds: on a busy machine it shows the work of a step
+/// apart from the waiting for a core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[size_t(double(values.size() - 1) * 0.95)];
+}
+
 QImage picture(int i)
 {
     QImage image(96, 96, QImage::Format_RGB32);
@@ -83,17 +101,19 @@ struct Page {
 };
 
 /// Scrolls a page per step and repaints, ten more thumbnails arriving before each step;
-/// reports the 95th percentile of the step times.
+/// reports the 95th percentile of the step times (wall clock and this thread's CPU time).
 void scrollWhileArriving(benchmark::State &state, QScrollArea &area, KRecordPictures *pictures,
                          QWidget *target, qreal ratio)
 {
     const QList<kjson::Object> items = makeItems(kItems);
     std::vector<double> steps;
+    std::vector<double> cpuSteps;
     int arrived = 0;
     QScrollBar *bar = area.verticalScrollBar();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         for (int n = 0; n < 10 && arrived < kItems; ++n, ++arrived) {
             const QString photo = kjson::str(items.at(arrived), "photo");
             if (!photo.isEmpty())
@@ -106,10 +126,10 @@ void scrollWhileArriving(benchmark::State &state, QScrollArea &area, KRecordPict
         bar->setValue(next);
         area.viewport()->repaint();
         steps.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuSteps.push_back(threadCpuMs() - cpuStart);
     }
-    std::sort(steps.begin(), steps.end());
-    if (!steps.empty())
-        state.counters["p95_ms"] = steps[size_t(double(steps.size() - 1) * 0.95)];
+    state.counters["p95_ms"] = percentile95(std::move(steps));
+    state.counters["p95_cpu_ms"] = percentile95(std::move(cpuSteps));
 }
 
 void BM_StockRowsScroll(benchmark::State &state)

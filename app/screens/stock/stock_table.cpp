@@ -25,6 +25,29 @@ constexpr const char *kKeys[] = {"material", "dimensions", "type", "category", "
                                  "status"};
 
 QFont cellFont() { return KKitStyle::font(13); }
+
+/// The icons of the rows, made once: a page of rows, and every repaint, reuse them.
+const QIcon &markIcon()
+{
+    static const QIcon icon =
+        KIcons::named(QString::fromLatin1(KStockLook::kMarkIcon), KStockLook::kMark);
+    return icon;
+}
+const QIcon &incomingIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("local_shipping"), KStockLook::kViolet);
+    return icon;
+}
+const QIcon &placeIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("place"));
+    return icon;
+}
+const QIcon &infoIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("info"), KTheme::kPrimary);
+    return icon;
+}
 QFont nameFont() { return KKitStyle::font(13, QFont::DemiBold); }
 
 } // namespace
@@ -37,7 +60,7 @@ KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &l
     KRecordRowData row;
     row.key = QString::number(kjson::integer(kjson::at(item, "id")));
     row.leadingImage = stock::_as(item, "photo").trimmed();
-    row.leadingIcon = KIcons::named(QString::fromLatin1(KStockLook::kMarkIcon), KStockLook::kMark);
+    row.leadingIcon = markIcon();
     row.leadingColor = KStockLook::kMark;
     row.leadingGround = KStockLook::kGround;
     row.leadingSide = KStockLook::kSide;
@@ -53,12 +76,12 @@ KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &l
     const QString incoming = stock::_as(item, "incoming");
     if (!incoming.trimmed().isEmpty()) {
         row.chips.append({stock::_as(labels, "incoming") + QLatin1Char(' ') + incoming,
-                          KIcons::named(QStringLiteral("local_shipping"), KStockLook::kViolet),
+                          incomingIcon(),
                           KStockLook::kViolet});
     }
     const QString location = stock::_as(item, "location");
     if (!location.trimmed().isEmpty())
-        row.chips.append({location, KIcons::named(QStringLiteral("place")), std::nullopt});
+        row.chips.append({location, placeIcon(), std::nullopt});
     row.stripe = level;
     row.tappable = true;
     return row;
@@ -225,8 +248,7 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     case KStockTableModel::Actions: {
         const QRectF mark(inner.left(), inner.center().y() - kInfoIcon / 2.0, kInfoIcon,
                           kInfoIcon);
-        KKitStyle::paintIcon(p, mark, KIcons::named(QStringLiteral("info"), KTheme::kPrimary),
-                             KTheme::kPrimary);
+        KKitStyle::paintIcon(p, mark, infoIcon(), KTheme::kPrimary);
         break;
     }
     default: {

@@ -15,9 +15,10 @@ void paintPlaceholder(QPainter &p, const QRectF &box)
     p.setPen(Qt::NoPen);
     p.setBrush(kGround);
     p.drawRoundedRect(box, kRadius, kRadius);
-    const qreal mark = std::round(box.width() * 0.5);
-    const QRectF markBox(box.center().x() - mark / 2, box.center().y() - mark / 2, mark, mark);
-    KKitStyle::paintIcon(p, markBox, KIcons::named(QString::fromLatin1(kMarkIcon), kMark), kMark);
+    const qreal side = std::round(box.width() * 0.5);
+    const QRectF markBox(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    static const QIcon mark = KIcons::named(QString::fromLatin1(kMarkIcon), kMark);
+    KKitStyle::paintIcon(p, markBox, mark, kMark);
     p.restore();
 }
 
