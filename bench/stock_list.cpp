@@ -42,7 +42,8 @@ QList<kjson::Object> makeItems(int count, int first = 0)
         kjson::Object item;
         item["id"] = i + 1;
         item["name"] = "Barra chata aço 1020 para estrutura metálica nº " + std::to_string(i);
-        item["photo"] = i % 4 == 3 ? std::string() : "https://cdn.brisel.test/stock/" + std::to_string(i) + ".jpg";
+        item["photo"] = i % 4 == 3 ? std::string()
+                                   : "https://cdn.brisel.test/stock/" + std::to_string(i) + ".jpg";
         item["measurements"] = "50 × 6 mm";
         item["dimensions"] = std::to_string(3 + i % 4) + " m";
         item["code"] = "EST-" + std::to_string(1000 + i);

@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 /// What the stock list tests share: a test composition root signed in (token "T") in the
 /// workspace "acme" on acme.brisel.test, a loopback server for that host and a foreign one
@@ -82,7 +82,10 @@ public:
     }
 
     /// The requests to the stock page, in order.
-    [[nodiscard]] QList<KLocalHttpRequest> pageRequests() const { return server->requestsTo(kPath); }
+    [[nodiscard]] QList<KLocalHttpRequest> pageRequests() const
+    {
+        return server->requestsTo(kPath);
+    }
     /// The list query of a request without the parameters every request carries.
     [[nodiscard]] static QByteArray listQuery(const KLocalHttpRequest &request)
     {
@@ -143,7 +146,8 @@ inline QByteArray kStockPage(int page, int totalPages, int count, int firstId = 
         filters.push_back(std::move(filter));
     }
     answer["filters"] = std::move(filters);
-    answer["web_url"] = "https:" "//acme.brisel.test/modules/cadastros/material_stock/index.php";
+    answer["web_url"] = "https:"
+                        "//acme.brisel.test/modules/cadastros/material_stock/index.php";
     answer["page"] = page;
     answer["total_pages"] = totalPages;
     answer["items"] = std::move(items);

@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -164,9 +164,8 @@ private Q_SLOTS:
         std::exception_ptr error = kAwaitError([&]() -> QCoro::Task<void> {
             return [](int loaded, int total, int failAt, QList<int> *asked,
                       KStockReload *out) -> QCoro::Task<void> {
-                *out = co_await stockReloadLoadedPages(loaded, [=](int page) {
-                    return fakePage(page, total, failAt, asked);
-                });
+                *out = co_await stockReloadLoadedPages(
+                    loaded, [=](int page) { return fakePage(page, total, failAt, asked); });
             }(loaded, total, failAt, &asked, &result);
         }());
         QTEST(asked, "asked");
@@ -327,8 +326,9 @@ private Q_SLOTS:
     {
         start();
         Held held;
-        m_env->server->onRaw("GET", kPath,
-                             [&](std::shared_ptr<KLocalHttpExchange> e) { held.append(std::move(e)); });
+        m_env->server->onRaw("GET", kPath, [&](std::shared_ptr<KLocalHttpExchange> e) {
+            held.append(std::move(e));
+        });
         QPointer<StockScreen> screen = new StockScreen(QString());
         m_env->navigator->push(screen);
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
@@ -344,7 +344,8 @@ private Q_SLOTS:
         start(QSize(420, 860), "pt");
         servePages(*m_env->server, 3, "{\"title\":\"\"}");
         StockScreen *screen = m_env->open();
-        QCOMPARE(screen->findChild<QLabel *>("stock-title")->text(), QStringLiteral("Estoque (在庫)"));
+        QCOMPARE(screen->findChild<QLabel *>("stock-title")->text(),
+                 QStringLiteral("Estoque (在庫)"));
         auto *counters = screen->findChild<KStatChips *>("stock-counters");
         QVERIFY(counters);
         const QList<KStatChip *> stats = counters->findChildren<KStatChip *>();
@@ -355,15 +356,16 @@ private Q_SLOTS:
         QCOMPARE(*stats.at(1)->stat().color, KStockLook::kBlue);
 
         KActionButton *web = nullptr;
-        for (KActionButton *b : screen->findChild<KPageHero *>("stock-hero")
-                                    ->findChildren<KActionButton *>()) {
+        for (KActionButton *b :
+             screen->findChild<KPageHero *>("stock-hero")->findChildren<KActionButton *>()) {
             if (b->action().label == QStringLiteral("Abrir no BRISEL"))
                 web = b;
         }
         QVERIFY(web);
         click(web);
         QCOMPARE(m_opened,
-                 QList<QUrl>{QUrl("https://acme.brisel.test/modules/cadastros/material_stock/index.php")});
+                 QList<QUrl>{
+                     QUrl("https://acme.brisel.test/modules/cadastros/material_stock/index.php")});
     }
 
     void unscopedShowsOnlyTheTypeAlert()
@@ -384,13 +386,12 @@ private Q_SLOTS:
         start();
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
             const QString type = r.queryValue("stock_type");
-            return KScript::json(200, kStockPage(1, 1, 3, 100,
-                                                 "{\"stock_type\":\"" + type.toUtf8() + "\"}"));
+            return KScript::json(
+                200, kStockPage(1, 1, 3, 100, "{\"stock_type\":\"" + type.toUtf8() + "\"}"));
         });
         StockScreen *screen = m_env->open();
         auto *types = screen->findChild<QWidget *>("stock-types");
-        QCOMPARE(chipNames(types),
-                 (QStringList{"stock-type-utensils", "stock-type-raw_material"}));
+        QCOMPARE(chipNames(types), (QStringList{"stock-type-utensils", "stock-type-raw_material"}));
         KStatChip *utensils = chip(types, "stock-type-utensils");
         QCOMPARE(utensils->stat().label, QStringLiteral("Utensílios  12"));
         QVERIFY(!utensils->stat().icon.isNull());
@@ -400,8 +401,9 @@ private Q_SLOTS:
         QCOMPARE(waitRequest(2), QByteArray("filter=low&page=1&sort=updated_at&direction=desc"));
         QVERIFY(kWaitFor([&] { return chip(screen, "stock-filter-low")->stat().selected; }));
         click(chip(types, "stock-type-utensils"));
-        QCOMPARE(waitRequest(3),
-                 QByteArray("stock_type=utensils&filter=all&page=1&sort=updated_at&direction=desc"));
+        QCOMPARE(
+            waitRequest(3),
+            QByteArray("stock_type=utensils&filter=all&page=1&sort=updated_at&direction=desc"));
         QVERIFY(kWaitFor([&] { return chipNames(types) == QStringList{"stock-type-utensils"}; }));
         QVERIFY(chip(types, "stock-type-utensils")->stat().selected);
         click(chip(types, "stock-type-utensils"));
@@ -471,12 +473,14 @@ private Q_SLOTS:
         start();
         const kjson::Object labels =
             kjson::parse("{\"qty\":\"Qtd\",\"incoming\":\"Entrada\"}")->as_object();
-        const kjson::Object item = kjson::parse(
-            "{\"id\":7,\"name\":\"Barra\",\"measurements\":\"20 mm\",\"dimensions\":\"20 mm\","
-            "\"model\":\"X\",\"code\":\"EST-7\",\"qty\":12,\"min\":\"5\",\"level_label\":\"Baixo\","
-            "\"level_color\":\"#D97706\",\"incoming\":\"3\",\"location\":\"Galpão A\","
-            "\"photo\":\"/uploads/stock/a.png\"}")
-                                       ->as_object();
+        const kjson::Object item =
+            kjson::parse(
+                "{\"id\":7,\"name\":\"Barra\",\"measurements\":\"20 mm\",\"dimensions\":\"20 mm\","
+                "\"model\":\"X\",\"code\":\"EST-7\",\"qty\":12,\"min\":\"5\",\"level_label\":"
+                "\"Baixo\","
+                "\"level_color\":\"#D97706\",\"incoming\":\"3\",\"location\":\"Galpão A\","
+                "\"photo\":\"/uploads/stock/a.png\"}")
+                ->as_object();
         const KRecordRowData row = kStockRecordRow(item, labels);
         QCOMPARE(row.key, QStringLiteral("7"));
         QCOMPARE(row.subtitle, QStringLiteral("20 mm · X · EST-7"));
@@ -528,7 +532,8 @@ private Q_SLOTS:
         click(screen->findChild<QWidget *>("stock-create"));
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("StockCreateScreen"));
-        QCOMPARE(kjson::str(m_env->made.last().values, "stockType"), QStringLiteral("rudazo_boxes"));
+        QCOMPARE(kjson::str(m_env->made.last().values, "stockType"),
+                 QStringLiteral("rudazo_boxes"));
         QCOMPARE(kjson::str(m_env->made.last().values, "browserUrl"),
                  QString::fromUtf8(base + "create.php?stock_type=rudazo_boxes"));
         m_env->navigator->pop(); // nothing came back: nothing happens
@@ -540,7 +545,8 @@ private Q_SLOTS:
             bool reloads;
             bool opens;
         };
-        answer = "{\"can_create\":true,\"stock_type\":\"raw_material\",\"create_target\":{\"args\":{\"url\":\"u\"}}}";
+        answer = "{\"can_create\":true,\"stock_type\":\"raw_material\",\"create_target\":{\"args\":"
+                 "{\"url\":\"u\"}}}";
         screen = m_env->open("raw_material");
         for (const Case &c : {Case{17, true, true}, Case{0, true, false}}) {
             m_env->made.clear();

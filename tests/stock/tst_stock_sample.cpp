@@ -72,19 +72,23 @@ private Q_SLOTS:
         QVERIFY(create->isVisible());
         QTest::mouseClick(create, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_opened.isEmpty(); }));
-        QCOMPARE(m_opened.first().path(), QStringLiteral("/modules/cadastros/material_stock/create.php"));
+        QCOMPARE(m_opened.first().path(),
+                 QStringLiteral("/modules/cadastros/material_stock/create.php"));
         QCOMPARE(m_opened.first().query(), QStringLiteral("stock_type=utensils"));
 
         screen->chooseType("utensils");
         screen->submitSearch(QStringLiteral(" 6+8 "));
-        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->items().size() > 0 &&
-                                      screen->query().type.isEmpty(); }));
+        QVERIFY(kWaitFor([&] {
+            return !screen->isLoading() && screen->items().size() > 0 &&
+                   screen->query().type.isEmpty();
+        }));
         QVERIFY(kWaitFor([&] {
             return kjson::str(screen->items().first(), "name").contains(QStringLiteral("6+8"));
         }));
 
         screen->sortBy("balance", "asc");
-        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->query().sort == u"balance"; }));
+        QVERIFY(
+            kWaitFor([&] { return !screen->isLoading() && screen->query().sort == u"balance"; }));
         QVERIFY(kWaitFor([&] {
             const auto &items = screen->items();
             return items.size() > 1 && kjson::num(kjson::at(items.first(), "qty")).value_or(-1) <=

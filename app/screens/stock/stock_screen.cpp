@@ -44,7 +44,8 @@ constexpr int kCreateRoom = 88;
 
 QCoro::Task<kjson::Object> fetchStockPage(KStockQuery query, int page)
 {
-    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stockPage(), query.forPage(page));
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(KConfig::stockPage(), query.forPage(page));
     co_return co_await std::move(request);
 }
 
@@ -118,10 +119,11 @@ void StockScreen::registerScreen()
 {
     KScreenRegistry::add(QStringLiteral("StockScreen"),
                          [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                             return new StockScreen(kjson::str(kjson::at(values, "stockType")),
-                                                    kjson::isTrue(kjson::at(values, "lockType")) ||
-                                                        kjson::isTrue(kjson::at(values, "typeLocked")),
-                                                    kjson::isTrue(kjson::at(values, "embedded")));
+                             return new StockScreen(
+                                 kjson::str(kjson::at(values, "stockType")),
+                                 kjson::isTrue(kjson::at(values, "lockType")) ||
+                                     kjson::isTrue(kjson::at(values, "typeLocked")),
+                                 kjson::isTrue(kjson::at(values, "embedded")));
                          });
 }
 
@@ -197,7 +199,8 @@ void StockScreen::buildFrame()
     searchPanel->setObjectName(QStringLiteral("stock-search-panel"));
     column->addWidget(searchPanel);
 
-    m_pickType = new KAlert(QString(), KStockLook::kBlue, KIcons::named(QStringLiteral("touch_app")));
+    m_pickType =
+        new KAlert(QString(), KStockLook::kBlue, KIcons::named(QStringLiteral("touch_app")));
     m_pickType->setObjectName(QStringLiteral("stock-pick-type"));
     column->addWidget(m_pickType);
 
@@ -224,8 +227,7 @@ void StockScreen::buildFrame()
     connect(m_rows, &KRecordListView::activated, this,
             [this](const QString &key) { openItem(key.toLongLong()); });
     connect(m_rows->recordModel(), &QAbstractItemModel::modelReset, this, &StockScreen::fitRows);
-    connect(m_rows->recordModel(), &QAbstractItemModel::rowsInserted, this,
-            &StockScreen::fitRows);
+    connect(m_rows->recordModel(), &QAbstractItemModel::rowsInserted, this, &StockScreen::fitRows);
     listColumn->addWidget(m_rows);
 
     m_emptyText = plainText(QString());
@@ -241,10 +243,10 @@ void StockScreen::buildFrame()
     m_more->setObjectName(QStringLiteral("stock-more-row"));
     auto *moreLayout = new QHBoxLayout(m_more);
     moreLayout->setContentsMargins(0, 0, 0, 0);
-    m_moreButton = new KActionButton(
-        KHeroAction{S::t(QStringLiteral("common_more")), KIcons::named(QStringLiteral("expand_more")),
-                    [this] { loadMore(); }, KActionKind::Outline},
-        true);
+    m_moreButton = new KActionButton(KHeroAction{S::t(QStringLiteral("common_more")),
+                                                 KIcons::named(QStringLiteral("expand_more")),
+                                                 [this] { loadMore(); }, KActionKind::Outline},
+                                     true);
     m_moreButton->setObjectName(QStringLiteral("stock-more"));
     moreLayout->addStretch(1);
     moreLayout->addWidget(m_moreButton);
@@ -481,8 +483,8 @@ QCoro::Task<void> StockScreen::create()
         kjson::Object values;
         values["stockType"] = kjson::jstr(m_query.type);
         values["browserUrl"] = kjson::jstr(url);
-        QCoro::Task<QVariant> pushed =
-            KNav::instance().push(KScreenRegistry::make(QStringLiteral("StockCreateScreen"), values));
+        QCoro::Task<QVariant> pushed = KNav::instance().push(
+            KScreenRegistry::make(QStringLiteral("StockCreateScreen"), values));
         const QVariant result = co_await std::move(pushed);
         if (!guard || !result.isValid() || result.isNull())
             co_return;
@@ -589,8 +591,8 @@ void StockScreen::renderTypeChips()
             if (!m_query.type.isEmpty() && key != m_query.type)
                 continue;
             KStat stat;
-            stat.label = stock::_as(entry, "label") + QStringLiteral("  ") +
-                         stock::_as(entry, "count");
+            stat.label =
+                stock::_as(entry, "label") + QStringLiteral("  ") + stock::_as(entry, "count");
             stat.color = KTheme::kPrimary;
             stat.icon = KIcons::of(stock::_as(entry, "icon"), KTheme::kPrimary,
                                    QString::fromLatin1(KStockLook::kMarkIcon));

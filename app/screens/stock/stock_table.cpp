@@ -21,10 +21,12 @@ constexpr int kInfoIcon = 20;
 
 /// Column widths without the gap between columns.
 constexpr int kWidths[KStockTableModel::ColumnCount] = {250, 170, 130, 170, 90, 130, 64};
-constexpr const char *kKeys[] = {"material", "dimensions", "type", "category", "balance",
-                                 "status"};
+constexpr const char *kKeys[] = {"material", "dimensions", "type", "category", "balance", "status"};
 
-QFont cellFont() { return KKitStyle::font(13); }
+QFont cellFont()
+{
+    return KKitStyle::font(13);
+}
 
 /// The icons of the rows, made once: a page of rows, and every repaint, reuse them.
 const QIcon &markIcon()
@@ -48,7 +50,10 @@ const QIcon &infoIcon()
     static const QIcon icon = KIcons::named(QStringLiteral("info"), KTheme::kPrimary);
     return icon;
 }
-QFont nameFont() { return KKitStyle::font(13, QFont::DemiBold); }
+QFont nameFont()
+{
+    return KKitStyle::font(13, QFont::DemiBold);
+}
 
 } // namespace
 
@@ -76,8 +81,7 @@ KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &l
     const QString incoming = stock::_as(item, "incoming");
     if (!incoming.trimmed().isEmpty()) {
         row.chips.append({stock::_as(labels, "incoming") + QLatin1Char(' ') + incoming,
-                          incomingIcon(),
-                          KStockLook::kViolet});
+                          incomingIcon(), KStockLook::kViolet});
     }
     const QString location = stock::_as(item, "location");
     if (!location.trimmed().isEmpty())
@@ -246,8 +250,7 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         break;
     }
     case KStockTableModel::Actions: {
-        const QRectF mark(inner.left(), inner.center().y() - kInfoIcon / 2.0, kInfoIcon,
-                          kInfoIcon);
+        const QRectF mark(inner.left(), inner.center().y() - kInfoIcon / 2.0, kInfoIcon, kInfoIcon);
         KKitStyle::paintIcon(p, mark, infoIcon(), KTheme::kPrimary);
         break;
     }

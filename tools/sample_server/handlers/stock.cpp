@@ -30,7 +30,8 @@ const StockType kTypes[] = {
     {"rudazo_boxes", "Caixas Rudazo", "fa-solid fa-box", 30},
 };
 
-const char *const kPhotos[] = {"bars", "box", "wrench", "bolts", "profile", "drill", "sheet", "pipe"};
+const char *const kPhotos[] = {"bars",    "box",   "wrench", "bolts",
+                               "profile", "drill", "sheet",  "pipe"};
 
 struct Item {
     int id = 0;
@@ -60,8 +61,9 @@ struct Item {
     [[nodiscard]] QString levelLabel() const
     {
         const QString l = level();
-        return l == u"out" ? QStringLiteral("Zerado")
-                           : l == u"low" ? QStringLiteral("Baixo") : QStringLiteral("Normal");
+        return l == u"out"   ? QStringLiteral("Zerado")
+               : l == u"low" ? QStringLiteral("Baixo")
+                             : QStringLiteral("Normal");
     }
 };
 
@@ -72,16 +74,17 @@ QString number(double value)
 
 QList<Item> makeItems()
 {
-    static const char *const utensils[] = {"Chave combinada", "Furadeira de bancada", "Esmerilhadeira",
-                                           "Trena 5 m", "Alicate de pressão", "Serra tico-tico",
-                                           "Parafusadeira", "Morsa de bancada", "Nível de bolha",
-                                           "Martelo de borracha", "Jogo de brocas", "Grampo sargento"};
-    static const char *const raws[] = {"Barra chata aço 1020", "Tubo quadrado", "Cantoneira",
-                                       "Chapa xadrez", "Perfil U", "Barra redonda aço 6+8",
-                                       "Chapa galvanizada", "Tubo redondo inox", "Viga I"};
+    static const char *const utensils[] = {
+        "Chave combinada",    "Furadeira de bancada", "Esmerilhadeira", "Trena 5 m",
+        "Alicate de pressão", "Serra tico-tico",      "Parafusadeira",  "Morsa de bancada",
+        "Nível de bolha",     "Martelo de borracha",  "Jogo de brocas", "Grampo sargento"};
+    static const char *const raws[] = {
+        "Barra chata aço 1020", "Tubo quadrado",     "Cantoneira",
+        "Chapa xadrez",         "Perfil U",          "Barra redonda aço 6+8",
+        "Chapa galvanizada",    "Tubo redondo inox", "Viga I"};
     static const char *const boxes[] = {"Caixa Rudazo P", "Caixa Rudazo M", "Caixa Rudazo G"};
-    static const char *const places[] = {"Galpão A · Prateleira 3", "Galpão B · Piso", "Almoxarifado",
-                                         "", "Pátio externo"};
+    static const char *const places[] = {"Galpão A · Prateleira 3", "Galpão B · Piso",
+                                         "Almoxarifado", "", "Pátio externo"};
     QList<Item> items;
     int id = 1001;
     for (const StockType &type : kTypes) {
@@ -98,13 +101,16 @@ QList<Item> makeItems()
                 item.subcategory = i % 2 ? QStringLiteral("Manuais") : QStringLiteral("Elétricas");
             } else if (item.type == u"raw_material") {
                 item.name = QString::fromUtf8(raws[i % 9]) + QStringLiteral(" #%1").arg(i + 1);
-                item.measurements = QStringLiteral("%1 × %2 mm").arg(20 + (i % 7) * 5).arg(3 + i % 4);
+                item.measurements =
+                    QStringLiteral("%1 × %2 mm").arg(20 + (i % 7) * 5).arg(3 + i % 4);
                 item.dimensions = QStringLiteral("%1 m").arg(3 + i % 4);
                 item.category = QStringLiteral("Aço");
                 item.subcategory = i % 3 ? QStringLiteral("Carbono") : QStringLiteral("Inox");
             } else {
-                item.name = QString::fromUtf8(boxes[i % 3]) + QStringLiteral(" · lote %1").arg(i + 1);
-                item.dimensions = QStringLiteral("%1 × %2 × %3 cm").arg(30 + (i % 3) * 10).arg(20).arg(15);
+                item.name =
+                    QString::fromUtf8(boxes[i % 3]) + QStringLiteral(" · lote %1").arg(i + 1);
+                item.dimensions =
+                    QStringLiteral("%1 × %2 × %3 cm").arg(30 + (i % 3) * 10).arg(20).arg(15);
                 item.category = QStringLiteral("Embalagens");
             }
             item.code = QStringLiteral("EST-%1").arg(id);
@@ -121,7 +127,8 @@ QList<Item> makeItems()
             if (id == 1003)
                 item.photo = QStringLiteral("/uploads/stock/missing.jpg");
             else if (i % 4 != 3)
-                item.photo = QStringLiteral("/uploads/stock/%1.jpg").arg(QString::fromLatin1(kPhotos[(i * 3 + id / 7) % 8]));
+                item.photo = QStringLiteral("/uploads/stock/%1.jpg")
+                                 .arg(QString::fromLatin1(kPhotos[(i * 3 + id / 7) % 8]));
             item.updatedAt = QStringLiteral("2026-12-%1 %2:%3:00")
                                  .arg(1 + (id * 13) % 16, 2, 10, QLatin1Char('0'))
                                  .arg(7 + id % 10, 2, 10, QLatin1Char('0'))
@@ -202,8 +209,9 @@ const KSampleRoute stockRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const auto &request = exchange->request();
-        const QString base = QStringLiteral("https://") +
-                             QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+        const QString base =
+            QStringLiteral("https://") +
+            QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
         static const QList<Item> all = makeItems();
         const QString type = request.queryValue(QStringLiteral("stock_type"));
         const QString filter = request.queryValue(QStringLiteral("filter"));
@@ -227,8 +235,10 @@ const KSampleRoute stockRoute(
         summary["movements_today"] = 4;
         summary["incoming_parts"] = 0;
         for (const char *level : {"low", "out", "ok"}) {
-            summary[QLatin1String(level)] = int(std::count_if(
-                scope.cbegin(), scope.cend(), [&](const Item &i) { return i.level() == QLatin1String(level); }));
+            summary[QLatin1String(level)] =
+                int(std::count_if(scope.cbegin(), scope.cend(), [&](const Item &i) {
+                    return i.level() == QLatin1String(level);
+                }));
         }
         QList<Item> shown;
         for (const Item &item : std::as_const(scope)) {
@@ -242,9 +252,11 @@ const KSampleRoute stockRoute(
             return asc ? c < 0 : c > 0;
         });
         const int totalPages = std::max<int>(1, int((shown.size() + kPerPage - 1) / kPerPage));
-        const int page = std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, totalPages);
+        const int page =
+            std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, totalPages);
         QJsonArray items;
-        for (qsizetype i = qsizetype(page - 1) * kPerPage; i < shown.size() && i < qsizetype(page) * kPerPage; ++i)
+        for (qsizetype i = qsizetype(page - 1) * kPerPage;
+             i < shown.size() && i < qsizetype(page) * kPerPage; ++i)
             items.append(itemJson(shown.at(i)));
 
         QJsonArray types;
@@ -294,8 +306,9 @@ const KSampleRoute stockRoute(
         if (type == u"utensils") {
             answer["create_target"] = QJsonObject{
                 {"route", "web"},
-                {"args", QJsonObject{{"url", base + QStringLiteral("/modules/cadastros/material_stock/"
-                                                                   "create.php?stock_type=utensils")}}}};
+                {"args",
+                 QJsonObject{{"url", base + QStringLiteral("/modules/cadastros/material_stock/"
+                                                           "create.php?stock_type=utensils")}}}};
         }
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
