@@ -49,6 +49,21 @@ QCoro::Task<kjson::Object> fetchStockPage(KStockQuery query, int page)
     co_return co_await std::move(request);
 }
 
+/// One list page and its items (a list member of another kind fails like the request).
+struct ListPage {
+    kjson::Object answer;
+    QList<kjson::Object> items;
+};
+
+QCoro::Task<ListPage> fetchListPage(KStockQuery query, int page)
+{
+    QCoro::Task<kjson::Object> request = fetchStockPage(std::move(query), page);
+    ListPage out;
+    out.answer = co_await std::move(request);
+    out.items = stock::_al(kjson::at(out.answer, "items"));
+    co_return out;
+}
+
 const kjson::Object &emptyObject()
 {
     static const kjson::Object empty;
@@ -291,14 +306,11 @@ QCoro::Task<void> StockScreen::load(KLoadTicket ticket)
     m_loading = !m_page.has_value();
     if (m_loading)
         render();
-    const KStockQuery query = m_query;
-    kjson::Object answer;
-    QList<kjson::Object> items;
+    ListPage fetched;
     std::exception_ptr failure;
     try {
-        QCoro::Task<kjson::Object> request = fetchStockPage(query, 1);
-        answer = co_await std::move(request);
-        items = stock::_al(kjson::at(answer, "items"));
+        QCoro::Task<ListPage> request = fetchListPage(m_query, 1);
+        fetched = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -314,9 +326,9 @@ QCoro::Task<void> StockScreen::load(KLoadTicket ticket)
         renderMore();
         co_return;
     }
-    m_page = std::move(answer);
+    m_page = std::move(fetched.answer);
     m_loadedPage = 1;
-    m_items = std::move(items);
+    m_items = std::move(fetched.items);
     render();
 }
 
@@ -331,15 +343,12 @@ QCoro::Task<void> StockScreen::runLoadMore(KLoadTicket ticket)
 {
     m_loadingMore = true;
     renderMore();
-    const KStockQuery query = m_query;
     const int page = m_loadedPage + 1;
-    kjson::Object answer;
-    QList<kjson::Object> items;
+    ListPage fetched;
     std::exception_ptr failure;
     try {
-        QCoro::Task<kjson::Object> request = fetchStockPage(query, page);
-        answer = co_await std::move(request);
-        items = stock::_al(kjson::at(answer, "items"));
+        QCoro::Task<ListPage> request = fetchListPage(m_query, page);
+        fetched = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -352,10 +361,10 @@ QCoro::Task<void> StockScreen::runLoadMore(KLoadTicket ticket)
         renderMore();
         co_return;
     }
-    m_page = std::move(answer);
+    m_page = std::move(fetched.answer);
     m_loadedPage = page;
-    m_items += items;
-    render(std::move(items));
+    m_items += fetched.items;
+    render(std::move(fetched.items));
 }
 
 void StockScreen::reloadKeepingPages()
