@@ -6,7 +6,7 @@
 // Run with `make bench`.
 #include "bench_support.h"
 
-#include "core/services.h"
+#include "shell/services.h"
 #include "screens/stock/stock_table.h"
 #include "ui/kit/record_list.h"
 

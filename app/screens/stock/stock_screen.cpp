@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "core/timers.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -85,13 +86,6 @@ QVBoxLayout *flatColumn(QWidget *host, int spacing = 0)
     return column;
 }
 
-QLabel *plainText(const QString &text, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 namespace {
@@ -117,10 +111,10 @@ StockScreen::StockScreen(QString stockType, bool lockType, bool embedded, QWidge
     m_query.type = m_initialType;
     // With a page shown, a failed load leaves it as it was and says nothing.
     setReloadFailure(KReloadFailure::Silent);
-    m_searchDelay = new QTimer(this);
+    m_searchDelay = KTimers::make(this);
     m_searchDelay->setSingleShot(true);
     m_searchDelay->setInterval(kSearchDelay);
-    connect(m_searchDelay, &QTimer::timeout, this, [this] { reload(); });
+    connect(m_searchDelay, &KTimer::timeout, this, [this] { reload(); });
     buildFrame();
     render();
 }
@@ -245,7 +239,7 @@ void StockScreen::buildFrame()
     connect(m_rows->recordModel(), &QAbstractItemModel::rowsInserted, this, &StockScreen::fitRows);
     listColumn->addWidget(m_rows);
 
-    m_emptyText = plainText(QString());
+    m_emptyText = kPlainLabel(QString());
     m_emptyText->setObjectName(QStringLiteral("stock-empty-text"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);

@@ -19,7 +19,7 @@ class KStockTable;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
-class QTimer;
+class KTimer;
 class QVBoxLayout;
 
 /// The stock list: the items of one stock type (or of every type) as the server's stock page
@@ -105,7 +105,7 @@ private:
     int m_loadedPage = 1;
     KStockQuery m_query;
 
-    QTimer *m_searchDelay = nullptr;
+    KTimer *m_searchDelay = nullptr;
     QLabel *m_title = nullptr;
     QStackedLayout *m_body = nullptr;
     KLoading *m_loadingView = nullptr;

@@ -213,10 +213,10 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRect cell = option.rect;
-    p.fillRect(cell, KKitStyle::surface());
+    p.fillRect(cell, KTheme::kSurface);
     if (option.state & QStyle::State_MouseOver)
-        p.fillRect(cell, KKitStyle::withAlpha(KKitStyle::ink(), 0.03));
-    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KKitStyle::slate200());
+        p.fillRect(cell, KKitStyle::withAlpha(KTheme::kInk, 0.03));
+    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
     const QRect inner = cell.adjusted(kGap / 2, kPadV, -kGap / 2, -kPadV);
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
@@ -242,7 +242,7 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const int lineHeight = QFontMetrics(font).height();
         int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
         p.setFont(font);
-        p.setPen(KKitStyle::ink());
+        p.setPen(KTheme::kInk);
         for (const QString &line : lines) {
             p.drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
             y += lineHeight;
@@ -259,7 +259,7 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         const QFont font = status ? KKitStyle::font(13, QFont::DemiBold) : cellFont();
         p.setFont(font);
         p.setPen(status ? index.data(KStockTableModel::LevelColorRole).value<QColor>()
-                        : KKitStyle::text());
+                        : KTheme::kText);
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
         const int lineHeight = QFontMetrics(font).height();
         int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
