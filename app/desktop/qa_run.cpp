@@ -267,6 +267,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             throw KQaError("INVALID_NATIVE_FORM_QA_ROUTE");
         nav.id = n >= 3 ? toInteger(p[2]) : 0;
         nav.args = *args;
+    } else if (first == QLatin1String("stock") && n >= 2) {
+        text("type", p[1]);
     } else if (first == QLatin1String("stock_panel") && n >= 2) {
         text("tab", p[1]);
     } else if (first == QLatin1String("receipt_detail") && n >= 4) {
