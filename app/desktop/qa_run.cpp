@@ -338,11 +338,12 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("home") || first == QLatin1String("tasks") ||
-               first == QLatin1String("reports")) {
+               first == QLatin1String("reports") || first == QLatin1String("more")) {
         nav.kind = KQaNavigation::Kind::Tab;
-        nav.tab = first == QLatin1String("home")    ? KNav::HomeTab
-                  : first == QLatin1String("tasks") ? KNav::TasksTab
-                                                    : KNav::ReportsTab;
+        nav.tab = first == QLatin1String("home")      ? KNav::HomeTab
+                  : first == QLatin1String("tasks")   ? KNav::TasksTab
+                  : first == QLatin1String("reports") ? KNav::ReportsTab
+                                                      : KNav::MoreTab;
     } else if (first != QLatin1String("sales_revenue") && first != QLatin1String("request_hub") &&
                first != QLatin1String("service_provision") &&
                first != QLatin1String("factory_list")) {

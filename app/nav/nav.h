@@ -43,7 +43,7 @@ public:
     using NewTabOpener = std::function<void(const QString &route, const KOpenParams &params)>;
 
     /// Tab indices passed to `goToTab`.
-    enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3 };
+    enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3, MoreTab = 4 };
 
     // Registration by the root view and the shells.
     /// The application's top-level navigator (the root view sets it once it exists).

@@ -1,13 +1,15 @@
 #include "brisel_build_config.h"
 #include "nav/nav.h"
+#include "ui/runtime/completion.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
-#include <QCoro/QCoroProcess>
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -16,6 +18,26 @@ Q_LOGGING_CATEGORY(lcVelchat, "brisel.velchat")
 namespace {
 
 constexpr int kQueryTimeoutMs = 3000;
+
+/// Waits until `process` reaches `signal` (true), fails to start or `ms` pass (false). Its
+/// connections live on a timer of this frame, so a signal that comes after the wait ended
+/// reaches nothing (QCoro's own process waits leave a queued call that can outlive them).
+template <typename Signal>
+QCoro::Task<bool> waitProcess(QProcess *process, Signal signal, int ms)
+{
+    KCompletion<bool> done;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(process, signal, &timer, [done] { done.complete(true); });
+    QObject::connect(process, &QProcess::errorOccurred, &timer, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done.complete(false);
+    });
+    QObject::connect(&timer, &QTimer::timeout, &timer, [done] { done.complete(false); });
+    timer.start(ms);
+    const bool reached = co_await done;
+    co_return reached;
+}
 
 bool isChatKey(const QString &text)
 {
@@ -49,12 +71,17 @@ QCoro::Task<bool> KVelchat::canOpenScheme()
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start();
-    if (!co_await qCoro(process.get()).waitForStarted(kQueryTimeoutMs))
+    if (process->state() == QProcess::Starting &&
+        !co_await waitProcess(process.get(), &QProcess::started, kQueryTimeoutMs))
         co_return false;
-    if (!co_await qCoro(process.get()).waitForFinished(kQueryTimeoutMs)) {
+    if (process->state() == QProcess::NotRunning && process->error() == QProcess::FailedToStart)
+        co_return false;
+    if (process->state() != QProcess::NotRunning &&
+        !co_await waitProcess(process.get(), &QProcess::finished, kQueryTimeoutMs)) {
         // Killed and reaped before the process object goes, which would otherwise block here.
         process->kill();
-        co_await qCoro(process.get()).waitForFinished(kQueryTimeoutMs);
+        if (process->state() != QProcess::NotRunning)
+            co_await waitProcess(process.get(), &QProcess::finished, kQueryTimeoutMs);
         co_return false;
     }
     co_return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 &&

@@ -17,6 +17,7 @@
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "shell/shell_log.h"
+#include "ui/clock/clock_pulse_icon.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/tab_focus.h"
@@ -124,12 +125,6 @@ QWidget *titledPage(const QString &titleKey, QWidget *content)
 
 } // namespace
 
-QIcon KClockPulseIcon::icon(int size)
-{
-    Q_UNUSED(size);
-    return KIcons::named(QStringLiteral("punch_clock"), KTheme::kPrimary);
-}
-
 KNavDestination::KNavDestination(int index, const QString &key, QWidget *parent)
     : QToolButton(parent), m_index(index), m_badge(new QLabel(this))
 {
@@ -158,10 +153,38 @@ QString KNavDestination::badge() const
     return m_badge->isHidden() ? QString() : m_badge->text();
 }
 
+void KNavDestination::setIconView(QWidget *view)
+{
+    delete m_iconView;
+    m_iconView = view;
+    // The button keeps an empty icon of its usual size so that its label stays in place.
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    setIcon(QIcon(blank));
+    view->setParent(this);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->show();
+    placeIconView();
+    m_badge->raise();
+}
+
 void KNavDestination::resizeEvent(QResizeEvent *event)
 {
     QToolButton::resizeEvent(event);
+    placeIconView();
     placeBadge();
+}
+
+void KNavDestination::placeIconView()
+{
+    if (!m_iconView)
+        return;
+    // Text under icon: the style draws the icon centred in a band 4 px higher than the icon
+    // at the top of the button; the label fills the rest.
+    const QRect content = contentsRect();
+    const int band = iconSize().height() + 4;
+    const QPoint centre(content.center().x() + 1, content.top() + band / 2);
+    m_iconView->move(centre - QPoint(m_iconView->width() / 2, m_iconView->height() / 2));
 }
 
 void KNavDestination::placeBadge()
@@ -445,7 +468,7 @@ void KMobileShell::rebuildBar(const Counts &c)
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             if (info == &kClock) {
-                button->setIcon(KClockPulseIcon::icon(kIconSize));
+                button->setIconView(new KClockPulseIcon(kIconSize));
                 button->setToolTip(S::t(QStringLiteral("clock_fab_hint")));
             } else {
                 button->setIcon(KIcons::named(QString::fromLatin1(info->icon)));

@@ -14,13 +14,6 @@ class QHBoxLayout;
 class QStackedLayout;
 class QStackedWidget;
 
-/// The clock-in glyph of the bottom bar: a static punch-clock icon.
-class KClockPulseIcon final {
-public:
-    KClockPulseIcon() = delete;
-    [[nodiscard]] static QIcon icon(int size = 24);
-};
-
 /// One destination of the shell's bottom bar: icon over label, checkable, with a count badge
 /// in its top-right corner (child "<key>-badge", hidden while empty). objectName: its key.
 class KNavDestination final : public QToolButton {
@@ -31,14 +24,19 @@ public:
     /// The badge text; empty hides it.
     void setBadge(const QString &text);
     [[nodiscard]] QString badge() const;
+    /// Shows `view` (taken over) centred where the icon is drawn, in place of the icon.
+    void setIconView(QWidget *view);
+    [[nodiscard]] QWidget *iconView() const { return m_iconView; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeBadge();
+    void placeIconView();
     int m_index;
     QLabel *m_badge;
+    QWidget *m_iconView = nullptr;
 };
 
 /// The signed-in user's home frame. From 900 px wide it shows the desktop shell instead; below

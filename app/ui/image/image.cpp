@@ -91,6 +91,13 @@ bool KImage::makeProvider(KCachedImage *provider) const
 {
     // Kept out of the coroutine: an optional held across a suspension point is mishandled by
     // the compiler in use.
+    if (m_options.direct) {
+        if (m_options.url.trimmed().isEmpty())
+            return false;
+        *provider = KCachedImage(m_options.url, m_options.headers,
+                                 KMedia::pixelWidth(decodeLogicalWidth(), ratio()));
+        return true;
+    }
     auto made = KMedia::provider(m_options.url, m_options.headers, ratio(), decodeLogicalWidth());
     if (!made)
         return false;

@@ -32,6 +32,9 @@ public:
         QColor background;              ///< behind placeholder and fallback icon
         QString semanticLabel;
         double devicePixelRatio = 0; ///< 0: the widget's own
+        /// Load `url` exactly as given, with `headers` only: never through the media endpoint
+        /// and without the session's credentials (pictures that server texts name).
+        bool direct = false;
     };
 
     explicit KImage(Options options, QWidget *parent = nullptr);

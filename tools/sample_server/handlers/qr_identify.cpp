@@ -1,26 +1,23 @@
 // Identification of scanned QR codes: the multipart field "code" decides the answer. Codes
 // that name a ticket, a staff badge, a stock material or a goods receipt are recognised by a
 // word in them; anything else is refused as the server does for a code the user may not see.
+#include "multipart.h"
 #include "sample_server.h"
-
-#include <QRegularExpression>
 
 namespace {
 
 /// The text of the multipart field "code", or an empty text.
-QString codeField(const QByteArray &body)
+QString codeField(const KLocalHttpRequest &request)
 {
-    static const QRegularExpression field(
-        QStringLiteral("name=\"code\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = field.match(QString::fromUtf8(body));
-    return m.hasMatch() ? m.captured(1) : QString();
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+    const KSamplePart *code = parts ? kSamplePart(*parts, QStringLiteral("code")) : nullptr;
+    return code ? QString::fromUtf8(code->value) : QString();
 }
 
 const KSampleRoute kQrIdentify(
     "POST", "/api/mobile/v1/qr_identify.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const QString code = codeField(exchange->request().body);
+        const QString code = codeField(exchange->request());
         if (code.contains(QStringLiteral("ticket")))
             kSampleJson(exchange, 200, R"({"type":"ticket","ticket_id":"42"})");
         else if (code.contains(QStringLiteral("badge")))

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QStringList>
+
+/// The choice between a user-written text as translated for the reader and as it was written.
+/// A record carries the translation in `<field>` and, when a translation is shown in its
+/// place, the written text in `<field>_original`. Pure functions; any thread.
+
+/// The text of `field` (empty when missing); with `showOriginal`, its `<field>_original` when
+/// that is a text that is not blank.
+[[nodiscard]] QString readerText(const kjson::Object &record, const QString &field,
+                                 bool showOriginal = false);
+/// True when, for any of `fields`, the original and the shown text differ (both trimmed).
+[[nodiscard]] bool readerHasOriginal(const kjson::Object &record, const QStringList &fields);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPushButton>
+
+/// One work-location row of the clock confirmation: icon and label; the selected row has a
+/// blue 2-pixel border (#2563EB) on a pale blue ground and reports itself checked to
+/// accessibility. A row without a tap action is inert. objectName: "clockLoc_<value>".
+/// UI thread.
+class KClockLocationButton final : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr QColor kSelectedBorder{0x25, 0x63, 0xEB};
+    static constexpr QColor kSelectedGround{0xEF, 0xF6, 0xFF};
+
+    KClockLocationButton(const QString &value, const QString &label, const QString &icon,
+                         bool selected, bool tappable, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &value() const { return m_value; }
+    void setSelected(bool selected);
+    [[nodiscard]] bool selected() const { return isChecked(); }
+
+protected:
+    // An inert row neither takes a press (whatever delivers it) nor changes its state.
+    [[nodiscard]] bool hitButton(const QPoint &pos) const override;
+    void nextCheckState() override;
+
+private:
+    void applyLook();
+    QString m_value;
+    bool m_tappable;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "local_http_server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// One part of a multipart/form-data body.
+struct KSamplePart {
+    QString name;
+    QString fileName; ///< empty for a text field
+    bool file = false;
+    QByteArray value;
+};
+
+/// The parts of a request's multipart/form-data body, in order; nothing when the request is
+/// not multipart.
+[[nodiscard]] std::optional<QList<KSamplePart>> kSampleMultipart(const KLocalHttpRequest &request);
+/// The first part of that name, if any.
+[[nodiscard]] const KSamplePart *kSamplePart(const QList<KSamplePart> &parts, const QString &name);
