@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
@@ -325,6 +326,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             text("id", p[2]);
         if (n >= 2 && p[1] == QLatin1String("new"))
             text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("doorbell")) {
+        // The doorbell is off in screenshot runs; this asks the server once and shows its card.
+        nav.kind = KQaNavigation::Kind::Doorbell;
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
@@ -364,6 +368,9 @@ void KQaShot::navigate(const QString &entry) const
         break;
     case KQaNavigation::Kind::ScanCheck:
         openScanCheck(nav.key == QLatin1String("dialog"));
+        break;
+    case KQaNavigation::Kind::Doorbell:
+        KDoorbell::instance().check();
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;

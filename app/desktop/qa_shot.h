@@ -26,7 +26,7 @@ public:
 /// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
 /// `key` "dialog" for its test dialog open). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale, ScanCheck };
+    enum class Kind { Open, Tab, TextScale, ScanCheck, Doorbell };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;

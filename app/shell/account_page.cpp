@@ -5,6 +5,7 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "foundation/push.h"
 #include "kits/notify/push_texts.h"
 #include "kits/whats_new/history_screen.h"
 #include "kits/whats_new/strings.h"
@@ -102,6 +103,8 @@ QCoro::Task<void> KAccountPage::onSignOut()
 
 QCoro::Task<void> KAccountPage::signOut()
 {
+    // While the bearer is still valid: the server forgets this device's push token.
+    co_await KPush::unregister();
     try {
         const QString url = KConfig::logout();
         co_await KApi::instance().post(url);

@@ -251,7 +251,7 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     connect(&KSession::instance(), &KSession::changed, this, &KMobileShell::onSession);
     connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
     if (!qaShot())
-        KDoorbell::start();
+        KDoorbell::instance().start();
     KHub::instance().refresh();
     loadMenu();
     if (!qaShot())
@@ -263,7 +263,7 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
 
 KMobileShell::~KMobileShell()
 {
-    KDoorbell::stop();
+    KDoorbell::instance().stop();
     KNav::instance().releaseGoToTab(this);
 }
 

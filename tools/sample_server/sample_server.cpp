@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -50,6 +51,16 @@ KSampleGate::KSampleGate(KSampleGateCheck check)
 KSampleRoute::KSampleRoute(const char *method, const char *path, KSampleHandler handler)
 {
     registry().push_back({QByteArray(method), QString::fromUtf8(path), std::move(handler)});
+}
+
+QString kSampleFormField(const QByteArray &body, const QString &name)
+{
+    const QRegularExpression field(
+        QStringLiteral("name=\"") + QRegularExpression::escape(name) +
+            QStringLiteral("\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = field.match(QString::fromUtf8(body));
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,

@@ -63,6 +63,9 @@ private:
     bool m_verbose = false;
 };
 
+/// The text of a multipart form field in a request body, or an empty text.
+QString kSampleFormField(const QByteArray &body, const QString &name);
+
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                  const QByteArray &json);

@@ -3,24 +3,12 @@
 // word in them; anything else is refused as the server does for a code the user may not see.
 #include "sample_server.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-/// The text of the multipart field "code", or an empty text.
-QString codeField(const QByteArray &body)
-{
-    static const QRegularExpression field(
-        QStringLiteral("name=\"code\"\\r\\n(?:[^\\r\\n]+\\r\\n)*\\r\\n(.*?)\\r\\n--"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = field.match(QString::fromUtf8(body));
-    return m.hasMatch() ? m.captured(1) : QString();
-}
 
 const KSampleRoute kQrIdentify(
     "POST", "/api/mobile/v1/qr_identify.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const QString code = codeField(exchange->request().body);
+        const QString code = kSampleFormField(exchange->request().body, QStringLiteral("code"));
         if (code.contains(QStringLiteral("ticket")))
             kSampleJson(exchange, 200, R"({"type":"ticket","ticket_id":"42"})");
         else if (code.contains(QStringLiteral("badge")))
