@@ -58,7 +58,7 @@ void KDoorbellPhoto::setBytes(const std::optional<QByteArray> &bytes)
     m_image = QImage();
     m_broken = false;
     if (bytes) {
-        m_image = QImage::fromData(*bytes, "JPG");
+        m_image = QImage::fromData(*bytes);
         m_broken = m_image.isNull();
     }
     update();

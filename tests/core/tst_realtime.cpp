@@ -42,7 +42,8 @@ struct Probe {
         askTimes << sinceAsk.elapsed();
         if (providerThrows)
             throw std::runtime_error("token call failed");
-        co_return url;
+        std::optional<QUrl> answer = url; // QCoro moves from what co_return names
+        co_return answer;
     }
 };
 

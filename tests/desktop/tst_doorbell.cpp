@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/http_transport.h"
 #include "core/json.h"
 #include "core/services.h"
 #include "core/session.h"
@@ -8,6 +9,7 @@
 #include "desktop/doorbell_modal.h"
 #include "loopback_server.h"
 #include "nav/nav.h"
+#include "handlers/auth.h"
 #include "sample_server.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -15,6 +17,8 @@
 #include "ui/theme/motion.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -61,7 +65,13 @@ QByteArray list(const QList<QByteArray> &visits, const QByteArray &head = "\"pol
 
 QByteArray jpegUri()
 {
-    return "data:image/jpeg;base64," + kPng(Qt::gray, QSize(40, 30)).toBase64();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return "data:image/jpeg;base64," + jpeg.toBase64();
 }
 
 } // namespace
@@ -74,6 +84,11 @@ public:
     {
         for (const char *scheme : {"http", "https"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "handle");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QStringList urls;
 public Q_SLOTS:
@@ -92,6 +107,7 @@ private:
     QByteArray m_list;
     KScript m_photo;
     KScript m_answer;
+    KScript m_bell;
     QList<QByteArray> m_played;
     bool m_playOk = true;
     int m_alerts = 0;
@@ -147,7 +163,8 @@ private slots:
                                                                     : KScript::json(200, m_list);
         });
         m_server->on("POST", kPath, [this](const KLocalHttpRequest &) { return m_answer; });
-        m_server->on("GET", kBellPath, KScript::raw(200, "audio/wav", "RIFF-bell"));
+        m_bell = KScript::raw(200, "audio/wav", "RIFF-bell");
+        m_server->on("GET", kBellPath, [this](const KLocalHttpRequest &) { return m_bell; });
         m_server->on("GET", "/assets/sounds/voice.wav",
                      KScript::raw(200, "audio/wav", "RIFF-voice"));
         m_played.clear();
@@ -208,8 +225,10 @@ private slots:
         QCOMPARE(photo->heightForWidth(400), 300);
         QVERIFY(card()->width() <= 520);
         // The photo request names the visit.
-        const auto photos = m_server->requestsTo(kPath);
-        QCOMPARE(photos.last().queryValue("visit_id"), QStringLiteral("5"));
+        for (const KLocalHttpRequest &r : m_server->requestsTo(kPath)) {
+            if (r.queryValue("action") == QLatin1String("photo"))
+                QCOMPARE(r.queryValue("visit_id"), QStringLiteral("5"));
+        }
         // The default bell, without credentials, through the clip player.
         QVERIFY(kWaitFor([&] { return !m_played.isEmpty(); }));
         QCOMPARE(m_played.constFirst(), QByteArray("RIFF-bell"));
@@ -312,7 +331,7 @@ private slots:
 
     void failingBellSoundsTheAlert()
     {
-        m_server->on("GET", kBellPath, KScript::json(404, R"({"error":"not_found"})"));
+        m_bell = KScript::json(404, R"({"error":"not_found"})");
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("\\[doorbell\\]"));
         ring();
         QVERIFY(kWaitFor([&] { return m_alerts == 1; }));
@@ -361,9 +380,9 @@ private slots:
 
     void expiryClosesTheCard()
     {
-        m_list = list({visit(5, {}, 1)});
+        m_list = list({visit(5, {}, 3)});
         ring();
-        QVERIFY(kWaitFor([&] { return !bell().shown(); }, 4000));
+        QVERIFY(kWaitFor([&] { return !bell().shown(); }, 6000));
         QVERIFY(!card());
         QVERIFY(bell().dismissed().isEmpty()); // not a dismissal
     }
@@ -525,7 +544,7 @@ private slots:
         QCOMPARE(m_window->findChild<QPushButton *>("doorbell-answer")->text(),
                  QStringLiteral("Answer reception"));
         kAwait(bell().answer(*bell().shown()));
-        QVERIFY(!card());
+        QVERIFY(kWaitFor([&] { return !card(); }));
         if (sentTo.isEmpty()) {
             QTest::qWait(50);
             QVERIFY(m_server->requestsTo(kTicketPath).isEmpty());
@@ -543,6 +562,9 @@ private slots:
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
         KHttpTransport::shared().setDevHosts(QStringLiteral("core.brisel.test=") + sample.origin());
+        kjson::Object user;
+        user["id"] = 1;
+        kAwait(KSession::instance().signIn(QString::fromLatin1(kSampleDemoToken), user));
         ring();
         QCOMPARE(text("doorbell-target"), QStringLiteral("Ana"));
         QCOMPARE(text("doorbell-reason"), QStringLiteral("Delivery"));

@@ -168,7 +168,7 @@ private slots:
                      KScript::json(200, R"({"item":{"web_url":"","target":{"route":"office",)"
                                         R"("id":"77","args":{}}}})"));
         KPush::routeData(
-            data(R"({"url":"https://core.brisel.test/modules/notifications/view?id=42"})"));
+            data("{\"url\":\"https://core.brisel.test/modules/notifications/view?id=42\"}"));
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_server->lastTo("/api/mobile/brisel/v1/notifications.php")->queryValue("id"),
                  QStringLiteral("42"));
@@ -181,7 +181,7 @@ private slots:
         m_server->on("GET", "/api/mobile/brisel/v1/notifications.php",
                      KScript::json(500, R"({"error":"boom"})"));
         KPush::routeData(
-            data(R"({"url":"https://core.brisel.test/modules/notifications/view?id=42"})"));
+            data("{\"url\":\"https://core.brisel.test/modules/notifications/view?id=42\"}"));
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.constFirst().className, QStringLiteral("NotificationsScreen"));
     }
