@@ -367,7 +367,7 @@ QCoro::Task<void> KDoorbell::check(qint64 visitId, bool fromTap)
             co_return;
         }
     }
-    if (!chosen && !(visitId >= 1 && fromTap)) {
+    if (!chosen) {
         for (const KDoorbellItem &item : *items) {
             if (!m_dismissed.contains(item.visitId)) {
                 chosen = item;
@@ -493,6 +493,16 @@ QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
 }
 
 QCoro::Task<bool> KDoorbell::playClip(QUrl uri, QPointer<QObject> owner)
+{
+    try {
+        const bool played = co_await fetchAndPlay(std::move(uri), owner);
+        co_return played;
+    } catch (...) {
+        co_return false; // sounds never fail visibly
+    }
+}
+
+QCoro::Task<bool> KDoorbell::fetchAndPlay(QUrl uri, QPointer<QObject> owner)
 {
     KHttpRequest request;
     request.url = uri;

@@ -144,6 +144,7 @@ private:
     QCoro::Task<void> loadPhoto(quint64 serial, qint64 visitId);
     QCoro::Task<void> announce(quint64 serial, KDoorbellItem item);
     QCoro::Task<bool> playClip(QUrl uri, QPointer<QObject> owner);
+    QCoro::Task<bool> fetchAndPlay(QUrl uri, QPointer<QObject> owner);
     QCoro::Task<void> openCall(QString page);
     void toast(const QString &text);
     void setAnswering(bool on);
