@@ -425,7 +425,7 @@ QCoro::Task<void> KDoorbell::runCard(quint64 serial, QPointer<KDoorbellModal> mo
         co_return;
     KOverlayOptions options;
     options.objectName = QStringLiteral("doorbell-modal");
-    options.maxWidth = 520;
+    options.maxWidth = KDoorbellModal::kMaxWidth;
     options.scrimOpacity = 0.85;
     options.barrierDismissible = false;
     options.backDismissible = true;

@@ -1,6 +1,7 @@
 #include "desktop/doorbell_modal.h"
 
 #include "ui/kit/spinner_base.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,9 +111,12 @@ KDoorbellModal::KDoorbellModal(KDoorbellItem item, KDoorbell *doorbell, QWidget 
     outer->addWidget(scroll);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("doorbell-body"));
-    body->setAutoFillBackground(false);
     scroll->setWidget(body);
+    // The card's own white surface shows through.
+    body->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    m_body = body;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceXl);
@@ -181,6 +187,7 @@ KDoorbellModal::KDoorbellModal(KDoorbellItem item, KDoorbell *doorbell, QWidget 
             m_doorbell->close(true);
     });
     column->addWidget(m_close);
+    column->addStretch(1);
 
     connect(doorbell, &KDoorbell::photoChanged, this, [this] {
         if (m_doorbell)
@@ -188,6 +195,18 @@ KDoorbellModal::KDoorbellModal(KDoorbellItem item, KDoorbell *doorbell, QWidget 
     });
     connect(doorbell, &KDoorbell::answeringChanged, this, &KDoorbellModal::syncAnswering);
     syncAnswering();
+}
+
+QSize KDoorbellModal::sizeHint() const
+{
+    // The whole card when it fits: the overlay keeps it within the window, and the scroll area
+    // takes over only when the window is too low.
+    int width = std::min(kMaxWidth, m_body->sizeHint().width());
+    if (const QWidget *frame = window(); frame && frame != this)
+        width = std::min(width, frame->width() - 2 * KOverlayOptions().sideGap);
+    const int height =
+        m_body->hasHeightForWidth() ? m_body->heightForWidth(width) : m_body->sizeHint().height();
+    return {width, height};
 }
 
 void KDoorbellModal::syncAnswering()

@@ -20,12 +20,16 @@ public:
     [[nodiscard]] QPushButton *answerButton() const { return m_answer; }
     [[nodiscard]] QPushButton *closeButton() const { return m_close; }
     [[nodiscard]] KDoorbellPhoto *photoView() const { return m_photo; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+    static constexpr int kMaxWidth = 520;
 
 private:
     void syncAnswering();
 
     KDoorbellItem m_item;
     QPointer<KDoorbell> m_doorbell;
+    QWidget *m_body = nullptr;
     KDoorbellPhoto *m_photo = nullptr;
     QPushButton *m_answer = nullptr;
     QPushButton *m_close = nullptr;
