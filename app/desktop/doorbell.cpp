@@ -586,7 +586,7 @@ QCoro::Task<void> KDoorbell::openCall(QString page)
 {
     const QUrl base(KConfig::baseUrl());
     const QUrl target = base.resolved(QUrl(page.trimmed()));
-    if (page.trimmed().isEmpty() || !isHttpsOn(target, base)) {
+    if (!isHttpsOn(target, base)) {
         qCInfo(lcDoorbell) << "[doorbell] página de chamada fora do workspace; nada aberto";
         co_return;
     }
