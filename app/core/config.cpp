@@ -1,6 +1,8 @@
 #include "core/config.h"
 
+#include "core/host_rules.h"
 #include "core/http_transport.h"
+#include "core/session.h"
 #include "core/workspace.h"
 
 #include "brisel_build_config.h"
@@ -46,8 +48,18 @@ bool KConfig::isCredentialOrigin(const QUrl &url)
 {
     if (!url.isValid() || url.scheme() != QLatin1String("https"))
         return false;
-    return KHttpTransport::sameOrigin(url, QUrl(baseUrl())) ||
-           KHttpTransport::sameOrigin(url, QUrl(coreBaseUrl()));
+    return KHostRules::sameOrigin(url, QUrl(baseUrl())) ||
+           KHostRules::sameOrigin(url, QUrl(coreBaseUrl()));
+}
+
+KHttpHeaders KConfig::credentialHeaders(const QUrl &url)
+{
+    if (!KSession::hasInstance() || !isCredentialOrigin(url))
+        return {};
+    const QString token = KSession::instance().bearer();
+    if (token.isEmpty())
+        return {};
+    return {{"Authorization", "Bearer " + token.toUtf8()}};
 }
 
 const QList<KConfig::Endpoint> &KConfig::endpoints()

@@ -1,5 +1,6 @@
 #include "core/http_transport.h"
 
+#include "core/host_rules.h"
 #include "core/logging.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -9,21 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-bool isLoopbackHost(const QString &host)
-{
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
-           host == QLatin1String("localhost");
-}
-
-int defaultPort(const QString &scheme)
-{
-    return scheme == QLatin1String("https") ? 443 : 80;
-}
-
-} // namespace
-
 QByteArray KHttpResponse::header(QByteArrayView name) const
 {
     for (const auto &[key, value] : headers) {
@@ -31,16 +17,6 @@ QByteArray KHttpResponse::header(QByteArrayView name) const
             return value;
     }
     return {};
-}
-
-KHttpTransport &KHttpTransport::shared()
-{
-    static KHttpTransport *instance = [] {
-        auto *t = new KHttpTransport;
-        t->setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
-        return t;
-    }();
-    return *instance;
 }
 
 KHttpTransport::KHttpTransport(QObject *parent)
@@ -64,7 +40,7 @@ void KHttpTransport::setDevHosts(const QString &spec)
             continue;
         const QString host = entry.left(eq).trimmed().toLower();
         const QUrl target(entry.mid(eq + 1).trimmed());
-        if (!target.isValid() || !isLoopbackHost(target.host()) ||
+        if (!target.isValid() || !KHostRules::isLoopbackHost(target.host()) ||
             (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))) {
             qCWarning(lcHttp).noquote()
                 << "[http] BRISEL_DEV_HOSTS: destino recusado para" << host
@@ -75,7 +51,7 @@ void KHttpTransport::setDevHosts(const QString &spec)
         QUrl origin;
         origin.setScheme(target.scheme());
         origin.setHost(target.host());
-        origin.setPort(target.port(defaultPort(target.scheme())));
+        origin.setPort(target.port(KHostRules::defaultPort(target.scheme())));
         m_devMap.insert(host, origin);
     }
 }
@@ -96,13 +72,6 @@ std::optional<QUrl> KHttpTransport::transportUrl(const QUrl &logical) const
     return mapped;
 }
 
-bool KHttpTransport::sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
-}
-
 QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
 {
     const std::optional<QUrl> target = transportUrl(request.url);
@@ -118,7 +87,7 @@ QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
         // A mapped host keeps its logical name on the wire, so servers see the real Host.
         QByteArray host = request.url.host().toUtf8();
         const int port = request.url.port(-1);
-        if (port > 0 && port != defaultPort(request.url.scheme()))
+        if (port > 0 && port != KHostRules::defaultPort(request.url.scheme()))
             host += ':' + QByteArray::number(port);
         req.setRawHeader("Host", host);
     }
@@ -148,28 +117,36 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
         co_return response;
     }
 
-    // The connect limit runs until the request has gone out; the receive limit from then on.
+    // The connect limit runs until the request has gone out; the receive limit from then on,
+    // with the head and idle limits inside it when the request asks for them.
     std::optional<KHttpResponse::Failure> timedOut;
+    QString timeoutText;
     QTimer connectTimer;
-    connectTimer.setSingleShot(true);
     QTimer receiveTimer;
-    receiveTimer.setSingleShot(true);
+    QTimer headTimer;
+    QTimer idleTimer;
     // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
     // included: abort from the event loop, never from inside a timer's own signal.
     const auto abortLater = [&reply] {
         QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
-        timedOut = KHttpResponse::Failure::ConnectTimeout;
-        abortLater();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
-        timedOut = KHttpResponse::Failure::ReceiveTimeout;
-        abortLater();
-    });
+    const auto expire = [&](QTimer &timer, KHttpResponse::Failure failure, const char *text) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, reply, [&, failure, text] {
+            timedOut = failure;
+            timeoutText = QString::fromLatin1(text);
+            abortLater();
+        });
+    };
+    expire(connectTimer, KHttpResponse::Failure::ConnectTimeout, "connect timeout");
+    expire(receiveTimer, KHttpResponse::Failure::ReceiveTimeout, "receive timeout");
+    expire(headTimer, KHttpResponse::Failure::ReceiveTimeout, "head timeout");
+    expire(idleTimer, KHttpResponse::Failure::ReceiveTimeout, "idle timeout");
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(request.receiveTimeout);
+        if (request.headTimeout.count() > 0)
+            headTimer.start(request.headTimeout);
     });
     // A body that is going out proves the connection: from its first bytes on, the receive
     // limit counts each pause in the upload instead.
@@ -183,33 +160,47 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
                              request.uploadProgress(sent, total);
                      });
     bool tooLarge = false;
-    if (request.maxBodyBytes >= 0) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [&, max = request.maxBodyBytes](qint64 received, qint64) {
-                             if (received > max && !tooLarge) {
-                                 tooLarge = true;
-                                 reply->abort();
-                             }
-                         });
-    }
+    const auto tooMuch = [&](qint64 bytes) {
+        if (request.maxBodyBytes >= 0 && bytes > request.maxBodyBytes && !tooLarge) {
+            tooLarge = true;
+            abortLater();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        headTimer.stop();
+        if (request.idleTimeout.count() > 0)
+            idleTimer.start(request.idleTimeout);
+        // A declared length over the cap fails before any of the body is read.
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            tooMuch(declared);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (idleTimer.isActive())
+            idleTimer.start(request.idleTimeout);
+        tooMuch(received);
+    });
     connectTimer.start(request.connectTimeout);
 
     co_await reply.get();
     connectTimer.stop();
     receiveTimer.stop();
+    headTimer.stop();
+    idleTimer.stop();
 
     if (!reply) {
         response.failure = KHttpResponse::Failure::Network;
         response.errorText = QStringLiteral("reply destroyed");
         co_return response;
     }
+    // The handlers above refer to this frame, which ends before the reply is deleted.
+    reply->disconnect();
     reply->deleteLater();
 
     if (timedOut) {
         response.failure = *timedOut;
-        response.errorText = *timedOut == KHttpResponse::Failure::ConnectTimeout
-                                 ? QStringLiteral("connect timeout")
-                                 : QStringLiteral("receive timeout");
+        response.errorText = timeoutText;
         co_return response;
     }
     if (tooLarge) {

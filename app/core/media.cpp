@@ -2,6 +2,7 @@
 
 #include "brisel_build_config.h"
 #include "core/config.h"
+#include "core/host_rules.h"
 #include "core/session.h"
 
 #include <QGuiApplication>
@@ -27,18 +28,6 @@ bool startsWithAny(QStringView text, std::initializer_list<QLatin1String> prefix
 QString baseHost()
 {
     return QUrl(KConfig::baseUrl()).host().toLower();
-}
-
-bool isMakerHost(const QString &host)
-{
-    for (const char *domain : {brisel::build::kMakerDomain, brisel::build::kMakerWebDomain}) {
-        const QString d = QString::fromLatin1(domain).toLower();
-        if (d.isEmpty())
-            continue;
-        if (host == d || host.endsWith(QLatin1Char('.') + d))
-            return true;
-    }
-    return false;
 }
 
 QString firstGrapheme(const QString &text)
@@ -181,7 +170,8 @@ bool kMediaUrlOk(QStringView address)
     if (a.isEmpty())
         return false;
     if (!a.contains(QLatin1String("://")))
-        return !a.startsWith(QLatin1String("javascript:")) && !a.startsWith(QLatin1String("data:"));
+        return !a.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) &&
+               !a.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
     const QUrl url(a, QUrl::StrictMode);
     if (!url.isValid())
         return false;
@@ -189,5 +179,5 @@ bool kMediaUrlOk(QStringView address)
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return false;
     const QString host = url.host().toLower();
-    return !host.isEmpty() && (host == baseHost() || isMakerHost(host));
+    return !host.isEmpty() && (host == baseHost() || KHostRules::isMakerHost(host));
 }

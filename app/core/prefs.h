@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -19,7 +21,12 @@ struct sqlite3;
 /// the store opens, so getters are synchronous; setters change memory at once and persist the
 /// row in order on a single background writer. Created by the composition root
 /// (`KServices`); UI thread only. `flush()` completes once every earlier change is on disk.
-class KPrefs final : public QObject {
+///
+/// Page snapshots live in a table of their own ("snapshots": key, text), never loaded at
+/// start: each is read by key when asked, on the snapshot thread, which also writes them in
+/// the order asked. Rows of the former layout (snapshot keys in the preferences table) move
+/// there once, when a store of that layout is first opened.
+class KPrefs final : public QObject, public KSingleInstance<KPrefs> {
     Q_OBJECT
 public:
     enum class Type { String = 1, Double = 2, Int = 3, Bool = 4 };
@@ -30,8 +37,6 @@ public:
     ~KPrefs() override;
 
     /// The process-wide store (set by the composition root).
-    [[nodiscard]] static KPrefs &instance();
-    [[nodiscard]] static bool hasInstance();
 
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
     /// A double, or an int row read as a double.
@@ -57,6 +62,15 @@ public:
     /// Completes after every change made so far is written (always on the UI thread again).
     QCoro::Task<void> flush();
 
+    /// The snapshot text of `key`, after the snapshot writes asked before (and only those).
+    QCoro::Task<std::optional<QByteArray>> readSnapshot(QString key);
+    /// Stores a snapshot text (in order with the other snapshot writes).
+    void writeSnapshot(const QString &key, const QByteArray &text);
+    /// Removes every snapshot whose key starts with `prefix` (compared literally).
+    QCoro::Task<void> removeSnapshots(QString prefix);
+    /// The prefix that marks snapshot keys ("snap1:").
+    static constexpr const char kSnapshotPrefix[] = "snap1:";
+
     /// The database file, or empty when the store runs in memory only.
     [[nodiscard]] QString filePath() const { return m_path; }
 
@@ -67,9 +81,14 @@ private:
     };
     void set(const QString &key, Type type, QVariant value);
     void persist(QString key, std::optional<Row> row);
+    void migrateSnapshots();
 
     QHash<QString, Row> m_rows;
     QString m_path;
     sqlite3 *m_db = nullptr;
+    sqlite3 *m_snapshotDb = nullptr; ///< the snapshot thread's own connection
     std::unique_ptr<QThreadPool> m_writer;
+    std::unique_ptr<QThreadPool> m_snapshotThread;
+    /// Snapshots of a store that runs in memory only; touched on the snapshot thread.
+    std::shared_ptr<QHash<QString, QByteArray>> m_memorySnapshots;
 };

@@ -1,5 +1,6 @@
 #include "core/realtime.h"
 
+#include "core/detach.h"
 #include "core/http_transport.h"
 #include "core/timing_scale.h"
 
@@ -27,7 +28,7 @@ VudRealtime::VudRealtime(EventFn onEvent, ConnectionFn onConnection, UrlProvider
     m_watch.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (m_retryGeneration == m_generation && !m_stopped)
-            connectOnce();
+            kDetach(connectOnce(), QStringLiteral("connecting an event stream"));
     });
     connect(&m_watch, &QTimer::timeout, this, [this] {
         // Connect limit or silence: the stream counts as broken. Deferred so that the reply
@@ -51,7 +52,7 @@ void VudRealtime::start()
     if (!m_stopped)
         return;
     m_stopped = false;
-    connectOnce();
+    kDetach(connectOnce(), QStringLiteral("connecting an event stream"));
 }
 
 void VudRealtime::stop()
@@ -100,7 +101,7 @@ void VudRealtime::openStream(quint64 generation, const QUrl &url)
     KHttpRequest request;
     request.url = url;
     request.headers = {{"Accept", "text/event-stream"}, {"User-Agent", m_userAgent}};
-    QNetworkReply *reply = KHttpTransport::shared().start(request);
+    QNetworkReply *reply = KHttpTransport::instance().start(request);
     qCDebug(lcRealtime) << "[realtime] conectando a" << loggable(url);
     if (!reply) {
         schedule(generation, kFailedRetry);

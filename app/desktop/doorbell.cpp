@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/http_transport.h"
 #include "core/multipart_form.h"
 #include "core/session.h"
@@ -296,7 +297,7 @@ void KDoorbell::start()
     }
     QTimer::singleShot(KTimingScale::ms(kFirstCheck), this, [this, generation] {
         if (m_started && m_generation == generation)
-            check();
+            kDetach(check(), QStringLiteral("checking the doorbell"));
     });
 }
 
@@ -314,7 +315,7 @@ void KDoorbell::stop()
 void KDoorbell::setApplicationState(Qt::ApplicationState state)
 {
     if (m_started && state == Qt::ApplicationActive)
-        check();
+        kDetach(check(), QStringLiteral("checking the doorbell"));
 }
 
 QCoro::Task<std::optional<QList<KDoorbellItem>>> KDoorbell::fetch()
@@ -400,7 +401,7 @@ void KDoorbell::show(const KDoorbellItem &item)
     const quint64 serial = ++m_serial;
     auto *modal = new KDoorbellModal(item, this);
     m_card = modal;
-    runCard(serial, modal);
+    kDetach(runCard(serial, modal), QStringLiteral("showing the doorbell card"));
     emit shownChanged();
 
     const qint64 untilExpiry =
@@ -413,8 +414,8 @@ void KDoorbell::show(const KDoorbellItem &item)
     m_expiryTimer.start(int(std::min<qint64>(untilExpiry, std::numeric_limits<int>::max())));
 
     schedulePoll(serial);
-    announce(serial, item);
-    loadPhoto(serial, item.visitId);
+    kDetach(announce(serial, item), QStringLiteral("ringing the doorbell"));
+    kDetach(loadPhoto(serial, item.visitId), QStringLiteral("loading the reception photo"));
 }
 
 QCoro::Task<void> KDoorbell::runCard(quint64 serial, QPointer<KDoorbellModal> modal)
@@ -443,7 +444,9 @@ void KDoorbell::schedulePoll(quint64 serial)
 {
     m_pollTimer.stop();
     m_pollTimer.disconnect(this);
-    connect(&m_pollTimer, &QTimer::timeout, this, [this, serial] { poll(serial); });
+    connect(&m_pollTimer, &QTimer::timeout, this, [this, serial] {
+        kDetach(poll(serial), QStringLiteral("checking the shown visit"));
+    });
     m_pollTimer.start(KTimingScale::ms(std::chrono::seconds(m_pollSeconds)));
 }
 
@@ -509,7 +512,7 @@ QCoro::Task<bool> KDoorbell::fetchAndPlay(QUrl uri, QPointer<QObject> owner)
     request.connectTimeout = std::chrono::seconds(6);
     request.receiveTimeout = std::chrono::seconds(8);
     request.maxBodyBytes = 8 * 1024 * 1024;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!owner || !response.ok() || response.status != 200 || response.body.isEmpty())
         co_return false;
     ClipPlayer player = clipPlayer() ? clipPlayer() : ClipPlayer(playWithMedia);

@@ -1,5 +1,6 @@
 #include "desktop/doorbell_modal.h"
 
+#include "core/detach.h"
 #include "ui/kit/spinner_base.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -174,7 +175,7 @@ KDoorbellModal::KDoorbellModal(KDoorbellItem item, KDoorbell *doorbell, QWidget 
         m_spinner->hide();
         connect(m_answer, &QPushButton::clicked, this, [this] {
             if (m_doorbell)
-                m_doorbell->answer(m_item);
+                kDetach(m_doorbell->answer(m_item), QStringLiteral("answering the doorbell"));
         });
         column->addWidget(m_answer);
     }

@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
 #include "core/session.h"
@@ -370,7 +371,7 @@ void KQaShot::navigate(const QString &entry) const
         openScanCheck(nav.key == QLatin1String("dialog"));
         break;
     case KQaNavigation::Kind::Doorbell:
-        KDoorbell::instance().check();
+        kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/prefs.h"
 #include "desktop/doorbell.h"
 #include "nav/hub.h"
@@ -32,9 +33,9 @@ qint64 wholeNumber(const QString &text)
     return ok ? value : 0;
 }
 
-QCoro::Task<void> refreshHub()
+void refreshHub()
 {
-    co_await KHub::instance().refresh();
+    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
 }
 
 } // namespace

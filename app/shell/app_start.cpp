@@ -77,21 +77,9 @@ QPointer<KSession> s_textScaleSession;
 
 } // namespace
 
-bool &staffBoardShowsChat()
-{
-    static bool shows = false;
-    return shows;
-}
-
-QString &qaSsoUrlFile()
-{
-    static QString file;
-    return file;
-}
-
 QString briselIntroIso(const QString &code)
 {
-    return code == QLatin1String("jp") ? QStringLiteral("ja") : code;
+    return KLang::isoCode(code);
 }
 
 QString briselIntroLang(const QString &deviceLocale)
@@ -115,20 +103,6 @@ QCoro::Task<void> initializeReportProblem()
 VelmarReportConfig reportConfig()
 {
     return briselReportConfig();
-}
-
-VelmarWhatsNew &whatsNew()
-{
-    static const bool languageSet = [] {
-        VelmarWhatsNew::setApplicationLanguage([]() -> std::optional<QString> {
-            if (!KSession::hasInstance() || KSession::instance().followsDevice())
-                return std::nullopt;
-            return KSession::instance().lang();
-        });
-        return true;
-    }();
-    Q_UNUSED(languageSet);
-    return VelmarWhatsNew::application();
 }
 
 QString startFailureCode(std::exception_ptr error)
@@ -170,7 +144,6 @@ QCoro::Task<void> KAppStart::run()
 {
     QPointer guard(this);
     try {
-        staffBoardShowsChat() = false;
         m_stopwatch.start();
         co_await initializeReportProblem();
         if (!guard)
@@ -182,15 +155,8 @@ QCoro::Task<void> KAppStart::run()
             stopQaRun(std::current_exception());
             co_return;
         }
-        for (const QString &argument : std::as_const(m_arguments)) {
-            if (argument.startsWith(QLatin1String("--qa-sso-url-file=")))
-                qaSsoUrlFile() = argument.mid(18);
-        }
         m_qaShot = KQaShot::instance().enabled();
-        m_qaMode = m_qaShot || std::any_of(m_arguments.cbegin(), m_arguments.cend(),
-                                           [](const QString &argument) {
-                                               return argument.startsWith(QLatin1String("--qa-"));
-                                           });
+        m_qaMode = KQaShot::instance().qaMode();
 
         co_await KMacPreferencesMigration::initialize(true, m_qaMode);
         if (!guard)
@@ -250,7 +216,7 @@ QCoro::Task<void> KAppStart::runBootstrap(std::shared_ptr<VelmarIntroProgress> p
     kEnsureBackButtonRouting();
     progress->report(0.2);
     if (!m_qaShot)
-        whatsNew().prime();
+        VelmarWhatsNew::instance().prime();
     progress->report(0.4);
     if (m_qaShot) {
         co_await KQaShot::instance().prepare();

@@ -17,14 +17,8 @@
 #include <memory>
 
 class QMainWindow;
-class VelmarWhatsNew;
 
 namespace brisel {
-
-/// Whether the television staff boards add the chat product's presence; always off here.
-[[nodiscard]] bool &staffBoardShowsChat();
-/// The file the browser sign-in writes its URL to in QA runs ("--qa-sso-url-file=").
-[[nodiscard]] QString &qaSsoUrlFile();
 
 /// "ja" for the program's "jp", the code unchanged otherwise.
 [[nodiscard]] QString briselIntroIso(const QString &code);
@@ -37,8 +31,6 @@ namespace brisel {
 QCoro::Task<void> initializeReportProblem();
 /// A new problem-report configuration from the session as it is now.
 [[nodiscard]] VelmarReportConfig reportConfig();
-/// The program's what's-new controller (application key "brisel").
-[[nodiscard]] VelmarWhatsNew &whatsNew();
 
 /// The short code of a start-up failure, as a QA run logs it: the QA error's own code, the API
 /// error's code (or "http_<status>"), else the exception's type name.

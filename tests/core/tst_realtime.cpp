@@ -57,6 +57,7 @@ QUrl streamUrl()
 class TestRealtime : public QObject {
     Q_OBJECT
 private:
+    std::unique_ptr<KTestRoot> m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     // The open stream of the last request, kept by the test.
     std::shared_ptr<KLocalHttpExchange> m_stream;
@@ -75,6 +76,7 @@ private slots:
     void init()
     {
         KTimingScale::setFactor(kScale);
+        m_root = std::make_unique<KTestRoot>();
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"core.brisel.test"});
         m_stream.reset();
@@ -83,6 +85,7 @@ private slots:
     {
         m_stream.reset();
         m_server.reset();
+        m_root.reset();
         KTimingScale::setFactor(1);
     }
 

@@ -2,7 +2,7 @@
 
 #include "core/http_transport.h"
 #include "core/json.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/timing_scale.h"
 #include "desktop/doorbell.h"
@@ -561,7 +561,7 @@ private slots:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts(QStringLiteral("core.brisel.test=") + sample.origin());
+        KHttpTransport::instance().setDevHosts(QStringLiteral("core.brisel.test=") + sample.origin());
         kjson::Object user;
         user["id"] = 1;
         kAwait(KSession::instance().signIn(QString::fromLatin1(kSampleDemoToken), user));

@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 #include "desktop/desktop_sso_loopback.h"
+#include "desktop/qa_shot.h"
 #include "kits/login/velmar_social_row.h"
 #include "sample_server.h"
 
@@ -24,10 +25,10 @@ private:
     {
         KHttpRequest start;
         start.url = url;
-        const KHttpResponse redirect = co_await KHttpTransport::shared().send(start);
+        const KHttpResponse redirect = co_await KHttpTransport::instance().send(start);
         KHttpRequest back;
         back.url = QUrl::fromEncoded(redirect.header("Location"));
-        const KHttpResponse page = co_await KHttpTransport::shared().send(back);
+        const KHttpResponse page = co_await KHttpTransport::instance().send(back);
         status = page.status;
     }
 };
@@ -50,9 +51,9 @@ private Q_SLOTS:
         m_env = std::make_unique<LoginEnv>();
         m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_sample->listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + m_sample->origin() +
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_sample->origin() +
                                              ",acme.brisel.test=" + m_sample->origin());
-        KDesktopSsoLoopback::rememberArguments({});
+        KQaShot::instance().parse({});
         m_env->showPage();
     }
     void cleanup()

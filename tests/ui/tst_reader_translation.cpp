@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "core/reader_translation_events.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/timing_scale.h"
 #include "core/workspace.h"

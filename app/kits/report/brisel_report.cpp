@@ -1,6 +1,7 @@
 #include "kits/report/brisel_report.h"
 
 #include "brisel_build_config.h"
+#include "core/config.h"
 #include "core/session.h"
 #include "kits/report/report_capture.h"
 #include "kits/report/report_entry.h"
@@ -8,13 +9,6 @@
 #include <QDesktopServices>
 
 namespace {
-
-QCoro::Task<std::optional<QString>> sessionToken()
-{
-    if (!KSession::hasInstance())
-        co_return std::nullopt;
-    co_return KSession::instance().token();
-}
 
 QCoro::Task<void> openInBrowser(QUrl url)
 {
@@ -30,8 +24,8 @@ VelmarReportConfig briselReportConfig()
     config.appId = QStringLiteral("brisel");
     config.version = QString::fromUtf8(brisel::build::kVersion);
     config.build = QString::fromUtf8(brisel::build::kBuildNumber);
-    config.baseUrl = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost);
-    config.tokenProvider = sessionToken;
+    config.baseUrl = KConfig::coreBaseUrl();
+    config.headers = &KConfig::credentialHeaders;
     config.urlOpener = openInBrowser;
     config.language = KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("pt");
     return config;

@@ -1,5 +1,6 @@
 #include "ui/translation/reader_translation.h"
 
+#include "core/detach.h"
 #include "core/reader_translation_events.h"
 #include "ui/timers/screen_visibility.h"
 
@@ -37,7 +38,9 @@ void KReaderTranslationRefresh::onVisibility(bool visible)
     m_visible = visible;
     if (cameBack && m_watching) {
         // Translations that arrived while hidden: once the screen has been painted again.
-        QTimer::singleShot(0, this, [this] { onTranslations(); });
+        QTimer::singleShot(0, this, [this] {
+            kDetach(onTranslations(), QStringLiteral("refreshing translated records"));
+        });
     }
     sync();
 }
@@ -46,7 +49,9 @@ void KReaderTranslationRefresh::sync()
 {
     KReaderTranslationEvents &events = KReaderTranslationEvents::instance();
     if (m_visible && m_watching)
-        events.add(this, [this] { onTranslations(); });
+        events.add(this, [this] {
+            kDetach(onTranslations(), QStringLiteral("refreshing translated records"));
+        });
     else
         events.remove(this);
 }
