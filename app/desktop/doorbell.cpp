@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/host_rules.h"
 #include "core/http_transport.h"
 #include "core/multipart_form.h"
 #include "core/session.h"
@@ -133,7 +134,7 @@ QCoro::Task<bool> playWithMedia(QObject *owner, QByteArray bytes)
 bool isHttpsOn(const QUrl &url, const QUrl &base)
 {
     return url.isValid() && url.scheme() == QLatin1String("https") &&
-           KHttpTransport::sameOrigin(url, base);
+           KHostRules::sameOrigin(url, base);
 }
 
 } // namespace
@@ -153,8 +154,7 @@ std::optional<QUrl> KDoorbellItem::audioUri(const QString &text, const QUrl &bas
     if (!given.isValid() || !given.userInfo().isEmpty() || given.hasFragment())
         return std::nullopt;
     const QUrl resolved = base.resolved(given);
-    if (resolved.scheme() != base.scheme() || resolved.host() != base.host() ||
-        resolved.port() != base.port())
+    if (!KHostRules::sameOrigin(resolved, base))
         return std::nullopt;
     const QString path = resolved.path();
     if (!path.startsWith(QLatin1String("/assets/sounds/")) || path.contains(QLatin1String("..")) ||
