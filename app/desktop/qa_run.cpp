@@ -3,11 +3,13 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "kits/calendar/check_page.h"
+#include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
@@ -334,6 +336,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("calendar_kit")) {
         nav.kind = KQaNavigation::Kind::CalendarKit;
         nav.key = n >= 2 ? p[1] : QString();
+    } else if (first == QLatin1String("doorbell")) {
+        // The doorbell is off in screenshot runs; this asks the server once and shows its card.
+        nav.kind = KQaNavigation::Kind::Doorbell;
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
@@ -380,6 +385,9 @@ void KQaShot::navigate(const QString &entry) const
             KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
         break;
     }
+    case KQaNavigation::Kind::Doorbell:
+        kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
+        break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
         params.id = nav.id;
