@@ -50,7 +50,7 @@ private slots:
         const QStringList two{QStringLiteral("stock.view"), QStringLiteral("stock.edit")};
         QTest::newRow("forbidden with names")
             << "en" << "403" << two << "You do not have permission to view this."
-            << "Missing permission: stock.view, stock.edit" << false;
+            << "Required: stock.view, stock.edit" << false;
         QTest::newRow("forbidden without names")
             << "en" << "403" << QStringList() << "You do not have permission to view this."
             << "" << false;
