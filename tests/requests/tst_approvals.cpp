@@ -46,10 +46,12 @@ class TstApprovals : public QObject {
 private:
     std::unique_ptr<RequestTestEnv> m_env;
     QPointer<ApprovalsScreen> m_screen;
+    QByteArray m_summary; // the summary answer of now
 
     void serve(const QByteArray &summary, const QByteArray &panel = R"({"items":[]})")
     {
-        m_env->server->on("GET", kApprovals, [summary](const KLocalHttpRequest &r) {
+        m_summary = summary;
+        m_env->server->on("GET", kApprovals, [this](const KLocalHttpRequest &r) {
             const QString kind = r.queryValue("kind");
             if (kind == "overtime")
                 return KScript::json(200, kOvertime);
@@ -57,7 +59,7 @@ private:
                 return KScript::json(200, kPurchase);
             if (!kind.isEmpty())
                 return KScript::json(200, R"({"items":[]})");
-            return KScript::json(200, summary);
+            return KScript::json(200, m_summary);
         });
         m_env->server->on("GET", kPanel, KScript::json(200, panel));
         m_env->server->on("GET", kModules, KScript::json(200, R"({"modules":[]})"));
@@ -293,7 +295,7 @@ private Q_SLOTS:
         m_env->navigator->push(screen);
         QVERIFY(kWaitFor([&] { return m_env->window->findChild<QWidget *>("appr-empty"); }));
 
-        m_env->server->on("GET", kApprovals, KScript::json(200, R"({"kinds":"overtime"})"));
+        m_summary = R"({"kinds":"overtime"})";
         screen->reload();
         QVERIFY(kWaitFor([&] { return m_env->window->findChild<QWidget *>("appr-error"); }));
     }

@@ -56,6 +56,11 @@ class TstRequestForm : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<RequestTestEnv> m_env;
+    // The answers of the page GETs and the POSTs, replaced by each phase of a test (the
+    // loopback server would keep a route's first script for the next request).
+    KScript m_get;
+    KScript m_post;
+    std::function<KScript(const KLocalHttpRequest &)> m_getBy;
 
     AttendanceRequestFormScreen *form() const
     {
@@ -99,12 +104,20 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<RequestTestEnv>();
+        m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &r) {
+            return m_getBy ? m_getBy(r) : m_get;
+        });
+        m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &) { return m_post; });
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        m_env.reset();
+        m_getBy = {};
+    }
 
     void routeOpensTheFormWithItsQuery()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, kOvertimePage));
+        m_get = KScript::json(200, kOvertimePage);
         KOpenParams params;
         params.args = kjson::parse(R"({"date":"2026-03-02"})")->as_object();
         KNav::instance().open("attendance_request:overtime", params);
@@ -114,7 +127,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
 
         m_env->server->clearRequests();
-        m_env->server->on("GET", kPath, KScript::json(200, absencePage("absence")));
+        m_get = KScript::json(200, absencePage("absence"));
         KNav::instance().open("attendance_request");
         QVERIFY(loaded(1));
         QCOMPARE(lastGetQuery(), QString("kind=absence"));
@@ -136,7 +149,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, page);
-        m_env->server->on("GET", kPath, KScript::json(200, page));
+        m_get = KScript::json(200, page);
         kjson::Object request;
         request["kind"] = kjson::jstr(kind);
         openNewAttendanceRequest(request);
@@ -151,11 +164,11 @@ private Q_SLOTS:
 
     void paidLeaveDurationAndRange()
     {
-        m_env->server->on("GET", kPath, [](const KLocalHttpRequest &r) {
+        m_getBy = [](const KLocalHttpRequest &r) {
             const QString type = r.queryValue("attendance_type");
             return KScript::json(200, absencePage(type.isEmpty() ? "absence" : type.toUtf8()));
-        });
-        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"ok","request_id":0})"));
+        };
+        m_post = KScript::json(200, R"({"message":"ok","request_id":0})");
         bool done = false;
         bool result = false;
         openAndRecord(kjson::parse(R"({"kind":"absence","attendance_type":"paid_leave","minutes":240})")
@@ -202,8 +215,8 @@ private Q_SLOTS:
 
     void overtimeEarlyButtons()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, kOvertimePage));
-        m_env->server->on("POST", kPath, KScript::json(200, R"({"request_id":0})"));
+        m_get = KScript::json(200, kOvertimePage);
+        m_post = KScript::json(200, R"({"request_id":0})");
         openNewAttendanceRequest(kjson::parse(R"({"kind":"overtime"})")->as_object());
         QVERIFY(loaded(1));
         auto *early = find<QPushButton>(form(), "zangyo-submit-early");
@@ -220,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !form(); }));
 
         m_env->server->clearRequests();
-        m_env->server->on("GET", kPath, KScript::json(200, kOvertimeBlocked));
+        m_get = KScript::json(200, kOvertimeBlocked);
         openNewAttendanceRequest(kjson::parse(R"({"kind":"overtime"})")->as_object());
         QVERIFY(loaded(1));
         QVERIFY(!find<QPushButton>(form(), "zangyo-submit-early"));
@@ -234,8 +247,8 @@ private Q_SLOTS:
 
     void submissionOutcomes()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, absencePage()));
-        m_env->server->on("POST", kPath, KScript::json(422, R"({"message":"Já existe"})"));
+        m_get = KScript::json(200, absencePage());
+        m_post = KScript::json(422, R"({"message":"Já existe"})");
         openNewAttendanceRequest(kjson::parse(R"({"kind":"absence"})")->as_object());
         QVERIFY(loaded(1));
         form()->reasonInput()->setPlainText("Dentista");
@@ -247,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(form()->reasonInput()->toPlainText(), QString("Dentista"));
         QVERIFY(!form()->busy());
 
-        m_env->server->on("POST", kPath, KScript::json(200, R"({"message":"","request_id":57})"));
+        m_post = KScript::json(200, R"({"message":"","request_id":57})");
         QWidget *opener = m_env->navigator->pageAt(0);
         kAwait(form()->submit(false, false));
         QCOMPARE(m_env->snack(), QString("Saved."));
@@ -262,7 +275,7 @@ private Q_SLOTS:
 
     void aWrongShapeFailsTheLoad()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, R"({"title":"x","types":"paid_leave"})"));
+        m_get = KScript::json(200, R"({"title":"x","types":"paid_leave"})");
         openNewAttendanceRequest(kjson::parse(R"({"kind":"absence"})")->as_object());
         QVERIFY(kWaitFor([&] { return form() && form()->showsFailure(); }));
         QVERIFY(!form()->hasPage());
@@ -270,11 +283,11 @@ private Q_SLOTS:
 
     void correctionDayClearsTheRequestedTimes()
     {
-        m_env->server->on("GET", kPath, KScript::json(200, kCorrectionPage));
+        m_get = KScript::json(200, kCorrectionPage);
         openNewAttendanceRequest(kjson::parse(R"({"kind":"correction"})")->as_object());
         QVERIFY(loaded(1));
         QCOMPARE(form()->requestedIn(), QString("08:00"));
-        m_env->server->on("GET", kPath, KScript::json(200, R"({"date":"2026-03-03"})"));
+        m_get = KScript::json(200, R"({"date":"2026-03-03"})");
         form()->applyDay(AttendanceRequestFormScreen::DayField::Day, "2026-03-03");
         QVERIFY(loaded(2));
         QCOMPARE(form()->requestedIn(), QString());
@@ -302,9 +315,9 @@ private Q_SLOTS:
         QCOMPARE(KRequestViews::list(&mixed).size(), 2);
         QVERIFY(KRequestViews::list(nullptr).isEmpty());
         const kjson::Value object = value(R"({"a":1})");
-        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, KRequestViews::list(&object));
+        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, (void)KRequestViews::list(&object));
         const kjson::Value list = value("[]");
-        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, KRequestViews::map(&list));
+        QVERIFY_THROWS_EXCEPTION(KRequestShapeError, (void)KRequestViews::map(&list));
         const kjson::Value null = value("null");
         QVERIFY(KRequestViews::map(&null).empty());
 

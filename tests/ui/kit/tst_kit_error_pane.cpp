@@ -62,7 +62,7 @@ private slots:
                                        << "Something went wrong." << "" << true;
         QTest::newRow("forbidden in jp") << "jp" << "403" << two
                                          << "この画面を表示する権限がありません。"
-                                         << "必要な権限: stock.view, stock.edit" << false;
+                                         << "必須: stock.view, stock.edit" << false;
     }
     void shows()
     {
