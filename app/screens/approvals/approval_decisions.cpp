@@ -101,9 +101,8 @@ public:
         m_submit = styledButton(caption, {}, tone, Qt::white, tone,
                                 QStringLiteral("appr-sheet-submit"));
         column->addWidget(m_submit);
-        auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
-        cancel->setObjectName(QStringLiteral("appr-sheet-cancel"));
-        cancel->setFlat(true);
+        auto *cancel = styledButton(S::t(QStringLiteral("common_cancel")), {}, Qt::white, P::kSlate,
+                                    P::kSegmentLine, QStringLiteral("appr-sheet-cancel"));
         column->addWidget(cancel);
         connect(m_reason, &QPlainTextEdit::textChanged, this, [this] { follow(); });
         connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
@@ -115,12 +114,13 @@ public:
 private:
     QPushButton *dateRow(const QString &text, bool receipt)
     {
-        auto *row = new QPushButton;
-        row->setObjectName(receipt ? QStringLiteral("appr-sheet-receipt")
-                                   : QStringLiteral("appr-sheet-due"));
-        row->setIcon(KIcons::named(QStringLiteral("calendar_today")));
+        auto *row = styledButton(QString(), QStringLiteral("calendar_today"), Qt::white,
+                                 KTheme::kText, P::kSegmentLine,
+                                 receipt ? QStringLiteral("appr-sheet-receipt")
+                                         : QStringLiteral("appr-sheet-due"));
         row->setProperty("caption", text);
-        row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:8px 12px;}"));
+        row->setStyleSheet(row->styleSheet() +
+                           QStringLiteral("QPushButton{text-align:left;font-weight:500;}"));
         connect(row, &QPushButton::clicked, this, [this, receipt] { pick(receipt); });
         showDates(row, receipt);
         return row;

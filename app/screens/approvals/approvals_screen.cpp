@@ -694,6 +694,8 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         approve->setEnabled(approvable && !posting);
         connect(reject, &QPushButton::clicked, this, [this, item] { decide(item, false); });
         connect(approve, &QPushButton::clicked, this, [this, item] { decide(item, true); });
+        shareRow(reject);
+        shareRow(approve);
         actions->addWidget(reject, 1);
         actions->addWidget(approve, 1);
         column->addLayout(actions);
@@ -764,6 +766,8 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         approve->setEnabled(!posting);
         connect(reject, &QPushButton::clicked, this, [this, task] { decide(task, false); });
         connect(approve, &QPushButton::clicked, this, [this, task] { decide(task, true); });
+        shareRow(reject);
+        shareRow(approve);
         actions->addWidget(reject, 1);
         actions->addWidget(approve, 1);
         column->addLayout(actions);
@@ -796,6 +800,8 @@ QWidget *ApprovalsScreen::bulkBar()
     approve->setEnabled(!m_bulkBusy);
     connect(reject, &QPushButton::clicked, this, [this] { bulk(false); });
     connect(approve, &QPushButton::clicked, this, [this] { bulk(true); });
+    shareRow(reject);
+    shareRow(approve);
     row->addWidget(reject, 1);
     row->addWidget(approve, 1);
     return bar;

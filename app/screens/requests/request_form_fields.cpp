@@ -86,8 +86,10 @@ QWidget *row(QList<QWidget *> children, int spacing = KTheme::kSpaceS)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     for (QWidget *child : children) {
-        if (child)
+        if (child) {
+            shareRow(child);
             layout->addWidget(child, 1);
+        }
     }
     return box;
 }
@@ -256,6 +258,7 @@ QWidget *AttendanceRequestFormScreen::segmented(
         segment->setObjectName(key + QLatin1Char('-') + value);
         segment->setProperty("selected", on);
         segment->setMinimumHeight(38);
+        shareRow(segment);
         segment->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                            "font-weight:700;font-size:13px;}")
@@ -299,6 +302,8 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     first.append(new KFieldLabel(pageText("type_label"), true));
     auto *types = new QComboBox;
     types->setObjectName(QStringLiteral("request-type"));
+    types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    types->setMinimumContentsLength(8);
     int current = -1;
     for (const kjson::Object &item : pageList("types")) {
         const QString value = textOf(item, "value");
@@ -540,8 +545,6 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
         for (const kjson::Object &preset : presets) {
             auto *button = styledButton(textOf(preset, "label"), {}, Qt::white, P::kSlate,
                                       P::kSegmentLine, QStringLiteral("request-preset-%1").arg(index++));
-            button->setMinimumHeight(36);
-            button->setMaximumHeight(36);
             connect(button, &QPushButton::clicked, this, [this, preset] { applyPreset(preset); });
             flow->addWidget(button);
         }
@@ -600,8 +603,10 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
             normalText = textOf(labels, "submit");
         auto *normal = styledButton(normalText, QStringLiteral("send"), KTheme::kPrimary, Qt::white,
                                   KTheme::kPrimary, QStringLiteral("zangyo-submit-normal"));
-        parts.append(row({make(withEarly, true, false, false, true),
-                          make(normal, true, true, false, false)}));
+        QWidget *early = make(withEarly, true, false, false, true);
+        QWidget *plain = make(normal, true, true, false, false);
+        // Side by side where both labels fit, one above the other in a narrow window.
+        parts.append(width() >= KTheme::kBreakpointMedium ? row({early, plain}) : column({early, plain}));
     } else {
         auto *plain = styledButton(textOf(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary,
                                  Qt::white, KTheme::kPrimary, QStringLiteral("request-submit"));

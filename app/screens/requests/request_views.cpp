@@ -133,6 +133,11 @@ QPushButton *styledButton(const QString &text, const QString &icon, const QColor
     return button;
 }
 
+void shareRow(QWidget *widget)
+{
+    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
+}
+
 QString initialOf(const QString &name)
 {
     const QString text = name.trimmed();

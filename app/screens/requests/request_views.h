@@ -51,6 +51,10 @@ struct KindLook {
                                         const QColor &fill, const QColor &ink, const QColor &line,
                                         const QString &key);
 
+/// Lets `widget` take an equal share of a row however long its label: the row never grows
+/// past a narrow window (the label is cut instead).
+void shareRow(QWidget *widget);
+
 /// The first user-perceived character of `name` (trimmed), or "?" when there is none.
 [[nodiscard]] QString initialOf(const QString &name);
 
