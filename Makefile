@@ -1,14 +1,11 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench clean
+.PHONY: run test qa build setup bench clean build-asan test-asan fuzz
 
 JOBS ?= $(shell nproc)
 
 # Worktrees and fresh clones share one compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-# The precompiled header is named by absolute path inside -Xclang options, which ccache does not
-# make relative; its contents are hashed all the same.
-export CCACHE_IGNOREOPTIONS := $(CURDIR)/build/*
 
 setup:
 	@bash scripts/setup.sh
@@ -34,6 +31,21 @@ test: build
 
 bench: build
 	@for b in build/dev/bench/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (own folder build/asan).
+build/asan/build.ninja: CMakeLists.txt CMakePresets.json | setup
+	cmake --preset asan
+
+build-asan: setup build/asan/build.ninja
+	cmake --build build/asan -j $(JOBS)
+
+test-asan: build-asan
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+# make fuzz FUZZ_S=10: every fuzz/<name>.cpp target for FUZZ_S seconds over fuzz/corpus/<name>/.
+FUZZ_S ?= 30
+fuzz: build-asan
+	bash scripts/fuzz.sh build/asan $(FUZZ_S)
 
 clean:
 	rm -rf build

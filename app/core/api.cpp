@@ -15,7 +15,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "brisel.api")
 
-KApi *s_instance = nullptr;
+KApi *s_api = nullptr;
 
 // Feature headers the server uses to decide which answer shapes this client understands.
 constexpr std::pair<const char *, const char *> kFeatureHeaders[] = {
@@ -104,25 +104,25 @@ void addHeader(KHttpHeaders &headers, std::pair<QByteArray, QByteArray> header)
 
 KApi::KApi(QObject *parent) : QObject(parent)
 {
-    if (!s_instance)
-        s_instance = this;
+    if (!s_api)
+        s_api = this;
 }
 
 KApi::~KApi()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_api == this)
+        s_api = nullptr;
 }
 
 KApi &KApi::instance()
 {
-    Q_ASSERT_X(s_instance, "KApi::instance", "no composition root");
-    return *s_instance;
+    Q_ASSERT_X(s_api, "KApi::instance", "no composition root");
+    return *s_api;
 }
 
 bool KApi::hasInstance()
 {
-    return s_instance != nullptr;
+    return s_api != nullptr;
 }
 
 QByteArray KApi::encodeQuery(const kjson::Object &query, bool withTenant)

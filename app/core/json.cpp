@@ -15,9 +15,52 @@ std::optional<Value> parse(const QByteArray &bytes)
     return v;
 }
 
+namespace {
+
+bool hasNonFinite(const Value &value)
+{
+    if (const double *d = value.if_double())
+        return !std::isfinite(*d);
+    if (const Object *o = value.if_object()) {
+        for (const auto &member : *o)
+            if (hasNonFinite(member.value()))
+                return true;
+    } else if (const Array *a = value.if_array()) {
+        for (const Value &item : *a)
+            if (hasNonFinite(item))
+                return true;
+    }
+    return false;
+}
+
+void nullNonFinite(Value &value)
+{
+    if (const double *d = value.if_double()) {
+        if (!std::isfinite(*d))
+            value = nullptr;
+    } else if (Object *o = value.if_object()) {
+        for (auto &member : *o)
+            nullNonFinite(member.value());
+    } else if (Array *a = value.if_array()) {
+        for (Value &item : *a)
+            nullNonFinite(item);
+    }
+}
+
+} // namespace
+
 QByteArray serialize(const Value &value)
 {
-    const std::string s = boost::json::serialize(value);
+    // A number beyond a double's range parses as infinity, which has no JSON spelling: it is
+    // written as null so that what is stored reads back.
+    std::string s;
+    if (hasNonFinite(value)) {
+        Value copy = value;
+        nullNonFinite(copy);
+        s = boost::json::serialize(copy);
+    } else {
+        s = boost::json::serialize(value);
+    }
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefs, "brisel.prefs")
 
-KPrefs *s_instance = nullptr;
+KPrefs *s_prefs = nullptr;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -45,8 +45,8 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
     // One writer thread keeps the rows in the order the setters ran.
     m_writer->setMaxThreadCount(1);
     m_writer->setExpiryTimeout(-1);
-    if (!s_instance)
-        s_instance = this;
+    if (!s_prefs)
+        s_prefs = this;
 
     if (!QDir().mkpath(dataDir)) {
         qCWarning(lcPrefs).noquote() << "[prefs] pasta de dados indisponível; só em memória";
@@ -111,19 +111,19 @@ KPrefs::~KPrefs()
     m_writer->waitForDone();
     if (m_db)
         sqlite3_close(m_db);
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_prefs == this)
+        s_prefs = nullptr;
 }
 
 KPrefs &KPrefs::instance()
 {
-    Q_ASSERT_X(s_instance, "KPrefs::instance", "no composition root");
-    return *s_instance;
+    Q_ASSERT_X(s_prefs, "KPrefs::instance", "no composition root");
+    return *s_prefs;
 }
 
 bool KPrefs::hasInstance()
 {
-    return s_instance != nullptr;
+    return s_prefs != nullptr;
 }
 
 std::optional<QString> KPrefs::getString(const QString &key) const

@@ -15,13 +15,13 @@
 #include <QStandardPaths>
 
 namespace {
-KServices *s_instance = nullptr;
+KServices *s_services = nullptr;
 } // namespace
 
 KServices::KServices(Options options)
 {
-    Q_ASSERT_X(!s_instance, "KServices", "one composition root at a time");
-    s_instance = this;
+    Q_ASSERT_X(!s_services, "KServices", "one composition root at a time");
+    s_services = this;
     const QString dataDir =
         options.dataDir.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
@@ -55,19 +55,19 @@ KServices::~KServices()
     m_workspaces.reset();
     m_secureBox.reset();
     m_prefs.reset();
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_services == this)
+        s_services = nullptr;
 }
 
 KServices &KServices::instance()
 {
-    Q_ASSERT_X(s_instance, "KServices::instance", "no composition root");
-    return *s_instance;
+    Q_ASSERT_X(s_services, "KServices::instance", "no composition root");
+    return *s_services;
 }
 
 bool KServices::hasInstance()
 {
-    return s_instance != nullptr;
+    return s_services != nullptr;
 }
 
 std::unique_ptr<KServices> KServices::forTests(const QString &dataDir)

@@ -16,7 +16,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSession, "brisel.session")
 
-KSession *s_instance = nullptr;
+KSession *s_session = nullptr;
 KSession::CacheClearHook s_cacheClearHook;
 
 const QString kTokenKey = QStringLiteral("brisel_token");
@@ -47,25 +47,25 @@ QCoro::Task<void> restoreKey(QString key, std::optional<QString> previous)
 
 KSession::KSession(QObject *parent) : QObject(parent)
 {
-    if (!s_instance)
-        s_instance = this;
+    if (!s_session)
+        s_session = this;
 }
 
 KSession::~KSession()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_session == this)
+        s_session = nullptr;
 }
 
 KSession &KSession::instance()
 {
-    Q_ASSERT_X(s_instance, "KSession::instance", "no composition root");
-    return *s_instance;
+    Q_ASSERT_X(s_session, "KSession::instance", "no composition root");
+    return *s_session;
 }
 
 bool KSession::hasInstance()
 {
-    return s_instance != nullptr;
+    return s_session != nullptr;
 }
 
 void KSession::setCacheClearHook(CacheClearHook hook)

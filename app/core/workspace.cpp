@@ -11,7 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWorkspace, "brisel.workspace")
 
-KWorkspaceStore *s_instance = nullptr;
+KWorkspaceStore *s_workspaceStore = nullptr;
 
 const QString kStoreKey = QStringLiteral("brisel_workspace");
 
@@ -126,25 +126,25 @@ kjson::Object KWorkspace::toJson() const
 
 KWorkspaceStore::KWorkspaceStore(QObject *parent) : QObject(parent), m_workspace(KWorkspace::core())
 {
-    if (!s_instance)
-        s_instance = this;
+    if (!s_workspaceStore)
+        s_workspaceStore = this;
 }
 
 KWorkspaceStore::~KWorkspaceStore()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    if (s_workspaceStore == this)
+        s_workspaceStore = nullptr;
 }
 
 KWorkspaceStore &KWorkspaceStore::instance()
 {
-    Q_ASSERT_X(s_instance, "KWorkspaceStore::instance", "no composition root");
-    return *s_instance;
+    Q_ASSERT_X(s_workspaceStore, "KWorkspaceStore::instance", "no composition root");
+    return *s_workspaceStore;
 }
 
 bool KWorkspaceStore::hasInstance()
 {
-    return s_instance != nullptr;
+    return s_workspaceStore != nullptr;
 }
 
 QCoro::Task<void> KWorkspaceStore::load()

@@ -1,13 +1,13 @@
 #include "desktop/desktop_updater.h"
 
 namespace {
-bool s_started = false;
+bool s_updaterStarted = false;
 bool s_acknowledged = false;
 } // namespace
 
 QCoro::Task<void> KDesktopUpdater::start()
 {
-    s_started = true;
+    s_updaterStarted = true;
     co_return;
 }
 
@@ -20,7 +20,7 @@ QCoro::Task<void> KDesktopUpdater::acknowledgeLaunch(QStringList arguments, bool
 
 bool KDesktopUpdater::started()
 {
-    return s_started;
+    return s_updaterStarted;
 }
 
 bool KDesktopUpdater::acknowledgedUpdate()

@@ -49,6 +49,15 @@ private Q_SLOTS:
         QCOMPARE(kjson::strings(kjson::at(*a, "b")), (QStringList{"x", "y"}));
         QVERIFY(!kjson::parse("{broken"));
     }
+
+    void numbersBeyondRangeAreWrittenAsNullAndReadBack()
+    {
+        const auto value = kjson::parse(QByteArray("{\"n\":922337e2368547,\"a\":[-1e999,2.5]}"));
+        QVERIFY(value);
+        const QByteArray written = kjson::serialize(*value);
+        QCOMPARE(written, QByteArray("{\"n\":null,\"a\":[null,2.5E0]}"));
+        QVERIFY(kjson::parse(written));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJson)

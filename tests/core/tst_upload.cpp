@@ -151,6 +151,12 @@ private Q_SLOTS:
             kAwait(KApi::instance().postMultipart(KConfig::files(), form));
         peak = std::max(peak, rssKiB());
         QCOMPARE(kjson::serialize(answer), QByteArray(R"({"ok":true})"));
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        // The sanitizer's allocator keeps freed blocks in quarantine: resident size says nothing.
+        return;
+#endif
+#endif
         QVERIFY2(peak - before < 20 * 1024,
                  qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(peak - before)));
         QVERIFY(monotonic);

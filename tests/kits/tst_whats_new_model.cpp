@@ -136,6 +136,16 @@ private Q_SLOTS:
         QCOMPARE(r.items[0].text.languages(), QStringList({"ja", "pt"}));
     }
 
+    void writtenItemsReadBackTheSame()
+    {
+        for (const char *json : {R"({"text":"\t untrimmed "})", R"({"text":""})",
+                                 R"({"text":{"ja":" x "}})", R"({"text":{"en":"a","ja":"b"}})"}) {
+            const WhatsNewItem item = itemOf(json);
+            const auto again = WhatsNewItem::fromJson(item.toJson().as_object());
+            QVERIFY2(again && *again == item, json);
+        }
+    }
+
     void imagesByLanguage()
     {
         const WhatsNewItem both =

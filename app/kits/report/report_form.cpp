@@ -103,7 +103,7 @@ private:
     int m_angle = 0;
 };
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
+QLabel *plainTextLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -148,7 +148,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("bug_report"), 24, KTheme::kPrimary, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    auto *title = plainLabel(t("title"), body);
+    auto *title = plainTextLabel(t("title"), body);
     KTheme::setRole(title, KTheme::Type::Title);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
@@ -178,7 +178,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
         m_shot->setObjectName(QStringLiteral("velmar_report_shot"));
         m_shot->setChecked(true);
         texts->addWidget(m_shot);
-        auto *warn = plainLabel(t("shot_warn"), body);
+        auto *warn = plainTextLabel(t("shot_warn"), body);
         KTheme::setRole(warn, KTheme::Type::Caption);
         texts->addWidget(warn);
         row->addLayout(texts, 1);
@@ -200,7 +200,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     m_whatToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_whatToggle->setArrowType(Qt::RightArrow);
     techColumn->addWidget(m_whatToggle);
-    m_preview = plainLabel(previewText(), m_techSection);
+    m_preview = plainTextLabel(previewText(), m_techSection);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     KTheme::setRole(m_preview, KTheme::Type::Caption);
     m_preview->setVisible(false);
@@ -216,7 +216,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     });
     column->addWidget(m_techSection);
 
-    m_error = plainLabel(QString(), body);
+    m_error = plainTextLabel(QString(), body);
     m_error->setObjectName(QStringLiteral("velmar_report_error"));
     QPalette errorPalette = m_error->palette();
     errorPalette.setColor(QPalette::WindowText, KTheme::kError);
@@ -227,7 +227,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     m_webBox = new QWidget(body);
     auto *webColumn = new QVBoxLayout(m_webBox);
     webColumn->setContentsMargins(0, 0, 0, 0);
-    auto *note = plainLabel(t("web_note"), m_webBox);
+    auto *note = plainTextLabel(t("web_note"), m_webBox);
     KTheme::setRole(note, KTheme::Type::Caption);
     webColumn->addWidget(note);
     auto *web = new QPushButton(KIcons::named(QStringLiteral("public"), KTheme::kOnPrimary),

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kOsVersionMax = 60;
-constexpr int kLastErrorMax = 4000;
+constexpr int kSentLastErrorMax = 4000;
 constexpr int kLogMax = 6000;
 
 QCoro::Task<VelmarTransportAnswer> sendOverShared(QUrl url, KHttpHeaders headers, QByteArray body,
@@ -79,7 +79,7 @@ QList<std::pair<QString, QString>> VelmarProblemReport::fields() const
     if (!screen.isEmpty())
         out.append({QStringLiteral("screen"), screen});
     if (!lastError.isEmpty())
-        out.append({QStringLiteral("last_error"), velmarScrub(lastError, kLastErrorMax)});
+        out.append({QStringLiteral("last_error"), velmarScrub(lastError, kSentLastErrorMax)});
     if (!log.isEmpty())
         out.append({QStringLiteral("log"), velmarScrub(log, kLogMax)});
     return out;

@@ -7,13 +7,13 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kLangs = {"jp", "pt", "en", "tl", "zh", "vi", "es"};
 
-struct Row {
+struct ReportTextRow {
     std::string_view key;
     std::array<const char16_t *, 7> texts; ///< in the order of kLangs
 };
 
 // clang-format off
-const Row kRows[] = {
+const ReportTextRow kReportTextRows[] = {
     {"title", {u"問題を報告",
       u"Relatar problema",
       u"Report a problem",
@@ -146,7 +146,7 @@ QString velmarReportLang(const QString &code)
 QString velmarReportText(const QString &key, const QString &lang)
 {
     const int index = langIndex(lang);
-    for (const Row &row : kRows) {
+    for (const ReportTextRow &row : kReportTextRows) {
         if (key != QLatin1String(row.key.data(), qsizetype(row.key.size())))
             continue;
         const char16_t *text = row.texts[size_t(index >= 0 ? index : 0)];

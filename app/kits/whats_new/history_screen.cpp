@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int kThumbWidth = 84;
-constexpr int kThumbHeight = 120;
-constexpr int kThumbRadius = 10;
+constexpr int kHistoryThumbWidth = 84;
+constexpr int kHistoryThumbHeight = 120;
+constexpr int kHistoryThumbRadius = 10;
 constexpr int kThumbDecodeWidth = 252;
 constexpr double kLineHeight = 1.4;
 constexpr int kBandGap = 18;
@@ -378,8 +378,8 @@ QWidget *VelmarWhatsNewScreen::itemRow(const WhatsNewItem &item)
             new WhatsNewImage(*ref, item.type, WhatsNewImage::Fit::Cover,
                               m_s.t(QStringLiteral("image_offline")), kThumbDecodeWidth, row);
         thumb->setObjectName(QStringLiteral("velmar_whats_new_thumb"));
-        thumb->setFixedSize(kThumbWidth, kThumbHeight);
-        thumb->setCornerRadius(kThumbRadius);
+        thumb->setFixedSize(kHistoryThumbWidth, kHistoryThumbHeight);
+        thumb->setCornerRadius(kHistoryThumbRadius);
         thumb->setTappable(true);
         const QString url = *ref;
         const WhatsNewType type = item.type;

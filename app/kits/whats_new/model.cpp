@@ -161,6 +161,10 @@ WhatsNewText WhatsNewText::fromJson(const kjson::Value *value)
 
 boost::json::value WhatsNewText::toJson() const
 {
+    // A lone Japanese text goes back as the plain string it reads from: a plain string is kept
+    // untrimmed (even empty), which a language map would not keep.
+    if (m_entries.size() == 1 && m_entries.first().first == u"ja")
+        return kjson::jstr(m_entries.first().second);
     return languageMapJson(m_entries);
 }
 

@@ -33,7 +33,7 @@ constexpr int kMarksMs = 200;
 constexpr int kPagePadding = 20;
 constexpr int kPictureRadius = 14;
 constexpr int kTextBlockMax = 132;
-constexpr double kLineHeight = 1.45;
+constexpr double kNotesLineHeight = 1.45;
 
 /// The page marks: a pill for the current page, dots for the others, sliding between them.
 class PageMarks final : public QWidget {
@@ -278,7 +278,7 @@ QWidget *WhatsNewDialog::buildPage(const Page &page)
         titleLabel->setObjectName(QStringLiteral("velmar_whats_new_note_title"));
         textLayout->addWidget(titleLabel);
     }
-    auto *body = new WhatsNewBodyText(item.text.resolve(m_lang), kLineHeight,
+    auto *body = new WhatsNewBodyText(item.text.resolve(m_lang), kNotesLineHeight,
                                       KTheme::font(KTheme::Type::Body), textColumn);
     body->setObjectName(QStringLiteral("velmar_whats_new_note_text"));
     textLayout->addWidget(body);

@@ -37,7 +37,7 @@ QLabel *plain(const QString &text, QWidget *parent)
     return label;
 }
 
-void setColour(QWidget *widget, const QColor &colour)
+void setTextColours(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -127,7 +127,7 @@ void KLoginReasonBox::setReason(const QString &text, bool info)
     const QColor tone = info ? KTheme::kWarning : KTheme::kError;
     m_text->setText(text);
     m_text->setProperty("tone", info ? QStringLiteral("info") : QStringLiteral("error"));
-    setColour(m_text, tone);
+    setTextColours(m_text, tone);
     m_icon->setPixmap(
         KIcons::pixmap(info ? QStringLiteral("info") : QStringLiteral("error_outline"), 18, tone,
                        devicePixelRatioF()));
@@ -156,7 +156,7 @@ KWorkspaceRow::KWorkspaceRow(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     m_caption->setFont(KTheme::font(KTheme::Type::Caption));
-    setColour(m_caption, KTheme::kMuted);
+    setTextColours(m_caption, KTheme::kMuted);
     m_name->setFont(KTheme::font(KTheme::Type::BodyStrong));
     m_name->setObjectName(QStringLiteral("ws_row_name"));
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 2);
@@ -167,7 +167,7 @@ KWorkspaceRow::KWorkspaceRow(QWidget *parent)
     m_change = change;
     m_change->setObjectName(QStringLiteral("ws_change"));
     m_change->setCursor(Qt::PointingHandCursor);
-    setColour(m_change, KTheme::kPrimary);
+    setTextColours(m_change, KTheme::kPrimary);
     connect(m_change, &QAbstractButton::clicked, this, &QAbstractButton::click);
 
     auto *texts = new QVBoxLayout;
@@ -298,14 +298,14 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     makerFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     m_maker->setFont(makerFont);
     m_maker->setWordWrap(false);
-    setColour(m_maker, kOnBrandMuted);
+    setTextColours(m_maker, kOnBrandMuted);
 
     m_chip->setObjectName(QStringLiteral("login-tenant"));
     m_chip->setStyleSheet(QStringLiteral("#login-tenant{background:rgba(255,255,255,0.12);"
                                          "border-radius:%1px;}")
                               .arg(KTheme::kRadiusSmall));
     m_chipText->setWordWrap(false);
-    setColour(m_chipText, kOnBrand);
+    setTextColours(m_chipText, kOnBrand);
     auto *chipLayout = new QHBoxLayout(m_chip);
     chipLayout->setContentsMargins(KTheme::kSpaceS + 2, KTheme::kSpaceXs + 1, KTheme::kSpaceM,
                                    KTheme::kSpaceXs + 1);
@@ -313,10 +313,10 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     chipLayout->addWidget(iconLabel(QStringLiteral("apartment"), 16, kOnBrand, m_chip));
     chipLayout->addWidget(m_chipText);
 
-    setColour(m_tagline, kOnBrand);
-    setColour(m_sub, kOnBrandMuted);
+    setTextColours(m_tagline, kOnBrand);
+    setTextColours(m_sub, kOnBrandMuted);
     m_sub->setMaximumWidth(460);
-    setColour(m_footer, kOnBrandMuted);
+    setTextColours(m_footer, kOnBrandMuted);
     m_footer->setFont(KTheme::font(KTheme::Type::Caption));
 
     auto *points = new QVBoxLayout(m_points);
@@ -327,7 +327,7 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
         row->setSpacing(KTheme::kSpaceM);
         row->addWidget(iconLabel(QString::fromLatin1(icon), 20, kOnBrand, m_points));
         auto *text = plain(QString(), m_points);
-        setColour(text, kOnBrand);
+        setTextColours(text, kOnBrand);
         m_pointTexts << text;
         row->addWidget(text, 1);
         points->addLayout(row);

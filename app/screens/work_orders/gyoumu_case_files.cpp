@@ -26,9 +26,9 @@
 
 namespace {
 
-const QColor kInk(0x0F, 0x17, 0x2A);
+const QColor kCaseInk(0x0F, 0x17, 0x2A);
 const QColor kGrey(0x94, 0xA3, 0xB8);
-const QColor kMuted(0x64, 0x74, 0x8B);
+const QColor kCaseMuted(0x64, 0x74, 0x8B);
 const QColor kBorder(0xE2, 0xE8, 0xF0);
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/gyoumu_case_files.php");
 
@@ -70,8 +70,8 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 4, 16, 16);
     column->setSpacing(8);
-    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, kInk));
-    column->addWidget(label(title, 13, QFont::Normal, kMuted));
+    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, kCaseInk));
+    column->addWidget(label(title, 13, QFont::Normal, kCaseMuted));
 
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
@@ -93,12 +93,12 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
         row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *name = label(fileName(file), 14, QFont::DemiBold, kInk, false);
+        auto *name = label(fileName(file), 14, QFont::DemiBold, kCaseInk, false);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
         const QString ext = kjson::trimmed(file, "ext").toUpper();
         if (!ext.isEmpty())
-            texts->addWidget(label(ext, 11.5, QFont::Medium, kMuted, false));
+            texts->addWidget(label(ext, 11.5, QFont::Medium, kCaseMuted, false));
         row->addLayout(texts, 1);
         rows->addWidget(rowWidget);
         boxes->append({id, check});
@@ -317,7 +317,7 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const qreal nameLeft = pad.width() + icon + 6;
     const qreal nameRight = width() - pad.width() - (badge ? badge + 6 : 0);
     p.setFont(font);
-    p.setPen(kInk);
+    p.setPen(kCaseInk);
     p.drawText(QRectF(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height()),
                Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetrics(font).elidedText(name(), Qt::ElideRight,
@@ -367,7 +367,7 @@ GyoumuProductBox::GyoumuProductBox(const QString &line, QWidget *materials, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(10);
-    auto *title = label(line, 15, QFont::Bold, kInk);
+    auto *title = label(line, 15, QFont::Bold, kCaseInk);
     title->setObjectName(QStringLiteral("gcf-product-line"));
     column->addWidget(title);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -595,7 +595,7 @@ void GyoumuCaseFilesSection::rebuild()
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(8);
-        column->addWidget(label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kMuted));
+        column->addWidget(label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, kCaseMuted));
         const QString web = kjson::trimmed(*m_model, "web_url");
         if (kIsTrustedWebUrl(web)) {
             auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
@@ -634,7 +634,7 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        column->addWidget(label(heading, 12.5, QFont::Bold, kMuted, false));
+        column->addWidget(label(heading, 12.5, QFont::Bold, kCaseMuted, false));
         return std::pair{box, column};
     };
     if (!materials.isEmpty()) {
@@ -741,10 +741,10 @@ QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtit
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? kGrey : kInk);
+    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? kGrey : kCaseInk);
     head->addWidget(titleLabel, 1);
     if (!subtitle.isEmpty()) {
-        auto *sub = label(subtitle, 12, QFont::Normal, kMuted);
+        auto *sub = label(subtitle, 12, QFont::Normal, kCaseMuted);
         sub->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         head->addWidget(sub, 0);
     }

@@ -43,7 +43,7 @@ const QColor kAmberPale(0xFF, 0xFB, 0xEB);
 const QColor kAmberBrown(0xB4, 0x53, 0x09);
 const QColor kBlue(0x1D, 0x4E, 0xD8);
 const QColor kMarkBlue(0x25, 0x63, 0xEB);
-const QColor kViolet(0x7C, 0x3A, 0xED);
+const QColor kPieceViolet(0x7C, 0x3A, 0xED);
 const QColor kGreen(0x15, 0x80, 0x3D);
 
 struct ChipTone {
@@ -359,7 +359,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
                                     chipsOr(procs, kProcTone, strings.t("no_proc"))));
     const QString next = pieces::_s(kjson::at(m_piece, "next_route"));
     if (!next.isEmpty())
-        detailColumn->addWidget(section(QStringLiteral("route"), kViolet, strings.t("next"),
+        detailColumn->addWidget(section(QStringLiteral("route"), kPieceViolet, strings.t("next"),
                                         text(next, 14, QFont::Medium, kSlate800)));
     const QList<kjson::Object> offcuts = listOf("offcuts");
     QWidget *rest = nullptr;

@@ -31,7 +31,7 @@ KindColors colorsOf(KActionKind kind)
 
 constexpr int kPad = 10;
 constexpr int kIcon = 16;
-constexpr int kGap = 6;
+constexpr int kButtonGap = 6;
 
 QFont labelFont() { return KKitStyle::font(13, QFont::DemiBold); }
 QFont pillFont() { return KKitStyle::font(11, QFont::Bold); }
@@ -76,8 +76,8 @@ QSize KActionButton::sizeHint() const
 {
     const int text = QFontMetrics(labelFont()).horizontalAdvance(m_action.label);
     const int pill = pillWidth(badgeText());
-    const int width = kPad + (m_action.icon.isNull() ? 0 : kIcon + kGap) + text
-                      + (pill > 0 ? kGap + pill : 0) + kPad;
+    const int width = kPad + (m_action.icon.isNull() ? 0 : kIcon + kButtonGap) + text
+                      + (pill > 0 ? kButtonGap + pill : 0) + kPad;
     return {width, m_compact ? 36 : 40};
 }
 
@@ -103,8 +103,8 @@ void KActionButton::paintEvent(QPaintEvent *)
     const QColor fg = isEnabled() ? c.foreground : KKitStyle::withAlpha(c.foreground, 0.5);
     const QString badge = badgeText();
     const int pill = pillWidth(badge);
-    const int iconPart = m_action.icon.isNull() ? 0 : kIcon + kGap;
-    const int pillPart = pill > 0 ? kGap + pill : 0;
+    const int iconPart = m_action.icon.isNull() ? 0 : kIcon + kButtonGap;
+    const int pillPart = pill > 0 ? kButtonGap + pill : 0;
     const QFontMetrics fm(labelFont());
     const int room = qMax(0, width() - 2 * kPad - iconPart - pillPart);
     const QString label = fm.elidedText(m_action.label, Qt::ElideRight, room);
@@ -124,7 +124,7 @@ void KActionButton::paintEvent(QPaintEvent *)
         const QColor fill = m_action.kind == KActionKind::Outline
                                 ? KKitStyle::chosenFill()
                                 : KKitStyle::withAlpha(QColor(Qt::white), 0.24);
-        KKitStyle::paintPill(p, QRectF(x + kGap, cy - 9, pill, 18), fill, Qt::transparent, 0,
+        KKitStyle::paintPill(p, QRectF(x + kButtonGap, cy - 9, pill, 18), fill, Qt::transparent, 0,
                              badge, pillFont(), fg);
     }
     paintFeedback(p);

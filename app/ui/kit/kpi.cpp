@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int kPad = 10;
+constexpr int kKpiPad = 10;
 constexpr int kBox = 36;
 constexpr qreal kValuePx = 20;
 
-QFont labelFont() { return KKitStyle::font(12, QFont::Medium); }
+QFont kpiLabelFont() { return KKitStyle::font(12, QFont::Medium); }
 QFont valueFont() { return KKitStyle::font(kValuePx, QFont::Bold); }
 
 } // namespace
@@ -37,8 +37,8 @@ void KKpiTile::setValue(const QString &value)
 QSize KKpiTile::sizeHint() const
 {
     const QMargins m = KKitStyle::shadowPad();
-    const int texts = QFontMetrics(labelFont()).height() + QFontMetrics(valueFont()).height();
-    const int inner = qMax(kBox, texts) + 2 * kPad + 2;
+    const int texts = QFontMetrics(kpiLabelFont()).height() + QFontMetrics(valueFont()).height();
+    const int inner = qMax(kBox, texts) + 2 * kKpiPad + 2;
     return {160, inner + m.top() + m.bottom()};
 }
 
@@ -63,7 +63,7 @@ void KKpiTile::paintEvent(QPaintEvent *)
     const QRectF card = cardRect();
     KKitStyle::paintCardDecoration(p, card);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF inner = card.adjusted(kPad + 1, kPad + 1, -kPad - 1, -kPad - 1);
+    const QRectF inner = card.adjusted(kKpiPad + 1, kKpiPad + 1, -kKpiPad - 1, -kKpiPad - 1);
     const QRectF box(inner.left(), inner.top() + (inner.height() - kBox) / 2, kBox, kBox);
     p.setPen(Qt::NoPen);
     p.setBrush(KKitStyle::withAlpha(m_color, 0.12));
@@ -71,7 +71,7 @@ void KKpiTile::paintEvent(QPaintEvent *)
     KKitStyle::paintIcon(p, box.adjusted(8, 8, -8, -8), m_icon, m_color);
 
     const QRectF texts = inner.adjusted(kBox + 10, 0, 0, 0);
-    const QFontMetrics lfm(labelFont());
+    const QFontMetrics lfm(kpiLabelFont());
     QFont vf = valueFont();
     // One line: the figure shrinks until it fits.
     const qreal natural = QFontMetricsF(vf).horizontalAdvance(m_value);
@@ -80,7 +80,7 @@ void KKpiTile::paintEvent(QPaintEvent *)
     const QFontMetrics vfm(vf);
     const qreal total = lfm.height() + QFontMetrics(valueFont()).height();
     const qreal top = texts.top() + (texts.height() - total) / 2;
-    p.setFont(labelFont());
+    p.setFont(kpiLabelFont());
     p.setPen(KKitStyle::slate500());
     p.drawText(QRectF(texts.left(), top, texts.width(), lfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                lfm.elidedText(m_label, Qt::ElideRight, int(texts.width())));

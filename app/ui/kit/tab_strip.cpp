@@ -10,7 +10,7 @@ namespace {
 constexpr int kTabPad = 12;
 constexpr int kTabHeight = 42;
 constexpr int kTabIcon = 15;
-constexpr int kGap = 6;
+constexpr int kTabGap = 6;
 constexpr qreal kUnderline = 2.5;
 
 QFont labelFont(bool chosen) { return KKitStyle::font(13, chosen ? QFont::Bold : QFont::DemiBold); }
@@ -47,10 +47,10 @@ void KTabButton::setChosen(bool chosen)
 
 QSize KTabButton::sizeHint() const
 {
-    const int icon = m_tab.icon.isNull() ? 0 : kTabIcon + kGap;
+    const int icon = m_tab.icon.isNull() ? 0 : kTabIcon + kTabGap;
     const int label = QFontMetrics(labelFont(true)).horizontalAdvance(m_tab.label);
     const int count = countWidth(m_tab);
-    return {2 * kTabPad + icon + label + (count > 0 ? kGap + count : 0), kTabHeight};
+    return {2 * kTabPad + icon + label + (count > 0 ? kTabGap + count : 0), kTabHeight};
 }
 
 void KTabButton::paintEvent(QPaintEvent *)
@@ -63,7 +63,7 @@ void KTabButton::paintEvent(QPaintEvent *)
     if (!m_tab.icon.isNull()) {
         KKitStyle::paintIcon(p, QRectF(x, (textHeight - kTabIcon) / 2.0, kTabIcon, kTabIcon),
                              m_tab.icon, fg);
-        x += kTabIcon + kGap;
+        x += kTabIcon + kTabGap;
     }
     const QFont font = labelFont(m_chosen);
     p.setFont(font);
@@ -74,7 +74,7 @@ void KTabButton::paintEvent(QPaintEvent *)
     if (m_tab.count) {
         const QColor fill = m_chosen ? KKitStyle::chosenFill() : KKitStyle::slate100();
         const QColor text = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate500();
-        KKitStyle::paintPill(p, QRectF(x + kGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
+        KKitStyle::paintPill(p, QRectF(x + kTabGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
                              fill, Qt::transparent, 0, QString::number(*m_tab.count), countFont(),
                              text);
     }

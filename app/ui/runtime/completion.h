@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <coroutine>
 #include <memory>
@@ -13,6 +12,11 @@
 /// coroutine is resumed from the event loop, never from inside `complete`, so the code that
 /// completes (a pop inside a key handler, a destructor) never runs the waiter's continuation
 /// re-entrantly. UI thread.
+///
+/// Resumptions still waiting when the application object goes run before it is gone, so that
+/// no coroutine is left suspended (and its frame unreleased) at exit.
+void kResumeLater(std::coroutine_handle<> waiter);
+
 template <typename T> class KCompletion {
 public:
     KCompletion() : m_state(std::make_shared<State>()) {}
@@ -22,12 +26,8 @@ public:
         if (m_state->value)
             return;
         m_state->value.emplace(std::move(value));
-        if (const auto waiter = std::exchange(m_state->waiter, {})) {
-            if (auto *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
-            else
-                waiter.resume();
-        }
+        if (const auto waiter = std::exchange(m_state->waiter, {}))
+            kResumeLater(waiter);
     }
     [[nodiscard]] bool isDone() const { return m_state->value.has_value(); }
 
