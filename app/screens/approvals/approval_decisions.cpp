@@ -22,8 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace P = KRequestPalette;
-using namespace KRequestViews;
+namespace KRP = KRequestPalette;
 
 namespace {
 
@@ -38,8 +37,8 @@ class DecisionSheet final : public QWidget {
 public:
     DecisionSheet(const kjson::Object &item, bool approve, int count, int skipped, bool panel,
                   const QString &approveCaption, const QString &rejectCaption)
-        : m_purchase(textOf(item, "kind") == u"purchase"), m_approve(approve),
-          m_receipt(textOf(item, "receipt_deadline")), m_due(textOf(item, "finance_due_date"))
+        : m_purchase(KRequestViews::textOf(item, "kind") == u"purchase"), m_approve(approve),
+          m_receipt(KRequestViews::textOf(item, "receipt_deadline")), m_due(KRequestViews::textOf(item, "finance_due_date"))
     {
         setObjectName(QStringLiteral("appr-decision-sheet"));
         auto *column = new QVBoxLayout(this);
@@ -54,7 +53,7 @@ public:
         else
             title = S::t(approve ? QStringLiteral("appr_confirm_approve")
                                  : QStringLiteral("appr_confirm_reject"));
-        auto *heading = wrapped(title, 19, QFont::Bold, KTheme::kText);
+        auto *heading = KRequestViews::wrapped(title, 19, QFont::Bold, KTheme::kText);
         heading->setObjectName(QStringLiteral("appr-sheet-title"));
         column->addWidget(heading);
         QString subtitle;
@@ -62,14 +61,14 @@ public:
             subtitle = S::t(approve ? QStringLiteral("appr_bulk_hint_approve")
                                     : QStringLiteral("appr_bulk_hint_reject"));
         else if (panel)
-            subtitle = textOf(item, "label");
+            subtitle = KRequestViews::textOf(item, "label");
         else
-            subtitle = textOf(item, "person_name") + QStringLiteral(" · ") +
-                       textOf(item, "subtype_label");
-        column->addWidget(wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
+            subtitle = KRequestViews::textOf(item, "person_name") + QStringLiteral(" · ") +
+                       KRequestViews::textOf(item, "subtype_label");
+        column->addWidget(KRequestViews::wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
-            auto *skip = wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
-                               13, QFont::DemiBold, P::kWarnText);
+            auto *skip = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
+                               13, QFont::DemiBold, KRP::kWarnText);
             skip->setObjectName(QStringLiteral("appr-sheet-skipped"));
             column->addWidget(skip);
         }
@@ -79,8 +78,8 @@ public:
             column->addWidget(m_receiptRow);
             column->addWidget(m_dueRow);
         }
-        column->addWidget(wrapped(S::t(QStringLiteral("appr_reason")), 13.5, QFont::Bold, KTheme::kText));
-        column->addWidget(wrapped(S::t(approve ? QStringLiteral("appr_reason_optional")
+        column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("appr_reason")), 13.5, QFont::Bold, KTheme::kText));
+        column->addWidget(KRequestViews::wrapped(S::t(approve ? QStringLiteral("appr_reason_optional")
                                              : QStringLiteral("appr_reason_required")),
                                 12, QFont::Normal, KTheme::kHint));
         m_reason = new QPlainTextEdit;
@@ -90,19 +89,19 @@ public:
         m_reason->setMinimumHeight(line * 2 + 16);
         m_reason->setMaximumHeight(line * 5 + 16);
         column->addWidget(m_reason);
-        m_counter = wrapped(QString(), 11.5, QFont::Normal, KTheme::kHint);
+        m_counter = KRequestViews::wrapped(QString(), 11.5, QFont::Normal, KTheme::kHint);
         m_counter->setObjectName(QStringLiteral("appr-sheet-counter"));
         m_counter->setAlignment(Qt::AlignRight);
         column->addWidget(m_counter);
         QString caption = approve ? approveCaption : rejectCaption;
         if (caption.isEmpty())
             caption = S::t(approve ? QStringLiteral("appr_approve") : QStringLiteral("appr_reject"));
-        const QColor tone = approve ? P::kGreen : P::kFailure;
-        m_submit = styledButton(caption, {}, tone, Qt::white, tone,
+        const QColor tone = approve ? KRP::kGreen : KRP::kFailure;
+        m_submit = KRequestViews::styledButton(caption, {}, tone, Qt::white, tone,
                                 QStringLiteral("appr-sheet-submit"));
         column->addWidget(m_submit);
-        auto *cancel = styledButton(S::t(QStringLiteral("common_cancel")), {}, Qt::white, P::kSlate,
-                                    P::kSegmentLine, QStringLiteral("appr-sheet-cancel"));
+        auto *cancel = KRequestViews::styledButton(S::t(QStringLiteral("common_cancel")), {}, Qt::white, KRP::kSlate,
+                                    KRP::kSegmentLine, QStringLiteral("appr-sheet-cancel"));
         column->addWidget(cancel);
         connect(m_reason, &QPlainTextEdit::textChanged, this, [this] { follow(); });
         connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
@@ -114,8 +113,8 @@ public:
 private:
     QPushButton *dateRow(const QString &text, bool receipt)
     {
-        auto *row = styledButton(QString(), QStringLiteral("calendar_today"), Qt::white,
-                                 KTheme::kText, P::kSegmentLine,
+        auto *row = KRequestViews::styledButton(QString(), QStringLiteral("calendar_today"), Qt::white,
+                                 KTheme::kText, KRP::kSegmentLine,
                                  receipt ? QStringLiteral("appr-sheet-receipt")
                                          : QStringLiteral("appr-sheet-due"));
         row->setProperty("caption", text);
@@ -213,9 +212,9 @@ kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool appr
     body["id"] = id ? *id : kjson::Value(nullptr);
     body["ticket_id"] = ticket && !ticket->is_null() ? *ticket : kjson::Value(0);
     body["decision"] = approve ? "approve" : "reject";
-    if (textOf(item, "kind") == u"purchase" && !answer.contains(QStringLiteral("receipt_deadline"))) {
-        body["receipt_deadline"] = kjson::jstr(textOf(item, "receipt_deadline"));
-        body["finance_due_date"] = kjson::jstr(textOf(item, "finance_due_date"));
+    if (KRequestViews::textOf(item, "kind") == u"purchase" && !answer.contains(QStringLiteral("receipt_deadline"))) {
+        body["receipt_deadline"] = kjson::jstr(KRequestViews::textOf(item, "receipt_deadline"));
+        body["finance_due_date"] = kjson::jstr(KRequestViews::textOf(item, "finance_due_date"));
     }
     // The sheet's answer last, in its own order.
     for (const char *key : {"reason", "receipt_deadline", "finance_due_date"}) {
@@ -276,9 +275,9 @@ QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
             co_return;
         m_posting.remove(id);
         if (result) {
-            QString text = textOf(*result, "warning");
+            QString text = KRequestViews::textOf(*result, "warning");
             if (text.isEmpty() && panel)
-                text = textOf(*result, "message");
+                text = KRequestViews::textOf(*result, "message");
             if (text.isEmpty())
                 text = S::t(QStringLiteral("appr_done"));
             KSnackBar::show(this, text, KTheme::kSnackPositive);
@@ -287,7 +286,7 @@ QCoro::Task<void> ApprovalsScreen::decide(kjson::Object item, bool approve)
             KHub::instance().refresh();
             co_return;
         }
-        KSnackBar::show(this, decisionFailureText(failure), P::kFailure);
+        KSnackBar::show(this, decisionFailureText(failure), KRP::kFailure);
         redraw();
         QCoro::Task<void> reloading = loadList();
         co_await std::move(reloading);
@@ -321,7 +320,7 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         }
         const int skipped = int(chosen.size() - toDecide.size());
         if (toDecide.isEmpty()) {
-            KSnackBar::show(this, S::t(QStringLiteral("appr_bulk_none")), P::kWarnText);
+            KSnackBar::show(this, S::t(QStringLiteral("appr_bulk_none")), KRP::kWarnText);
             co_return;
         }
         const std::optional<QVariantMap> answer =
@@ -340,7 +339,7 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         bar->setObjectName(QStringLiteral("appr-bulk-progress-bar"));
         bar->setRange(0, total);
         bar->setValue(0);
-        auto *line = wrapped(S::f(QStringLiteral("appr_bulk_progress"),
+        auto *line = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_progress"),
                                 {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
                            13, QFont::Normal, KTheme::kText);
         line->setObjectName(QStringLiteral("appr-bulk-progress-text"));
@@ -391,32 +390,32 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         rows->setContentsMargins(24, 24, 24, 20);
         rows->setSpacing(KTheme::kSpaceS);
         const bool clean = failures.isEmpty();
-        const QColor tone = clean ? P::kGreen : P::kWarnText;
+        const QColor tone = clean ? KRP::kGreen : KRP::kWarnText;
         rows->addWidget(new KIconView(KIcons::named(clean ? QStringLiteral("task_alt")
                                                           : QStringLiteral("info"),
                                                     tone),
                                       36, tone),
                         0, Qt::AlignHCenter);
-        auto *title = wrapped(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
+        auto *title = KRequestViews::wrapped(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
                                          : QStringLiteral("appr_bulk_done_reject"),
                                  {{QStringLiteral("n"), decided.size()}}),
                             18, QFont::Bold, KTheme::kText);
         title->setObjectName(QStringLiteral("appr-bulk-summary-title"));
         rows->addWidget(title);
         if (skipped > 0) {
-            auto *skip = wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
+            auto *skip = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
                                13, QFont::DemiBold, KTheme::kText);
             skip->setObjectName(QStringLiteral("appr-bulk-summary-skipped"));
             rows->addWidget(skip);
         }
         if (!clean) {
-            rows->addWidget(wrapped(S::f(QStringLiteral("appr_bulk_failed"),
+            rows->addWidget(KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_failed"),
                                        {{QStringLiteral("n"), failures.size()}}),
-                                  13, QFont::Bold, P::kFailure));
+                                  13, QFont::Bold, KRP::kFailure));
             QStringList lines;
             for (const QString &failure : std::as_const(failures))
                 lines.append(QStringLiteral("• ") + failure);
-            auto *list = wrapped(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal, KTheme::kText);
+            auto *list = KRequestViews::wrapped(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal, KTheme::kText);
             list->setObjectName(QStringLiteral("appr-bulk-summary-failures"));
             rows->addWidget(list);
         }

@@ -31,8 +31,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace P = KRequestPalette;
-using namespace KRequestViews;
+namespace KRP = KRequestPalette;
 
 namespace {
 
@@ -70,28 +69,14 @@ QString toneColour(const QString &tone)
     return QStringLiteral("#64748b");
 }
 
-/// A round tile in one colour holding a centred child.
-class Round final : public QWidget {
-public:
-    Round(QColor ground, int size, qreal radius) : m_ground(ground), m_radius(radius)
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ground);
-        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-
-private:
-    QColor m_ground;
-    qreal m_radius;
-};
+/// A tile in one colour, `size` pixels square (0: as its content needs).
+KRequestSurface *apprTile(QColor ground, int size, qreal radius)
+{
+    auto *surface = new KRequestSurface({ground, {}, {}, 0, radius});
+    if (size > 0)
+        surface->setFixedSize(size, size);
+    return surface;
+}
 
 } // namespace
 
@@ -149,13 +134,13 @@ QString ApprovalsScreen::who(const kjson::Object &item) const
 QString ApprovalsScreen::whoOf(const kjson::Object &item, bool panel)
 {
     if (panel) {
-        const QString name = textOf(item, "label");
-        return name.isEmpty() ? QStringLiteral("#") + textOf(item, "task_id") : name;
+        const QString name = KRequestViews::textOf(item, "label");
+        return name.isEmpty() ? QStringLiteral("#") + KRequestViews::textOf(item, "task_id") : name;
     }
-    QString when = textOf(item, "date");
+    QString when = KRequestViews::textOf(item, "date");
     if (when.isEmpty())
-        when = textOf(item, "title");
-    return (textOf(item, "person_name") + QLatin1Char(' ') + when).trimmed();
+        when = KRequestViews::textOf(item, "title");
+    return (KRequestViews::textOf(item, "person_name") + QLatin1Char(' ') + when).trimmed();
 }
 
 // Loading -------------------------------------------------------------------------------------
@@ -382,10 +367,10 @@ QCoro::Task<void> ApprovalsScreen::openTaskPage(kjson::Object task)
     QPointer<ApprovalsScreen> guard(this);
     KOpenParams params;
     params.id = kjson::integer(kjson::at(task, "id"));
-    params.webUrl = textOf(task, "page_url");
+    params.webUrl = KRequestViews::textOf(task, "page_url");
     if (const kjson::Object *args = kjson::obj(kjson::at(task, "args")))
         params.args = *args;
-    QString route = textOf(task, "route");
+    QString route = KRequestViews::textOf(task, "route");
     if (route.isEmpty())
         route = QStringLiteral("web");
     co_await KNav::instance().open(route, params);
@@ -447,14 +432,14 @@ QWidget *ApprovalsScreen::body()
     for (const kjson::Object &extra : std::as_const(m_extras))
         total += kjson::integer(kjson::at(extra, "count"));
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("approval"), P::kViolet);
+    hero.icon = KIcons::named(QStringLiteral("approval"), KRP::kViolet);
     hero.title = S::t(QStringLiteral("appr_title"));
-    hero.accent = P::kViolet;
+    hero.accent = KRP::kViolet;
     hero.softIcon = true;
     KStat all;
     all.label = S::t(QStringLiteral("common_all"));
     all.value = QString::number(total);
-    all.color = P::kViolet;
+    all.color = KRP::kViolet;
     hero.bottom = new KStatChips({all});
     hero.bottom->setObjectName(QStringLiteral("appr-total"));
     column->addWidget(new KPageHero(std::move(hero)));
@@ -464,19 +449,19 @@ QWidget *ApprovalsScreen::body()
     auto *flow = new KFlowLayout(chips, 8, 8);
     for (const kjson::Object &extra : std::as_const(m_extras)) {
         const qint64 count = kjson::integer(kjson::at(extra, "count"));
-        const QString key = textOf(extra, "key");
-        auto *chip = styledButton(textOf(extra, "label") + QStringLiteral("  ") + QString::number(count),
-                            QStringLiteral("open_in_new"), Qt::white, KTheme::kText, P::kSegmentLine,
+        const QString key = KRequestViews::textOf(extra, "key");
+        auto *chip = KRequestViews::styledButton(KRequestViews::textOf(extra, "label") + QStringLiteral("  ") + QString::number(count),
+                            QStringLiteral("open_in_new"), Qt::white, KTheme::kText, KRP::kSegmentLine,
                             QStringLiteral("appr_extra_") + key);
         chip->setIcon(KIcons::named(QStringLiteral("open_in_new"),
-                                    count > 0 ? P::kFailure : P::kGrey));
+                                    count > 0 ? KRP::kFailure : KRP::kGrey));
         connect(chip, &QPushButton::clicked, this, [this, key] { openExtra(key); });
         flow->addWidget(chip);
     }
     for (const QString &kind : std::as_const(m_kinds)) {
         const QString caption = m_captions.value(kind, kind);
-        auto *chip = styledButton(caption + QStringLiteral("  ") + QString::number(m_counts.value(kind)),
-                            {}, Qt::white, KTheme::kText, P::kSegmentLine,
+        auto *chip = KRequestViews::styledButton(caption + QStringLiteral("  ") + QString::number(m_counts.value(kind)),
+                            {}, Qt::white, KTheme::kText, KRP::kSegmentLine,
                             QStringLiteral("appr_kind_") + kind);
         chip->setCheckable(true);
         chip->setChecked(m_selected == kind);
@@ -489,25 +474,25 @@ QWidget *ApprovalsScreen::body()
         auto *bar = new QWidget;
         auto *row = new QHBoxLayout(bar);
         row->setContentsMargins(0, 0, 0, 0);
-        auto *mode = styledButton(S::t(m_selectMode ? QStringLiteral("common_cancel")
+        auto *mode = KRequestViews::styledButton(S::t(m_selectMode ? QStringLiteral("common_cancel")
                                               : QStringLiteral("appr_select")),
                             m_selectMode ? QStringLiteral("close") : QStringLiteral("checklist"),
-                            Qt::white, KTheme::kText, P::kSegmentLine, QStringLiteral("appr_select"));
+                            Qt::white, KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_select"));
         mode->setEnabled(!m_bulkBusy);
         connect(mode, &QPushButton::clicked, this, [this] { setSelectionMode(!m_selectMode); });
         row->addWidget(mode);
         if (m_selectMode) {
-            auto *count = wrapped(S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
+            auto *count = KRequestViews::wrapped(S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
                                 13, QFont::Bold, KTheme::kText);
             count->setObjectName(QStringLiteral("appr_selected"));
             row->addWidget(count, 1);
             QSet<QString> all;
             for (const kjson::Object &item : std::as_const(m_items))
                 all.insert(idOf(item));
-            auto *every = styledButton(S::t(m_selection.size() == all.size()
+            auto *every = KRequestViews::styledButton(S::t(m_selection.size() == all.size()
                                           ? QStringLiteral("appr_select_none")
                                           : QStringLiteral("appr_select_all")),
-                                 {}, Qt::white, KTheme::kText, P::kSegmentLine,
+                                 {}, Qt::white, KTheme::kText, KRP::kSegmentLine,
                                  QStringLiteral("appr_select_all"));
             connect(every, &QPushButton::clicked, this, [this] { selectAllOrNone(); });
             row->addWidget(every);
@@ -549,8 +534,8 @@ QWidget *ApprovalsScreen::check(const kjson::Object &item)
 
 QWidget *ApprovalsScreen::card(const kjson::Object &item)
 {
-    const QString kind = textOf(item, "kind");
-    const QString id = textOf(item, "id");
+    const QString kind = KRequestViews::textOf(item, "kind");
+    const QString id = KRequestViews::textOf(item, "id");
     const bool board = kjson::isTrue(kjson::at(item, "needs_board"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -561,10 +546,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     head->setSpacing(10);
     if (m_selectMode)
         head->addWidget(check(item));
-    auto *avatar = new Round(QColor(0xDB, 0xEA, 0xFE), 36, 18);
+    auto *avatar = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 18);
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
-    auto *initial = new KKitLabel(KRequestViews::initialOf(textOf(item, "person_name")), 15,
+    auto *initial = new KKitLabel(KRequestViews::initialOf(KRequestViews::textOf(item, "person_name")), 15,
                                   QFont::Bold, KTheme::kPrimary);
     initial->setObjectName(QStringLiteral("appr-initial"));
     initial->setAlignment(Qt::AlignCenter);
@@ -572,16 +557,16 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(wrapped(textOf(item, "person_name"), 14.5, QFont::Bold, KTheme::kText));
-    const QString sub = kind == u"purchase" ? textOf(item, "title") : textOf(item, "date");
+    names->addWidget(KRequestViews::wrapped(KRequestViews::textOf(item, "person_name"), 14.5, QFont::Bold, KTheme::kText));
+    const QString sub = kind == u"purchase" ? KRequestViews::textOf(item, "title") : KRequestViews::textOf(item, "date");
     if (!sub.isEmpty())
-        names->addWidget(wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
+        names->addWidget(KRequestViews::wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
     if (kjson::isTrue(kjson::at(item, "asap")))
         head->addWidget(new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral("#b91c1c")),
                         0, Qt::AlignTop);
-    if (!textOf(item, "subtype_label").isEmpty())
-        head->addWidget(new KStatusChip(textOf(item, "subtype_label"), QStringLiteral("#007bff")), 0,
+    if (!KRequestViews::textOf(item, "subtype_label").isEmpty())
+        head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"), QStringLiteral("#007bff")), 0,
                         Qt::AlignTop);
     column->addLayout(head);
     if (board)
@@ -597,27 +582,27 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     };
     if (kind == u"overtime") {
         info("appr_time", kMinutes(int(kjson::integer(kjson::at(item, "minutes")))));
-        info("appr_linked", textOf(item, "linked_label"));
+        info("appr_linked", KRequestViews::textOf(item, "linked_label"));
     } else if (kind == u"absence") {
-        QStringList parts{textOf(item, "date")};
-        const QString end = textOf(item, "end_date");
-        if (!end.isEmpty() && end != textOf(item, "date"))
+        QStringList parts{KRequestViews::textOf(item, "date")};
+        const QString end = KRequestViews::textOf(item, "end_date");
+        if (!end.isEmpty() && end != KRequestViews::textOf(item, "date"))
             parts.append(QStringLiteral("→ ") + end);
-        if (!textOf(item, "start_time").isEmpty())
-            parts.append(textOf(item, "start_time") + QStringLiteral("–") + textOf(item, "end_time"));
+        if (!KRequestViews::textOf(item, "start_time").isEmpty())
+            parts.append(KRequestViews::textOf(item, "start_time") + QStringLiteral("–") + KRequestViews::textOf(item, "end_time"));
         info("appr_period", parts.join(QLatin1Char(' ')));
     } else if (kind == u"correction") {
-        info("appr_recorded", kDashIfEmpty(textOf(item, "original_in_time")) + QStringLiteral(" – ") +
-                                  kDashIfEmpty(textOf(item, "original_out_time")));
-        info("appr_requested", kDashIfEmpty(textOf(item, "requested_in_time")) +
+        info("appr_recorded", kDashIfEmpty(KRequestViews::textOf(item, "original_in_time")) + QStringLiteral(" – ") +
+                                  kDashIfEmpty(KRequestViews::textOf(item, "original_out_time")));
+        info("appr_requested", kDashIfEmpty(KRequestViews::textOf(item, "requested_in_time")) +
                                    QStringLiteral(" – ") +
-                                   kDashIfEmpty(textOf(item, "requested_out_time")));
+                                   kDashIfEmpty(KRequestViews::textOf(item, "requested_out_time")));
     } else if (kind == u"purchase") {
-        info("appr_supplier", textOf(item, "supplier"));
+        info("appr_supplier", KRequestViews::textOf(item, "supplier"));
         info("appr_total", kYen(kjson::num(kjson::at(item, "total_amount")).value_or(0.0)));
-        const QString code = textOf(item, "ticket_code");
+        const QString code = KRequestViews::textOf(item, "ticket_code");
         info("appr_linked",
-             code.isEmpty() ? QString() : (code + QLatin1Char(' ') + textOf(item, "ticket_title")).trimmed());
+             code.isEmpty() ? QString() : (code + QLatin1Char(' ') + KRequestViews::textOf(item, "ticket_title")).trimmed());
         const QList<kjson::Object> lines = KRequestViews::list(
             kjson::arr(kjson::at(item, "items")) ? kjson::at(item, "items") : nullptr);
         if (!lines.isEmpty()) {
@@ -626,8 +611,8 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             column->addWidget(rule);
             for (const kjson::Object &line : lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(wrapped(textOf(line, "name"), 13, QFont::Normal, KTheme::kText), 1);
-                auto *quantity = wrapped(QStringLiteral("× ") + quantityText(kjson::at(line, "quantity")),
+                lineRow->addWidget(KRequestViews::wrapped(KRequestViews::textOf(line, "name"), 13, QFont::Normal, KTheme::kText), 1);
+                auto *quantity = KRequestViews::wrapped(QStringLiteral("× ") + quantityText(kjson::at(line, "quantity")),
                                        13, QFont::Normal, KTheme::kHint);
                 quantity->setObjectName(QStringLiteral("appr-quantity"));
                 lineRow->addWidget(quantity);
@@ -643,10 +628,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             auto *stageBox = new QWidget;
             auto *stageFlow = new KFlowLayout(stageBox, 6, 6);
             for (const kjson::Object &stage : stages) {
-                QString text = textOf(stage, "label");
-                if (!textOf(stage, "decided_by").isEmpty())
-                    text += QStringLiteral(" · ") + textOf(stage, "decided_by");
-                const QString status = textOf(stage, "status");
+                QString text = KRequestViews::textOf(stage, "label");
+                if (!KRequestViews::textOf(stage, "decided_by").isEmpty())
+                    text += QStringLiteral(" · ") + KRequestViews::textOf(stage, "decided_by");
+                const QString status = KRequestViews::textOf(stage, "status");
                 stageFlow->addWidget(new KStatusChip(
                     text, status == u"approved"   ? QStringLiteral("#16a34a")
                           : status == u"rejected" ? QStringLiteral("#b91c1c")
@@ -659,22 +644,20 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         column->addWidget(ZangyoBoardUi::rule(item));
     const QString reason = kjson::trimmed(kjson::at(item, "reason"));
     if (!reason.isEmpty()) {
-        auto *box = new Round(KTheme::kNeutralSurface, 0, 8);
-        box->setMinimumSize(0, 0);
-        box->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        auto *box = apprTile(KTheme::kNeutralSurface, 0, 8);
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(10, 8, 10, 8);
-        auto *text = wrapped(reason, 13, QFont::Normal, KTheme::kText);
+        auto *text = KRequestViews::wrapped(reason, 13, QFont::Normal, KTheme::kText);
         text->setObjectName(QStringLiteral("appr-reason"));
         boxLayout->addWidget(text);
         column->addWidget(box);
     }
     const QString comment = kjson::trimmed(kjson::at(item, "comment"));
     if (!comment.isEmpty())
-        column->addWidget(wrapped(comment, 12, QFont::Normal, KTheme::kHint));
+        column->addWidget(KRequestViews::wrapped(comment, 12, QFont::Normal, KTheme::kHint));
     const QString blocked = kjson::trimmed(kjson::at(item, "approve_blocked_reason"));
     if (!blocked.isEmpty() && !board)
-        column->addWidget(wrapped(blocked, 12.5, QFont::DemiBold, P::kWarnText));
+        column->addWidget(KRequestViews::wrapped(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
 
     if (!m_selectMode) {
         const bool approvable = !(kjson::at(item, "can_approve") &&
@@ -682,20 +665,20 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                                   !kjson::at(item, "can_approve")->get_bool());
         const bool posting = m_posting.contains(idOf(item));
         auto *actions = new QHBoxLayout;
-        auto *reject = styledButton(S::t(QStringLiteral("appr_reject")), QStringLiteral("close"), Qt::white,
-                              P::kFailure, P::kFailure,
+        auto *reject = KRequestViews::styledButton(S::t(QStringLiteral("appr_reject")), QStringLiteral("close"), Qt::white,
+                              KRP::kFailure, KRP::kFailure,
                               QStringLiteral("appr_reject_%1_%2").arg(kind, id));
         reject->setEnabled(!posting);
-        auto *approve = styledButton(S::t(QStringLiteral("appr_approve")),
-                               approvable ? QStringLiteral("check") : QStringLiteral("lock"), P::kGreen,
-                               Qt::white, P::kGreen, QStringLiteral("appr_approve_%1_%2").arg(kind, id));
+        auto *approve = KRequestViews::styledButton(S::t(QStringLiteral("appr_approve")),
+                               approvable ? QStringLiteral("check") : QStringLiteral("lock"), KRP::kGreen,
+                               Qt::white, KRP::kGreen, QStringLiteral("appr_approve_%1_%2").arg(kind, id));
         approve->setIcon(KIcons::named(approvable ? QStringLiteral("check") : QStringLiteral("lock"),
                                        Qt::white));
         approve->setEnabled(approvable && !posting);
         connect(reject, &QPushButton::clicked, this, [this, item] { decide(item, false); });
         connect(approve, &QPushButton::clicked, this, [this, item] { decide(item, true); });
-        shareRow(reject);
-        shareRow(approve);
+        KRequestViews::shareRow(reject);
+        KRequestViews::shareRow(approve);
         actions->addWidget(reject, 1);
         actions->addWidget(approve, 1);
         column->addLayout(actions);
@@ -715,33 +698,33 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
     head->setSpacing(10);
     if (m_selectMode)
         head->addWidget(check(task), 0, Qt::AlignTop);
-    auto *tile = new Round(QColor(0xDB, 0xEA, 0xFE), 36, 8);
-    auto *tileLayout = new QVBoxLayout(tile);
+    auto *mark = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 8);
+    auto *tileLayout = new QVBoxLayout(mark);
     tileLayout->setContentsMargins(8, 8, 8, 8);
     tileLayout->addWidget(new KIconView(KIcons::named(QStringLiteral("approval"), KTheme::kPrimary),
                                         20, KTheme::kPrimary));
-    head->addWidget(tile, 0, Qt::AlignTop);
+    head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(wrapped(textOf(task, "label"), 14.5, QFont::Bold, KTheme::kText));
+    texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "label"), 14.5, QFont::Bold, KTheme::kText));
     QStringList subline;
     for (const char *key : {"origin_label", "dept_label"}) {
-        if (!textOf(task, key).isEmpty())
-            subline.append(textOf(task, key));
+        if (!KRequestViews::textOf(task, key).isEmpty())
+            subline.append(KRequestViews::textOf(task, key));
     }
     if (!subline.isEmpty())
-        texts->addWidget(wrapped(subline.join(QStringLiteral(" · ")), 12.5, QFont::Normal, KTheme::kHint));
-    if (!textOf(task, "hint").isEmpty())
-        texts->addWidget(wrapped(textOf(task, "hint"), 12,
+        texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5, QFont::Normal, KTheme::kHint));
+    if (!KRequestViews::textOf(task, "hint").isEmpty())
+        texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "hint"), 12,
                                QFont::Normal,
-                               kjson::isTrue(kjson::at(task, "overdue")) ? P::kFailure : KTheme::kHint));
+                               kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
     const QList<kjson::Object> tags = KRequestViews::list(
         kjson::arr(kjson::at(task, "tags")) ? kjson::at(task, "tags") : nullptr);
     if (!tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
-            tagFlow->addWidget(new KStatusChip(textOf(tag, "label"), toneColour(textOf(tag, "tone"))));
+            tagFlow->addWidget(new KStatusChip(KRequestViews::textOf(tag, "label"), toneColour(KRequestViews::textOf(tag, "tone"))));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);
@@ -750,24 +733,24 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
         const QString id = idOf(task);
         const bool posting = m_posting.contains(id);
         auto *actions = new QHBoxLayout;
-        if (!textOf(task, "page_url").isEmpty()) {
-            auto *page = styledButton(S::t(QStringLiteral("appr_page")), QStringLiteral("description"),
-                                Qt::white, KTheme::kText, P::kSegmentLine,
+        if (!KRequestViews::textOf(task, "page_url").isEmpty()) {
+            auto *page = KRequestViews::styledButton(S::t(QStringLiteral("appr_page")), QStringLiteral("description"),
+                                Qt::white, KTheme::kText, KRP::kSegmentLine,
                                 QStringLiteral("appr_page_") + id);
             connect(page, &QPushButton::clicked, this, [this, task] { openTaskPage(task); });
             actions->addWidget(page);
         }
-        auto *reject = styledButton(rejectLabel(), QStringLiteral("close"), Qt::white, P::kFailure,
-                              P::kFailure, QStringLiteral("appr_reject_panel_") + id);
-        auto *approve = styledButton(approveLabel(), QStringLiteral("check"), P::kGreen, Qt::white,
-                               P::kGreen, QStringLiteral("appr_approve_panel_") + id);
+        auto *reject = KRequestViews::styledButton(rejectLabel(), QStringLiteral("close"), Qt::white, KRP::kFailure,
+                              KRP::kFailure, QStringLiteral("appr_reject_panel_") + id);
+        auto *approve = KRequestViews::styledButton(approveLabel(), QStringLiteral("check"), KRP::kGreen, Qt::white,
+                               KRP::kGreen, QStringLiteral("appr_approve_panel_") + id);
         approve->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
         reject->setEnabled(!posting);
         approve->setEnabled(!posting);
         connect(reject, &QPushButton::clicked, this, [this, task] { decide(task, false); });
         connect(approve, &QPushButton::clicked, this, [this, task] { decide(task, true); });
-        shareRow(reject);
-        shareRow(approve);
+        KRequestViews::shareRow(reject);
+        KRequestViews::shareRow(approve);
         actions->addWidget(reject, 1);
         actions->addWidget(approve, 1);
         column->addLayout(actions);
@@ -787,21 +770,21 @@ QWidget *ApprovalsScreen::bulkBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceM);
     const qint64 n = m_selection.size();
-    auto *reject = styledButton(S::f(QStringLiteral("appr_bulk_reject"),
+    auto *reject = KRequestViews::styledButton(S::f(QStringLiteral("appr_bulk_reject"),
                                {{QStringLiteral("n"), n}, {QStringLiteral("label"), rejectLabel()}}),
-                          QStringLiteral("close"), Qt::white, P::kFailure, P::kFailure,
+                          QStringLiteral("close"), Qt::white, KRP::kFailure, KRP::kFailure,
                           QStringLiteral("appr_bulk_reject"));
-    auto *approve = styledButton(S::f(QStringLiteral("appr_bulk_approve"),
+    auto *approve = KRequestViews::styledButton(S::f(QStringLiteral("appr_bulk_approve"),
                                 {{QStringLiteral("n"), n}, {QStringLiteral("label"), approveLabel()}}),
-                           QStringLiteral("done_all"), P::kGreen, Qt::white, P::kGreen,
+                           QStringLiteral("done_all"), KRP::kGreen, Qt::white, KRP::kGreen,
                            QStringLiteral("appr_bulk_approve"));
     approve->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
     reject->setEnabled(!m_bulkBusy);
     approve->setEnabled(!m_bulkBusy);
     connect(reject, &QPushButton::clicked, this, [this] { bulk(false); });
     connect(approve, &QPushButton::clicked, this, [this] { bulk(true); });
-    shareRow(reject);
-    shareRow(approve);
+    KRequestViews::shareRow(reject);
+    KRequestViews::shareRow(approve);
     row->addWidget(reject, 1);
     row->addWidget(approve, 1);
     return bar;

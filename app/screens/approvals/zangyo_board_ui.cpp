@@ -1,6 +1,7 @@
 #include "screens/approvals/zangyo_board_ui.h"
 
 #include "screens/requests/request_palette.h"
+#include "screens/requests/request_views.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
@@ -11,7 +12,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace P = KRequestPalette;
+namespace KRP = KRequestPalette;
 
 namespace {
 
@@ -20,38 +21,11 @@ qint64 minutesOf(const kjson::Object &item, std::string_view key)
     return kjson::integer(kjson::at(item, key));
 }
 
-/// A rounded shape filled with a colour or a left-to-right gradient, with an optional border.
-class Shape final : public QWidget {
-public:
-    Shape(QColor from, QColor to, QColor line, qreal lineWidth, qreal radius, QWidget *parent)
-        : QWidget(parent), m_from(from), m_to(to), m_line(line), m_lineWidth(lineWidth),
-          m_radius(radius)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = m_lineWidth / 2.0;
-        const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        QLinearGradient fill(r.topLeft(), r.topRight());
-        fill.setColorAt(0, m_from);
-        fill.setColorAt(1, m_to);
-        p.setBrush(fill);
-        p.setPen(m_lineWidth > 0 ? QPen(m_line, m_lineWidth) : Qt::NoPen);
-        const qreal radius = m_radius < 0 ? r.height() / 2.0 : m_radius;
-        p.drawRoundedRect(r, radius, radius);
-    }
-
-private:
-    QColor m_from;
-    QColor m_to;
-    QColor m_line;
-    qreal m_lineWidth;
-    qreal m_radius;
-};
+KRequestSurface *shape(QColor from, QColor to, QColor line, qreal lineWidth, qreal radius,
+                       QWidget *parent)
+{
+    return new KRequestSurface({from, to, line, lineWidth, radius}, parent);
+}
 
 } // namespace
 
@@ -84,14 +58,14 @@ QString explanation(const kjson::Object &item)
 
 QWidget *badge(const kjson::Object &item, QWidget *parent)
 {
-    auto *pill = new Shape(P::kBadgeFill, P::kBadgeFill, P::kBadgeLine, 1, -1, parent);
+    auto *pill = shape(KRP::kBadgeFill, KRP::kBadgeFill, KRP::kBadgeLine, 1, -1, parent);
     pill->setObjectName(QStringLiteral("appr_board_badge"));
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(5);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("workspace_premium"), P::kBadgeText),
-                                 14, P::kBadgeText));
-    auto *text = new KKitLabel(badgeText(item), 12, QFont::Bold, P::kBadgeText);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText),
+                                 14, KRP::kBadgeText));
+    auto *text = new KKitLabel(badgeText(item), 12, QFont::Bold, KRP::kBadgeText);
     text->setObjectName(QStringLiteral("appr_board_badge_text"));
     row->addWidget(text);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -100,12 +74,12 @@ QWidget *badge(const kjson::Object &item, QWidget *parent)
 
 QWidget *rule(const kjson::Object &item, QWidget *parent)
 {
-    auto *box = new Shape(P::kRuleFrom, P::kRuleTo, P::kGoldLine, 1, 9, parent);
+    auto *box = shape(KRP::kRuleFrom, KRP::kRuleTo, KRP::kGoldLine, 1, 9, parent);
     box->setObjectName(QStringLiteral("appr_board_rule"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto *tile = new Shape(P::kGoldTile, P::kGoldTile, Qt::transparent, 0, 7, box);
+    auto *tile = shape(KRP::kGoldTile, KRP::kGoldTile, Qt::transparent, 0, 7, box);
     tile->setFixedSize(30, 30);
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(7, 7, 7, 7);
@@ -116,21 +90,21 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     texts->setSpacing(2);
     const QString note = kjson::trimmed(kjson::at(item, "board_note"));
     if (!note.isEmpty()) {
-        auto *headline = new KKitLabel(note, 13, QFont::Bold, P::kRuleNote);
+        auto *headline = new KKitLabel(note, 13, QFont::Bold, KRP::kRuleNote);
         headline->setObjectName(QStringLiteral("appr_board_note"));
         headline->setWordWrap(true);
         texts->addWidget(headline);
     }
-    auto *why = new KKitLabel(explanation(item), 12.5, QFont::Normal, P::kRuleText);
+    auto *why = new KKitLabel(explanation(item), 12.5, QFont::Normal, KRP::kRuleText);
     why->setObjectName(QStringLiteral("appr_board_explanation"));
     why->setWordWrap(true);
     texts->addWidget(why);
     row->addLayout(texts, 1);
-    auto *pill = new Shape(P::kPillFill, P::kPillFill, Qt::transparent, 0, -1, box);
+    auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
     auto *over = new KKitLabel(QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")), 12.5,
-                               QFont::Bold, P::kPillText);
+                               QFont::Bold, KRP::kPillText);
     over->setObjectName(QStringLiteral("appr_board_over"));
     pillRow->addWidget(over);
     row->addWidget(pill, 0, Qt::AlignVCenter);
@@ -144,7 +118,7 @@ QWidget *frame(bool board, QWidget *content, QWidget *parent)
         card->setParent(parent);
         return card;
     }
-    auto *box = new Shape(P::kFrameFrom, Qt::white, P::kGoldLine, 1.4, 13, parent);
+    auto *box = shape(KRP::kFrameFrom, Qt::white, KRP::kGoldLine, 1.4, 13, parent);
     box->setObjectName(QStringLiteral("appr_board_card"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);

@@ -29,7 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace KRequestViews;
 
 namespace {
 
@@ -264,28 +263,28 @@ QStringList AttendanceRequestFormScreen::authorizedMatches(const QStringList &na
 void AttendanceRequestFormScreen::checkShapes(const kjson::Object &page, const QString &kind)
 {
     for (const char *key : {"person", "labels"})
-        (void)map(kjson::at(page, key), key);
+        (void)KRequestViews::map(kjson::at(page, key), key);
     for (const char *key : {"presets", "recent"})
-        (void)list(kjson::at(page, key), key);
+        (void)KRequestViews::list(kjson::at(page, key), key);
     if (const kjson::Object *flow = kjson::obj(kjson::at(page, "flow")))
-        (void)list(kjson::at(*flow, "steps"), "flow.steps");
+        (void)KRequestViews::list(kjson::at(*flow, "steps"), "flow.steps");
     if (kind == u"overtime") {
         for (const char *key : {"values", "summary", "authorized_by", "early"})
-            (void)map(kjson::at(page, key), key);
-        (void)list(kjson::at(page, "suggestions"), "suggestions");
-        const kjson::Object summary = map(kjson::at(page, "summary"));
-        (void)list(kjson::at(summary, "rows"), "summary.rows");
+            (void)KRequestViews::map(kjson::at(page, key), key);
+        (void)KRequestViews::list(kjson::at(page, "suggestions"), "suggestions");
+        const kjson::Object summary = KRequestViews::map(kjson::at(page, "summary"));
+        (void)KRequestViews::list(kjson::at(summary, "rows"), "summary.rows");
     } else if (kind == u"correction") {
         for (const char *key : {"requested", "original", "field_labels"})
-            (void)map(kjson::at(page, key), key);
+            (void)KRequestViews::map(kjson::at(page, key), key);
     } else {
         for (const char *key : {"date_mode", "paid_leave", "substitute", "trip"})
-            (void)map(kjson::at(page, key), key);
+            (void)KRequestViews::map(kjson::at(page, key), key);
         for (const char *key : {"types", "periods"})
-            (void)list(kjson::at(page, key), key);
-        const kjson::Object leave = map(kjson::at(page, "paid_leave"));
-        (void)list(kjson::at(leave, "balance"), "paid_leave.balance");
-        (void)list(kjson::at(leave, "durations"), "paid_leave.durations");
+            (void)KRequestViews::list(kjson::at(page, key), key);
+        const kjson::Object leave = KRequestViews::map(kjson::at(page, "paid_leave"));
+        (void)KRequestViews::list(kjson::at(leave, "balance"), "paid_leave.balance");
+        (void)KRequestViews::list(kjson::at(leave, "durations"), "paid_leave.durations");
     }
 }
 
@@ -329,12 +328,12 @@ void AttendanceRequestFormScreen::apply(kjson::Object page)
             m_period = QStringLiteral("full_day");
     }
     if (first && m_kind == u"correction") {
-        const kjson::Object requested = map(kjson::at(page, "requested"));
+        const kjson::Object requested = KRequestViews::map(kjson::at(page, "requested"));
         m_reqIn = kjson::str(kjson::at(requested, "in"));
         m_reqOut = kjson::str(kjson::at(requested, "out"));
     }
     if (first && m_kind == u"overtime") {
-        const kjson::Object values = map(kjson::at(page, "values"));
+        const kjson::Object values = KRequestViews::map(kjson::at(page, "values"));
         if (m_reason->toPlainText().isEmpty())
             m_reason->setPlainText(kjson::str(kjson::at(values, "reason_text")));
         if (m_authorizedBy->text().isEmpty())

@@ -8,53 +8,11 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
 namespace {
-
-/// A circle of one colour behind its children.
-class RoundGround final : public QWidget {
-public:
-    RoundGround(QColor ground, int size, QWidget *parent) : QWidget(parent), m_ground(ground)
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ground);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_ground;
-};
-
-/// A rounded pill filled with its colour at 12 %.
-class Pill final : public QWidget {
-public:
-    Pill(QColor color, QWidget *parent) : QWidget(parent), m_color(color) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        QColor fill = m_color;
-        fill.setAlphaF(0.12);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
-
-private:
-    QColor m_color;
-};
 
 QWidget *initialFace(const QString &initial, int size, QWidget *parent)
 {
@@ -66,6 +24,28 @@ QWidget *initialFace(const QString &initial, int size, QWidget *parent)
 }
 
 } // namespace
+
+KRequestSurface::KRequestSurface(Look look, QWidget *parent) : QWidget(parent), m_look(look) {}
+
+void KRequestSurface::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool bordered = m_look.line.isValid() && m_look.line.alpha() > 0 && m_look.lineWidth > 0;
+    const qreal inset = bordered ? m_look.lineWidth / 2.0 : 0.0;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_look.fillTo.isValid()) {
+        QLinearGradient gradient(r.topLeft(), r.topRight());
+        gradient.setColorAt(0, m_look.fill);
+        gradient.setColorAt(1, m_look.fillTo);
+        p.setBrush(gradient);
+    } else {
+        p.setBrush(m_look.fill);
+    }
+    p.setPen(bordered ? QPen(m_look.line, m_look.lineWidth) : QPen(Qt::NoPen));
+    const qreal radius = m_look.radius < 0 ? r.height() / 2.0 : m_look.radius;
+    p.drawRoundedRect(r, radius, radius);
+}
 
 namespace KRequestViews {
 
@@ -159,7 +139,9 @@ QWidget *statusPill(const QString &status, const QString &label, QWidget *parent
         color = KRequestPalette::kRed;
         icon = QStringLiteral("cancel");
     }
-    auto *pill = new Pill(color, parent);
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    auto *pill = new KRequestSurface({fill, {}, {}, 0, -1}, parent);
     pill->setObjectName(QStringLiteral("request-status-pill"));
     pill->setProperty("tone", color.name());
     pill->setProperty("iconName", icon);
@@ -176,12 +158,14 @@ QWidget *statusPill(const QString &status, const QString &label, QWidget *parent
 QWidget *avatar(const QString &photo, const QString &initial, int size, QWidget *parent)
 {
     if (photo.trimmed().isEmpty()) {
-        auto *ground = new RoundGround(KRequestPalette::kIndigoSoft, size, parent);
+        auto *ground = new KRequestSurface({KRequestPalette::kIndigoSoft, {}, {}, 0, -1}, parent);
+        ground->setFixedSize(size, size);
         ground->setObjectName(QStringLiteral("request-avatar"));
         initialFace(initial, size, ground);
         return ground;
     }
-    auto *ground = new RoundGround(KRequestPalette::kPhotoGround, size, parent);
+    auto *ground = new KRequestSurface({KRequestPalette::kPhotoGround, {}, {}, 0, -1}, parent);
+    ground->setFixedSize(size, size);
     ground->setObjectName(QStringLiteral("request-avatar"));
     KImage::Options options;
     options.url = photo;

@@ -21,6 +21,28 @@ public:
     explicit KRequestShapeError(const std::string &what) : std::runtime_error(what) {}
 };
 
+/// A rounded surface behind its children: a fill (or a left-to-right gradient), an optional
+/// border, a corner radius (negative: fully rounded). The request and approval views draw their
+/// tiles, pills, notices and frames with it. Owned by its parent; UI thread.
+class KRequestSurface final : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor fill;
+        QColor fillTo;      ///< invalid: a plain fill
+        QColor line;        ///< invalid or transparent: no border
+        qreal lineWidth = 1;
+        qreal radius = -1;
+    };
+    explicit KRequestSurface(Look look, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
+};
+
 /// The small pieces the attendance request screens share: the look of a request kind, the
 /// two strict readers of maps and record lists, the status pill and the avatar. Pure readers
 /// and widget factories; UI thread for the widgets.
