@@ -138,12 +138,15 @@ private Q_SLOTS:
         QCOMPARE(quantities, QStringList({"× 2", "× 2.5"}));
 
         // The body as the decision builds it, the sheet's dates last.
-        QCOMPARE(kjson::serialize(ApprovalsScreen::decisionBody(
-                     kjson::parse(R"({"id":31,"kind":"purchase","receipt_deadline":"","finance_due_date":"2026-03-31"})")
-                         ->as_object(),
-                     true, false, answerOf("", "2026-03-10", "2026-03-31"))),
-                 QByteArray(R"({"kind":"purchase","id":31,"ticket_id":0,"decision":"approve","reason":"",)"
-                            R"("receipt_deadline":"2026-03-10","finance_due_date":"2026-03-31"})"));
+        QCOMPARE(
+            kjson::serialize(ApprovalsScreen::decisionBody(
+                kjson::parse(
+                    R"({"id":31,"kind":"purchase","receipt_deadline":"","finance_due_date":"2026-03-31"})")
+                    ->as_object(),
+                true, false, answerOf("", "2026-03-10", "2026-03-31"))),
+            QByteArray(
+                R"({"kind":"purchase","id":31,"ticket_id":0,"decision":"approve","reason":"",)"
+                R"("receipt_deadline":"2026-03-10","finance_due_date":"2026-03-31"})"));
 
         // Through the sheet: a day picked for the receipt deadline, the post held by the server.
         std::shared_ptr<KLocalHttpExchange> held;
@@ -157,13 +160,15 @@ private Q_SLOTS:
         const QDate day = QDate::currentDate().addDays(10);
         picker->findChild<QCalendarWidget *>()->setSelectedDate(day);
         picker->accept();
-        QVERIFY(kWaitFor([&] { return button("appr-sheet-receipt")->text().contains(day.toString(Qt::ISODate)); }));
+        QVERIFY(kWaitFor([&] {
+            return button("appr-sheet-receipt")->text().contains(day.toString(Qt::ISODate));
+        }));
         sheetSubmit()->click();
         QVERIFY(kWaitFor([&] { return held != nullptr; }));
         QCOMPARE(kBodyOf(held->request()),
                  R"({"kind":"purchase","id":31,"ticket_id":0,"decision":"approve","reason":"",)"
-                 R"("receipt_deadline":")" + day.toString(Qt::ISODate).toUtf8() +
-                     R"(","finance_due_date":"2026-03-31"})");
+                 R"("receipt_deadline":")" +
+                     day.toString(Qt::ISODate).toUtf8() + R"(","finance_due_date":"2026-03-31"})");
         QVERIFY(!button("appr_approve_purchase_31")->isEnabled());
         button("appr_approve_purchase_31")->click();
         QTest::qWait(50);
@@ -197,19 +202,23 @@ private Q_SLOTS:
         sheetSubmit()->click();
         QVERIFY(kWaitFor([&] { return m_env->snack() == "Já decidido"; }));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kApprovals).size() == listGets + 2; }));
+        QVERIFY(
+            kWaitFor([&] { return m_env->server->requestsTo(kApprovals).size() == listGets + 2; }));
         QCOMPARE(RequestTestEnv::ownQuery(m_env->server->requestsTo(kApprovals).last()),
                  QString("kind=overtime"));
-        QCOMPARE(kBodyOf(posts(kApprovals).last()),
-                 QByteArray(R"({"kind":"overtime","id":1,"ticket_id":0,"decision":"reject","reason":"ok"})"));
+        QCOMPARE(
+            kBodyOf(posts(kApprovals).last()),
+            QByteArray(
+                R"({"kind":"overtime","id":1,"ticket_id":0,"decision":"reject","reason":"ok"})"));
         QVERIFY(kWaitFor([&] { return !screen->listLoading(); }));
         QCOMPARE(screen->shownItems().size(), 3);
     }
 
     void panelOnly()
     {
-        serve(R"({"kinds":[]})",
-              R"({"items":[{"task_id":"t1","label":"Contrato"},"x"],"labels":{"approve":"Aprovar","return":"Devolver"}})");
+        serve(
+            R"({"kinds":[]})",
+            R"({"items":[{"task_id":"t1","label":"Contrato"},"x"],"labels":{"approve":"Aprovar","return":"Devolver"}})");
         m_env->server->on("POST", kPanel, KScript::json(200, R"({"message":"Devolvido"})"));
         ApprovalsScreen *screen = open();
         QCOMPARE(screen->kinds(), QStringList({"panel"}));
@@ -282,7 +291,8 @@ private Q_SLOTS:
         const int gets = m_env->server->requestsTo(kApprovals).size() - posts(kApprovals).size();
         button("appr-bulk-summary-ok")->click();
         QVERIFY(kWaitFor([&] {
-            return m_env->server->requestsTo(kApprovals).size() - posts(kApprovals).size() == gets + 1;
+            return m_env->server->requestsTo(kApprovals).size() - posts(kApprovals).size() ==
+                   gets + 1;
         }));
         QVERIFY(kWaitFor([&] { return !screen->listLoading(); }));
         QVERIFY(screen->selection().isEmpty());
@@ -317,7 +327,8 @@ private Q_SLOTS:
 
         QCOMPARE(ZangyoBoardUi::badgeText(item("{}")), QString("+0h00"));
         QCOMPARE(ZangyoBoardUi::explanation(item("{}")), QString("0h00 + 0h00 = 0h00 > 0h00"));
-        QCOMPARE(ZangyoBoardUi::badgeText(item(R"({"board_badge":" Diretoria ","board_over_minutes":5})")),
+        QCOMPARE(ZangyoBoardUi::badgeText(
+                     item(R"({"board_badge":" Diretoria ","board_over_minutes":5})")),
                  QString("Diretoria"));
         QCOMPARE(ZangyoBoardUi::hm(605), QString("10h05"));
         QCOMPARE(ZangyoBoardUi::hm(45), QString("0h45"));

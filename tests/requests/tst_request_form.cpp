@@ -70,8 +70,8 @@ private:
     bool loaded(int count) const
     {
         return kWaitFor([&] {
-            return m_env->server->requestsTo(kPath).size() >= count && form() && form()->hasPage() &&
-                   !form()->isLoading();
+            return m_env->server->requestsTo(kPath).size() >= count && form() &&
+                   form()->hasPage() && !form()->isLoading();
         });
     }
     QList<KLocalHttpRequest> posts() const
@@ -171,9 +171,10 @@ private Q_SLOTS:
         m_post = KScript::json(200, R"({"message":"ok","request_id":0})");
         bool done = false;
         bool result = false;
-        openAndRecord(kjson::parse(R"({"kind":"absence","attendance_type":"paid_leave","minutes":240})")
-                          ->as_object(),
-                      &done, &result);
+        openAndRecord(
+            kjson::parse(R"({"kind":"absence","attendance_type":"paid_leave","minutes":240})")
+                ->as_object(),
+            &done, &result);
         QVERIFY(loaded(1));
         QCOMPARE(lastGetQuery(), QString("kind=absence&attendance_type=paid_leave"));
         auto *fourHours = find<QPushButton>(form(), "leave-duration-1");
@@ -184,22 +185,25 @@ private Q_SLOTS:
         kAwait(form()->submit(false, false));
         QVERIFY(kWaitFor([&] { return done; }));
         QVERIFY(result);
-        QCOMPARE(kBodyOf(posts().last()),
-                 QByteArray(R"({"kind":"absence","date":"2026-03-02","comment":"","reason":"Dentista",)"
-                            R"("attendance_type":"paid_leave","absence_period":"full_day",)"
-                            R"("end_date":"2026-03-02","absence_duration_minutes":240})"));
+        QCOMPARE(
+            kBodyOf(posts().last()),
+            QByteArray(R"({"kind":"absence","date":"2026-03-02","comment":"","reason":"Dentista",)"
+                       R"("attendance_type":"paid_leave","absence_period":"full_day",)"
+                       R"("end_date":"2026-03-02","absence_duration_minutes":240})"));
         QCOMPARE(m_env->snack(), QString("ok"));
 
         // Another type resets the duration; a range stays for switching back but is not sent
         // while the new type hides it.
         m_env->server->clearRequests();
         openNewAttendanceRequest(
-            kjson::parse(R"({"kind":"absence","attendance_type":"paid_leave","minutes":240})")->as_object());
+            kjson::parse(R"({"kind":"absence","attendance_type":"paid_leave","minutes":240})")
+                ->as_object());
         QVERIFY(loaded(1));
         form()->chooseRange(true);
         form()->applyDay(AttendanceRequestFormScreen::DayField::RangeEnd, "2026-03-06");
         QVERIFY(find<QPushButton>(form(), "request-date-end"));
-        QCOMPARE(kjson::str(kjson::at(form()->requestBody(false, false), "end_date")), QString("2026-03-06"));
+        QCOMPARE(kjson::str(kjson::at(form()->requestBody(false, false), "end_date")),
+                 QString("2026-03-06"));
         form()->chooseType("remote");
         QVERIFY(loaded(2));
         QCOMPARE(lastGetQuery(), QString("kind=absence&date=2026-03-02&attendance_type=remote"));
@@ -208,8 +212,10 @@ private Q_SLOTS:
         form()->reasonInput()->setPlainText("Casa");
         kAwait(form()->submit(false, false));
         const QByteArray body = kBodyOf(posts().last());
-        QVERIFY2(body.contains(R"("attendance_type":"remote","absence_period":"full_day","end_date":"2026-03-02"})"),
-                 body.constData());
+        QVERIFY2(
+            body.contains(
+                R"("attendance_type":"remote","absence_period":"full_day","end_date":"2026-03-02"})"),
+            body.constData());
         QVERIFY(!body.contains("absence_duration_minutes"));
     }
 
@@ -227,9 +233,10 @@ private Q_SLOTS:
         form()->authorizedByInput()->setText(" Bruno ");
         click("zangyo-submit-early");
         QVERIFY(kWaitFor([&] { return !posts().isEmpty(); }));
-        QCOMPARE(kBodyOf(posts().last()),
-                 QByteArray(R"({"kind":"overtime","date":"2026-03-02","comment":"",)"
-                            R"("reason_text":"Entrega","authorized_by":"Bruno","include_early":"1"})"));
+        QCOMPARE(
+            kBodyOf(posts().last()),
+            QByteArray(R"({"kind":"overtime","date":"2026-03-02","comment":"",)"
+                       R"("reason_text":"Entrega","authorized_by":"Bruno","include_early":"1"})"));
         QVERIFY(kWaitFor([&] { return !form(); }));
 
         m_env->server->clearRequests();
@@ -303,8 +310,17 @@ private Q_SLOTS:
         QCOMPARE(KRequestPickers::shownDay("2026-03-02"), QString("2026/03/02"));
         QCOMPARE(KRequestPickers::shownDay(""), QString("—"));
 
-        const QStringList names{"Bruno Takahashi", "bruna", "Carla", "BRUNO 2", "b1", "b2",
-                                "b3",              "b4",    "b5",    "b6",      "b7"};
+        const QStringList names{"Bruno Takahashi",
+                                "bruna",
+                                "Carla",
+                                "BRUNO 2",
+                                "b1",
+                                "b2",
+                                "b3",
+                                "b4",
+                                "b5",
+                                "b6",
+                                "b7"};
         QCOMPARE(AttendanceRequestFormScreen::authorizedMatches(names, "BRU"),
                  QStringList({"Bruno Takahashi", "bruna", "BRUNO 2"}));
         QCOMPARE(AttendanceRequestFormScreen::authorizedMatches(names, "b").size(), 8);

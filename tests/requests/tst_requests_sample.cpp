@@ -59,8 +59,10 @@ private Q_SLOTS:
     {
         auto *screen = new ApprovalsScreen;
         m_env->navigator->push(screen);
-        QVERIFY(kWaitFor([&] { return !screen->shownItems().isEmpty() && !screen->listLoading(); }));
-        QCOMPARE(screen->kinds(), QStringList({"overtime", "absence", "correction", "purchase", "panel"}));
+        QVERIFY(
+            kWaitFor([&] { return !screen->shownItems().isEmpty() && !screen->listLoading(); }));
+        QCOMPARE(screen->kinds(),
+                 QStringList({"overtime", "absence", "correction", "purchase", "panel"}));
         QCOMPARE(screen->selectedKind().value_or(""), QString("overtime"));
         QVERIFY(m_env->window->findChild<QWidget *>("appr_board_card"));
         m_env->window->findChild<QAbstractButton *>("appr_approve_overtime_71")->click();

@@ -7,8 +7,8 @@
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "screens/requests/request_palette.h"
-#include "screens/requests/request_views.h"
 #include "screens/requests/request_pickers.h"
+#include "screens/requests/request_views.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -28,9 +28,6 @@ namespace {
 
 constexpr int kReasonLimit = 1000;
 
-
-
-
 /// The confirmation of a decision: reason (and, for a purchase approved alone, its two
 /// dates). Closes its overlay with a QVariantMap answer, or none when cancelled.
 class DecisionSheet final : public QWidget {
@@ -38,7 +35,8 @@ public:
     DecisionSheet(const kjson::Object &item, bool approve, int count, int skipped, bool panel,
                   const QString &approveCaption, const QString &rejectCaption)
         : m_purchase(KRequestViews::textOf(item, "kind") == u"purchase"), m_approve(approve),
-          m_receipt(KRequestViews::textOf(item, "receipt_deadline")), m_due(KRequestViews::textOf(item, "finance_due_date"))
+          m_receipt(KRequestViews::textOf(item, "receipt_deadline")),
+          m_due(KRequestViews::textOf(item, "finance_due_date"))
     {
         setObjectName(QStringLiteral("appr-decision-sheet"));
         auto *column = new QVBoxLayout(this);
@@ -67,8 +65,9 @@ public:
                        KRequestViews::textOf(item, "subtype_label");
         column->addWidget(KRequestViews::wrapped(subtitle, 13, QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
-            auto *skip = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
-                               13, QFont::DemiBold, KRP::kWarnText);
+            auto *skip = KRequestViews::wrapped(
+                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
+                QFont::DemiBold, KRP::kWarnText);
             skip->setObjectName(QStringLiteral("appr-sheet-skipped"));
             column->addWidget(skip);
         }
@@ -78,10 +77,12 @@ public:
             column->addWidget(m_receiptRow);
             column->addWidget(m_dueRow);
         }
-        column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("appr_reason")), 13.5, QFont::Bold, KTheme::kText));
-        column->addWidget(KRequestViews::wrapped(S::t(approve ? QStringLiteral("appr_reason_optional")
-                                             : QStringLiteral("appr_reason_required")),
-                                12, QFont::Normal, KTheme::kHint));
+        column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("appr_reason")), 13.5,
+                                                 QFont::Bold, KTheme::kText));
+        column->addWidget(
+            KRequestViews::wrapped(S::t(approve ? QStringLiteral("appr_reason_optional")
+                                                : QStringLiteral("appr_reason_required")),
+                                   12, QFont::Normal, KTheme::kHint));
         m_reason = new QPlainTextEdit;
         m_reason->setObjectName(QStringLiteral("appr-sheet-reason"));
         m_reason->setTabChangesFocus(true);
@@ -95,13 +96,15 @@ public:
         column->addWidget(m_counter);
         QString caption = approve ? approveCaption : rejectCaption;
         if (caption.isEmpty())
-            caption = S::t(approve ? QStringLiteral("appr_approve") : QStringLiteral("appr_reject"));
+            caption =
+                S::t(approve ? QStringLiteral("appr_approve") : QStringLiteral("appr_reject"));
         const QColor tone = approve ? KRP::kGreen : KRP::kFailure;
         m_submit = KRequestViews::styledButton(caption, {}, tone, Qt::white, tone,
-                                QStringLiteral("appr-sheet-submit"));
+                                               QStringLiteral("appr-sheet-submit"));
         column->addWidget(m_submit);
-        auto *cancel = KRequestViews::styledButton(S::t(QStringLiteral("common_cancel")), {}, Qt::white, KRP::kSlate,
-                                    KRP::kSegmentLine, QStringLiteral("appr-sheet-cancel"));
+        auto *cancel = KRequestViews::styledButton(S::t(QStringLiteral("common_cancel")), {},
+                                                   Qt::white, KRP::kSlate, KRP::kSegmentLine,
+                                                   QStringLiteral("appr-sheet-cancel"));
         column->addWidget(cancel);
         connect(m_reason, &QPlainTextEdit::textChanged, this, [this] { follow(); });
         connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
@@ -113,10 +116,10 @@ public:
 private:
     QPushButton *dateRow(const QString &text, bool receipt)
     {
-        auto *row = KRequestViews::styledButton(QString(), QStringLiteral("calendar_today"), Qt::white,
-                                 KTheme::kText, KRP::kSegmentLine,
-                                 receipt ? QStringLiteral("appr-sheet-receipt")
-                                         : QStringLiteral("appr-sheet-due"));
+        auto *row = KRequestViews::styledButton(QString(), QStringLiteral("calendar_today"),
+                                                Qt::white, KTheme::kText, KRP::kSegmentLine,
+                                                receipt ? QStringLiteral("appr-sheet-receipt")
+                                                        : QStringLiteral("appr-sheet-due"));
         row->setProperty("caption", text);
         row->setStyleSheet(row->styleSheet() +
                            QStringLiteral("QPushButton{text-align:left;font-weight:500;}"));
@@ -212,7 +215,8 @@ kjson::Object ApprovalsScreen::decisionBody(const kjson::Object &item, bool appr
     body["id"] = id ? *id : kjson::Value(nullptr);
     body["ticket_id"] = ticket && !ticket->is_null() ? *ticket : kjson::Value(0);
     body["decision"] = approve ? "approve" : "reject";
-    if (KRequestViews::textOf(item, "kind") == u"purchase" && !answer.contains(QStringLiteral("receipt_deadline"))) {
+    if (KRequestViews::textOf(item, "kind") == u"purchase" &&
+        !answer.contains(QStringLiteral("receipt_deadline"))) {
         body["receipt_deadline"] = kjson::jstr(KRequestViews::textOf(item, "receipt_deadline"));
         body["finance_due_date"] = kjson::jstr(KRequestViews::textOf(item, "finance_due_date"));
     }
@@ -234,12 +238,12 @@ QCoro::Task<kjson::Object> ApprovalsScreen::post(kjson::Object item, bool approv
     co_return result;
 }
 
-QCoro::Task<std::optional<QVariantMap>> ApprovalsScreen::askDecision(kjson::Object item,
-                                                                     bool approve, int count,
-                                                                     int skipped)
+QCoro::Task<std::optional<QVariantMap>>
+ApprovalsScreen::askDecision(kjson::Object item, bool approve, int count, int skipped)
 {
-    auto *sheet = new DecisionSheet(item, approve, count, skipped, m_selected == ApprovalsScreen::kPanelKind,
-                                    approveLabel(), rejectLabel());
+    auto *sheet =
+        new DecisionSheet(item, approve, count, skipped, m_selected == ApprovalsScreen::kPanelKind,
+                          approveLabel(), rejectLabel());
     KOverlayOptions options;
     options.objectName = QStringLiteral("appr-decision");
     options.dragHandle = true;
@@ -339,9 +343,10 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         bar->setObjectName(QStringLiteral("appr-bulk-progress-bar"));
         bar->setRange(0, total);
         bar->setValue(0);
-        auto *line = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_progress"),
-                                {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
-                           13, QFont::Normal, KTheme::kText);
+        auto *line = KRequestViews::wrapped(
+            S::f(QStringLiteral("appr_bulk_progress"),
+                 {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
+            13, QFont::Normal, KTheme::kText);
         line->setObjectName(QStringLiteral("appr-bulk-progress-text"));
         column->addWidget(bar);
         column->addWidget(line);
@@ -363,13 +368,15 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
                 co_await std::move(sending);
                 decided.insert(id);
             } catch (...) {
-                failures.append(who + QStringLiteral(" — ") + decisionFailureText(std::current_exception()));
+                failures.append(who + QStringLiteral(" — ") +
+                                decisionFailureText(std::current_exception()));
             }
             ++processed;
             if (progress) {
                 bar->setValue(processed);
-                line->setText(S::f(QStringLiteral("appr_bulk_progress"),
-                                   {{QStringLiteral("n"), processed}, {QStringLiteral("total"), total}}));
+                line->setText(
+                    S::f(QStringLiteral("appr_bulk_progress"),
+                         {{QStringLiteral("n"), processed}, {QStringLiteral("total"), total}}));
             }
         }
         if (progress)
@@ -391,31 +398,33 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         rows->setSpacing(KTheme::kSpaceS);
         const bool clean = failures.isEmpty();
         const QColor tone = clean ? KRP::kGreen : KRP::kWarnText;
-        rows->addWidget(new KIconView(KIcons::named(clean ? QStringLiteral("task_alt")
-                                                          : QStringLiteral("info"),
-                                                    tone),
-                                      36, tone),
-                        0, Qt::AlignHCenter);
+        rows->addWidget(
+            new KIconView(
+                KIcons::named(clean ? QStringLiteral("task_alt") : QStringLiteral("info"), tone),
+                36, tone),
+            0, Qt::AlignHCenter);
         auto *title = KRequestViews::wrapped(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
-                                         : QStringLiteral("appr_bulk_done_reject"),
-                                 {{QStringLiteral("n"), decided.size()}}),
-                            18, QFont::Bold, KTheme::kText);
+                                                          : QStringLiteral("appr_bulk_done_reject"),
+                                                  {{QStringLiteral("n"), decided.size()}}),
+                                             18, QFont::Bold, KTheme::kText);
         title->setObjectName(QStringLiteral("appr-bulk-summary-title"));
         rows->addWidget(title);
         if (skipped > 0) {
-            auto *skip = KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
-                               13, QFont::DemiBold, KTheme::kText);
+            auto *skip = KRequestViews::wrapped(
+                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
+                QFont::DemiBold, KTheme::kText);
             skip->setObjectName(QStringLiteral("appr-bulk-summary-skipped"));
             rows->addWidget(skip);
         }
         if (!clean) {
-            rows->addWidget(KRequestViews::wrapped(S::f(QStringLiteral("appr_bulk_failed"),
-                                       {{QStringLiteral("n"), failures.size()}}),
-                                  13, QFont::Bold, KRP::kFailure));
+            rows->addWidget(KRequestViews::wrapped(
+                S::f(QStringLiteral("appr_bulk_failed"), {{QStringLiteral("n"), failures.size()}}),
+                13, QFont::Bold, KRP::kFailure));
             QStringList lines;
             for (const QString &failure : std::as_const(failures))
                 lines.append(QStringLiteral("• ") + failure);
-            auto *list = KRequestViews::wrapped(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal, KTheme::kText);
+            auto *list = KRequestViews::wrapped(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal,
+                                                KTheme::kText);
             list->setObjectName(QStringLiteral("appr-bulk-summary-failures"));
             rows->addWidget(list);
         }
@@ -432,7 +441,8 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         QCoro::Task<void> reloading = loadList();
         co_await std::move(reloading);
     } catch (...) {
-        KErrorHook::report(QStringLiteral("decidindo aprovações em lote"), std::current_exception());
+        KErrorHook::report(QStringLiteral("decidindo aprovações em lote"),
+                           std::current_exception());
         if (progress)
             KOverlayHost::close(progress, std::nullopt);
         if (guard) {

@@ -35,10 +35,6 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-
-
-
-
 /// A whole number of a count member; a value that is not a number fails the summary.
 qint64 countOf(const kjson::Value &value, const std::string &kind)
 {
@@ -450,19 +446,20 @@ QWidget *ApprovalsScreen::body()
     for (const kjson::Object &extra : std::as_const(m_extras)) {
         const qint64 count = kjson::integer(kjson::at(extra, "count"));
         const QString key = KRequestViews::textOf(extra, "key");
-        auto *chip = KRequestViews::styledButton(KRequestViews::textOf(extra, "label") + QStringLiteral("  ") + QString::number(count),
-                            QStringLiteral("open_in_new"), Qt::white, KTheme::kText, KRP::kSegmentLine,
-                            QStringLiteral("appr_extra_") + key);
-        chip->setIcon(KIcons::named(QStringLiteral("open_in_new"),
-                                    count > 0 ? KRP::kFailure : KRP::kGrey));
+        auto *chip = KRequestViews::styledButton(
+            KRequestViews::textOf(extra, "label") + QStringLiteral("  ") + QString::number(count),
+            QStringLiteral("open_in_new"), Qt::white, KTheme::kText, KRP::kSegmentLine,
+            QStringLiteral("appr_extra_") + key);
+        chip->setIcon(
+            KIcons::named(QStringLiteral("open_in_new"), count > 0 ? KRP::kFailure : KRP::kGrey));
         connect(chip, &QPushButton::clicked, this, [this, key] { openExtra(key); });
         flow->addWidget(chip);
     }
     for (const QString &kind : std::as_const(m_kinds)) {
         const QString caption = m_captions.value(kind, kind);
-        auto *chip = KRequestViews::styledButton(caption + QStringLiteral("  ") + QString::number(m_counts.value(kind)),
-                            {}, Qt::white, KTheme::kText, KRP::kSegmentLine,
-                            QStringLiteral("appr_kind_") + kind);
+        auto *chip = KRequestViews::styledButton(
+            caption + QStringLiteral("  ") + QString::number(m_counts.value(kind)), {}, Qt::white,
+            KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_kind_") + kind);
         chip->setCheckable(true);
         chip->setChecked(m_selected == kind);
         connect(chip, &QPushButton::clicked, this, [this, kind] { selectKind(kind); });
@@ -474,26 +471,26 @@ QWidget *ApprovalsScreen::body()
         auto *bar = new QWidget;
         auto *row = new QHBoxLayout(bar);
         row->setContentsMargins(0, 0, 0, 0);
-        auto *mode = KRequestViews::styledButton(S::t(m_selectMode ? QStringLiteral("common_cancel")
-                                              : QStringLiteral("appr_select")),
-                            m_selectMode ? QStringLiteral("close") : QStringLiteral("checklist"),
-                            Qt::white, KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_select"));
+        auto *mode = KRequestViews::styledButton(
+            S::t(m_selectMode ? QStringLiteral("common_cancel") : QStringLiteral("appr_select")),
+            m_selectMode ? QStringLiteral("close") : QStringLiteral("checklist"), Qt::white,
+            KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_select"));
         mode->setEnabled(!m_bulkBusy);
         connect(mode, &QPushButton::clicked, this, [this] { setSelectionMode(!m_selectMode); });
         row->addWidget(mode);
         if (m_selectMode) {
-            auto *count = KRequestViews::wrapped(S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
-                                13, QFont::Bold, KTheme::kText);
+            auto *count = KRequestViews::wrapped(
+                S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
+                13, QFont::Bold, KTheme::kText);
             count->setObjectName(QStringLiteral("appr_selected"));
             row->addWidget(count, 1);
             QSet<QString> all;
             for (const kjson::Object &item : std::as_const(m_items))
                 all.insert(idOf(item));
-            auto *every = KRequestViews::styledButton(S::t(m_selection.size() == all.size()
-                                          ? QStringLiteral("appr_select_none")
-                                          : QStringLiteral("appr_select_all")),
-                                 {}, Qt::white, KTheme::kText, KRP::kSegmentLine,
-                                 QStringLiteral("appr_select_all"));
+            auto *every = KRequestViews::styledButton(
+                S::t(m_selection.size() == all.size() ? QStringLiteral("appr_select_none")
+                                                      : QStringLiteral("appr_select_all")),
+                {}, Qt::white, KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_select_all"));
             connect(every, &QPushButton::clicked, this, [this] { selectAllOrNone(); });
             row->addWidget(every);
         } else {
@@ -532,42 +529,81 @@ QWidget *ApprovalsScreen::check(const kjson::Object &item)
     return box;
 }
 
+QWidget *ApprovalsScreen::cardBody(const kjson::Object &item, QVBoxLayout **column,
+                                   QHBoxLayout **head)
+{
+    auto *content = new QWidget;
+    *column = new QVBoxLayout(content);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(KTheme::kSpaceS);
+    *head = new QHBoxLayout;
+    (*head)->setSpacing(10);
+    if (m_selectMode)
+        (*head)->addWidget(check(item), 0, Qt::AlignTop);
+    return content;
+}
+
+QHBoxLayout *ApprovalsScreen::decisionButtons(const kjson::Object &item, const QString &keySuffix,
+                                              const QString &rejectText, const QString &approveText,
+                                              bool approvable)
+{
+    // Both buttons rest while this card's decision is on its way.
+    const bool posting = m_posting.contains(idOf(item));
+    auto *reject =
+        KRequestViews::styledButton(rejectText, QStringLiteral("close"), Qt::white, KRP::kFailure,
+                                    KRP::kFailure, QStringLiteral("appr_reject_") + keySuffix);
+    auto *approve =
+        KRequestViews::styledButton(approveText, {}, KRP::kGreen, Qt::white, KRP::kGreen,
+                                    QStringLiteral("appr_approve_") + keySuffix);
+    approve->setIcon(
+        KIcons::named(approvable ? QStringLiteral("check") : QStringLiteral("lock"), Qt::white));
+    reject->setEnabled(!posting);
+    approve->setEnabled(approvable && !posting);
+    connect(reject, &QPushButton::clicked, this, [this, item] { decide(item, false); });
+    connect(approve, &QPushButton::clicked, this, [this, item] { decide(item, true); });
+    KRequestViews::shareRow(reject);
+    KRequestViews::shareRow(approve);
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(reject, 1);
+    actions->addWidget(approve, 1);
+    return actions;
+}
+
 QWidget *ApprovalsScreen::card(const kjson::Object &item)
 {
     const QString kind = KRequestViews::textOf(item, "kind");
     const QString id = KRequestViews::textOf(item, "id");
     const bool board = kjson::isTrue(kjson::at(item, "needs_board"));
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(KTheme::kSpaceS);
-
-    auto *head = new QHBoxLayout;
-    head->setSpacing(10);
-    if (m_selectMode)
-        head->addWidget(check(item));
+    QVBoxLayout *column = nullptr;
+    QHBoxLayout *head = nullptr;
+    QWidget *content = cardBody(item, &column, &head);
     auto *avatar = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 18);
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
-    auto *initial = new KKitLabel(KRequestViews::initialOf(KRequestViews::textOf(item, "person_name")), 15,
-                                  QFont::Bold, KTheme::kPrimary);
+    auto *initial =
+        new KKitLabel(KRequestViews::initialOf(KRequestViews::textOf(item, "person_name")), 15,
+                      QFont::Bold, KTheme::kPrimary);
     initial->setObjectName(QStringLiteral("appr-initial"));
     initial->setAlignment(Qt::AlignCenter);
     avatarLayout->addWidget(initial);
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(KRequestViews::wrapped(KRequestViews::textOf(item, "person_name"), 14.5, QFont::Bold, KTheme::kText));
-    const QString sub = kind == u"purchase" ? KRequestViews::textOf(item, "title") : KRequestViews::textOf(item, "date");
+    names->addWidget(KRequestViews::wrapped(KRequestViews::textOf(item, "person_name"), 14.5,
+                                            QFont::Bold, KTheme::kText));
+    const QString sub = kind == u"purchase" ? KRequestViews::textOf(item, "title")
+                                            : KRequestViews::textOf(item, "date");
     if (!sub.isEmpty())
         names->addWidget(KRequestViews::wrapped(sub, 12.5, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
     if (kjson::isTrue(kjson::at(item, "asap")))
-        head->addWidget(new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral("#b91c1c")),
-                        0, Qt::AlignTop);
+        head->addWidget(
+            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral("#b91c1c")), 0,
+            Qt::AlignTop);
     if (!KRequestViews::textOf(item, "subtype_label").isEmpty())
-        head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"), QStringLiteral("#007bff")), 0,
-                        Qt::AlignTop);
+        head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"),
+                                        QStringLiteral("#007bff")),
+                        0, Qt::AlignTop);
     column->addLayout(head);
     if (board)
         column->addWidget(ZangyoBoardUi::badge(item), 0, Qt::AlignLeft);
@@ -589,10 +625,12 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         if (!end.isEmpty() && end != KRequestViews::textOf(item, "date"))
             parts.append(QStringLiteral("→ ") + end);
         if (!KRequestViews::textOf(item, "start_time").isEmpty())
-            parts.append(KRequestViews::textOf(item, "start_time") + QStringLiteral("–") + KRequestViews::textOf(item, "end_time"));
+            parts.append(KRequestViews::textOf(item, "start_time") + QStringLiteral("–") +
+                         KRequestViews::textOf(item, "end_time"));
         info("appr_period", parts.join(QLatin1Char(' ')));
     } else if (kind == u"correction") {
-        info("appr_recorded", kDashIfEmpty(KRequestViews::textOf(item, "original_in_time")) + QStringLiteral(" – ") +
+        info("appr_recorded", kDashIfEmpty(KRequestViews::textOf(item, "original_in_time")) +
+                                  QStringLiteral(" – ") +
                                   kDashIfEmpty(KRequestViews::textOf(item, "original_out_time")));
         info("appr_requested", kDashIfEmpty(KRequestViews::textOf(item, "requested_in_time")) +
                                    QStringLiteral(" – ") +
@@ -601,8 +639,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         info("appr_supplier", KRequestViews::textOf(item, "supplier"));
         info("appr_total", kYen(kjson::num(kjson::at(item, "total_amount")).value_or(0.0)));
         const QString code = KRequestViews::textOf(item, "ticket_code");
-        info("appr_linked",
-             code.isEmpty() ? QString() : (code + QLatin1Char(' ') + KRequestViews::textOf(item, "ticket_title")).trimmed());
+        info("appr_linked", code.isEmpty() ? QString()
+                                           : (code + QLatin1Char(' ') +
+                                              KRequestViews::textOf(item, "ticket_title"))
+                                                 .trimmed());
         const QList<kjson::Object> lines = KRequestViews::list(
             kjson::arr(kjson::at(item, "items")) ? kjson::at(item, "items") : nullptr);
         if (!lines.isEmpty()) {
@@ -611,9 +651,12 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
             column->addWidget(rule);
             for (const kjson::Object &line : lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(KRequestViews::wrapped(KRequestViews::textOf(line, "name"), 13, QFont::Normal, KTheme::kText), 1);
-                auto *quantity = KRequestViews::wrapped(QStringLiteral("× ") + quantityText(kjson::at(line, "quantity")),
-                                       13, QFont::Normal, KTheme::kHint);
+                lineRow->addWidget(KRequestViews::wrapped(KRequestViews::textOf(line, "name"), 13,
+                                                          QFont::Normal, KTheme::kText),
+                                   1);
+                auto *quantity = KRequestViews::wrapped(
+                    QStringLiteral("× ") + quantityText(kjson::at(line, "quantity")), 13,
+                    QFont::Normal, KTheme::kHint);
                 quantity->setObjectName(QStringLiteral("appr-quantity"));
                 lineRow->addWidget(quantity);
                 column->addLayout(lineRow);
@@ -632,10 +675,10 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                 if (!KRequestViews::textOf(stage, "decided_by").isEmpty())
                     text += QStringLiteral(" · ") + KRequestViews::textOf(stage, "decided_by");
                 const QString status = KRequestViews::textOf(stage, "status");
-                stageFlow->addWidget(new KStatusChip(
-                    text, status == u"approved"   ? QStringLiteral("#16a34a")
-                          : status == u"rejected" ? QStringLiteral("#b91c1c")
-                                                  : QStringLiteral("#f59e0b")));
+                stageFlow->addWidget(
+                    new KStatusChip(text, status == u"approved"   ? QStringLiteral("#16a34a")
+                                          : status == u"rejected" ? QStringLiteral("#b91c1c")
+                                                                  : QStringLiteral("#f59e0b")));
             }
             column->addWidget(stageBox);
         }
@@ -660,28 +703,12 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
         column->addWidget(KRequestViews::wrapped(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
 
     if (!m_selectMode) {
-        const bool approvable = !(kjson::at(item, "can_approve") &&
-                                  kjson::at(item, "can_approve")->is_bool() &&
-                                  !kjson::at(item, "can_approve")->get_bool());
-        const bool posting = m_posting.contains(idOf(item));
-        auto *actions = new QHBoxLayout;
-        auto *reject = KRequestViews::styledButton(S::t(QStringLiteral("appr_reject")), QStringLiteral("close"), Qt::white,
-                              KRP::kFailure, KRP::kFailure,
-                              QStringLiteral("appr_reject_%1_%2").arg(kind, id));
-        reject->setEnabled(!posting);
-        auto *approve = KRequestViews::styledButton(S::t(QStringLiteral("appr_approve")),
-                               approvable ? QStringLiteral("check") : QStringLiteral("lock"), KRP::kGreen,
-                               Qt::white, KRP::kGreen, QStringLiteral("appr_approve_%1_%2").arg(kind, id));
-        approve->setIcon(KIcons::named(approvable ? QStringLiteral("check") : QStringLiteral("lock"),
-                                       Qt::white));
-        approve->setEnabled(approvable && !posting);
-        connect(reject, &QPushButton::clicked, this, [this, item] { decide(item, false); });
-        connect(approve, &QPushButton::clicked, this, [this, item] { decide(item, true); });
-        KRequestViews::shareRow(reject);
-        KRequestViews::shareRow(approve);
-        actions->addWidget(reject, 1);
-        actions->addWidget(approve, 1);
-        column->addLayout(actions);
+        const bool approvable =
+            !(kjson::at(item, "can_approve") && kjson::at(item, "can_approve")->is_bool() &&
+              !kjson::at(item, "can_approve")->get_bool());
+        column->addLayout(decisionButtons(item, QStringLiteral("%1_%2").arg(kind, id),
+                                          S::t(QStringLiteral("appr_reject")),
+                                          S::t(QStringLiteral("appr_approve")), approvable));
     }
     QWidget *framed = ZangyoBoardUi::frame(board, content);
     framed->setProperty("cardId", idOf(item));
@@ -690,14 +717,9 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
 
 QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(KTheme::kSpaceS);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(10);
-    if (m_selectMode)
-        head->addWidget(check(task), 0, Qt::AlignTop);
+    QVBoxLayout *column = nullptr;
+    QHBoxLayout *head = nullptr;
+    QWidget *content = cardBody(task, &column, &head);
     auto *mark = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 8);
     auto *tileLayout = new QVBoxLayout(mark);
     tileLayout->setContentsMargins(8, 8, 8, 8);
@@ -706,53 +728,43 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
     head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "label"), 14.5, QFont::Bold, KTheme::kText));
+    texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "label"), 14.5, QFont::Bold,
+                                            KTheme::kText));
     QStringList subline;
     for (const char *key : {"origin_label", "dept_label"}) {
         if (!KRequestViews::textOf(task, key).isEmpty())
             subline.append(KRequestViews::textOf(task, key));
     }
     if (!subline.isEmpty())
-        texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5, QFont::Normal, KTheme::kHint));
+        texts->addWidget(KRequestViews::wrapped(subline.join(QStringLiteral(" · ")), 12.5,
+                                                QFont::Normal, KTheme::kHint));
     if (!KRequestViews::textOf(task, "hint").isEmpty())
-        texts->addWidget(KRequestViews::wrapped(KRequestViews::textOf(task, "hint"), 12,
-                               QFont::Normal,
-                               kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
+        texts->addWidget(KRequestViews::wrapped(
+            KRequestViews::textOf(task, "hint"), 12, QFont::Normal,
+            kjson::isTrue(kjson::at(task, "overdue")) ? KRP::kFailure : KTheme::kHint));
     const QList<kjson::Object> tags = KRequestViews::list(
         kjson::arr(kjson::at(task, "tags")) ? kjson::at(task, "tags") : nullptr);
     if (!tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);
         for (const kjson::Object &tag : tags)
-            tagFlow->addWidget(new KStatusChip(KRequestViews::textOf(tag, "label"), toneColour(KRequestViews::textOf(tag, "tone"))));
+            tagFlow->addWidget(new KStatusChip(KRequestViews::textOf(tag, "label"),
+                                               toneColour(KRequestViews::textOf(tag, "tone"))));
         texts->addWidget(tagBox);
     }
     head->addLayout(texts, 1);
     column->addLayout(head);
     if (!m_selectMode) {
         const QString id = idOf(task);
-        const bool posting = m_posting.contains(id);
-        auto *actions = new QHBoxLayout;
+        QHBoxLayout *actions = decisionButtons(task, QStringLiteral("panel_") + id, rejectLabel(),
+                                               approveLabel(), true);
         if (!KRequestViews::textOf(task, "page_url").isEmpty()) {
-            auto *page = KRequestViews::styledButton(S::t(QStringLiteral("appr_page")), QStringLiteral("description"),
-                                Qt::white, KTheme::kText, KRP::kSegmentLine,
-                                QStringLiteral("appr_page_") + id);
+            auto *page = KRequestViews::styledButton(
+                S::t(QStringLiteral("appr_page")), QStringLiteral("description"), Qt::white,
+                KTheme::kText, KRP::kSegmentLine, QStringLiteral("appr_page_") + id);
             connect(page, &QPushButton::clicked, this, [this, task] { openTaskPage(task); });
-            actions->addWidget(page);
+            actions->insertWidget(0, page);
         }
-        auto *reject = KRequestViews::styledButton(rejectLabel(), QStringLiteral("close"), Qt::white, KRP::kFailure,
-                              KRP::kFailure, QStringLiteral("appr_reject_panel_") + id);
-        auto *approve = KRequestViews::styledButton(approveLabel(), QStringLiteral("check"), KRP::kGreen, Qt::white,
-                               KRP::kGreen, QStringLiteral("appr_approve_panel_") + id);
-        approve->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
-        reject->setEnabled(!posting);
-        approve->setEnabled(!posting);
-        connect(reject, &QPushButton::clicked, this, [this, task] { decide(task, false); });
-        connect(approve, &QPushButton::clicked, this, [this, task] { decide(task, true); });
-        KRequestViews::shareRow(reject);
-        KRequestViews::shareRow(approve);
-        actions->addWidget(reject, 1);
-        actions->addWidget(approve, 1);
         column->addLayout(actions);
     }
     auto *card = new KCard(content);
@@ -770,14 +782,16 @@ QWidget *ApprovalsScreen::bulkBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceM);
     const qint64 n = m_selection.size();
-    auto *reject = KRequestViews::styledButton(S::f(QStringLiteral("appr_bulk_reject"),
-                               {{QStringLiteral("n"), n}, {QStringLiteral("label"), rejectLabel()}}),
-                          QStringLiteral("close"), Qt::white, KRP::kFailure, KRP::kFailure,
-                          QStringLiteral("appr_bulk_reject"));
-    auto *approve = KRequestViews::styledButton(S::f(QStringLiteral("appr_bulk_approve"),
-                                {{QStringLiteral("n"), n}, {QStringLiteral("label"), approveLabel()}}),
-                           QStringLiteral("done_all"), KRP::kGreen, Qt::white, KRP::kGreen,
-                           QStringLiteral("appr_bulk_approve"));
+    auto *reject = KRequestViews::styledButton(
+        S::f(QStringLiteral("appr_bulk_reject"),
+             {{QStringLiteral("n"), n}, {QStringLiteral("label"), rejectLabel()}}),
+        QStringLiteral("close"), Qt::white, KRP::kFailure, KRP::kFailure,
+        QStringLiteral("appr_bulk_reject"));
+    auto *approve = KRequestViews::styledButton(
+        S::f(QStringLiteral("appr_bulk_approve"),
+             {{QStringLiteral("n"), n}, {QStringLiteral("label"), approveLabel()}}),
+        QStringLiteral("done_all"), KRP::kGreen, Qt::white, KRP::kGreen,
+        QStringLiteral("appr_bulk_approve"));
     approve->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
     reject->setEnabled(!m_bulkBusy);
     approve->setEnabled(!m_bulkBusy);
@@ -796,9 +810,8 @@ namespace {
     KScreenRegistry::add(QStringLiteral("ApprovalsScreen"),
                          [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                              const QString filter = kjson::str(kjson::at(values, "filter"));
-                             return new ApprovalsScreen(filter.isEmpty()
-                                                            ? std::nullopt
-                                                            : std::optional<QString>(filter));
+                             return new ApprovalsScreen(
+                                 filter.isEmpty() ? std::nullopt : std::optional<QString>(filter));
                          });
     return true;
 }();

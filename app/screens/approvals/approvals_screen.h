@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -73,13 +74,17 @@ private:
     QCoro::Task<void> loadPanel();
     QCoro::Task<kjson::Object> post(kjson::Object item, bool approve, QVariantMap answer,
                                     bool panel);
-    QCoro::Task<std::optional<QVariantMap>> askDecision(kjson::Object item, bool approve,
-                                                        int count, int skipped);
+    QCoro::Task<std::optional<QVariantMap>> askDecision(kjson::Object item, bool approve, int count,
+                                                        int skipped);
     QCoro::Task<void> openExtra(QString key);
     QCoro::Task<void> openTaskPage(kjson::Object task);
     void removeDecided(const QSet<QString> &ids);
     void redraw();
     QWidget *body();
+    QWidget *cardBody(const kjson::Object &item, QVBoxLayout **column, QHBoxLayout **head);
+    QHBoxLayout *decisionButtons(const kjson::Object &item, const QString &keySuffix,
+                                 const QString &rejectText, const QString &approveText,
+                                 bool approvable);
     QWidget *card(const kjson::Object &item);
     QWidget *panelCard(const kjson::Object &task);
     QWidget *check(const kjson::Object &item);

@@ -63,8 +63,8 @@ QWidget *badge(const kjson::Object &item, QWidget *parent)
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(5);
-    row->addWidget(new KIconView(KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText),
-                                 14, KRP::kBadgeText));
+    row->addWidget(new KIconView(
+        KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText), 14, KRP::kBadgeText));
     auto *text = new KKitLabel(badgeText(item), 12, QFont::Bold, KRP::kBadgeText);
     text->setObjectName(QStringLiteral("appr_board_badge_text"));
     row->addWidget(text);
@@ -83,8 +83,8 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     tile->setFixedSize(30, 30);
     auto *tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(7, 7, 7, 7);
-    tileLayout->addWidget(new KIconView(KIcons::named(QStringLiteral("lock"), Qt::white), 16,
-                                        Qt::white));
+    tileLayout->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("lock"), Qt::white), 16, Qt::white));
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -103,8 +103,8 @@ QWidget *rule(const kjson::Object &item, QWidget *parent)
     auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    auto *over = new KKitLabel(QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")), 12.5,
-                               QFont::Bold, KRP::kPillText);
+    auto *over = new KKitLabel(QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")),
+                               12.5, QFont::Bold, KRP::kPillText);
     over->setObjectName(QStringLiteral("appr_board_over"));
     pillRow->addWidget(over);
     row->addWidget(pill, 0, Qt::AlignVCenter);

@@ -29,7 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace {
 
 QPlainTextEdit *textArea(const char *key, int minLines, int maxLines, QWidget *parent)
@@ -55,8 +54,8 @@ QLineEdit *lineInput(const char *key, QWidget *parent)
 } // namespace
 
 AttendanceRequestFormScreen::AttendanceRequestFormScreen(QString date, QString kind,
-                                                         QString attendanceType,
-                                                         int presetDuration, QWidget *parent)
+                                                         QString attendanceType, int presetDuration,
+                                                         QWidget *parent)
     : KScreen(parent), m_kind(std::move(kind)), m_date(std::move(date)),
       m_type(std::move(attendanceType)), m_leaveMinutes(presetDuration)
 {
@@ -367,9 +366,8 @@ void AttendanceRequestFormScreen::setBusy(bool busy)
             continue;
         button->setEnabled(!busy && button->property("allowed").toBool());
         if (button->property("plain").toBool()) {
-            button->setIcon(KIcons::named(busy ? QStringLiteral("hourglass_empty")
-                                               : QStringLiteral("send"),
-                                          Qt::white));
+            button->setIcon(KIcons::named(
+                busy ? QStringLiteral("hourglass_empty") : QStringLiteral("send"), Qt::white));
         }
     }
 }
@@ -419,8 +417,8 @@ QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool inclu
         kjson::Object values;
         values["kind"] = kjson::jstr(kind);
         values["id"] = kjson::integer(id);
-        QWidget *detail = KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
-                                                values);
+        QWidget *detail =
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
         if (navigator && navigator->top() == this) {
             // The detail takes the form's place: back from it leads to the form's opener.
             navigator->replace(detail);
@@ -467,8 +465,8 @@ void AttendanceRequestFormScreen::redraw()
     m_title->setText(pageText("title"));
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The text inputs outlive the views that hold them.
-    for (QWidget *input : std::initializer_list<QWidget *>{
-             m_reason, m_comment, m_authorizedBy, m_tripDestination, m_tripDistance}) {
+    for (QWidget *input : std::initializer_list<QWidget *>{m_reason, m_comment, m_authorizedBy,
+                                                           m_tripDestination, m_tripDistance}) {
         input->hide();
         input->setParent(this);
     }
@@ -476,8 +474,7 @@ void AttendanceRequestFormScreen::redraw()
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("request-content"));
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
-                               KTheme::kSpaceXl);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(heading());
     column->addWidget(personCard());
@@ -640,11 +637,11 @@ QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request)
     const kjson::Value *minutes = kjson::at(request, "minutes");
     // Only a number counts; a text or anything else is as good as absent.
     const int preset = minutes && minutes->is_number() ? int(kjson::integer(minutes)) : 0;
-    auto *form = new AttendanceRequestFormScreen(kjson::str(kjson::at(request, "date")), kind,
-                                                 kjson::str(kjson::at(request, "attendance_type")),
-                                                 preset);
+    auto *form =
+        new AttendanceRequestFormScreen(kjson::str(kjson::at(request, "date")), kind,
+                                        kjson::str(kjson::at(request, "attendance_type")), preset);
     const QVariant result = co_await KNav::instance().push(form);
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    co_return result.typeId() == QMetaType::Bool &&result.toBool();
 }
 
 namespace {

@@ -121,8 +121,7 @@ private:
     QWidget *submitButtons();
     QWidget *recentPanel();
     QWidget *flowPanel();
-    QWidget *dayField(const QString &label, const QString &day, DayField field,
-                      const QString &key);
+    QWidget *dayField(const QString &label, const QString &day, DayField field, const QString &key);
     QWidget *timeField(const QString &label, const QString &time, bool clockIn, int fallbackHour);
     QWidget *segmented(const QList<std::pair<QString, QString>> &options, const QString &selected,
                        const QColor &color, const QString &key,

@@ -34,7 +34,6 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-
 kjson::Object mapOf(const kjson::Object &object, std::string_view key)
 {
     const kjson::Object *inner = kjson::obj(kjson::at(object, key));
@@ -94,7 +93,7 @@ QWidget *formRow(QList<QWidget *> children, int spacing = KTheme::kSpaceS)
 }
 
 QWidget *formPanel(QWidget *child, const QString &title = {}, const QString &icon = {},
-               std::optional<QColor> accent = std::nullopt, QWidget *trailing = nullptr)
+                   std::optional<QColor> accent = std::nullopt, QWidget *trailing = nullptr)
 {
     KPanelParams params;
     params.title = title;
@@ -141,7 +140,6 @@ protected:
     }
 };
 
-
 } // namespace
 
 QWidget *AttendanceRequestFormScreen::heading()
@@ -177,14 +175,16 @@ QWidget *AttendanceRequestFormScreen::personCard()
         if (!value.isEmpty())
             second.append(value);
     }
-    QWidget *texts = formColumn({formLabel(name, 15, QFont::Bold, KTheme::kText),
-                             second.isEmpty() ? nullptr : formHint(second.join(QStringLiteral(" • ")))},
-                            2);
+    QWidget *texts =
+        formColumn({formLabel(name, 15, QFont::Bold, KTheme::kText),
+                    second.isEmpty() ? nullptr : formHint(second.join(QStringLiteral(" • ")))},
+                   2);
     auto *line = new QWidget;
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(KRequestViews::avatar(KRequestViews::textOf(person, "avatar"), KRequestViews::initialOf(name), 46));
+    layout->addWidget(KRequestViews::avatar(KRequestViews::textOf(person, "avatar"),
+                                            KRequestViews::initialOf(name), 46));
     layout->addWidget(texts, 1);
     const QString hint = pageText("self_hint");
     auto *card = new KCard(formColumn({line, hint.isEmpty() ? nullptr : formHint(hint)}));
@@ -204,8 +204,9 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
     layout->setSpacing(KTheme::kSpaceS);
-    layout->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), KRP::kAmber), 20, KRP::kAmber),
-                      0, Qt::AlignTop);
+    layout->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("info"), KRP::kAmber), 20, KRP::kAmber), 0,
+        Qt::AlignTop);
     const QString status = KRequestViews::textOf(*existing, "status_label");
     auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
                                     KRequestViews::textOf(*existing, "cta"), false);
@@ -213,16 +214,19 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     const QString kind = KRequestViews::textOf(*existing, "kind");
     const kjson::Value id = kjson::at(*existing, "id") ? *kjson::at(*existing, "id") : nullptr;
     connect(open, &QAbstractButton::clicked, this, [this, kind, id] { openDetail(kind, &id); });
-    layout->addWidget(formColumn({formLabel(KRequestViews::textOf(*existing, "message"), 14, QFont::Bold, KTheme::kText),
-                              status.isEmpty() ? nullptr : formLabel(status, 13, QFont::DemiBold, KRP::kAmber),
-                              open}),
-                      1);
+    layout->addWidget(
+        formColumn(
+            {formLabel(KRequestViews::textOf(*existing, "message"), 14, QFont::Bold, KTheme::kText),
+             status.isEmpty() ? nullptr : formLabel(status, 13, QFont::DemiBold, KRP::kAmber),
+             open}),
+        1);
     return box;
 }
 
-QWidget *AttendanceRequestFormScreen::segmented(
-    const QList<std::pair<QString, QString>> &options, const QString &selected,
-    const QColor &color, const QString &key, std::function<void(const QString &)> onChoose)
+QWidget *AttendanceRequestFormScreen::segmented(const QList<std::pair<QString, QString>> &options,
+                                                const QString &selected, const QColor &color,
+                                                const QString &key,
+                                                std::function<void(const QString &)> onChoose)
 {
     auto *box = boxed(Qt::white, KRP::kSegmentLine, 10);
     box->setObjectName(key);
@@ -257,23 +261,22 @@ QWidget *AttendanceRequestFormScreen::segmented(
 QWidget *AttendanceRequestFormScreen::dayField(const QString &text, const QString &day,
                                                DayField field, const QString &key)
 {
-    auto *button = KRequestViews::styledButton(KRequestPickers::shownDay(day), QStringLiteral("calendar_today"),
-                              Qt::white, KTheme::kText, KRP::kSegmentLine, key);
+    auto *button = KRequestViews::styledButton(KRequestPickers::shownDay(day),
+                                               QStringLiteral("calendar_today"), Qt::white,
+                                               KTheme::kText, KRP::kSegmentLine, key);
     button->setStyleSheet(button->styleSheet() +
                           QStringLiteral("QPushButton{text-align:left;font-weight:500;}"));
-    connect(button, &QPushButton::clicked, this,
-            [this, field, day] { pickDayFor(field, day); });
+    connect(button, &QPushButton::clicked, this, [this, field, day] { pickDayFor(field, day); });
     return formColumn({new KFieldLabel(text, true), button}, 4);
 }
 
 QWidget *AttendanceRequestFormScreen::timeField(const QString &text, const QString &time,
                                                 bool clockIn, int fallbackHour)
 {
-    auto *button = KRequestViews::styledButton(time.isEmpty() ? QStringLiteral("--:--") : time,
-                              QStringLiteral("schedule"), Qt::white, KTheme::kText,
-                              KRP::kSegmentLine,
-                              clockIn ? QStringLiteral("request-time-in")
-                                      : QStringLiteral("request-time-out"));
+    auto *button = KRequestViews::styledButton(
+        time.isEmpty() ? QStringLiteral("--:--") : time, QStringLiteral("schedule"), Qt::white,
+        KTheme::kText, KRP::kSegmentLine,
+        clockIn ? QStringLiteral("request-time-in") : QStringLiteral("request-time-out"));
     connect(button, &QPushButton::clicked, this,
             [this, clockIn, time, fallbackHour] { pickTimeFor(clockIn, time, fallbackHour); });
     return formColumn({new KFieldLabel(text), button}, 4);
@@ -304,7 +307,8 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     if (periodOffered()) {
         QList<std::pair<QString, QString>> periods;
         for (const kjson::Object &item : pageList("periods"))
-            periods.append({KRequestViews::textOf(item, "value"), KRequestViews::textOf(item, "label")});
+            periods.append(
+                {KRequestViews::textOf(item, "value"), KRequestViews::textOf(item, "label")});
         first.append(new KFieldLabel(pageText("period_label")));
         first.append(segmented(periods, m_period, KRP::kRed, QStringLiteral("request-period"),
                                [this](const QString &v) { choosePeriod(v); }));
@@ -313,19 +317,21 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
     }
     if (rangeOffered()) {
         first.append(new KFieldLabel(KRequestViews::textOf(dateMode, "label")));
-        first.append(segmented({{QStringLiteral("single"), KRequestViews::textOf(dateMode, "single")},
-                                {QStringLiteral("range"), KRequestViews::textOf(dateMode, "range")}},
-                               m_range ? QStringLiteral("range") : QStringLiteral("single"),
-                               KRP::kBlue, QStringLiteral("request-range"),
-                               [this](const QString &v) { chooseRange(v == u"range"); }));
+        first.append(
+            segmented({{QStringLiteral("single"), KRequestViews::textOf(dateMode, "single")},
+                       {QStringLiteral("range"), KRequestViews::textOf(dateMode, "range")}},
+                      m_range ? QStringLiteral("range") : QStringLiteral("single"), KRP::kBlue,
+                      QStringLiteral("request-range"),
+                      [this](const QString &v) { chooseRange(v == u"range"); }));
         if (!KRequestViews::textOf(dateMode, "hint").isEmpty())
             first.append(formHint(KRequestViews::textOf(dateMode, "hint")));
     }
     if (rangeShown()) {
-        first.append(formRow({dayField(KRequestViews::textOf(dateMode, "start"), m_date, DayField::RangeStart,
-                                   QStringLiteral("request-date-start")),
-                          dayField(KRequestViews::textOf(dateMode, "end"), m_endDate.isEmpty() ? m_date : m_endDate,
-                                   DayField::RangeEnd, QStringLiteral("request-date-end"))}));
+        first.append(formRow({dayField(KRequestViews::textOf(dateMode, "start"), m_date,
+                                       DayField::RangeStart, QStringLiteral("request-date-start")),
+                              dayField(KRequestViews::textOf(dateMode, "end"),
+                                       m_endDate.isEmpty() ? m_date : m_endDate, DayField::RangeEnd,
+                                       QStringLiteral("request-date-end"))}));
     } else {
         QString single = KRequestViews::textOf(dateMode, "single_label");
         if (single.isEmpty())
@@ -341,15 +347,16 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
                                     KIcons::named(QStringLiteral("home_work"), KRP::kBlue)));
     } else if (m_type == u"substitute_day") {
         const kjson::Object substitute = pageMap("substitute");
-        parts.append(formPanel(formColumn({dayField(KRequestViews::textOf(substitute, "label"), m_substituteDate,
-                                            DayField::Substitute,
-                                            QStringLiteral("request-substitute-date")),
-                                   KRequestViews::textOf(substitute, "hint").isEmpty()
-                                       ? nullptr
-                                       : formHint(KRequestViews::textOf(substitute, "hint"))})));
+        parts.append(formPanel(
+            formColumn({dayField(KRequestViews::textOf(substitute, "label"), m_substituteDate,
+                                 DayField::Substitute, QStringLiteral("request-substitute-date")),
+                        KRequestViews::textOf(substitute, "hint").isEmpty()
+                            ? nullptr
+                            : formHint(KRequestViews::textOf(substitute, "hint"))})));
     } else if (m_type == u"business_trip") {
         const kjson::Object trip = pageMap("trip");
-        m_tripDestination->setPlaceholderText(KRequestViews::textOf(trip, "destination_placeholder"));
+        m_tripDestination->setPlaceholderText(
+            KRequestViews::textOf(trip, "destination_placeholder"));
         auto *distance = new QWidget;
         auto *distanceRow = new QHBoxLayout(distance);
         distanceRow->setContentsMargins(0, 0, 0, 0);
@@ -366,14 +373,17 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
         back->setObjectName(QStringLiteral("request-trip-return"));
         back->setChecked(m_tripReturn);
         connect(back, &QCheckBox::toggled, this, [this](bool on) { m_tripReturn = on; });
-        parts.append(formPanel(
-            formColumn({new KFieldLabel(KRequestViews::textOf(trip, "destination"), false,
-                                    KRequestViews::textOf(trip, "destination_hint")),
-                    m_tripDestination,
-                    new KFieldLabel(KRequestViews::textOf(trip, "distance"), false, KRequestViews::textOf(trip, "distance_hint")),
-                    distance, highway, back,
-                    KRequestViews::textOf(trip, "return_hint").isEmpty() ? nullptr : formHint(KRequestViews::textOf(trip, "return_hint"))}),
-            KRequestViews::textOf(trip, "title"), QStringLiteral("flight"), KRP::kCyan));
+        parts.append(
+            formPanel(formColumn({new KFieldLabel(KRequestViews::textOf(trip, "destination"), false,
+                                                  KRequestViews::textOf(trip, "destination_hint")),
+                                  m_tripDestination,
+                                  new KFieldLabel(KRequestViews::textOf(trip, "distance"), false,
+                                                  KRequestViews::textOf(trip, "distance_hint")),
+                                  distance, highway, back,
+                                  KRequestViews::textOf(trip, "return_hint").isEmpty()
+                                      ? nullptr
+                                      : formHint(KRequestViews::textOf(trip, "return_hint"))}),
+                      KRequestViews::textOf(trip, "title"), QStringLiteral("flight"), KRP::kCyan));
     }
     return formColumn(parts, KTheme::kSpaceM);
 }
@@ -387,10 +397,11 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         auto *flow = new KFlowLayout(figures, 18, 8);
         for (const kjson::Object &item : listOf(leave, "balance")) {
             const bool strong = kjson::isTrue(kjson::at(item, "strong"));
-            flow->addWidget(formColumn({formHint(KRequestViews::textOf(item, "label"), 11.5),
-                                    formLabel(KRequestViews::textOf(item, "value"), strong ? 19 : 16, QFont::Black,
-                                          strong ? KRP::kGreen : KRP::kInk)},
-                                   2));
+            flow->addWidget(
+                formColumn({formHint(KRequestViews::textOf(item, "label"), 11.5),
+                            formLabel(KRequestViews::textOf(item, "value"), strong ? 19 : 16,
+                                      QFont::Black, strong ? KRP::kGreen : KRP::kInk)},
+                           2));
         }
         parts.append(figures);
     } else if (!KRequestViews::textOf(leave, "not_available").isEmpty()) {
@@ -404,7 +415,8 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         parts.append(formHint(KRequestViews::textOf(leave, "next_grant")));
     if (!kjson::isTrue(kjson::at(leave, "external"))) {
         parts.append(formDivider());
-        parts.append(formLabel(KRequestViews::textOf(leave, "duration_title"), 14, QFont::Bold, KTheme::kText));
+        parts.append(formLabel(KRequestViews::textOf(leave, "duration_title"), 14, QFont::Bold,
+                               KTheme::kText));
         if (!KRequestViews::textOf(leave, "duration_hint").isEmpty())
             parts.append(formHint(KRequestViews::textOf(leave, "duration_hint")));
         auto *chips = new QWidget;
@@ -417,21 +429,24 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
             const bool selected =
                 m_leaveMinutes == int(kjson::integer(minutes)) ||
                 (m_leaveMinutes == 0 && kjson::isTrue(kjson::at(item, "full_day")));
-            auto *chip = KRequestViews::styledButton(KRequestViews::textOf(item, "label"), selected ? QStringLiteral("check") : QString(),
-                                    selected ? KRP::kGreen : QColor(Qt::white),
-                                    selected ? QColor(Qt::white) : KRP::kSlate,
-                                    selected ? KRP::kGreen : KRP::kSegmentLine,
-                                    QStringLiteral("leave-duration-%1").arg(index++));
+            auto *chip =
+                KRequestViews::styledButton(KRequestViews::textOf(item, "label"),
+                                            selected ? QStringLiteral("check") : QString(),
+                                            selected ? KRP::kGreen : QColor(Qt::white),
+                                            selected ? QColor(Qt::white) : KRP::kSlate,
+                                            selected ? KRP::kGreen : KRP::kSegmentLine,
+                                            QStringLiteral("leave-duration-%1").arg(index++));
             chip->setMinimumHeight(34);
             chip->setProperty("selected", selected);
-            chip->setProperty("minutes", hasMinutes ? QVariant(qint64(kjson::integer(minutes))) : QVariant());
+            chip->setProperty("minutes",
+                              hasMinutes ? QVariant(qint64(kjson::integer(minutes))) : QVariant());
             connect(chip, &QPushButton::clicked, this, [this, item] { chooseDuration(item); });
             flow->addWidget(chip);
         }
         parts.append(chips);
     }
-    return formPanel(formColumn(parts), KRequestViews::textOf(leave, "balance_title"), QStringLiteral("beach_access"),
-                 KRP::kGreen);
+    return formPanel(formColumn(parts), KRequestViews::textOf(leave, "balance_title"),
+                     QStringLiteral("beach_access"), KRP::kGreen);
 }
 
 QWidget *AttendanceRequestFormScreen::correctionFields()
@@ -444,16 +459,20 @@ QWidget *AttendanceRequestFormScreen::correctionFields()
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(KTheme::kSpaceM, 10, KTheme::kSpaceM, 10);
         layout->addWidget(formLabel(value.isEmpty() ? QStringLiteral("-") : value, 14,
-                                QFont::Medium, KTheme::kText));
+                                    QFont::Medium, KTheme::kText));
         return formColumn({new KFieldLabel(text), box}, 4);
     };
     return formPanel(formColumn(
-        {dayField(KRequestViews::textOf(labels, "date"), m_date, DayField::Day, QStringLiteral("request-date")),
+        {dayField(KRequestViews::textOf(labels, "date"), m_date, DayField::Day,
+                  QStringLiteral("request-date")),
          pageText("prefill_hint").isEmpty() ? nullptr : formHint(pageText("prefill_hint")),
-         formRow({readOnly(KRequestViews::textOf(fieldLabels, "original_in"), KRequestViews::textOf(original, "in")),
-              readOnly(KRequestViews::textOf(fieldLabels, "original_out"), KRequestViews::textOf(original, "out"))}),
+         formRow({readOnly(KRequestViews::textOf(fieldLabels, "original_in"),
+                           KRequestViews::textOf(original, "in")),
+                  readOnly(KRequestViews::textOf(fieldLabels, "original_out"),
+                           KRequestViews::textOf(original, "out"))}),
          formRow({timeField(KRequestViews::textOf(fieldLabels, "requested_in"), m_reqIn, true, 8),
-              timeField(KRequestViews::textOf(fieldLabels, "requested_out"), m_reqOut, false, 17)})}));
+                  timeField(KRequestViews::textOf(fieldLabels, "requested_out"), m_reqOut, false,
+                            17)})}));
 }
 
 QWidget *AttendanceRequestFormScreen::overtimeFields()
@@ -469,23 +488,25 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(formHint(KRequestViews::textOf(item, "label")), 1);
-        auto *value = formLabel(KRequestViews::textOf(item, "value"), strong ? 17 : 14, QFont::Black,
-                            strong ? KRP::kOrange : KRP::kInk);
+        auto *value = formLabel(KRequestViews::textOf(item, "value"), strong ? 17 : 14,
+                                QFont::Black, strong ? KRP::kOrange : KRP::kInk);
         value->setWordWrap(false);
         layout->addWidget(value);
         summaryParts.append(line);
     }
     QWidget *chip = nullptr;
     if (!KRequestViews::textOf(summary, "status_label").isEmpty())
-        chip = new KMetaChip(
-            KMetaChipData{KRequestViews::textOf(summary, "status_label"), {}, canCreate ? KRP::kGreen : KRP::kSlate});
-    QList<QWidget *> parts{formPanel(formColumn(summaryParts), KRequestViews::textOf(summary, "title"),
-                                 QStringLiteral("fact_check"), std::nullopt, chip)};
+        chip = new KMetaChip(KMetaChipData{KRequestViews::textOf(summary, "status_label"),
+                                           {},
+                                           canCreate ? KRP::kGreen : KRP::kSlate});
+    QList<QWidget *> parts{formPanel(formColumn(summaryParts),
+                                     KRequestViews::textOf(summary, "title"),
+                                     QStringLiteral("fact_check"), std::nullopt, chip)};
     if (!canCreate && !pageText("blocked_message").isEmpty())
         parts.append(new KAlert(pageText("blocked_message"), KRP::kBlue,
                                 KIcons::named(QStringLiteral("info"), KRP::kBlue)));
-    parts.append(formPanel(dayField(KRequestViews::textOf(pageMap("labels"), "date"), m_date, DayField::Day,
-                                QStringLiteral("request-date"))));
+    parts.append(formPanel(dayField(KRequestViews::textOf(pageMap("labels"), "date"), m_date,
+                                    DayField::Day, QStringLiteral("request-date"))));
     const QList<kjson::Object> suggestions = pageList("suggestions");
     if (!suggestions.isEmpty()) {
         QList<QWidget *> lines;
@@ -496,21 +517,22 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
             auto *content = new QWidget;
             auto *layout = new QHBoxLayout(content);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(new KIconView(KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber),
-                                            18, KRP::kAmber));
-            layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "label"), 14, QFont::Bold, KTheme::kText),
-                                      formHint(KRequestViews::textOf(item, "period"))},
-                                     2),
+            layout->addWidget(new KIconView(
+                KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber), 18, KRP::kAmber));
+            layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "label"), 14,
+                                                    QFont::Bold, KTheme::kText),
+                                          formHint(KRequestViews::textOf(item, "period"))},
+                                         2),
                               1);
-            layout->addWidget(formLabel(kMinutes(int(kjson::integer(kjson::at(item, "minutes")))), 14,
-                                    QFont::Bold, KRP::kOrange));
+            layout->addWidget(formLabel(kMinutes(int(kjson::integer(kjson::at(item, "minutes")))),
+                                        14, QFont::Bold, KRP::kOrange));
             auto *tap = new TapRow(content);
             tap->setObjectName(QStringLiteral("overtime-suggestion-%1").arg(index++));
             connect(tap, &QAbstractButton::clicked, this, [this, item] { chooseSuggestion(item); });
             lines.append(tap);
         }
         parts.append(formPanel(formColumn(lines, 2), pageText("suggestions_title"),
-                           QStringLiteral("lightbulb"), KRP::kAmber));
+                               QStringLiteral("lightbulb"), KRP::kAmber));
     }
     return formColumn(parts, KTheme::kSpaceM);
 }
@@ -519,7 +541,8 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
 {
     const kjson::Object labels = pageMap("labels");
     QList<QWidget *> parts;
-    parts.append(new KFieldLabel(KRequestViews::textOf(labels, "reason"), true, pageText("reason_hint")));
+    parts.append(
+        new KFieldLabel(KRequestViews::textOf(labels, "reason"), true, pageText("reason_hint")));
     const QList<kjson::Object> presets = pageList("presets");
     if (!presets.isEmpty()) {
         auto *box = new QWidget;
@@ -527,8 +550,9 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
         auto *flow = new KFlowLayout(box, 8, 8);
         int index = 0;
         for (const kjson::Object &preset : presets) {
-            auto *button = KRequestViews::styledButton(KRequestViews::textOf(preset, "label"), {}, Qt::white, KRP::kSlate,
-                                      KRP::kSegmentLine, QStringLiteral("request-preset-%1").arg(index++));
+            auto *button = KRequestViews::styledButton(
+                KRequestViews::textOf(preset, "label"), {}, Qt::white, KRP::kSlate,
+                KRP::kSegmentLine, QStringLiteral("request-preset-%1").arg(index++));
             connect(button, &QPushButton::clicked, this, [this, preset] { applyPreset(preset); });
             flow->addWidget(button);
         }
@@ -541,7 +565,8 @@ QWidget *AttendanceRequestFormScreen::reasonPanel()
         parts.append(formHint(pageText("presets_hint")));
     if (m_kind == u"overtime") {
         const kjson::Object field = pageMap("authorized_by");
-        parts.append(new KFieldLabel(KRequestViews::textOf(field, "label"), false, KRequestViews::textOf(field, "hint")));
+        parts.append(new KFieldLabel(KRequestViews::textOf(field, "label"), false,
+                                     KRequestViews::textOf(field, "hint")));
         m_authorizedBy->setPlaceholderText(KRequestViews::textOf(field, "placeholder"));
         m_authorizedBy->show();
         parts.append(m_authorizedBy);
@@ -560,7 +585,8 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
     const qint64 withMinutes = kjson::integer(kjson::at(early, "with_minutes"));
     const qint64 onlyMinutes = kjson::integer(kjson::at(early, "only_minutes"));
     const bool onlyAvailable = kjson::isTrue(kjson::at(early, "only_available"));
-    const bool plainAllowed = !overtime || (m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
+    const bool plainAllowed =
+        !overtime || (m_page && kjson::isTrue(kjson::at(*m_page, "can_create")));
     const QString earlyLabel = KRequestViews::textOf(early, "label");
     QPointer<AttendanceRequestFormScreen> self(this);
     const auto make = [&](QPushButton *button, bool allowed, bool plain, bool earlyOnly,
@@ -579,35 +605,41 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
         parts.append(new KAlert(KRequestViews::textOf(early, "hint"), KRP::kAmber,
                                 KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     if (withMinutes > 0 && plainAllowed) {
-        auto *withEarly = KRequestViews::styledButton(earlyLabel + QStringLiteral(" · ") + kMinutes(int(withMinutes)),
-                                     QStringLiteral("wb_sunny"), Qt::white, KRP::kAmber, KRP::kAmber,
-                                     QStringLiteral("zangyo-submit-early"));
+        auto *withEarly = KRequestViews::styledButton(
+            earlyLabel + QStringLiteral(" · ") + kMinutes(int(withMinutes)),
+            QStringLiteral("wb_sunny"), Qt::white, KRP::kAmber, KRP::kAmber,
+            QStringLiteral("zangyo-submit-early"));
         QString normalText = KRequestViews::textOf(early, "normal_label");
         if (normalText.isEmpty())
             normalText = KRequestViews::textOf(labels, "submit");
-        auto *normal = KRequestViews::styledButton(normalText, QStringLiteral("send"), KTheme::kPrimary, Qt::white,
-                                  KTheme::kPrimary, QStringLiteral("zangyo-submit-normal"));
+        auto *normal = KRequestViews::styledButton(normalText, QStringLiteral("send"),
+                                                   KTheme::kPrimary, Qt::white, KTheme::kPrimary,
+                                                   QStringLiteral("zangyo-submit-normal"));
         QWidget *early = make(withEarly, true, false, false, true);
         QWidget *plain = make(normal, true, true, false, false);
         // Side by side where both labels fit, one above the other in a narrow window.
-        parts.append(width() >= KTheme::kBreakpointMedium ? formRow({early, plain}) : formColumn({early, plain}));
+        parts.append(width() >= KTheme::kBreakpointMedium ? formRow({early, plain})
+                                                          : formColumn({early, plain}));
     } else {
-        auto *plain = KRequestViews::styledButton(KRequestViews::textOf(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary,
-                                 Qt::white, KTheme::kPrimary, QStringLiteral("request-submit"));
+        auto *plain = KRequestViews::styledButton(
+            KRequestViews::textOf(labels, "submit"), QStringLiteral("send"), KTheme::kPrimary,
+            Qt::white, KTheme::kPrimary, QStringLiteral("request-submit"));
         parts.append(make(plain, plainAllowed, true, false, false));
         if (onlyAvailable && onlyMinutes > 0) {
-            auto *only = KRequestViews::styledButton(earlyLabel + QStringLiteral(" · ") + kMinutes(int(onlyMinutes)),
-                                    QStringLiteral("wb_sunny"), KRP::kAmber, Qt::white, KRP::kAmber,
-                                    QStringLiteral("zangyo-submit-early-only"));
+            auto *only = KRequestViews::styledButton(
+                earlyLabel + QStringLiteral(" · ") + kMinutes(int(onlyMinutes)),
+                QStringLiteral("wb_sunny"), KRP::kAmber, Qt::white, KRP::kAmber,
+                QStringLiteral("zangyo-submit-early-only"));
             only->setIcon(KIcons::named(QStringLiteral("wb_sunny"), Qt::white));
             parts.append(make(only, true, false, true, true));
         }
         const kjson::Object existing = mapOf(early, "existing");
         if (!existing.empty())
-            parts.append(new KAlert(earlyLabel + QStringLiteral(" · ") +
-                                        kMinutes(int(kjson::integer(kjson::at(existing, "minutes")))) +
-                                        QStringLiteral(" — ") + KRequestViews::textOf(existing, "status_label"),
-                                    KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
+            parts.append(new KAlert(
+                earlyLabel + QStringLiteral(" · ") +
+                    kMinutes(int(kjson::integer(kjson::at(existing, "minutes")))) +
+                    QStringLiteral(" — ") + KRequestViews::textOf(existing, "status_label"),
+                KRP::kAmber, KIcons::named(QStringLiteral("wb_sunny"), KRP::kAmber)));
     }
     auto *box = formColumn(parts);
     box->setObjectName(QStringLiteral("request-submit-buttons"));
@@ -631,11 +663,13 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         const QString sub = KRequestViews::textOf(item, "sub");
-        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "title"), 14, QFont::DemiBold, KTheme::kText),
-                                  sub.isEmpty() ? nullptr : formHint(sub)},
-                                 2),
+        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(item, "title"), 14,
+                                                QFont::DemiBold, KTheme::kText),
+                                      sub.isEmpty() ? nullptr : formHint(sub)},
+                                     2),
                           1);
-        layout->addWidget(KRequestViews::statusPill(KRequestViews::textOf(item, "status"), KRequestViews::textOf(item, "status_label")));
+        layout->addWidget(KRequestViews::statusPill(KRequestViews::textOf(item, "status"),
+                                                    KRequestViews::textOf(item, "status_label")));
         auto *tap = new TapRow(content);
         tap->setObjectName(QStringLiteral("request-recent-%1").arg(index++));
         const QString kind = KRequestViews::textOf(item, "kind");
@@ -661,23 +695,27 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
     int index = 0;
     for (const kjson::Object &step : listOf(*flow, "steps")) {
         const auto &[icon, color] = kBadges[index++ % 3];
-        auto *badge = boxed(QColor(color.red(), color.green(), color.blue(), 31), Qt::transparent, 15);
+        auto *badge =
+            boxed(QColor(color.red(), color.green(), color.blue(), 31), Qt::transparent, 15);
         badge->setFixedSize(30, 30);
         auto *badgeLayout = new QVBoxLayout(badge);
         badgeLayout->setContentsMargins(6, 6, 6, 6);
-        badgeLayout->addWidget(new KIconView(KIcons::named(QString::fromLatin1(icon), color), 18, color));
+        badgeLayout->addWidget(
+            new KIconView(KIcons::named(QString::fromLatin1(icon), color), 18, color));
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(badge, 0, Qt::AlignTop);
         const QString hint = KRequestViews::textOf(step, "hint");
-        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(step, "title"), 14, QFont::Bold, KTheme::kText),
-                                  hint.isEmpty() ? nullptr : formHint(hint)},
-                                 2),
+        layout->addWidget(formColumn({formLabel(KRequestViews::textOf(step, "title"), 14,
+                                                QFont::Bold, KTheme::kText),
+                                      hint.isEmpty() ? nullptr : formHint(hint)},
+                                     2),
                           1);
         steps.append(line);
     }
-    auto *flowBox = formPanel(formColumn(steps), KRequestViews::textOf(*flow, "title"), QStringLiteral("list"));
+    auto *flowBox =
+        formPanel(formColumn(steps), KRequestViews::textOf(*flow, "title"), QStringLiteral("list"));
     flowBox->setObjectName(QStringLiteral("request-flow"));
     return flowBox;
 }

@@ -69,8 +69,7 @@ QCoro::Task<std::optional<QString>> pickTime(QWidget *anyInWindow, QString curre
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("time-picker"));
     auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
-                               KTheme::kSpaceL);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
     auto *edit = new QTimeEdit(timeStart(current, fallbackHour));
     edit->setObjectName(QStringLiteral("time-picker-edit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));

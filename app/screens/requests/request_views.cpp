@@ -7,17 +7,17 @@
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPushButton>
 #include <QTextBoundaryFinder>
 
 namespace {
 
 QWidget *initialFace(const QString &initial, int size, QWidget *parent)
 {
-    auto *label = new KKitLabel(initial, size * 0.42, QFont::ExtraBold, KRequestPalette::kIndigo,
-                                parent);
+    auto *label =
+        new KKitLabel(initial, size * 0.42, QFont::ExtraBold, KRequestPalette::kIndigo, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(size, size);
     return label;

@@ -29,8 +29,8 @@ class KRequestSurface final : public QWidget {
 public:
     struct Look {
         QColor fill;
-        QColor fillTo;      ///< invalid: a plain fill
-        QColor line;        ///< invalid or transparent: no border
+        QColor fillTo; ///< invalid: a plain fill
+        QColor line;   ///< invalid or transparent: no border
         qreal lineWidth = 1;
         qreal radius = -1;
     };

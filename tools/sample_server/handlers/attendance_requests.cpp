@@ -59,7 +59,7 @@ void serveForm(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> 
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const QString kind = body.value(QStringLiteral("kind")).toString();
         const QString reason = body.value(kind == u"overtime" ? QStringLiteral("reason_text")
-                                                             : QStringLiteral("reason"))
+                                                              : QStringLiteral("reason"))
                                    .toString()
                                    .trimmed();
         if (reason.isEmpty()) {
@@ -67,10 +67,12 @@ void serveForm(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> 
             return;
         }
         if (kind == u"absence" && body.value(QStringLiteral("date")).toString() == kTakenDay) {
-            kSampleJson(exchange, 422, compact({{"message", "Já existe um pedido para este dia."}}));
+            kSampleJson(exchange, 422,
+                        compact({{"message", "Já existe um pedido para este dia."}}));
             return;
         }
-        QVariantList filed = server.state().value(QStringLiteral("attendance_requests.filed")).toList();
+        QVariantList filed =
+            server.state().value(QStringLiteral("attendance_requests.filed")).toList();
         const int id = 101 + int(filed.size());
         QJsonObject stored = body;
         stored.insert(QStringLiteral("id"), id);
@@ -116,21 +118,24 @@ void serveApprovals(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
     if (request.method == "POST") {
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const QString decision = body.value(QStringLiteral("decision")).toString();
-        if (decision == u"reject" && body.value(QStringLiteral("reason")).toString().trimmed().size() < 2) {
+        if (decision == u"reject" &&
+            body.value(QStringLiteral("reason")).toString().trimmed().size() < 2) {
             kSampleJson(exchange, 422, compact({{"message", "Informe o motivo da rejeição."}}));
             return;
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
             const QJsonObject item = items.at(i).toObject();
             if (item.value(QStringLiteral("kind")) == body.value(QStringLiteral("kind")) &&
-                item.value(QStringLiteral("id")).toVariant() == body.value(QStringLiteral("id")).toVariant()) {
+                item.value(QStringLiteral("id")).toVariant() ==
+                    body.value(QStringLiteral("id")).toVariant()) {
                 items.removeAt(i);
                 data.insert(QStringLiteral("items"), items);
                 keepInbox(server, request.host(), "approvals", data);
                 QJsonObject answer{{"ok", true}};
                 if (decision == u"approve" && item.value(QStringLiteral("needs_board")).toBool())
-                    answer.insert(QStringLiteral("warning"),
-                                  QStringLiteral("Aprovado acima do limite: a diretoria foi avisada."));
+                    answer.insert(
+                        QStringLiteral("warning"),
+                        QStringLiteral("Aprovado acima do limite: a diretoria foi avisada."));
                 kSampleJson(exchange, 200, compact(answer));
                 return;
             }
@@ -179,9 +184,10 @@ void servePanel(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange>
                 data.insert(QStringLiteral("items"), items);
                 keepInbox(server, request.host(), "pending_approvals", data);
                 const bool back = body.value(QStringLiteral("decision")).toString() == u"return";
-                kSampleJson(exchange, 200,
-                            compact({{"ok", true},
-                                     {"message", back ? "Devolvido ao solicitante." : "Aprovado."}}));
+                kSampleJson(
+                    exchange, 200,
+                    compact({{"ok", true},
+                             {"message", back ? "Devolvido ao solicitante." : "Aprovado."}}));
                 return;
             }
         }
