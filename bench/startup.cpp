@@ -1,6 +1,7 @@
 // Start-up and the shell's tab switch. Goals: the intro's first frame under 500 ms after the
 // entry starts, a tab switch of the mobile shell under 16 ms (one frame at 60 fps).
 #include "bench_support.h"
+#include "first_frame.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "kits/intro/velmar_intro.h"
@@ -23,20 +24,7 @@ void introFirstFrameAfterLaunch(benchmark::State &state)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
-        auto root = KServices::forTests(dir.path());
-        VelmarIntro::resetShownForTests();
-        QElapsedTimer clock;
-        clock.start();
-        QMainWindow window;
-        window.resize(1280, 800);
-        auto *start = new KAppStart(&window, {});
-        kAwait(start->run());
-        window.show();
-        // One round for the window to appear, one more for it to paint the splash.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        window.hide();
+        state.SetIterationTime(double(kIntroFirstFrameNs(dir.path())) / 1e9);
     }
 }
 BENCHMARK(introFirstFrameAfterLaunch)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -207,7 +207,14 @@ QCoro::Task<kjson::Object> KApi::postMultipart(QString url, KMultipartForm form,
     const QByteArray boundary =
         "brisel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
         QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    Stream stream{form.openBody(boundary), form.progress()};
+    // A file part that cannot be read is the caller's upload failing, like any other answer.
+    std::unique_ptr<QIODevice> body;
+    try {
+        body = form.openBody(boundary);
+    } catch (const std::runtime_error &error) {
+        throw KApiError(QString::fromUtf8(error.what()), 0, QStringLiteral("upload_failed"));
+    }
+    Stream stream{std::move(body), form.progress()};
     co_return co_await callJson("POST", std::move(url), {}, std::nullopt,
                                 "multipart/form-data; boundary=" + boundary, true, timeout,
                                 std::move(stream));

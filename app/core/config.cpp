@@ -1,6 +1,7 @@
 #include "core/config.h"
 
 #include "core/http_transport.h"
+#include "core/session.h"
 #include "core/workspace.h"
 
 #include "brisel_build_config.h"
@@ -48,6 +49,16 @@ bool KConfig::isCredentialOrigin(const QUrl &url)
         return false;
     return KHttpTransport::sameOrigin(url, QUrl(baseUrl())) ||
            KHttpTransport::sameOrigin(url, QUrl(coreBaseUrl()));
+}
+
+KHttpHeaders KConfig::credentialHeaders(const QUrl &url)
+{
+    if (!KSession::hasInstance() || !isCredentialOrigin(url))
+        return {};
+    const QString token = KSession::instance().bearer();
+    if (token.isEmpty())
+        return {};
+    return {{"Authorization", "Bearer " + token.toUtf8()}};
 }
 
 const QList<KConfig::Endpoint> &KConfig::endpoints()

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "core/http_transport.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
+
+/// The credential headers a kit adds to a request for one URL.
+using KHeaderProvider = std::function<KHttpHeaders(const QUrl &url)>;
 
 /// The endpoint catalogue: the API base URL of the current workspace and one getter per
 /// server endpoint, each a full https URL. No state: every member reads the current workspace
@@ -29,6 +36,9 @@ public:
     /// Whether the session's credentials may go to `url`: its scheme, host and port are those
     /// of `baseUrl()` or of `coreBaseUrl()`.
     [[nodiscard]] static bool isCredentialOrigin(const QUrl &url);
+    /// The session's "Authorization: Bearer <token>" for `url` when it is a credential origin
+    /// and someone is signed in, else nothing. The header provider handed to kits.
+    [[nodiscard]] static KHttpHeaders credentialHeaders(const QUrl &url);
 
     /// Every endpoint, in catalogue order.
     [[nodiscard]] static const QList<Endpoint> &endpoints();

@@ -148,28 +148,36 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
         co_return response;
     }
 
-    // The connect limit runs until the request has gone out; the receive limit from then on.
+    // The connect limit runs until the request has gone out; the receive limit from then on,
+    // with the head and idle limits inside it when the request asks for them.
     std::optional<KHttpResponse::Failure> timedOut;
+    QString timeoutText;
     QTimer connectTimer;
-    connectTimer.setSingleShot(true);
     QTimer receiveTimer;
-    receiveTimer.setSingleShot(true);
+    QTimer headTimer;
+    QTimer idleTimer;
     // Aborting finishes the reply, which resumes this coroutine and ends its frame, timers
     // included: abort from the event loop, never from inside a timer's own signal.
     const auto abortLater = [&reply] {
         QMetaObject::invokeMethod(reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] {
-        timedOut = KHttpResponse::Failure::ConnectTimeout;
-        abortLater();
-    });
-    QObject::connect(&receiveTimer, &QTimer::timeout, reply, [&] {
-        timedOut = KHttpResponse::Failure::ReceiveTimeout;
-        abortLater();
-    });
+    const auto expire = [&](QTimer &timer, KHttpResponse::Failure failure, const char *text) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, reply, [&, failure, text] {
+            timedOut = failure;
+            timeoutText = QString::fromLatin1(text);
+            abortLater();
+        });
+    };
+    expire(connectTimer, KHttpResponse::Failure::ConnectTimeout, "connect timeout");
+    expire(receiveTimer, KHttpResponse::Failure::ReceiveTimeout, "receive timeout");
+    expire(headTimer, KHttpResponse::Failure::ReceiveTimeout, "head timeout");
+    expire(idleTimer, KHttpResponse::Failure::ReceiveTimeout, "idle timeout");
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
         connectTimer.stop();
         receiveTimer.start(request.receiveTimeout);
+        if (request.headTimeout.count() > 0)
+            headTimer.start(request.headTimeout);
     });
     // A body that is going out proves the connection: from its first bytes on, the receive
     // limit counts each pause in the upload instead.
@@ -183,33 +191,47 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
                              request.uploadProgress(sent, total);
                      });
     bool tooLarge = false;
-    if (request.maxBodyBytes >= 0) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [&, max = request.maxBodyBytes](qint64 received, qint64) {
-                             if (received > max && !tooLarge) {
-                                 tooLarge = true;
-                                 reply->abort();
-                             }
-                         });
-    }
+    const auto tooMuch = [&](qint64 bytes) {
+        if (request.maxBodyBytes >= 0 && bytes > request.maxBodyBytes && !tooLarge) {
+            tooLarge = true;
+            abortLater();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        headTimer.stop();
+        if (request.idleTimeout.count() > 0)
+            idleTimer.start(request.idleTimeout);
+        // A declared length over the cap fails before any of the body is read.
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            tooMuch(declared);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (idleTimer.isActive())
+            idleTimer.start(request.idleTimeout);
+        tooMuch(received);
+    });
     connectTimer.start(request.connectTimeout);
 
     co_await reply.get();
     connectTimer.stop();
     receiveTimer.stop();
+    headTimer.stop();
+    idleTimer.stop();
 
     if (!reply) {
         response.failure = KHttpResponse::Failure::Network;
         response.errorText = QStringLiteral("reply destroyed");
         co_return response;
     }
+    // The handlers above refer to this frame, which ends before the reply is deleted.
+    reply->disconnect();
     reply->deleteLater();
 
     if (timedOut) {
         response.failure = *timedOut;
-        response.errorText = *timedOut == KHttpResponse::Failure::ConnectTimeout
-                                 ? QStringLiteral("connect timeout")
-                                 : QStringLiteral("receive timeout");
+        response.errorText = timeoutText;
         co_return response;
     }
     if (tooLarge) {

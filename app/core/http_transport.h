@@ -37,6 +37,10 @@ struct KHttpRequest {
     /// For the answer once the request is out; while a body goes out, for each pause in its
     /// progress.
     std::chrono::milliseconds receiveTimeout{45'000};
+    /// From the request having gone out to the answer's head; zero: only the receive limit.
+    std::chrono::milliseconds headTimeout{0};
+    /// Longest silence while the body arrives; zero: only the receive limit.
+    std::chrono::milliseconds idleTimeout{0};
     /// Largest answer body accepted; a larger one fails with `TooLarge`. Negative: no limit.
     qint64 maxBodyBytes = -1;
 };

@@ -181,7 +181,8 @@ bool kMediaUrlOk(QStringView address)
     if (a.isEmpty())
         return false;
     if (!a.contains(QLatin1String("://")))
-        return !a.startsWith(QLatin1String("javascript:")) && !a.startsWith(QLatin1String("data:"));
+        return !a.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) &&
+               !a.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
     const QUrl url(a, QUrl::StrictMode);
     if (!url.isValid())
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "core/file_cache.h"
 #include "core/http_transport.h"
 #include "core/media.h"
 
@@ -14,35 +15,23 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <memory>
-
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcMedia, "brisel.media")
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr qint64 kStaleMs = 24LL * 60 * 60 * 1000;
 constexpr int kMaxRedirects = 5;
-constexpr auto kConnectTimeout = 15s;
-constexpr auto kHeadTimeout = 30s;
 /// A refreshed download is only checked to be a picture; a small decode is enough for that.
 constexpr int kRefreshCheckWidth = 64;
 constexpr qsizetype kMemoryBytes = 96LL * 1024 * 1024;
@@ -111,7 +100,10 @@ private:
 
 struct Run {
     bool dirResolved = false;
-    QString dir; ///< empty: no disk cache this run
+    /// The disk cache; its generation advances when the cache is cleared (sign-out), and
+    /// nothing a load started before that may reach the disk or the memory cache.
+    KFileCache files{KCachedImage::kPruneHigh, KCachedImage::kPruneLow};
+    KImageLimits limits;
     MemoryCache memory;
     QHash<QString, QPointer<PendingLoad>> inFlight;
     QSet<QString> refreshing;
@@ -133,57 +125,34 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-/// One GET: 15 s until the request is out, 30 s more until the answer's head, then the body
-/// without a time limit.
 struct Fetched {
     int status = 0;
     QByteArray location;
     QByteArray body;
 };
 
+/// One GET within the run's limits (connect, head, idle, whole answer, body size).
 QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
 {
-    QPointer<QNetworkReply> reply = KHttpTransport::shared().start(request);
-    if (!reply)
-        throw KImageError("refused");
-    bool timedOut = false;
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    QTimer headTimer;
-    headTimer.setSingleShot(true);
-    const auto abort = [&timedOut, &reply] {
-        timedOut = true;
-        reply->abort();
-    };
-    QObject::connect(&connectTimer, &QTimer::timeout, reply, abort);
-    QObject::connect(&headTimer, &QTimer::timeout, reply, abort);
-    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer,
-                     [&connectTimer, &headTimer] {
-                         connectTimer.stop();
-                         headTimer.start(kHeadTimeout);
-                     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer,
-                     [&connectTimer, &headTimer] {
-                         connectTimer.stop();
-                         headTimer.stop();
-                     });
-    connectTimer.start(kConnectTimeout);
-    QNetworkReply *const awaited = reply.data();
-    co_await awaited;
-    connectTimer.stop();
-    headTimer.stop();
-    if (!reply)
-        throw KImageError("network");
-    reply->deleteLater();
-    if (timedOut)
-        throw KImageError("timeout");
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status <= 0)
-        throw KImageError("network");
+    const KImageLimits &limits = run().limits;
+    request.connectTimeout = limits.connect;
+    request.headTimeout = limits.head;
+    request.idleTimeout = limits.idle;
+    request.receiveTimeout = limits.total;
+    request.maxBodyBytes = limits.maxBytes;
+    KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    switch (response.failure) {
+    case KHttpResponse::Failure::None: break;
+    case KHttpResponse::Failure::ConnectTimeout:
+    case KHttpResponse::Failure::ReceiveTimeout: throw KImageError("timeout");
+    case KHttpResponse::Failure::TooLarge: throw KImageError("too large");
+    case KHttpResponse::Failure::Refused: throw KImageError("refused");
+    case KHttpResponse::Failure::Network: throw KImageError("network");
+    }
     Fetched fetched;
-    fetched.status = status;
-    fetched.location = reply->rawHeader("Location");
-    fetched.body = reply->readAll();
+    fetched.status = response.status;
+    fetched.location = response.header("Location");
+    fetched.body = std::move(response.body);
     co_return fetched;
 }
 
@@ -248,37 +217,6 @@ QCoro::Task<QImage> decodeAsync(QByteArray bytes, int width)
     co_return image;
 }
 
-/// Writes the file through a temporary name beside it and renames it over the final name, so
-/// readers (and a concurrent refresh) only ever see whole files.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-    // Two writers in the same microsecond (a refresh and a foreground load) must not share a
-    // temporary file.
-    static std::atomic<int> serial{0};
-    QString tmp = path + QLatin1Char('.') + QString::number(micros);
-    if (const int n = serial.fetch_add(1); n > 0)
-        tmp += QLatin1Char('-') + QString::number(n);
-    tmp += QStringLiteral(".tmp");
-    QFile file(tmp);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (written)
-        written = ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written ||
-        ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
-        QFile::remove(tmp);
-}
-
-void writeInBackground(const QString &path, const QByteArray &bytes)
-{
-    (void)QtConcurrent::run(&writeFile, path, bytes);
-}
-
 struct CachedFile {
     bool read = false; ///< the file gave a picture
     bool stale = false;
@@ -307,62 +245,70 @@ CachedFile readCached(const QString &path, int width)
     return result;
 }
 
-/// Fetches a picture, decodes it and, once it proved to be one, stores the bytes.
-QCoro::Task<QImage> fetchAndStore(QString url, KMediaHeaders headers, int width, QString path)
+/// Thrown at a load that outlived a clearing of the cache.
+KImageError cleared()
+{
+    return KImageError("cache cleared");
+}
+
+/// Fetches a picture, decodes it and, once it proved to be one, stores the bytes, unless the
+/// cache was cleared since `generation`.
+QCoro::Task<QImage> fetchAndStore(QString url, KMediaHeaders headers, int width, QString name,
+                                  quint64 generation)
 {
     QByteArray bytes = co_await download(url, headers);
     QImage image = co_await decodeAsync(bytes, width);
     if (image.isNull())
         throw KImageError("not an image");
-    if (!path.isEmpty())
-        writeInBackground(path, bytes);
+    if (generation != run().files.generation())
+        throw cleared();
+    if (!name.isEmpty())
+        run().files.write(name, bytes, generation);
     co_return image;
 }
 
-QCoro::Task<void> refresh(QString key, QString url, KMediaHeaders headers, QString path)
+QCoro::Task<void> refresh(QString key, QString url, KMediaHeaders headers, QString name,
+                          quint64 generation)
 {
     try {
-        QImage check = co_await fetchAndStore(url, headers, kRefreshCheckWidth, path);
+        QImage check =
+            co_await fetchAndStore(url, headers, kRefreshCheckWidth, name, generation);
         Q_UNUSED(check);
     } catch (const std::exception &e) {
         qCDebug(lcMedia, "[media] atualização em segundo plano falhou: %s", e.what());
     } catch (...) {
         KErrorHook::report(QStringLiteral("media refresh"), std::current_exception());
     }
-    run().refreshing.remove(key);
-}
-
-/// The cache file of a URL; empty without a disk cache.
-QString cachePath(const QString &url)
-{
-    const QString dir = KCachedImage::cacheDirectory();
-    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + KCachedImage::fileName(url);
+    if (generation == run().files.generation())
+        run().refreshing.remove(key);
 }
 
 void refreshIfStale(const CachedFile &cached, const QString &url, const KMediaHeaders &headers,
-                    const QString &path)
+                    const QString &name, quint64 generation)
 {
     const QString key = KCachedImage::fileName(url);
     if (!cached.stale || run().refreshing.contains(key))
         return;
     run().refreshing.insert(key);
-    refresh(key, url, headers, path);
+    refresh(key, url, headers, name, generation);
 }
 
 /// Disk, then network.
-QCoro::Task<QImage> loadUncached(QString url, KMediaHeaders headers, int width)
+QCoro::Task<QImage> loadUncached(QString url, KMediaHeaders headers, int width, quint64 generation)
 {
-    const QString path = cachePath(url);
+    const bool onDisk = !KCachedImage::cacheDirectory().isEmpty();
+    const QString name = onDisk ? KCachedImage::fileName(url) : QString();
     CachedFile cached;
-    if (!path.isEmpty()) {
-        QFuture<CachedFile> reading = QtConcurrent::run(&readCached, path, width);
+    if (onDisk) {
+        QFuture<CachedFile> reading =
+            QtConcurrent::run(&readCached, run().files.pathOf(name), width);
         cached = co_await reading;
     }
     QImage image = cached.image;
     if (cached.read)
-        refreshIfStale(cached, url, headers, path);
+        refreshIfStale(cached, url, headers, name, generation);
     else
-        image = co_await fetchAndStore(url, headers, width, path);
+        image = co_await fetchAndStore(url, headers, width, name, generation);
     co_return image;
 }
 
@@ -389,13 +335,17 @@ QCoro::Task<QImage> leadLoad(QString url, KMediaHeaders headers, int width, QStr
 {
     auto *pending = new PendingLoad;
     run().inFlight.insert(mkey, pending);
+    const quint64 generation = run().files.generation();
     QImage image;
     QString error;
     try {
-        image = co_await loadUncached(url, headers, width);
+        image = co_await loadUncached(url, headers, width, generation);
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
+    // A picture of the user who signed out meanwhile is neither kept nor shown.
+    if (generation != run().files.generation())
+        error = QString::fromUtf8(cleared().what());
     if (error.isEmpty() && image.isNull())
         error = QStringLiteral("not an image");
     if (run().inFlight.value(mkey) == pending)
@@ -426,27 +376,13 @@ QCoro::Task<QImage> loadShared(QString url, KMediaHeaders headers, int width)
     co_return image;
 }
 
-QCoro::Task<void> prunePass(QString dir)
+QCoro::Task<void> prunePass()
 {
-    QFuture<KCachedImage::PruneResult> pruning = QtConcurrent::run(
-        &KCachedImage::prune, dir, KCachedImage::kPruneHigh, KCachedImage::kPruneLow);
-    const KCachedImage::PruneResult result = co_await pruning;
+    const KFileCache::Trimmed result = co_await run().files.trim();
     if (result.deleted > 0) {
         qCInfo(lcMedia, "[media] cache reduzido de %lld para %lld bytes (%d arquivos)",
                result.before, result.after, result.deleted);
     }
-}
-
-/// Deletes every file directly in `dir`; answers how many could not be deleted.
-int removeFiles(const QString &dir)
-{
-    int left = 0;
-    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &f : files) {
-        if (!QFile::remove(f.absoluteFilePath()))
-            ++left;
-    }
-    return left;
 }
 
 } // namespace
@@ -478,19 +414,19 @@ QString KCachedImage::cacheDirectory()
 {
     Run &r = run();
     if (r.dirResolved)
-        return r.dir;
+        return r.files.folder();
     r.dirResolved = true;
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty())
-        return r.dir;
+        return {};
     const QString dir = base + QStringLiteral("/kimg");
     if (!QDir().mkpath(dir))
-        return r.dir;
+        return {};
     QFile::setPermissions(dir,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    r.dir = dir;
-    prunePass(dir);
-    return r.dir;
+    r.files.setFolder(dir);
+    prunePass();
+    return dir;
 }
 
 QCoro::Task<QImage> KCachedImage::load() const
@@ -516,51 +452,45 @@ QImage KCachedImage::decode(const QByteArray &bytes, int maxWidth)
     return reader.read();
 }
 
-KCachedImage::PruneResult KCachedImage::prune(const QString &dir, qint64 high, qint64 low)
-{
-    PruneResult result;
-    QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &f : std::as_const(files))
-        result.before += f.size();
-    result.after = result.before;
-    if (result.before < high)
-        return result;
-    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.lastModified() < b.lastModified();
-    });
-    for (const QFileInfo &f : std::as_const(files)) {
-        if (result.after < low)
-            break;
-        if (QFile::remove(f.absoluteFilePath())) {
-            result.after -= f.size();
-            ++result.deleted;
-        }
-    }
-    return result;
-}
-
 QCoro::Task<void> KCachedImage::clearDisk()
 {
     try {
-        const QString dir = cacheDirectory();
-        if (!dir.isEmpty()) {
-            QFuture<int> removing = QtConcurrent::run(&removeFiles, dir);
-            const int remaining = co_await removing;
-            run().memory.clear();
-            if (remaining > 0)
-                qCWarning(lcMedia, "[media] %d arquivos do cache não puderam ser apagados",
-                          remaining);
-        }
+        // Loads still running belong to the user who is leaving: later askers start afresh,
+        // and the running ones find the generation changed before they write or keep anything.
+        Run &r = run();
+        r.memory.clear();
+        r.inFlight.clear();
+        r.refreshing.clear();
+        (void)cacheDirectory();
+        const int remaining = co_await r.files.clear();
+        if (remaining > 0)
+            qCWarning(lcMedia, "[media] %d arquivos do cache não puderam ser apagados", remaining);
     } catch (...) {
         KErrorHook::report(QStringLiteral("media clearDisk"), std::current_exception());
     }
 }
 
+QCoro::Task<void> KCachedImage::settle()
+{
+    co_await run().files.flush();
+}
+
+void KCachedImage::setLimits(const KImageLimits &limits)
+{
+    run().limits = limits;
+}
+
+KImageLimits KCachedImage::limits()
+{
+    return run().limits;
+}
+
 void KCachedImage::resetRun()
 {
     Run &r = run();
+    r.files.waitForWrites();
     r.dirResolved = false;
-    r.dir.clear();
+    r.files.setFolder({});
     r.memory.clear();
     r.inFlight.clear();
     r.refreshing.clear();

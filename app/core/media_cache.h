@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -19,12 +20,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The limits of one picture download.
+struct KImageLimits {
+    std::chrono::milliseconds connect{15'000}; ///< until the request is out
+    std::chrono::milliseconds head{30'000};    ///< then until the answer's head
+    std::chrono::milliseconds idle{15'000};    ///< longest silence within the body
+    std::chrono::milliseconds total{60'000};   ///< the whole answer after the request
+    qint64 maxBytes = 20LL * 1024 * 1024;     ///< largest body
+};
+
 /// One picture by URL, loaded once and kept: in memory for the run (per URL and decode width)
 /// and on disk in `<CacheLocation>/kimg`, one file per URL named by the SHA-1 of the URL.
 /// A cached file is shown at once; one older than 24 hours is refreshed in the background.
-/// Downloads go through the shared transport (15 s to connect, 30 s to the answer's head); the
-/// headers go only to the workspace's own origin. A body reaches the disk only after it decoded
-/// as a picture. Decoding runs off the UI thread, at most `decodeWidth` pixels wide.
+/// Downloads go through the shared transport within `KImageLimits` (a body over 20 MiB, a stalled
+/// or endless answer gives no picture); the headers go only to the workspace's own origin. A
+/// body reaches the disk only after it decoded as a picture, written on the cache's serial
+/// writer. Decoding runs off the UI thread, at most `decodeWidth` pixels wide. Clearing the
+/// cache (sign-out) drops what loads still running would keep, in memory and on disk.
 ///
 /// Value type; two providers are equal when their URLs are (headers do not count).
 /// `load` and `clearDisk` are coroutines for the UI thread.
@@ -58,20 +70,22 @@ public:
     /// empty when it cannot be made. The first success starts the pruning in the background.
     [[nodiscard]] static QString cacheDirectory();
 
-    /// Deletes every file of the cache directory off the UI thread; goes on past a file it
-    /// cannot delete and logs how many remain. Never throws.
+    /// Forgets the pictures in memory and deletes every file of the cache directory off the UI
+    /// thread, after the writes already queued; loads still running keep nothing and end with
+    /// `KImageError`. Goes on past a file it cannot delete and logs how many remain. Never throws.
     static QCoro::Task<void> clearDisk();
 
-    struct PruneResult {
-        qint64 before = 0; ///< bytes before
-        qint64 after = 0;  ///< bytes after
-        int deleted = 0;
-    };
+    /// The disk cache's budget: past `kPruneHigh` bytes the oldest files go until fewer than
+    /// `kPruneLow` remain (at the first use in a run and after writes).
     static constexpr qint64 kPruneHigh = 150LL * 1024 * 1024;
     static constexpr qint64 kPruneLow = 100LL * 1024 * 1024;
-    /// Deletes the oldest files directly in `dir` until less than `low` bytes remain, when it
-    /// holds `high` bytes or more. Thread-safe (touches only the directory).
-    static PruneResult prune(const QString &dir, qint64 high = kPruneHigh, qint64 low = kPruneLow);
+
+    /// Completes once every disk write asked so far has run.
+    static QCoro::Task<void> settle();
+
+    /// The download limits of the run (tests shorten them).
+    static void setLimits(const KImageLimits &limits);
+    [[nodiscard]] static KImageLimits limits();
 
     /// Decodes picture bytes no wider than `maxWidth` (0: full size), keeping the aspect
     /// ratio; a null image when the bytes are no picture. Thread-safe.

@@ -40,11 +40,15 @@ void restrictFiles(const QString &path)
 } // namespace
 
 KPrefs::KPrefs(const QString &dataDir, QObject *parent)
-    : QObject(parent), m_writer(std::make_unique<QThreadPool>())
+    : QObject(parent), m_writer(std::make_unique<QThreadPool>()),
+      m_snapshotThread(std::make_unique<QThreadPool>()),
+      m_memorySnapshots(std::make_shared<QHash<QString, QByteArray>>())
 {
-    // One writer thread keeps the rows in the order the setters ran.
+    // One writer thread keeps the rows in the order the setters ran; snapshots have their own,
+    // so reading one never waits behind unrelated preference writes.
     m_writer->setMaxThreadCount(1);
     m_writer->setExpiryTimeout(-1);
+    m_snapshotThread->setMaxThreadCount(1);
     if (!s_prefs)
         s_prefs = this;
 
@@ -70,8 +74,21 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
     }
     exec(m_db, "PRAGMA journal_mode=WAL");
     exec(m_db, "PRAGMA synchronous=NORMAL");
+    exec(m_db, "PRAGMA busy_timeout=5000");
     exec(m_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
                "type INTEGER NOT NULL, value)");
+    exec(m_db, "CREATE TABLE IF NOT EXISTS snapshots (key TEXT PRIMARY KEY NOT NULL, "
+               "value TEXT NOT NULL)");
+    migrateSnapshots();
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_snapshotDb,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK) {
+        exec(m_snapshotDb, "PRAGMA busy_timeout=5000");
+    } else {
+        qCWarning(lcPrefs).noquote() << "[prefs] instantâneos só em memória:"
+                                     << sqlite3_errmsg(m_snapshotDb);
+        sqlite3_close(m_snapshotDb);
+        m_snapshotDb = nullptr;
+    }
     restrictFiles(m_path);
 
     sqlite3_stmt *stmt = nullptr;
@@ -109,6 +126,9 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
 KPrefs::~KPrefs()
 {
     m_writer->waitForDone();
+    m_snapshotThread->waitForDone();
+    if (m_snapshotDb)
+        sqlite3_close(m_snapshotDb);
     if (m_db)
         sqlite3_close(m_db);
     if (s_prefs == this)
@@ -282,4 +302,109 @@ QCoro::Task<void> KPrefs::flush()
 {
     // The writer runs one job at a time in order, so an empty job ends after all earlier ones.
     co_await QtConcurrent::run(m_writer.get(), [] {});
+}
+
+void KPrefs::migrateSnapshots()
+{
+    // Stores of the former layout kept snapshots among the preferences; they move once, in one
+    // transaction, and the schema version marks the store as moved.
+    sqlite3_stmt *version = nullptr;
+    int schema = 0;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW)
+        schema = sqlite3_column_int(version, 0);
+    sqlite3_finalize(version);
+    if (schema >= 1)
+        return;
+    const bool moved =
+        exec(m_db, "BEGIN IMMEDIATE") &&
+        exec(m_db, "INSERT OR REPLACE INTO snapshots (key, value) SELECT key, value FROM prefs "
+                   "WHERE substr(key, 1, 6) = 'snap1:' AND type = 1 AND value IS NOT NULL") &&
+        exec(m_db, "DELETE FROM prefs WHERE substr(key, 1, 6) = 'snap1:'") &&
+        exec(m_db, "PRAGMA user_version = 1") && exec(m_db, "COMMIT");
+    if (!moved)
+        exec(m_db, "ROLLBACK");
+}
+
+namespace {
+
+/// Reads one snapshot text on the snapshot thread.
+std::optional<QByteArray> readSnapshotRow(sqlite3 *db, const QByteArray &key)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM snapshots WHERE key = ?1", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    std::optional<QByteArray> text;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        text = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                          sqlite3_column_bytes(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return text;
+}
+
+void runSnapshotStatement(sqlite3 *db, const char *sql, const QByteArray &first,
+                          const QByteArray *second)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_bind_text(stmt, 1, first.constData(), int(first.size()), SQLITE_STATIC);
+    if (second)
+        sqlite3_bind_text(stmt, 2, second->constData(), int(second->size()), SQLITE_STATIC);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        qCWarning(lcPrefs).noquote() << "[prefs] falha no instantâneo:" << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QByteArray>> KPrefs::readSnapshot(QString key)
+{
+    sqlite3 *db = m_snapshotDb;
+    auto memory = m_memorySnapshots;
+    QFuture<std::optional<QByteArray>> reading =
+        QtConcurrent::run(m_snapshotThread.get(), [db, memory, key]() -> std::optional<QByteArray> {
+            if (!db) {
+                const auto it = memory->constFind(key);
+                return it == memory->constEnd() ? std::nullopt : std::optional(*it);
+            }
+            return readSnapshotRow(db, key.toUtf8());
+        });
+    std::optional<QByteArray> text = co_await reading;
+    co_return text;
+}
+
+void KPrefs::writeSnapshot(const QString &key, const QByteArray &text)
+{
+    sqlite3 *db = m_snapshotDb;
+    auto memory = m_memorySnapshots;
+    m_snapshotThread->start([db, memory, key, text] {
+        if (!db) {
+            memory->insert(key, text);
+            return;
+        }
+        runSnapshotStatement(db,
+                             "INSERT INTO snapshots (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = ?2",
+                             key.toUtf8(), &text);
+    });
+}
+
+QCoro::Task<void> KPrefs::removeSnapshots(QString prefix)
+{
+    sqlite3 *db = m_snapshotDb;
+    auto memory = m_memorySnapshots;
+    QFuture<void> removing = QtConcurrent::run(m_snapshotThread.get(), [db, memory, prefix] {
+        if (!db) {
+            memory->removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
+            return;
+        }
+        // Compared literally: "_" and "%" in a workspace key match only themselves.
+        runSnapshotStatement(db, "DELETE FROM snapshots WHERE substr(key, 1, length(?1)) = ?1",
+                             prefix.toUtf8(), nullptr);
+    });
+    co_await removing;
 }

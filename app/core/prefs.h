@@ -19,6 +19,11 @@ struct sqlite3;
 /// the store opens, so getters are synchronous; setters change memory at once and persist the
 /// row in order on a single background writer. Created by the composition root
 /// (`KServices`); UI thread only. `flush()` completes once every earlier change is on disk.
+///
+/// Page snapshots live in a table of their own ("snapshots": key, text), never loaded at
+/// start: each is read by key when asked, on the snapshot thread, which also writes them in
+/// the order asked. Rows of the former layout (snapshot keys in the preferences table) move
+/// there once, when a store of that layout is first opened.
 class KPrefs final : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +62,15 @@ public:
     /// Completes after every change made so far is written (always on the UI thread again).
     QCoro::Task<void> flush();
 
+    /// The snapshot text of `key`, after the snapshot writes asked before (and only those).
+    QCoro::Task<std::optional<QByteArray>> readSnapshot(QString key);
+    /// Stores a snapshot text (in order with the other snapshot writes).
+    void writeSnapshot(const QString &key, const QByteArray &text);
+    /// Removes every snapshot whose key starts with `prefix` (compared literally).
+    QCoro::Task<void> removeSnapshots(QString prefix);
+    /// The prefix that marks snapshot keys ("snap1:").
+    static constexpr const char kSnapshotPrefix[] = "snap1:";
+
     /// The database file, or empty when the store runs in memory only.
     [[nodiscard]] QString filePath() const { return m_path; }
 
@@ -67,9 +81,14 @@ private:
     };
     void set(const QString &key, Type type, QVariant value);
     void persist(QString key, std::optional<Row> row);
+    void migrateSnapshots();
 
     QHash<QString, Row> m_rows;
     QString m_path;
     sqlite3 *m_db = nullptr;
+    sqlite3 *m_snapshotDb = nullptr; ///< the snapshot thread's own connection
     std::unique_ptr<QThreadPool> m_writer;
+    std::unique_ptr<QThreadPool> m_snapshotThread;
+    /// Snapshots of a store that runs in memory only; touched on the snapshot thread.
+    std::shared_ptr<QHash<QString, QByteArray>> m_memorySnapshots;
 };

@@ -10,19 +10,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSnapshot, "brisel.snapshot")
 
-const QString kPrefix = QStringLiteral("snap1:");
+const QString kPrefix = QString::fromLatin1(KPrefs::kSnapshotPrefix);
 
 QCoro::Task<void> removeWithPrefix(QString prefix)
 {
     try {
-        KPrefs &prefs = KPrefs::instance();
-        // Literal prefix comparison: "_" or "%" in a workspace key match only themselves.
-        const QStringList keys = prefs.keys();
-        for (const QString &key : keys) {
-            if (key.startsWith(prefix))
-                prefs.remove(key);
-        }
-        co_await prefs.flush();
+        co_await KPrefs::instance().removeSnapshots(prefix);
     } catch (const std::exception &error) {
         qCWarning(lcSnapshot).noquote() << "[snapshot] falha ao limpar:" << error.what();
     }
@@ -42,15 +35,14 @@ QCoro::Task<std::optional<kjson::Object>> KSnapshot::read(QString name)
         if (KSession::instance().userId().isEmpty())
             co_return std::nullopt;
         const QString before = key(name);
-        co_await KPrefs::instance().flush();
+        std::optional<QByteArray> text = co_await KPrefs::instance().readSnapshot(before);
         if (!KPrefs::hasInstance() || !KSession::hasInstance() || !KWorkspaceStore::hasInstance())
             co_return std::nullopt;
         if (key(name) != before)
             co_return std::nullopt;
-        const std::optional<QString> text = KPrefs::instance().getString(before);
         if (!text || text->isEmpty())
             co_return std::nullopt;
-        auto json = kjson::parse(text->toUtf8());
+        auto json = kjson::parse(*text);
         if (!json || !json->is_object())
             co_return std::nullopt;
         co_return std::move(json->as_object());
@@ -65,16 +57,12 @@ QCoro::Task<void> KSnapshot::write(QString name, kjson::Object object)
     try {
         if (KSession::instance().userId().isEmpty())
             co_return;
-        const QString before = key(name);
-        co_await KPrefs::instance().flush();
-        if (!KPrefs::hasInstance() || !KSession::hasInstance() || !KWorkspaceStore::hasInstance())
-            co_return;
-        if (key(name) != before)
-            co_return;
-        KPrefs::instance().setString(before, QString::fromUtf8(kjson::serialize(object)));
+        // Keyed now, for the workspace and user whose page this is.
+        KPrefs::instance().writeSnapshot(key(name), kjson::serialize(object));
     } catch (const std::exception &error) {
         qCWarning(lcSnapshot).noquote() << "[snapshot] gravação falhou:" << error.what();
     }
+    co_return;
 }
 
 QCoro::Task<void> KSnapshot::clearAll()

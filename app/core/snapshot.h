@@ -8,11 +8,12 @@
 
 #include <optional>
 
-/// The last JSON answer of a few pages per workspace and user, kept in the preferences store
-/// under "snap1:<workspace>:<user id>:<name>" so a page can show something at once while it
-/// reloads. Static operations; UI thread. They never throw: any problem reads as no snapshot
-/// or as nothing written. A read or write whose workspace or user changes while it waits does
-/// nothing, so one user's page never reaches another.
+/// The last JSON answer of a few pages per workspace and user, kept in the preferences store's
+/// snapshot table under "snap1:<workspace>:<user id>:<name>" so a page can show something at
+/// once while it reloads. Static operations; UI thread. They never throw: any problem reads as
+/// no snapshot or as nothing written. A write is keyed when it is asked; a read whose
+/// workspace or user changes while it waits gives nothing, so one user's page never reaches
+/// another.
 class KSnapshot final {
 public:
     KSnapshot() = delete;

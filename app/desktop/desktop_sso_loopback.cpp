@@ -1,5 +1,7 @@
 #include "desktop/desktop_sso_loopback.h"
 
+#include "desktop/qa_shot.h"
+
 #include <QAbstractHttpServer>
 #include <QCoreApplication>
 #include <QFile>
@@ -22,11 +24,9 @@ Q_LOGGING_CATEGORY(lcSso, "brisel.sso")
 using namespace std::chrono_literals;
 
 const QString kCallbackPath = QStringLiteral("/callback");
-const QString kQaArgument = QStringLiteral("--qa-sso-url-file=");
 constexpr auto kCloseDelay = 300ms;
 
 std::chrono::milliseconds s_waitLimit = 600s;
-std::optional<QString> s_qaFile;
 
 /// Qt's server is abstract; this one hands every request to the receiver.
 class KSsoHttpServer final : public QAbstractHttpServer {
@@ -186,23 +186,12 @@ QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QSt
     return html.arg(lang.toHtmlEscaped(), colour, heading, body).toUtf8();
 }
 
-void KDesktopSsoLoopback::rememberArguments(const QStringList &arguments)
-{
-    QString file;
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(kQaArgument))
-            file = argument.mid(kQaArgument.size());
-    }
-    s_qaFile = file;
-}
-
 void KDesktopSsoLoopback::recordQaUrl(const QString &url)
 {
-    if (!s_qaFile && QCoreApplication::instance())
-        rememberArguments(QCoreApplication::arguments());
-    if (!s_qaFile || s_qaFile->isEmpty())
+    const QString path = KQaShot::instance().ssoUrlFile();
+    if (path.isEmpty())
         return;
-    QFile file(*s_qaFile);
+    QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write((url + QLatin1Char('\n')).toUtf8());
 }

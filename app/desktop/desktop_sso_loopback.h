@@ -73,10 +73,8 @@ public:
     /// The HTML page shown to the browser; `texts` and `lang` are escaped.
     [[nodiscard]] static QByteArray page(bool success, const Texts &texts, const QString &lang);
 
-    /// Remembers the value of the last "--qa-sso-url-file=" argument (empty: none).
-    static void rememberArguments(const QStringList &arguments);
-    /// Writes `url` and "\n" to the remembered QA file, replacing it; nothing without one.
-    /// Write failures are ignored.
+    /// Writes `url` and "\n" to the QA launch's URL file (`KQaShot::ssoUrlFile`), replacing
+    /// it; nothing without one. Write failures are ignored.
     static void recordQaUrl(const QString &url);
 
     /// The longest wait for the browser (600 s; tests shorten it).

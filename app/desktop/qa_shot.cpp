@@ -59,9 +59,13 @@ void KQaShot::parse(const QStringList &arguments)
     m_workHabits = false;
     m_routes.clear();
     m_windowSize.reset();
+    m_ssoUrlFile.clear();
+    m_qaMode = false;
     QString sizeText;
 
     for (const QString &arg : arguments) {
+        if (arg.startsWith(QLatin1String("--qa-")))
+            m_qaMode = true;
         if (arg == QLatin1String("--qa-interactive")) {
             m_interactive = true;
         } else if (arg == QLatin1String("--qa-work-habits")) {
@@ -70,6 +74,8 @@ void KQaShot::parse(const QStringList &arguments)
             sizeText = arg.mid(10);
         } else if (arg.startsWith(QLatin1String("--qa-shot="))) {
             m_outputDir = arg.mid(10);
+        } else if (arg.startsWith(QLatin1String("--qa-sso-url-file="))) {
+            m_ssoUrlFile = arg.mid(18);
         } else if (arg.startsWith(QLatin1String("--qa-session="))) {
             m_sessionPath = arg.mid(13);
         } else if (arg.startsWith(QLatin1String("--qa-routes="))) {

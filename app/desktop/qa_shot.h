@@ -57,6 +57,10 @@ public:
     void parse(const QStringList &arguments);
 
     [[nodiscard]] bool enabled() const { return !m_outputDir.isEmpty(); }
+    /// Whether any "--qa-" switch was given (a QA launch, with or without pictures).
+    [[nodiscard]] bool qaMode() const { return m_qaMode; }
+    /// The file the browser sign-in writes its URL to ("--qa-sso-url-file="; empty: none).
+    [[nodiscard]] const QString &ssoUrlFile() const { return m_ssoUrlFile; }
     /// True only in an interactive work-habits run whose session user is one of the QA
     /// accounts allowed for it (the id as a JSON number).
     [[nodiscard]] bool workHabitsQa(const boost::json::object &user) const;
@@ -134,4 +138,6 @@ private:
     bool m_workHabits = false;
     QStringList m_routes;
     std::optional<QSize> m_windowSize;
+    QString m_ssoUrlFile;
+    bool m_qaMode = false;
 };

@@ -3,6 +3,7 @@
 #include "core/error_hook.h"
 #include "core/prefs.h"
 #include "core/session.h"
+#include "core/timers.h"
 #include "desktop/desk_tray.h"
 
 #include <QCloseEvent>
@@ -165,7 +166,7 @@ void KWindowState::init(QWidget *window)
 
     m_intercepting = true;
     window->installEventFilter(this);
-    KDeskTray::instance();
+    (void)KDeskTray::instance(); // the tray comes with the window
 }
 
 bool KWindowState::eventFilter(QObject *watched, QEvent *event)
@@ -216,25 +217,30 @@ void KWindowState::scheduleSave()
     if (KSession::hasInstance() && KSession::instance().ephemeral())
         return;
     if (!m_saveTimer) {
-        m_saveTimer = new QTimer(this);
+        m_saveTimer = KTimers::make(this);
         m_saveTimer->setSingleShot(true);
-        connect(m_saveTimer, &QTimer::timeout, this, &KWindowState::saveDuringWork);
+        connect(m_saveTimer, &KTimer::timeout, this, &KWindowState::saveDuringWork);
     }
-    m_saveTimer->start(m_saveDelay);
+    m_saveTimer->start(kSaveDelay);
 }
 
 void KWindowState::saveDuringWork()
 {
     if (!m_window || !KPrefs::hasInstance() || m_window->isMinimized())
         return;
-    KPrefs &prefs = KPrefs::instance();
+    saveFrame(KPrefs::instance());
+    Q_EMIT saved();
+}
+
+void KWindowState::saveFrame(KPrefs &prefs) const
+{
+    // Full screen counts as maximised: its geometry is no frame to reopen with.
     const bool maximized = m_window->isMaximized() || m_window->isFullScreen();
     prefs.setBool(QLatin1String(kMaximizedKey), maximized);
-    if (!maximized) {
+    if (!maximized && !m_window->isMinimized()) {
         if (const std::optional<QString> text = boundsText(m_window->geometry()))
             prefs.setString(QLatin1String(kBoundsKey), *text);
     }
-    Q_EMIT saved();
 }
 
 QCoro::Task<void> KWindowState::shutdown()
@@ -255,12 +261,7 @@ QCoro::Task<void> KWindowState::shutdown()
 
         if (KPrefs::hasInstance()) {
             KPrefs &prefs = KPrefs::instance();
-            const bool maximized = m_window->isMaximized();
-            prefs.setBool(QLatin1String(kMaximizedKey), maximized);
-            if (!maximized && !m_window->isMinimized()) {
-                if (const std::optional<QString> text = boundsText(m_window->geometry()))
-                    prefs.setString(QLatin1String(kBoundsKey), *text);
-            }
+            saveFrame(prefs);
             // The program ends right after the window closes: the rows must be on disk first.
             co_await prefs.flush();
             if (!guard || !m_window)

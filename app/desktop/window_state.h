@@ -12,7 +12,8 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
+class KPrefs;
+class KTimer;
 class QWidget;
 
 /// Where the window opens: its client frame and whether to maximise it.
@@ -60,8 +61,6 @@ public:
     [[nodiscard]] QWidget *window() const { return m_window; }
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
-    /// The debounce of the save during work (600 ms; tests shorten it).
-    void setSaveDelay(std::chrono::milliseconds delay) { m_saveDelay = delay; }
 
 Q_SIGNALS:
     /// The state was written during work (after the debounce).
@@ -74,12 +73,13 @@ private:
     KWindowState() = default;
     void scheduleSave();
     void saveDuringWork();
+    /// Writes the maximised flag and, for a normal window, its frame.
+    void saveFrame(KPrefs &prefs) const;
     QCoro::Task<void> shutdown();
 
     QPointer<QWidget> m_window;
-    QTimer *m_saveTimer = nullptr;
+    KTimer *m_saveTimer = nullptr;
     Hooks m_hooks;
-    std::chrono::milliseconds m_saveDelay = kSaveDelay;
     bool m_initialised = false;
     bool m_intercepting = false;
     bool m_closing = false;

@@ -1,6 +1,5 @@
 #include "foundation/wiki.h"
 
-#include "brisel_build_config.h"
 #include "core/session.h"
 #include "nav/screen_registry.h"
 
@@ -25,16 +24,8 @@ const KWikiConfig &wiki()
     static const KWikiConfig config = [] {
         KWikiConfig c;
         c.appKey = QStringLiteral("brisel");
-        c.endpoint = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost) +
-                     QStringLiteral("/api/wiki/v1.php");
-        c.headers = [] {
-            KHttpHeaders headers;
-            const QString token =
-                KSession::hasInstance() ? KSession::instance().bearer() : QString();
-            if (!token.isEmpty())
-                headers.append({"Authorization", "Bearer " + token.toUtf8()});
-            return headers;
-        };
+        c.endpoint = KConfig::coreBaseUrl() + QStringLiteral("/api/wiki/v1.php");
+        c.headers = &KConfig::credentialHeaders;
         c.language = []() -> std::optional<QString> {
             if (!KSession::hasInstance() || KSession::instance().followsDevice())
                 return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http_transport.h"
+#include "core/config.h"
 
 #include <QHash>
 #include <QString>
@@ -16,8 +16,8 @@
 struct KWikiConfig {
     QString appKey;
     QString endpoint;
-    /// "Authorization: Bearer <token>" while a non-empty token exists, else no header.
-    std::function<KHttpHeaders()> headers;
+    /// The credentials for a request URL: the bearer only for the workspace's own origins.
+    KHeaderProvider headers;
     /// Nothing while the session follows the device language, else the session language.
     std::function<std::optional<QString>()> language;
     std::chrono::milliseconds timeout{8000};

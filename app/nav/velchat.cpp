@@ -52,7 +52,9 @@ QCoro::Task<bool> KVelchat::canOpenScheme()
     if (!co_await qCoro(process.get()).waitForStarted(kQueryTimeoutMs))
         co_return false;
     if (!co_await qCoro(process.get()).waitForFinished(kQueryTimeoutMs)) {
+        // Killed and reaped before the process object goes, which would otherwise block here.
         process->kill();
+        co_await qCoro(process.get()).waitForFinished(kQueryTimeoutMs);
         co_return false;
     }
     co_return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0 &&

@@ -77,18 +77,6 @@ QPointer<KSession> s_textScaleSession;
 
 } // namespace
 
-bool &staffBoardShowsChat()
-{
-    static bool shows = false;
-    return shows;
-}
-
-QString &qaSsoUrlFile()
-{
-    static QString file;
-    return file;
-}
-
 QString briselIntroIso(const QString &code)
 {
     return code == QLatin1String("jp") ? QStringLiteral("ja") : code;
@@ -170,7 +158,6 @@ QCoro::Task<void> KAppStart::run()
 {
     QPointer guard(this);
     try {
-        staffBoardShowsChat() = false;
         m_stopwatch.start();
         co_await initializeReportProblem();
         if (!guard)
@@ -182,15 +169,8 @@ QCoro::Task<void> KAppStart::run()
             stopQaRun(std::current_exception());
             co_return;
         }
-        for (const QString &argument : std::as_const(m_arguments)) {
-            if (argument.startsWith(QLatin1String("--qa-sso-url-file=")))
-                qaSsoUrlFile() = argument.mid(18);
-        }
         m_qaShot = KQaShot::instance().enabled();
-        m_qaMode = m_qaShot || std::any_of(m_arguments.cbegin(), m_arguments.cend(),
-                                           [](const QString &argument) {
-                                               return argument.startsWith(QLatin1String("--qa-"));
-                                           });
+        m_qaMode = KQaShot::instance().qaMode();
 
         co_await KMacPreferencesMigration::initialize(true, m_qaMode);
         if (!guard)

@@ -21,11 +21,6 @@ class VelmarWhatsNew;
 
 namespace brisel {
 
-/// Whether the television staff boards add the chat product's presence; always off here.
-[[nodiscard]] bool &staffBoardShowsChat();
-/// The file the browser sign-in writes its URL to in QA runs ("--qa-sso-url-file=").
-[[nodiscard]] QString &qaSsoUrlFile();
-
 /// "ja" for the program's "jp", the code unchanged otherwise.
 [[nodiscard]] QString briselIntroIso(const QString &code);
 /// The intro's language: the stored interface language when it is one of the seven, else the

@@ -8,6 +8,7 @@
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -323,6 +324,27 @@ private Q_SLOTS:
         QVERIFY(request->header("Content-Type").startsWith("multipart/form-data; boundary="));
         QVERIFY(request->body.contains("name=\"f\"; filename=\"a%22b.txt\"\r\nContent-Type: text/plain\r\n\r\nhello\r\n"));
         QVERIFY(request->body.contains("name=\"a\"\r\n\r\n1\r\n"));
+    }
+
+    void unreadableUploadIsAnApiError_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("missing file") << false;
+        QTest::newRow("device that cannot open") << true;
+    }
+    void unreadableUploadIsAnApiError()
+    {
+        QFETCH(bool, device);
+        KMultipartForm form;
+        if (device)
+            form.addDevice("f", std::make_shared<QFile>(m_dir.filePath("none/x.bin")), "x.bin");
+        else
+            form.addFilePath("f", m_dir.filePath("none/x.bin"));
+        const KApiError error =
+            apiError(kAwaitError(KApi::instance().postMultipart(KConfig::files(), form)));
+        QCOMPARE(error.code(), QString("upload_failed"));
+        QCOMPARE(error.status(), 0);
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void coreWorkspaceSendsNoTenant()

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -31,6 +32,24 @@ QString cacheDir()
 QString cacheFile(const QString &url)
 {
     return cacheDir() + QLatin1Char('/') + KCachedImage::fileName(url);
+}
+
+/// How a picture load ended: an empty text when it gave a picture, else the error's text.
+using Ending = std::shared_ptr<std::optional<QString>>;
+
+Ending watch(const KCachedImage &image)
+{
+    auto ending = std::make_shared<std::optional<QString>>();
+    [](KCachedImage provider, Ending out) -> QCoro::Task<void> {
+        try {
+            QImage picture = co_await provider.load();
+            Q_UNUSED(picture);
+            *out = QString();
+        } catch (const std::exception &e) {
+            *out = QString::fromUtf8(e.what());
+        }
+    }(image, ending);
+    return ending;
 }
 
 void age(const QString &path, int hours)
@@ -73,13 +92,14 @@ private Q_SLOTS:
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"acme.brisel.test", "elsewhere.example"});
         signInAt(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})", "T");
+        KCachedImage::resetRun(); // waits for the writes of the test before
         QDir(cacheDir()).removeRecursively();
-        KCachedImage::resetRun();
     }
     void cleanup()
     {
         m_server.reset();
         m_root.reset();
+        KCachedImage::setLimits({});
     }
 
     void absolute_data()
@@ -187,6 +207,8 @@ private Q_SLOTS:
         QTest::newRow("api host") << "https://ACME.brisel.test/a.png" << true;
         QTest::newRow("javascript") << "javascript:x" << false;
         QTest::newRow("data") << "data:image/png;base64,AA" << false;
+        QTest::newRow("javascript in capitals") << "JavaScript:alert(1)" << false;
+        QTest::newRow("data in capitals") << "DATA:image/png;base64,AA" << false;
         QTest::newRow("ftp") << "ftp://brisel.test/a" << false;
         QTest::newRow("foreign") << "https://evil.example/a.png" << false;
         QTest::newRow("lookalike") << "https://evilbrisel-web.test/a.png" << false;
@@ -287,7 +309,7 @@ private Q_SLOTS:
         m_server->on("GET", "/bad.png", KScript::raw(status, type, body));
         const KCachedImage image("https://acme.brisel.test/bad.png", {});
         QVERIFY(kAwaitError(image.load()));
-        QTest::qWait(50);
+        kAwait(KCachedImage::settle()); // a write would have been queued before the load ended
         QVERIFY(!QFile::exists(cacheFile(image.url())));
     }
 
@@ -379,6 +401,73 @@ private Q_SLOTS:
         kAwait(KCachedImage::clearDisk());
         QVERIFY(QDir(cacheDir()).exists());
         QVERIFY(QDir(cacheDir()).isEmpty(QDir::Files));
+    }
+
+    void answerArrivingAfterSignOutIsNotKept()
+    {
+        std::shared_ptr<KLocalHttpExchange> held;
+        int asked = 0;
+        m_server->onRaw("GET", "/late.png", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            if (++asked == 1)
+                held = std::move(exchange);
+            else
+                exchange->respond(200, {{"Content-Type", "image/png"}}, kPng(Qt::blue));
+        });
+        const KCachedImage image("https://acme.brisel.test/late.png", {});
+        const Ending first = watch(image);
+        QVERIFY(kWaitFor([&] { return held != nullptr; }));
+
+        kAwait(KSession::instance().signOut());
+        held->respond(200, {{"Content-Type", "image/png"}}, kPng(Qt::red));
+        QVERIFY(kWaitFor([&] { return first->has_value(); }));
+        QCOMPARE(**first, QStringLiteral("cache cleared"));
+        kAwait(KCachedImage::settle());
+        QVERIFY(!QFile::exists(cacheFile(image.url())));
+
+        // Nothing was kept in memory either: the next load asks the server again.
+        QCOMPARE(kAwait(image.load()).pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(asked, 2);
+    }
+
+    void endlessOrStalledAnswersGiveNoPicture_data()
+    {
+        QTest::addColumn<bool>("endless");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("streams without end") << true << "too large";
+        QTest::newRow("stalls after the head") << false << "timeout";
+    }
+    void endlessOrStalledAnswersGiveNoPicture()
+    {
+        QFETCH(bool, endless);
+        QFETCH(QString, error);
+        KImageLimits limits;
+        limits.idle = std::chrono::milliseconds(300);
+        limits.maxBytes = 1024 * 1024;
+        KCachedImage::setLimits(limits);
+        QTimer pump;
+        std::shared_ptr<KLocalHttpExchange> stream;
+        qint64 sent = 0;
+        m_server->onRaw("GET", "/slow.png", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            stream = std::move(exchange);
+            stream->startStream(200, {{"Content-Type", "image/png"}});
+            stream->write(kPng(Qt::red).left(24));
+            if (endless)
+                pump.start(1);
+        });
+        // Endless until the client goes away (bounded, so a client without a cap still ends).
+        const QByteArray chunk(256 * 1024, 'x');
+        connect(&pump, &QTimer::timeout, this, [&] {
+            if (!stream->connected() || sent > 256LL * 1024 * 1024)
+                return pump.stop();
+            stream->write(chunk);
+            sent += chunk.size();
+        });
+        const KCachedImage image("https://acme.brisel.test/slow.png", {});
+        const Ending ending = watch(image);
+        QVERIFY(kWaitFor([&] { return ending->has_value(); }, 60000));
+        QCOMPARE(**ending, error);
+        kAwait(KCachedImage::settle());
+        QVERIFY(!QFile::exists(cacheFile(image.url())));
     }
 
     void signOutClearsTheDiskButAQaSessionDoesNot_data()

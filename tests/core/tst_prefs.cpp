@@ -3,7 +3,10 @@
 #include "core/prefs.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 class TestPrefs : public QObject {
     Q_OBJECT
@@ -83,6 +86,44 @@ private Q_SLOTS:
         kAwait(prefs.flush());
         QCOMPARE(prefs.getString("k"), std::optional<QString>("v"));
         QVERIFY(prefs.filePath().isEmpty());
+        prefs.writeSnapshot("snap1:a:1:p", "{}");
+        QCOMPARE(kAwait(prefs.readSnapshot("snap1:a:1:p")), std::optional<QByteArray>("{}"));
+        kAwait(prefs.removeSnapshots("snap1:a:"));
+        QVERIFY(!kAwait(prefs.readSnapshot("snap1:a:1:p")));
+    }
+
+    void formerLayoutSnapshotsMoveOnce()
+    {
+        QTemporaryDir dir;
+        {
+            // A store of the former layout: page snapshots among the preferences.
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(dir.filePath("prefs.sqlite").toUtf8().constData(), &db),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                                  "NOT NULL, value);"
+                                  "INSERT INTO prefs VALUES ('brisel_lang', 1, 'pt');"
+                                  "INSERT INTO prefs VALUES ('snap1:acme:4:dashboard', 1, "
+                                  "'{\"a\":1}');"
+                                  "INSERT INTO prefs VALUES ('snap1:a_b:4:x', 1, '{}');",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        {
+            KPrefs prefs(dir.path());
+            QCOMPARE(prefs.keys(), QStringList{"brisel_lang"});
+            QCOMPARE(kAwait(prefs.readSnapshot("snap1:acme:4:dashboard")),
+                     std::optional<QByteArray>(R"({"a":1})"));
+            // Moved once: a preference written later under such a name stays a preference.
+            prefs.setString("snap1:later", "x");
+            kAwait(prefs.flush());
+        }
+        KPrefs reopened(dir.path());
+        QCOMPARE(reopened.getString("snap1:later"), std::optional<QString>("x"));
+        QCOMPARE(reopened.getString("brisel_lang"), std::optional<QString>("pt"));
+        QCOMPARE(kAwait(reopened.readSnapshot("snap1:a_b:4:x")), std::optional<QByteArray>("{}"));
     }
 };
 

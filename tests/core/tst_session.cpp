@@ -23,6 +23,11 @@ KMemorySecureBackend &secure()
     return static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend());
 }
 
+bool hasSnapshot(const QString &key)
+{
+    return kAwait(KPrefs::instance().readSnapshot(key)).has_value();
+}
+
 void useWorkspace(const char *key)
 {
     kjson::Object json;
@@ -76,7 +81,7 @@ private Q_SLOTS:
         kAwait(session.setLang("es"));
         kAwait(session.signIn("T", object(R"({"id":4,"name":"Ana"})")));
         kAwait(KSnapshot::write("dashboard", object(R"({"a":1})")));
-        KPrefs::instance().setString("snap1:other:9:x", "{}");
+        KPrefs::instance().writeSnapshot("snap1:other:9:x", "{}");
         QSignalSpy changed(&session, &KSession::changed);
         kAwait(session.signOut());
         QCOMPARE(changed.count(), 1);
@@ -86,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(!secure().items().contains("brisel_user"));
         QVERIFY(!secure().items().contains("velmail_embed_token"));
         QVERIFY(secure().items().contains("brisel_workspace"));
-        for (const QString &key : KPrefs::instance().keys())
-            QVERIFY2(!key.startsWith("snap1:"), qPrintable(key));
+        QVERIFY(!hasSnapshot("snap1:velmar:4:dashboard"));
+        QVERIFY(!hasSnapshot("snap1:other:9:x"));
         QCOMPARE(KPrefs::instance().getString("brisel_lang"), std::optional<QString>("es"));
         QCOMPARE(KPrefs::instance().getString("brisel_last_name"), std::optional<QString>("Ana"));
     }
@@ -124,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QVERIFY(!session.token());
         QVERIFY(!secure().items().contains("brisel_user"));
-        QVERIFY(!KPrefs::instance().contains("snap1:velmar:4:dashboard"));
+        QVERIFY(!hasSnapshot("snap1:velmar:4:dashboard"));
     }
 
     void load_data()
@@ -240,16 +245,17 @@ private Q_SLOTS:
         KPrefs &prefs = KPrefs::instance();
         for (const char *key : {"snap1:acme:4:dashboard", "snap1:acme:42:dashboard",
                                 "snap1:other:4:dashboard", "snap1:a_b:4:x", "snap1:axb:4:x"})
-            prefs.setString(key, "{}");
+            prefs.writeSnapshot(key, "{}");
         session.applyEphemeral("T", object(R"({"id":4})"), "");
         kAwait(KSnapshot::clearCurrent());
-        QVERIFY(!prefs.contains("snap1:acme:4:dashboard"));
-        QVERIFY(prefs.contains("snap1:acme:42:dashboard"));
-        QVERIFY(prefs.contains("snap1:other:4:dashboard"));
+        QVERIFY(!hasSnapshot("snap1:acme:4:dashboard"));
+        QVERIFY(hasSnapshot("snap1:acme:42:dashboard"));
+        QVERIFY(hasSnapshot("snap1:other:4:dashboard"));
         useWorkspace("a_b");
         kAwait(KSnapshot::clearCurrent());
-        QVERIFY(!prefs.contains("snap1:a_b:4:x"));
-        QVERIFY(prefs.contains("snap1:axb:4:x"));
+        QVERIFY(!hasSnapshot("snap1:a_b:4:x"));
+        QVERIFY(hasSnapshot("snap1:axb:4:x"));
+        QVERIFY(prefs.keys().filter("snap1:").isEmpty()); // never among the preferences
     }
 
     void snapshotReadDuringWorkspaceSwitchGivesNothing()
@@ -257,15 +263,15 @@ private Q_SLOTS:
         KSession &session = KSession::instance();
         session.applyEphemeral("T", object(R"({"id":42})"), "");
         useWorkspace("acme");
-        KPrefs::instance().setString("snap1:acme:42:dashboard", R"({"a":1})");
-        KPrefs::instance().setString("snap1:other:42:dashboard", R"({"b":1})");
+        KPrefs::instance().writeSnapshot("snap1:acme:42:dashboard", R"({"a":1})");
+        KPrefs::instance().writeSnapshot("snap1:other:42:dashboard", R"({"b":1})");
         auto read = KSnapshot::read("dashboard");
         useWorkspace("other");
         QVERIFY(!kAwait(std::move(read)));
         // Without a user id nothing is read or written.
         session.applyEphemeral("T", object(R"({"name":"x"})"), "");
         kAwait(KSnapshot::write("dashboard", object("{}")));
-        QVERIFY(!KPrefs::instance().contains("snap1:other::dashboard"));
+        QVERIFY(!hasSnapshot("snap1:other::dashboard"));
         QVERIFY(!kAwait(KSnapshot::read("dashboard")));
     }
 };

@@ -213,7 +213,7 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral(R"(^ready \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\n$)"))
                 .match(readText(out.filePath("interactive-ready.txt")))
                 .hasMatch());
-        QTest::qWait(50);
+        kAwait(std::move(*m_run)); // the run has ended: nothing more can come
         QVERIFY(out.exists("01-home.png"));
         QVERIFY(!m_exitCode);
         QCOMPARE(out.entryList({"02-*", "done.txt"}), QStringList());
@@ -258,7 +258,7 @@ private:
         KNav::instance().setRootNavigator(navigator);
         m_tabs.clear();
         KNav::instance().setGoToTab(&*m_window, [this](int tab) { m_tabs.append(tab); });
-        shot.run(1234);
+        m_run.emplace(shot.run(1234));
     }
 
     std::optional<QTemporaryDir> m_data;
@@ -267,6 +267,7 @@ private:
     std::optional<KLoopbackServer> m_server;
     std::optional<QMainWindow> m_window;
     std::optional<int> m_exitCode;
+    std::optional<QCoro::Task<void>> m_run;
     QList<int> m_tabs;
 };
 

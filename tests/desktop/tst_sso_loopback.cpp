@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 #include "desktop/desktop_sso_loopback.h"
+#include "desktop/qa_shot.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -216,7 +217,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("url.txt");
-        KDesktopSsoLoopback::rememberArguments({"--qa-sso-url-file=" + dir.filePath("other.txt"),
+        KQaShot::instance().parse({"--qa-sso-url-file=" + dir.filePath("other.txt"),
                                                 "--qa-shot=x", "--qa-sso-url-file=" + path});
         KDesktopSsoLoopback::recordQaUrl("https://a/1");
         KDesktopSsoLoopback::recordQaUrl("https://a/2?x=1");
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), QByteArray("https://a/2?x=1\n"));
         QVERIFY(!QFile::exists(dir.filePath("other.txt")));
 
-        KDesktopSsoLoopback::rememberArguments({"--qa-shot=x"});
+        KQaShot::instance().parse({"--qa-shot=x"});
         KDesktopSsoLoopback::recordQaUrl("https://a/3");
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,3 +1,4 @@
+#include "manual_clock.h"
 #include "test_support.h"
 
 #include "core/prefs.h"
@@ -24,6 +25,9 @@ QRect area(int left, int top, int right, int bottom)
 
 class TestWindowState : public QObject {
     Q_OBJECT
+    // The window state is process-wide: its timer is made on this clock and lives as long.
+    KManualClock m_clock;
+
 private Q_SLOTS:
     void placement_data()
     {
@@ -85,7 +89,6 @@ private Q_SLOTS:
         auto root = KServices::forTests(dir.path());
         QMainWindow window;
         KWindowState &state = KWindowState::instance();
-        state.setSaveDelay(std::chrono::milliseconds(50));
         state.init(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.geometry(), QRect(320, 130, 1280, 820));
@@ -93,21 +96,33 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("BRISEL"));
 
         // Saves that the showing itself may cause are over before the moves start.
-        QTest::qWait(120);
+        kDrainEvents();
+        m_clock.advance(KWindowState::kSaveDelay);
         int saves = 0;
         connect(&state, &KWindowState::saved, this, [&saves] { ++saves; });
         window.move(100, 100);
         window.move(150, 120);
         window.setGeometry(200, 140, 900, 700);
-        QVERIFY(kWaitFor([&] { return saves > 0; }));
-        QTest::qWait(100);
+        kDrainEvents();
+        m_clock.advance(KWindowState::kSaveDelay - std::chrono::milliseconds(1));
+        QCOMPARE(saves, 0); // the save waits for the moves to stop
+        m_clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(saves, 1);
+        m_clock.advance(KWindowState::kSaveDelay * 3);
         QCOMPARE(saves, 1);
         QCOMPARE(KPrefs::instance().getString(KWindowState::kBoundsKey).value_or(""),
                  QStringLiteral("200,140,900,700"));
 
         // The close button's request: the shutdown saves, then the window closes and the
         // program's event loop ends with 0.
+        // A full-screen window closes as a maximised one: its frame is kept, not the screen's.
         window.setGeometry(210, 150, 910, 710);
+        kDrainEvents();
+        m_clock.advance(KWindowState::kSaveDelay);
+        QCOMPARE(saves, 2);
+        window.showFullScreen();
+        kDrainEvents();
+        QVERIFY(window.isFullScreen());
         QTimer::singleShot(0, &window, [&window] { window.close(); });
         QTimer::singleShot(0, &window, [&window] { window.close(); }); // ignored while closing
         QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
@@ -115,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QCOMPARE(KPrefs::instance().getString(KWindowState::kBoundsKey).value_or(""),
                  QStringLiteral("210,150,910,710"));
-        QCOMPARE(KPrefs::instance().getBool(KWindowState::kMaximizedKey), std::optional(false));
+        QCOMPARE(KPrefs::instance().getBool(KWindowState::kMaximizedKey), std::optional(true));
     }
 };
 

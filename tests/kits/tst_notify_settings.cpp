@@ -13,8 +13,10 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -41,6 +43,25 @@ QByteArray changeOf(const QByteArray &key, const QByteArray &channel, bool value
     return R"({"changes":{")" + key + R"(":{")" + channel + R"(":)" + (value ? "true" : "false") +
            R"(}},"lang":")" + lang + R"("})";
 }
+
+/// The account backend, counting the documents it handed out.
+class CountingBackend final : public VelmarPushBackend {
+public:
+    int answers = 0;
+    QCoro::Task<boost::json::object> prefs() override
+    {
+        boost::json::object document = co_await m_inner.prefs();
+        ++answers;
+        co_return document;
+    }
+    QCoro::Task<boost::json::object> savePrefs(boost::json::object changes, QString lang) override
+    {
+        return m_inner.savePrefs(std::move(changes), std::move(lang));
+    }
+
+private:
+    BriselAccountNotifyBackend m_inner;
+};
 
 } // namespace
 
@@ -230,6 +251,36 @@ private Q_SLOTS:
         QVERIFY(!box(screen.get(), "approvals", "push")->isChecked());
     }
 
+    void lateAnswerOfAnEarlierFlipKeepsTheLaterOne()
+    {
+        m_server->on("GET", kPath, KScript::json(200, document()));
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_server->onRaw("POST", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        std::unique_ptr<VelmarNotificationSettingsScreen> screen(open(QStringLiteral("en")));
+        QVERIFY(kWaitFor([&] { return box(screen.get(), "approvals", "push") != nullptr; }));
+
+        box(screen.get(), "approvals", "push")->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        box(screen.get(), "attendance", "email")->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+
+        // The server saved both; the answer to the second flip comes first, then the first
+        // flip's answer, which was written before the second flip was saved.
+        QPointer<QWidget> cards = screen->findChild<QWidget *>(QStringLiteral("velmar_push_cards"));
+        held[1]->respondJson(200, document(false, true));
+        QVERIFY(kWaitFor([&] { return cards.isNull(); }));
+        cards = screen->findChild<QWidget *>(QStringLiteral("velmar_push_cards"));
+        held[0]->respondJson(200, document(false, false));
+        QVERIFY(kWaitFor([&] { return cards.isNull(); }));
+
+        QVERIFY(!box(screen.get(), "approvals", "push")->isChecked());
+        QVERIFY(box(screen.get(), "attendance", "email")->isChecked());
+        const kjson::Array *categories = kjson::arr(kjson::at(screen->document(), "categories"));
+        QVERIFY(kjson::isTrue(kjson::at(categories->at(1), "email")));
+    }
+
     void failedLoadOffersRetry()
     {
         m_server->on("GET", kPath, KScript::json(500, R"({"error":"boom"})"));
@@ -286,11 +337,18 @@ private Q_SLOTS:
         std::shared_ptr<KLocalHttpExchange> held;
         m_server->onRaw("GET", kPath,
                         [&](std::shared_ptr<KLocalHttpExchange> e) { held = std::move(e); });
-        auto *screen = open(QStringLiteral("en"));
+        auto backend = std::make_shared<CountingBackend>();
+        auto *screen = new VelmarNotificationSettingsScreen(backend, QStringLiteral("en"));
+        screen->show();
         QVERIFY(kWaitFor([&] { return held != nullptr; }));
         delete screen;
         held->respondJson(200, document());
-        QTest::qWait(50);
+        // The answer reached the page's coroutine and the loop drained: nothing was built.
+        QVERIFY(kWaitFor([&] { return backend->answers == 1; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        for (QWidget *widget : QApplication::allWidgets())
+            QVERIFY(widget->objectName() != QStringLiteral("velmar_push_cards"));
     }
 };
 

@@ -24,9 +24,11 @@ namespace {
 std::optional<QString> g_token;
 QList<QUrl> g_opened;
 
-QCoro::Task<std::optional<QString>> testToken()
+KHttpHeaders testHeaders(const QUrl &)
 {
-    co_return g_token;
+    if (!g_token || g_token->isEmpty())
+        return {};
+    return {{"Authorization", "Bearer " + g_token->toUtf8()}};
 }
 
 QCoro::Task<void> recordOpen(QUrl url)
@@ -51,7 +53,7 @@ VelmarReportConfig config(const QString &lang = QStringLiteral("en"))
     c.version = QStringLiteral("1.0.0");
     c.build = QStringLiteral("7");
     c.baseUrl = QStringLiteral("https://core.brisel.test");
-    c.tokenProvider = testToken;
+    c.headers = testHeaders;
     c.urlOpener = recordOpen;
     c.language = lang;
     return c;
@@ -157,7 +159,7 @@ private Q_SLOTS:
 
         // A second press while the form is open does nothing.
         QTest::keyClick(&w.window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::qWait(50);
+        kDrainEvents();
         QCOMPARE(host->count(), 1);
 
         w.find<QPlainTextEdit>(QStringLiteral("velmar_report_desc"))
@@ -355,8 +357,10 @@ private Q_SLOTS:
         QVERIFY(!w.find<QPushButton>(QStringLiteral("velmar_report_send"))->isEnabled());
         KOverlayHost::find(&w.window)->dismissAll();
         QVERIFY(!kAwait(std::move(pending)));
+        KAnswerCounter answers(QStringLiteral("/api/app_report.php"));
         held->respondJson(200, R"({"ok":true,"report_id":9})");
-        QTest::qWait(50);
+        QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
+        kDrainEvents();
         QVERIFY(!KSnackBar::current(&w.window));
     }
 

@@ -13,6 +13,11 @@
 
 namespace {
 
+KHttpHeaders bearer(const QString &token)
+{
+    return {{"Authorization", "Bearer " + token.toUtf8()}};
+}
+
 struct Part {
     QString name;
     QString filename;
@@ -132,7 +137,7 @@ private Q_SLOTS:
                   KScript::json(200, R"({"ok":true,"report_id":"57"})"));
 
         const VelmarReportResult result =
-            kAwait(velmarSendReport(fullReport(), QStringLiteral("T")));
+            kAwait(velmarSendReport(fullReport(), bearer("T")));
         QCOMPARE(velmarReportStatusText(result.status), QStringLiteral("VelmarReportStatus.sent"));
         QCOMPARE(result.reportId, 57);
 
@@ -247,7 +252,7 @@ private Q_SLOTS:
         server.on("POST", "/api/app_report.php", script);
 
         const VelmarReportResult result =
-            kAwait(velmarSendReport(fullReport(), QStringLiteral("T")));
+            kAwait(velmarSendReport(fullReport(), bearer("T")));
         QCOMPARE(velmarReportStatusText(result.status), velmarReportStatusText(expected));
         QCOMPARE(result.reportId, reportId);
         QCOMPARE(result.message, message);
@@ -262,14 +267,14 @@ private Q_SLOTS:
         server.onRaw("POST", "/api/app_report.php",
                      [&held](std::shared_ptr<KLocalHttpExchange> exchange) { held = exchange; });
         const VelmarReportResult silent = kAwait(velmarSendReport(
-            fullReport(), QStringLiteral("T"),
+            fullReport(), bearer("T"),
             velmarHttpTransportWith({std::chrono::seconds(5), std::chrono::milliseconds(200)})));
         QCOMPARE(velmarReportStatusText(silent.status),
                  QStringLiteral("VelmarReportStatus.network"));
         QVERIFY(!silent.message.isEmpty());
 
         server.stop();
-        const VelmarReportResult gone = kAwait(velmarSendReport(fullReport(), QStringLiteral("T")));
+        const VelmarReportResult gone = kAwait(velmarSendReport(fullReport(), bearer("T")));
         QCOMPARE(velmarReportStatusText(gone.status), QStringLiteral("VelmarReportStatus.network"));
     }
 
@@ -280,13 +285,13 @@ private Q_SLOTS:
         KHttpTransport::shared().setDevHosts("core.brisel.test=" + server.origin());
         const QString demo = QString::fromLatin1(kSampleDemoToken);
         for (const qint64 expected : {1001, 1002}) {
-            const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), demo));
+            const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), bearer(demo)));
             QCOMPARE(velmarReportStatusText(result.status),
                      QStringLiteral("VelmarReportStatus.sent"));
             QCOMPARE(result.reportId, expected);
         }
         const VelmarReportResult stranger =
-            kAwait(velmarSendReport(fullReport(), QStringLiteral("not-issued")));
+            kAwait(velmarSendReport(fullReport(), bearer("not-issued")));
         QCOMPARE(velmarReportStatusText(stranger.status),
                  QStringLiteral("VelmarReportStatus.unauthorized"));
         QCOMPARE(stranger.message, QStringLiteral("unauthorized"));

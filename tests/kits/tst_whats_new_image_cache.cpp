@@ -49,6 +49,7 @@ private Q_SLOTS:
             QCOMPARE(kAwait(std::move(first)), QByteArray("PNGBYTES"));
             QCOMPARE(kAwait(std::move(second)), QByteArray("PNGBYTES"));
             QCOMPARE(m_server.requestsTo("/wn/shot.png").size(), 1);
+            kAwait(cache.settle());
             QVERIFY(QFile::exists(dir.filePath("232e815a0df6d14a.png")));
             QVERIFY(!QFile::exists(dir.filePath("232e815a0df6d14a.png.part")));
             QCOMPARE(kAwait(cache.get(kShot)), QByteArray("PNGBYTES"));
@@ -87,6 +88,7 @@ private Q_SLOTS:
                                  QByteArray(WhatsNewImageCache::kMaxDownloadBytes + 1, 'x')));
         WhatsNewImageCache cache(dir.path());
         QVERIFY(!kAwait(cache.get(url)).has_value());
+        kAwait(cache.settle());
         QCOMPARE(m_server.requests().size(), requests);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
@@ -125,6 +127,7 @@ private Q_SLOTS:
                     KScript::raw(200, "image/png", QByteArray(int(2 * mib), 'p')));
         WhatsNewImageCache cache(dir.path());
         QVERIFY(kAwait(cache.get(kShot)).has_value());
+        kAwait(cache.settle());
         QStringList left = QDir(dir.path()).entryList(QDir::Files);
         left.sort();
         QCOMPARE(left, QStringList(

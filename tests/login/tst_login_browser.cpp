@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 #include "desktop/desktop_sso_loopback.h"
+#include "desktop/qa_shot.h"
 #include "kits/login/velmar_social_row.h"
 
 #include <QCryptographicHash>
@@ -102,7 +103,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<LoginEnv>();
         m_qaFile = m_env->dir.filePath("sso-url.txt");
-        KDesktopSsoLoopback::rememberArguments({"--qa-sso-url-file=" + m_qaFile});
+        KQaShot::instance().parse({"--qa-sso-url-file=" + m_qaFile});
         m_env->showPage();
         m_browser.opened.clear();
     }

@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 #include "desktop/desktop_sso_loopback.h"
+#include "desktop/qa_shot.h"
 #include "kits/login/velmar_social_row.h"
 #include "sample_server.h"
 
@@ -52,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(m_sample->listen(0));
         KHttpTransport::shared().setDevHosts("core.brisel.test=" + m_sample->origin() +
                                              ",acme.brisel.test=" + m_sample->origin());
-        KDesktopSsoLoopback::rememberArguments({});
+        KQaShot::instance().parse({});
         m_env->showPage();
     }
     void cleanup()

@@ -353,12 +353,16 @@ private Q_SLOTS:
 
     void closedWhileSigningIn()
     {
-        m_env->server.on("POST", kLoginPath,
-                         KScript::json(200, R"({"token":"late"})").withDelay(100));
+        std::shared_ptr<KLocalHttpExchange> held;
+        m_env->server.onRaw("POST", kLoginPath,
+                            [&](std::shared_ptr<KLocalHttpExchange> e) { held = std::move(e); });
+        KAnswerCounter answers(kLoginPath);
         m_env->signIn("a@b.c", "secret");
+        QVERIFY(kWaitFor([&] { return held != nullptr; }));
         m_env->page.reset();
-        QVERIFY(kWaitFor([&] { return m_env->server.requestsTo(kLoginPath).size() == 1; }));
-        QTest::qWait(200);
+        held->respondJson(200, R"({"token":"late"})");
+        QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
+        kDrainEvents();
         QVERIFY(!KSession::instance().signedIn());
     }
 };

@@ -3,6 +3,9 @@
 #include "loopback_server.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -322,6 +325,22 @@ private Q_SLOTS:
         kAwait(KNav::instance().open(route, params(0, webUrl, "{}")));
         QVERIFY(kWaitFor([&] { return m_opened.urls == QStringList{opened}; }));
         QVERIFY(env.made.isEmpty());
+    }
+
+    void hangingHandlerQueryIsKilledAndReaped()
+    {
+        QTemporaryDir bin;
+        QFile script(bin.filePath("xdg-mime"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        QTest::failOnWarning(QRegularExpression("Destroyed while process"));
+        const bool can = kAwait(KVelchat::canOpenScheme());
+        qputenv("PATH", path);
+        QVERIFY(!can);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,7 +34,11 @@ private Q_SLOTS:
         env.insert("QA_LANG", "en");
         env.insert("OUT", out);
         env.insert("QA_SERVER_LOG", serverLog);
-        env.insert("QA_BIN", QCoreApplication::applicationDirPath() + "/../bin");
+        const QString bin = qEnvironmentVariable("BRISEL_BIN_DIR");
+        QVERIFY2(QFileInfo(bin + "/BRISEL").isExecutable() &&
+                     QFileInfo(bin + "/brisel-sample-server").isExecutable(),
+                 qPrintable("BRISEL_BIN_DIR holds no programs: " + bin));
+        env.insert("QA_BIN", bin);
         QProcess qa;
         qa.setProcessEnvironment(env);
         qa.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "../../runner/legacy_data_channel.h"
-#include "../../runner/main_app_window.h"
+#include "legacy_data_channel.h"
+#include "main_app_window.h"
 #include "core/platform_channels.h"
 
 #include <QLabel>

@@ -7,21 +7,17 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTest>
 
 namespace {
 
+/// The program under test, as the build hands it over.
 QString briselProgram()
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        if (QFile::exists(dir.filePath(QStringLiteral("bin/BRISEL"))))
-            return dir.filePath(QStringLiteral("bin/BRISEL"));
-        dir.cdUp();
-    }
-    return {};
+    return qEnvironmentVariable("BRISEL_PROGRAM");
 }
 
 QString readAll(const QString &path)
@@ -67,8 +63,8 @@ private Q_SLOTS:
     void badQaSizeEndsTheRunQuietly()
     {
         const QString program = briselProgram();
-        if (program.isEmpty())
-            QSKIP("BRISEL is not built");
+        QVERIFY2(QFileInfo(program).isExecutable(),
+                 qPrintable("BRISEL_PROGRAM names no program: " + program));
         QTemporaryDir out;
         QProcess process;
         process.start(program, {QStringLiteral("--qa-shot=") + out.path(),

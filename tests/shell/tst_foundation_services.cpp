@@ -62,12 +62,16 @@ private Q_SLOTS:
         env.loadSession(QStringLiteral("T"), QString());
         const KWikiConfig &config = wiki();
         QCOMPARE(config.endpoint, QStringLiteral("https://core.brisel.test/api/wiki/v1.php"));
-        QCOMPARE(config.headers(), (KHttpHeaders{{"Authorization", "Bearer T"}}));
+        // The bearer only for the workspace's own origins, asked per URL.
+        QCOMPARE(config.headers(QUrl(config.endpoint)),
+                 (KHttpHeaders{{"Authorization", "Bearer T"}}));
+        QVERIFY(config.headers(QUrl("https://wiki.elsewhere.example/api/wiki/v1.php")).isEmpty());
+        QVERIFY(config.headers(QUrl("http://core.brisel.test/api/wiki/v1.php")).isEmpty());
         QVERIFY(!config.language());
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         QCOMPARE(config.language(), std::optional<QString>(QStringLiteral("pt")));
         kAwait(KSession::instance().signOut());
-        QVERIFY(config.headers().isEmpty());
+        QVERIFY(config.headers(QUrl(config.endpoint)).isEmpty());
         QCOMPARE(config.screenLabels.value("attendance").value("ja"), QStringLiteral("勤怠"));
     }
 

@@ -1,6 +1,12 @@
 #include "test_support.h"
 
+#include "core/http_transport.h"
+
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QFile>
 #include <QImage>
 
@@ -42,4 +48,33 @@ QByteArray kPng(const QColor &color, QSize size)
 bool kWaitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void kDrainEvents()
+{
+    // A few passes: work run by one pass may queue more (a coroutine resumed from a queued
+    // call, a widget it deletes later).
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (auto *dispatcher = QAbstractEventDispatcher::instance();
+            dispatcher && !dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+KAnswerCounter::KAnswerCounter(QString path) : m_path(std::move(path))
+{
+    m_connection = QObject::connect(KHttpTransport::shared().manager(),
+                                    &QNetworkAccessManager::finished,
+                                    [this](QNetworkReply *reply) {
+                                        if (m_path.isEmpty() || reply->url().path() == m_path)
+                                            ++m_count;
+                                    });
+}
+
+KAnswerCounter::~KAnswerCounter()
+{
+    QObject::disconnect(m_connection);
 }

@@ -80,3 +80,24 @@ QByteArray kPng(const QColor &color, QSize size = QSize(40, 20));
 
 /// Spins the event loop until `condition` holds or `timeoutMs` passes.
 bool kWaitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+/// Runs the work the event loop has queued (posted events, zero-time timers, deferred
+/// deletions) until a pass finds nothing more, so a negative check sees the end state.
+void kDrainEvents();
+
+/// Counts the answers the shared HTTP transport received for one path (or for every path when
+/// it is empty) from its creation on, so a test can wait until a held or delayed answer
+/// reached the client before checking what did not happen.
+class KAnswerCounter final {
+public:
+    explicit KAnswerCounter(QString path = {});
+    ~KAnswerCounter();
+    KAnswerCounter(const KAnswerCounter &) = delete;
+    KAnswerCounter &operator=(const KAnswerCounter &) = delete;
+    [[nodiscard]] int count() const { return m_count; }
+
+private:
+    QString m_path;
+    int m_count = 0;
+    QMetaObject::Connection m_connection;
+};

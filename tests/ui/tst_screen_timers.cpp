@@ -2,9 +2,9 @@
 #include "ui/timers/screen_visibility.h"
 #include "ui/timers/tab_focus.h"
 
+#include "manual_clock.h"
 #include "test_support.h"
 
-#include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -12,7 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr auto kPeriod = 200ms;
-constexpr int kPeriodMs = 200;
 } // namespace
 
 class TstScreenTimers : public QObject {
@@ -32,6 +31,8 @@ class TstScreenTimers : public QObject {
         }
     };
 
+    KManualClock m_clock;
+
 private Q_SLOTS:
     void createdHiddenRunsNothingUntilShown()
     {
@@ -39,16 +40,16 @@ private Q_SLOTS:
         int runs = 0;
         KScreenTimer *timer = screenPeriodic(s.screen, kPeriod, [&](KScreenTimer *) { ++runs; });
         QVERIFY(timer->isActive());
-        QTest::qWait(kPeriodMs * 2);
+        m_clock.advance(kPeriod * 2);
         QCOMPARE(runs, 0);
 
-        QElapsedTimer clock;
-        clock.start();
         s.stack.setCurrentWidget(s.screen);
-        QTest::qWait(20);
+        m_clock.advance(0ms);
         QCOMPARE(runs, 0); // the first showing starts the period without a run
-        QVERIFY(kWaitFor([&] { return runs == 1; }, kPeriodMs * 5));
-        QVERIFY(clock.elapsed() >= kPeriodMs - 20);
+        m_clock.advance(kPeriod - 1ms);
+        QCOMPARE(runs, 0);
+        m_clock.advance(1ms);
+        QCOMPARE(runs, 1);
         QCOMPARE(timer->tick(), 1);
     }
 
@@ -58,21 +59,23 @@ private Q_SLOTS:
         s.stack.setCurrentWidget(s.screen);
         int runs = 0;
         KScreenTimer *timer = screenPeriodic(s.screen, kPeriod, [&](KScreenTimer *) { ++runs; });
-        QVERIFY(kWaitFor([&] { return runs == 1; }, kPeriodMs * 5));
+        m_clock.advance(kPeriod);
+        QCOMPARE(runs, 1);
 
         s.stack.setCurrentWidget(s.other); // covered for three periods
-        QTest::qWait(kPeriodMs * 3);
+        m_clock.advance(kPeriod * 3);
         QCOMPARE(runs, 1);
         QVERIFY(!timer->isRunning());
         QVERIFY(timer->isActive());
 
-        QElapsedTimer clock;
-        clock.start();
         s.stack.setCurrentWidget(s.screen);
-        QVERIFY(kWaitFor([&] { return runs == 2; }, kPeriodMs / 2));
-        QVERIFY(kWaitFor([&] { return runs == 3; }, kPeriodMs * 5));
-        QVERIFY(clock.elapsed() >= kPeriodMs - 20); // the period counts from the showing
-        QTest::qWait(kPeriodMs / 3);
+        m_clock.advance(0ms);
+        QCOMPARE(runs, 2); // at once
+        m_clock.advance(kPeriod - 1ms);
+        QCOMPARE(runs, 2); // the period counts from the showing
+        m_clock.advance(1ms);
+        QCOMPARE(runs, 3);
+        m_clock.advance(kPeriod / 3);
         QCOMPARE(runs, 3);
     }
 
@@ -82,13 +85,15 @@ private Q_SLOTS:
         s.stack.setCurrentWidget(s.screen);
         int runs = 0;
         KScreenTimer *timer = screenPeriodic(s.screen, kPeriod, [&](KScreenTimer *) { ++runs; });
-        QVERIFY(kWaitFor([&] { return runs == 1; }, kPeriodMs * 5));
+        m_clock.advance(kPeriod);
+        QCOMPARE(runs, 1);
         s.stack.setCurrentWidget(s.other);
         timer->cancel();
         QVERIFY(!timer->isActive());
         s.stack.setCurrentWidget(s.screen);
-        QTest::qWait(kPeriodMs * 2);
+        m_clock.advance(kPeriod * 2);
         QCOMPARE(runs, 1);
+        QCOMPARE(m_clock.activeTimers(), 0);
         timer->cancel();
         QVERIFY(!timer->isActive());
     }
@@ -102,8 +107,9 @@ private Q_SLOTS:
             ++runs;
             t->cancel();
         });
-        QVERIFY(kWaitFor([&] { return runs == 1; }));
-        QTest::qWait(100);
+        m_clock.advance(20ms);
+        QCOMPARE(runs, 1);
+        m_clock.advance(100ms);
         QCOMPARE(runs, 1);
     }
 
@@ -113,7 +119,7 @@ private Q_SLOTS:
         KScreenTimer *timer = screenPeriodic(nullptr, 10ms, [&](KScreenTimer *) { ++runs; });
         QVERIFY(!timer->isActive());
         timer->cancel();
-        QTest::qWait(50);
+        m_clock.advance(50ms);
         QCOMPARE(runs, 0);
     }
 

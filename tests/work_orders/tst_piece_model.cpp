@@ -13,11 +13,6 @@ kjson::Object obj(const char *json)
     return kjson::parse(QByteArray(json))->as_object();
 }
 
-kjson::Value val(const char *json)
-{
-    return *kjson::parse(QByteArray(json));
-}
-
 } // namespace
 
 class TstPieceModel : public QObject {
@@ -71,7 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(PieceAnswerError,
-                                 pieces::readAnswer(kjson::parse(json)->as_object()));
+                                 (void)pieces::readAnswer(kjson::parse(json)->as_object()));
     }
 
     void missingListsAreEmpty()

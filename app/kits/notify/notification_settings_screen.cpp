@@ -187,12 +187,13 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::load()
 {
     QPointer guard(this);
     const int seq = ++m_loadSeq;
+    const int requestSeq = ++m_requestSeq;
     showLoading();
     try {
         json::object document = co_await m_backend->prefs();
         if (!guard || seq != m_loadSeq)
             co_return;
-        m_document = std::move(document);
+        adopt(std::move(document), requestSeq);
         m_hasDocument = true;
         rebuild();
         m_stack->setCurrentIndex(2);
@@ -203,6 +204,17 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::load()
                                       << KErrorHook::describe(std::current_exception());
         showFailed();
     }
+}
+
+bool VelmarNotificationSettingsScreen::adopt(json::object document, int seq)
+{
+    if (seq < m_shownSeq)
+        return false;
+    m_shownSeq = seq;
+    m_document = std::move(document);
+    for (const Flip &flip : m_pending)
+        setChannel(m_document, flip.key, flip.channel, flip.value);
+    return true;
 }
 
 QCoro::Task<void> VelmarNotificationSettingsScreen::checkPermission()
@@ -236,7 +248,11 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::enablePush()
 QCoro::Task<void> VelmarNotificationSettingsScreen::toggle(QString key, QString channel, bool value)
 {
     QPointer guard(this);
+    const int seq = ++m_requestSeq;
+    const QString slot = key + QLatin1Char('/') + channel;
     const std::optional<bool> before = channelOf(m_document, key, channel);
+    m_pending.push_back({seq, key, channel, value});
+    m_lastFlip.insert(slot, seq);
     setChannel(m_document, key, channel, value);
     rebuild();
 
@@ -248,15 +264,22 @@ QCoro::Task<void> VelmarNotificationSettingsScreen::toggle(QString key, QString 
         json::object answer = co_await m_backend->savePrefs(std::move(changes), m_texts.saveLang());
         if (!guard)
             co_return;
-        m_document = std::move(answer);
+        std::erase_if(m_pending, [seq](const Flip &flip) { return flip.seq == seq; });
+        const std::optional<bool> saved = channelOf(answer, key, channel);
+        // A late answer only confirms its own switch, unless the switch was flipped again since.
+        if (!adopt(std::move(answer), seq) && saved && m_lastFlip.value(slot) == seq)
+            setChannel(m_document, key, channel, *saved);
         rebuild();
     } catch (...) {
         if (!guard)
             co_return;
+        std::erase_if(m_pending, [seq](const Flip &flip) { return flip.seq == seq; });
         qCWarning(lcNotify).noquote() << "[notify] falha ao salvar preferência:"
                                       << KErrorHook::describe(std::current_exception());
-        // Only this switch goes back: other toggles may have been confirmed meanwhile.
-        setChannel(m_document, key, channel, before.value_or(!value));
+        // Only this switch goes back, and only when no later flip of it is in flight or saved:
+        // other toggles may have been confirmed meanwhile.
+        if (m_lastFlip.value(slot) == seq)
+            setChannel(m_document, key, channel, before.value_or(!value));
         rebuild();
         KSnackBar::show(this, m_texts.saveError(), KSnackTone::Failure);
     }

@@ -3,6 +3,7 @@
 #include "kits/notify/push_backend.h"
 #include "kits/notify/push_texts.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QStackedLayout;
@@ -49,6 +51,10 @@ private:
     QCoro::Task<void> enablePush();
     QCoro::Task<void> toggle(QString key, QString channel, bool value);
 
+    /// Shows `document` when it answers a newer request than the one shown, with the flips
+    /// still waiting for their answers laid over it.
+    bool adopt(boost::json::object document, int seq);
+
     void showLoading();
     void showFailed();
     void rebuild();
@@ -65,6 +71,20 @@ private:
     std::optional<VelmarPushAuthorization> m_permission;
     bool m_permissionKnown = false;
     int m_loadSeq = 0;
+
+    /// Every load and save is numbered; answers to older requests than the shown one do not
+    /// replace the document (they arrive late, so they may predate a flip already saved).
+    struct Flip {
+        int seq;
+        QString key;
+        QString channel;
+        bool value;
+    };
+    int m_requestSeq = 0;
+    int m_shownSeq = 0;
+    std::vector<Flip> m_pending;
+    /// "<key>/<channel>" → the number of its newest flip.
+    QHash<QString, int> m_lastFlip;
 
     QLabel *m_title = nullptr;
     QStackedLayout *m_stack = nullptr;

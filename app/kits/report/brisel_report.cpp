@@ -9,13 +9,6 @@
 
 namespace {
 
-QCoro::Task<std::optional<QString>> sessionToken()
-{
-    if (!KSession::hasInstance())
-        co_return std::nullopt;
-    co_return KSession::instance().token();
-}
-
 QCoro::Task<void> openInBrowser(QUrl url)
 {
     QDesktopServices::openUrl(url);
@@ -30,8 +23,8 @@ VelmarReportConfig briselReportConfig()
     config.appId = QStringLiteral("brisel");
     config.version = QString::fromUtf8(brisel::build::kVersion);
     config.build = QString::fromUtf8(brisel::build::kBuildNumber);
-    config.baseUrl = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost);
-    config.tokenProvider = sessionToken;
+    config.baseUrl = KConfig::coreBaseUrl();
+    config.headers = &KConfig::credentialHeaders;
     config.urlOpener = openInBrowser;
     config.language = KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("pt");
     return config;

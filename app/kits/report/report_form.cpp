@@ -365,19 +365,16 @@ QCoro::Task<void> VelmarReportForm::send()
             setError(t("need"));
             co_return;
         }
-        std::optional<QString> token;
-        if (m_config.tokenProvider)
-            token = co_await m_config.tokenProvider();
-        if (!guard || m_closing)
-            co_return;
-        if (!token || token->isEmpty()) {
+        KHttpHeaders credentials =
+            m_config.headers ? m_config.headers(velmarReportEndpoint()) : KHttpHeaders();
+        if (credentials.isEmpty()) {
             showSessionExpired();
             co_return;
         }
         setSending(true);
         setError(QString());
         const VelmarReportResult result =
-            co_await velmarSendReport(buildReport(), *token, m_transport);
+            co_await velmarSendReport(buildReport(), std::move(credentials), m_transport);
         if (!guard || m_closing)
             co_return;
         setSending(false);

@@ -1,7 +1,7 @@
 #include "kits/report/report_sender.h"
 
-#include "brisel_build_config.h"
 #include "core/api.h"
+#include "core/config.h"
 #include "core/json.h"
 #include "kits/report/report_logging.h"
 #include "kits/report/scrub.h"
@@ -124,21 +124,18 @@ VelmarReportTransport velmarHttpTransportWith(VelmarReportLimits limits)
 
 QUrl velmarReportEndpoint()
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromUtf8(brisel::build::kCoreHost));
-    url.setPath(QStringLiteral("/api/app_report.php"));
-    return url;
+    return QUrl(KConfig::coreBaseUrl() + QStringLiteral("/api/app_report.php"));
 }
 
-QCoro::Task<VelmarReportResult> velmarSendReport(VelmarProblemReport report, QString token,
+QCoro::Task<VelmarReportResult> velmarSendReport(VelmarProblemReport report,
+                                                 KHttpHeaders credentials,
                                                  VelmarReportTransport transport)
 {
     if (!transport)
         transport = velmarHttpTransport;
     const VelmarMultipartBody multipart = velmarMultipart(report.fields(), report.screenshot);
-    const KHttpHeaders headers = {
-        {"Authorization", "Bearer " + token.toUtf8()},
+    KHttpHeaders headers = credentials;
+    headers += KHttpHeaders{
         {"Content-Type", multipart.contentType},
         {"Accept", "application/json"},
         {"User-Agent", "velmar_report_problem/1.0 (" + report.app.toUtf8() + "; " +

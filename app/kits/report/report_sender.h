@@ -91,7 +91,8 @@ QCoro::Task<VelmarTransportAnswer> velmarHttpTransport(QUrl url, KHttpHeaders he
 /// The report endpoint on the core host (a build setting; never taken from server data).
 [[nodiscard]] QUrl velmarReportEndpoint();
 
-/// Sends a report to the core host with the bearer token and words the answer as a result.
-/// Never throws: every failure becomes a status. UI thread.
-QCoro::Task<VelmarReportResult> velmarSendReport(VelmarProblemReport report, QString token,
+/// Sends a report to the core host with the credentials the host gave for the endpoint and
+/// words the answer as a result. Never throws: every failure becomes a status. UI thread.
+QCoro::Task<VelmarReportResult> velmarSendReport(VelmarProblemReport report,
+                                                 KHttpHeaders credentials,
                                                  VelmarReportTransport transport = {});

@@ -10,12 +10,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
 
-#include <algorithm>
 
 namespace {
 
@@ -63,7 +61,7 @@ QString WhatsNewImageCache::keyOf(const QString &url)
 QString WhatsNewImageCache::folder()
 {
     if (m_folderTried)
-        return m_folder;
+        return m_files.folder();
     m_folderTried = true;
     QString path = m_wantedFolder;
     if (path.isEmpty()) {
@@ -74,12 +72,17 @@ QString WhatsNewImageCache::folder()
     if (path.isEmpty() || !QDir().mkpath(path)) {
         qCDebug(lcWhatsNew).noquote()
             << "velmar_whats_new: cache de imagem sem pasta (" + path + ") — só memória";
-        return m_folder;
+        return {};
     }
     QFile::setPermissions(path,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_folder = path;
-    return m_folder;
+    m_files.setFolder(path);
+    return path;
+}
+
+QCoro::Task<void> WhatsNewImageCache::settle()
+{
+    co_await m_files.flush();
 }
 
 std::optional<QByteArray> WhatsNewImageCache::peek(const QString &url)
@@ -156,7 +159,8 @@ QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::load(QString url)
     if (!guard || !bytes || bytes->isEmpty())
         co_return std::nullopt;
     m_memory.insert(url, *bytes);
-    store(url, *bytes);
+    if (!folder().isEmpty())
+        m_files.write(keyOf(url), *bytes, m_files.generation());
     co_return bytes;
 }
 
@@ -173,51 +177,4 @@ QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::download(QString url)
     if (!response.ok() || response.status != 200 || response.body.isEmpty())
         co_return std::nullopt;
     co_return response.body;
-}
-
-void WhatsNewImageCache::store(const QString &url, const QByteArray &bytes)
-{
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return;
-    const QString target = dir + QLatin1Char('/') + keyOf(url);
-    const QString part = target + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written) {
-        QFile::remove(part);
-        return;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        return;
-    }
-    trim(dir);
-}
-
-void WhatsNewImageCache::trim(const QString &folder)
-{
-    QFileInfoList files;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-        if (!info.fileName().endsWith(QLatin1String(".part")))
-            files.append(info);
-    }
-    qint64 total = 0;
-    for (const QFileInfo &info : files)
-        total += info.size();
-    if (total <= kMaxBytes)
-        return;
-    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return a.lastModified() < b.lastModified();
-    });
-    for (const QFileInfo &info : files) {
-        if (total <= kMaxBytes)
-            break;
-        if (QFile::remove(info.absoluteFilePath()))
-            total -= info.size();
-    }
 }

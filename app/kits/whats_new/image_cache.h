@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_cache.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -12,10 +14,10 @@
 #include <optional>
 
 /// Web pictures of the release notes: fetched once over https, kept in memory for the run and
-/// in "velmar_whats_new_img" of the application-data folder across runs, that folder trimmed
-/// to `kMaxBytes` by deleting the least recently used files. Process-wide (`instance()`); tests
-/// may make their own over a folder of their choice. UI thread. No call ever throws: every
-/// failure ends as "no bytes".
+/// in "velmar_whats_new_img" of the application-data folder across runs (written off the UI
+/// thread), that folder trimmed to `kMaxBytes` by deleting the least recently used files.
+/// Process-wide (`instance()`); tests may make their own over a folder of their choice. UI
+/// thread. No call ever throws: every failure ends as "no bytes".
 class WhatsNewImageCache final : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ public:
     /// The folder in use, or empty when there is none.
     [[nodiscard]] QString folder();
 
+    /// Completes once the pictures fetched so far are on disk.
+    QCoro::Task<void> settle();
+
 Q_SIGNALS:
     /// A load of `url` ended (with or without bytes).
     void loadEnded(const QString &url);
@@ -49,12 +54,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<std::optional<QByteArray>> load(QString url);
     QCoro::Task<std::optional<QByteArray>> download(QString url);
-    void store(const QString &url, const QByteArray &bytes);
-    static void trim(const QString &folder);
 
     QString m_wantedFolder;
-    QString m_folder;
     bool m_folderTried = false;
+    KFileCache m_files{kMaxBytes, kMaxBytes};
     QHash<QString, QByteArray> m_memory;
     QSet<QString> m_inFlight;
 };

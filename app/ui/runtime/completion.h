@@ -36,7 +36,12 @@ public:
         struct Awaiter {
             std::shared_ptr<State> state;
             bool await_ready() const noexcept { return state->value.has_value(); }
-            void await_suspend(std::coroutine_handle<> waiter) noexcept { state->waiter = waiter; }
+            void await_suspend(std::coroutine_handle<> waiter) noexcept
+            {
+                // One waiter only: a second one would never be resumed.
+                Q_ASSERT_X(!state->waiter, "KCompletion", "awaited twice");
+                state->waiter = waiter;
+            }
             T await_resume() { return std::move(*state->value); }
         };
         return Awaiter{m_state};

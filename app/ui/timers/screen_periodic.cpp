@@ -1,18 +1,26 @@
 #include "ui/timers/screen_periodic.h"
 
+#include "core/timers.h"
 #include "ui/timers/screen_visibility.h"
 
 KScreenTimer::KScreenTimer() : m_cancelled(true) {}
+
+bool KScreenTimer::isRunning() const
+{
+    return m_periodic && m_periodic->isActive();
+}
 
 KScreenTimer::KScreenTimer(KScreenVisibility *visibility, std::chrono::milliseconds period,
                            Callback callback, QObject *parent)
     : QObject(parent), m_visibility(visibility), m_callback(std::move(callback))
 {
-    m_periodic.setInterval(period);
-    m_catchUp.setSingleShot(true);
-    m_catchUp.setInterval(0);
-    connect(&m_periodic, &QTimer::timeout, this, &KScreenTimer::fire);
-    connect(&m_catchUp, &QTimer::timeout, this, &KScreenTimer::fire);
+    m_periodic = KTimers::make(this);
+    m_periodic->setInterval(period);
+    m_catchUp = KTimers::make(this);
+    m_catchUp->setSingleShot(true);
+    m_catchUp->setInterval(std::chrono::milliseconds(0));
+    connect(m_periodic, &KTimer::timeout, this, &KScreenTimer::fire);
+    connect(m_catchUp, &KTimer::timeout, this, &KScreenTimer::fire);
     connect(visibility, &KScreenVisibility::visibilityChanged, this, &KScreenTimer::onVisibility);
     onVisibility(visibility->isVisible());
 }
@@ -22,16 +30,16 @@ void KScreenTimer::onVisibility(bool visible)
     if (m_cancelled)
         return;
     if (!visible) {
-        m_periodic.stop();
-        m_catchUp.stop();
+        m_periodic->stop();
+        m_catchUp->stop();
         return;
     }
-    if (m_periodic.isActive())
+    if (m_periodic->isActive())
         return;
     if (m_started)
-        m_catchUp.start();
+        m_catchUp->start();
     m_started = true;
-    m_periodic.start();
+    m_periodic->start();
 }
 
 void KScreenTimer::fire()
@@ -51,8 +59,10 @@ void KScreenTimer::cancel()
     m_cancelled = true;
     if (m_visibility)
         disconnect(m_visibility, nullptr, this, nullptr);
-    m_periodic.stop();
-    m_catchUp.stop();
+    if (m_periodic) {
+        m_periodic->stop();
+        m_catchUp->stop();
+    }
 }
 
 KScreenTimer *screenPeriodic(QWidget *screen, std::chrono::milliseconds period,

@@ -2,18 +2,19 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
 
 class QWidget;
 class KScreenVisibility;
+class KTimer;
 
 /// A periodic timer bound to a screen: it runs only while the screen is on show
 /// (`KScreenVisibility`), pauses while it is hidden and, when the screen shows again after
 /// having run before, runs the work once at once and then once per period from that moment.
 /// Created by `screenPeriodic`; a child of the screen, so it ends with it. `cancel` is final.
+/// Its timers come from `KTimers`.
 /// UI thread only.
 class KScreenTimer final : public QObject {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     /// How many times the work ran.
     [[nodiscard]] int tick() const { return m_ticks; }
     /// True while the periodic timer runs (the screen is on show).
-    [[nodiscard]] bool isRunning() const { return m_periodic.isActive(); }
+    [[nodiscard]] bool isRunning() const;
 
 private:
     friend KScreenTimer *screenPeriodic(QWidget *, std::chrono::milliseconds, Callback);
@@ -39,8 +40,8 @@ private:
 
     QPointer<KScreenVisibility> m_visibility;
     Callback m_callback;
-    QTimer m_periodic;
-    QTimer m_catchUp;
+    KTimer *m_periodic = nullptr;
+    KTimer *m_catchUp = nullptr;
     bool m_cancelled = false;
     bool m_started = false;
     int m_ticks = 0;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+/// A timer of the program's time-driven services (screen periods, debounced saves). They are
+/// made through `KTimers`, so tests can swap the clock behind them for one they move by hand.
+/// Single-shot or repeating; `start` restarts. UI thread.
+class KTimer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
+    [[nodiscard]] bool isSingleShot() const { return m_singleShot; }
+    void setInterval(std::chrono::milliseconds interval) { m_interval = interval; }
+    [[nodiscard]] std::chrono::milliseconds interval() const { return m_interval; }
+
+    /// Starts (or restarts) with the interval set.
+    virtual void start() = 0;
+    void start(std::chrono::milliseconds interval)
+    {
+        m_interval = interval;
+        start();
+    }
+    virtual void stop() = 0;
+    [[nodiscard]] virtual bool isActive() const = 0;
+
+Q_SIGNALS:
+    void timeout();
+
+private:
+    bool m_singleShot = false;
+    std::chrono::milliseconds m_interval{0};
+};
+
+/// Makes the program's timers: real ones (QTimer) unless a test installed its own factory.
+class KTimers final {
+public:
+    using Factory = std::function<KTimer *(QObject *parent)>;
+
+    KTimers() = delete;
+    /// A new timer owned by `parent`.
+    [[nodiscard]] static KTimer *make(QObject *parent);
+    /// Replaces the factory for timers made from now on; an empty one restores real timers.
+    static void setFactory(Factory factory);
+};
