@@ -1,6 +1,6 @@
 #include "app_main.h"
 
-#include "core/services.h"
+#include "shell/services.h"
 #include "shell/app_start.h"
 #include "ui/theme/theme.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
@@ -79,7 +79,7 @@ void transportGet(benchmark::State &state)
     KHttpRequest request;
     request.url = QUrl(KConfig::dashboard() + "?page=2&q=a%2Bb%26c%3Dd&ids=1&ids=2&ids=3");
     for (auto _ : state)
-        benchmark::DoNotOptimize(kAwait(KHttpTransport::shared().send(request)));
+        benchmark::DoNotOptimize(kAwait(KHttpTransport::instance().send(request)));
 }
 BENCHMARK(transportGet)->Unit(benchmark::kMicrosecond);
 

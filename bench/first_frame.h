@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services.h"
+#include "shell/services.h"
 #include "kits/intro/velmar_intro.h"
 #include "shell/app_start.h"
 #include "test_support.h"

@@ -7,7 +7,7 @@
 #include "core/json.h"
 #include "core/scan_normalize.h"
 #include "core/scan_table.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
 

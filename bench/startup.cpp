@@ -2,7 +2,7 @@
 // entry starts, a tab switch of the mobile shell under 16 ms (one frame at 60 fps).
 #include "bench_support.h"
 #include "first_frame.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "kits/intro/velmar_intro.h"
 #include "shell/app_start.h"

@@ -6,7 +6,7 @@
 //   (counter "max_gap_ms").
 #include "bench_support.h"
 #include "core/media_cache.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "ui/image/image.h"
 #include "ui/theme/theme.h"
 

@@ -1,7 +1,7 @@
 // Links from outside: web links mapped to native routes (in a workspace and in the core
 // workspace), scanned QR texts, route arguments and store release answers.
 #include "core/json.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/workspace.h"
 #include "foundation/store_update.h"
 #include "nav/qr_links.h"

@@ -15,11 +15,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcApi, "brisel.api")
 
-KApi *s_api = nullptr;
-
 // Feature headers the server uses to decide which answer shapes this client understands.
 constexpr std::pair<const char *, const char *> kFeatureHeaders[] = {
-    {"X-Brisel-Ui-Rev", "71"},
     {"X-Brisel-My-Purchases", "1"},
     {"X-Brisel-Private-Assets", "private-assets-v1"},
     {"X-Brisel-Invitation-Confirmation", "invitation-confirm-v1"},
@@ -102,29 +99,6 @@ void addHeader(KHttpHeaders &headers, std::pair<QByteArray, QByteArray> header)
 
 } // namespace
 
-KApi::KApi(QObject *parent) : QObject(parent)
-{
-    if (!s_api)
-        s_api = this;
-}
-
-KApi::~KApi()
-{
-    if (s_api == this)
-        s_api = nullptr;
-}
-
-KApi &KApi::instance()
-{
-    Q_ASSERT_X(s_api, "KApi::instance", "no composition root");
-    return *s_api;
-}
-
-bool KApi::hasInstance()
-{
-    return s_api != nullptr;
-}
-
 QByteArray KApi::encodeQuery(const kjson::Object &query, bool withTenant)
 {
     QByteArray out;
@@ -171,6 +145,7 @@ KApi::Prepared KApi::prepare(QByteArray method, const QString &url, const kjson:
         addHeader(request.headers, {"Authorization", "Bearer " + prepared.sentToken.toUtf8()});
     }
     addHeader(request.headers, {"X-Brisel-Lang", session.lang().toUtf8()});
+    addHeader(request.headers, {"X-Brisel-Ui-Rev", QByteArray::number(KConfig::kUiRevision)});
     for (const auto &[name, value] : kFeatureHeaders)
         addHeader(request.headers, {name, value});
     addHeader(request.headers, {"X-Brisel-Dist", kAppDist});
@@ -236,7 +211,7 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
     request.uploadProgress = std::move(stream.progress);
     request.receiveTimeout = timeout.value_or(kReceiveTimeout);
 
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {
         qCInfo(lcApi).noquote() << "[api] sem resposta:" << request.url.path()
                                 << response.errorText;
@@ -330,7 +305,7 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
     }
     request.receiveTimeout = timeout.value_or(kDownloadTimeout);
 
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok()) {
         qCInfo(lcApi).noquote() << "[api] download sem resposta:" << request.url.path()
                                 << response.errorText;

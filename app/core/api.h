@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/api_error.h"
 #include "core/http_transport.h"
 #include "core/json.h"
@@ -21,9 +23,9 @@
 /// origins `KConfig` builds), the language, the workspace and the client's feature headers to
 /// every call, follows no redirect, and turns every outcome that is not a usable answer into a
 /// `KApiError`; answers showing the session or workspace unusable are also signalled on
-/// `KSessionExpiryBus`. All traffic goes through `KHttpTransport::shared()`. Created by the
+/// `KSessionExpiryBus`. All traffic goes through `KHttpTransport::instance()`. Created by the
 /// composition root; UI thread; calls may overlap freely.
-class KApi final : public QObject {
+class KApi final : public QObject, public KSingleInstance<KApi> {
     Q_OBJECT
 public:
     using Timeout = std::optional<std::chrono::milliseconds>;
@@ -34,11 +36,8 @@ public:
     static constexpr std::chrono::milliseconds kReceiveTimeout{45'000};
     static constexpr std::chrono::milliseconds kDownloadTimeout{100'000};
 
-    explicit KApi(QObject *parent = nullptr);
-    ~KApi() override;
-
-    [[nodiscard]] static KApi &instance();
-    [[nodiscard]] static bool hasInstance();
+    explicit KApi(QObject *parent = nullptr) : QObject(parent) {}
+    ~KApi() override = default;
 
     // JSON calls: complete with the answer object or throw KApiError. A query value that is
     // null is dropped, a list repeats its key once per element.

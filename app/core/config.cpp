@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "core/host_rules.h"
 #include "core/http_transport.h"
 #include "core/session.h"
 #include "core/workspace.h"
@@ -47,8 +48,8 @@ bool KConfig::isCredentialOrigin(const QUrl &url)
 {
     if (!url.isValid() || url.scheme() != QLatin1String("https"))
         return false;
-    return KHttpTransport::sameOrigin(url, QUrl(baseUrl())) ||
-           KHttpTransport::sameOrigin(url, QUrl(coreBaseUrl()));
+    return KHostRules::sameOrigin(url, QUrl(baseUrl())) ||
+           KHostRules::sameOrigin(url, QUrl(coreBaseUrl()));
 }
 
 KHttpHeaders KConfig::credentialHeaders(const QUrl &url)

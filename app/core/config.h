@@ -19,6 +19,10 @@ class KConfig final {
 public:
     KConfig() = delete;
 
+    /// The revision of the answer shapes this client understands, sent with every API request
+    /// and with the module hub's query.
+    static constexpr int kUiRevision = 71;
+
     /// One row of the catalogue.
     struct Endpoint {
         const char *name;

@@ -1,5 +1,6 @@
 #include "core/http_transport.h"
 
+#include "core/host_rules.h"
 #include "core/logging.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -9,21 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-bool isLoopbackHost(const QString &host)
-{
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
-           host == QLatin1String("localhost");
-}
-
-int defaultPort(const QString &scheme)
-{
-    return scheme == QLatin1String("https") ? 443 : 80;
-}
-
-} // namespace
-
 QByteArray KHttpResponse::header(QByteArrayView name) const
 {
     for (const auto &[key, value] : headers) {
@@ -31,16 +17,6 @@ QByteArray KHttpResponse::header(QByteArrayView name) const
             return value;
     }
     return {};
-}
-
-KHttpTransport &KHttpTransport::shared()
-{
-    static KHttpTransport *instance = [] {
-        auto *t = new KHttpTransport;
-        t->setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
-        return t;
-    }();
-    return *instance;
 }
 
 KHttpTransport::KHttpTransport(QObject *parent)
@@ -64,7 +40,7 @@ void KHttpTransport::setDevHosts(const QString &spec)
             continue;
         const QString host = entry.left(eq).trimmed().toLower();
         const QUrl target(entry.mid(eq + 1).trimmed());
-        if (!target.isValid() || !isLoopbackHost(target.host()) ||
+        if (!target.isValid() || !KHostRules::isLoopbackHost(target.host()) ||
             (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))) {
             qCWarning(lcHttp).noquote()
                 << "[http] BRISEL_DEV_HOSTS: destino recusado para" << host
@@ -75,7 +51,7 @@ void KHttpTransport::setDevHosts(const QString &spec)
         QUrl origin;
         origin.setScheme(target.scheme());
         origin.setHost(target.host());
-        origin.setPort(target.port(defaultPort(target.scheme())));
+        origin.setPort(target.port(KHostRules::defaultPort(target.scheme())));
         m_devMap.insert(host, origin);
     }
 }
@@ -96,13 +72,6 @@ std::optional<QUrl> KHttpTransport::transportUrl(const QUrl &logical) const
     return mapped;
 }
 
-bool KHttpTransport::sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
-}
-
 QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
 {
     const std::optional<QUrl> target = transportUrl(request.url);
@@ -118,7 +87,7 @@ QNetworkReply *KHttpTransport::start(const KHttpRequest &request)
         // A mapped host keeps its logical name on the wire, so servers see the real Host.
         QByteArray host = request.url.host().toUtf8();
         const int port = request.url.port(-1);
-        if (port > 0 && port != defaultPort(request.url.scheme()))
+        if (port > 0 && port != KHostRules::defaultPort(request.url.scheme()))
             host += ':' + QByteArray::number(port);
         req.setRawHeader("Host", host);
     }

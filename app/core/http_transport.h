@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -67,13 +69,11 @@ struct KHttpResponse {
 /// connect and receive time-outs of each request (the connect limit ends as soon as the request
 /// starts going out, so a long upload on a slow link is never a connect time-out) and, for tests and the demo, maps logical
 /// hosts to loopback origins (`BRISEL_DEV_HOSTS`) so that callers keep seeing the logical
-/// https URLs. Process-wide; UI thread only.
-class KHttpTransport final : public QObject {
+/// https URLs. The live one is owned by the composition root, which gives it the map of
+/// `BRISEL_DEV_HOSTS`; UI thread only.
+class KHttpTransport final : public QObject, public KSingleInstance<KHttpTransport> {
     Q_OBJECT
 public:
-    /// The process-wide transport, created on first use.
-    static KHttpTransport &shared();
-
     explicit KHttpTransport(QObject *parent = nullptr);
     ~KHttpTransport() override;
 
@@ -93,9 +93,6 @@ public:
     /// Where a logical URL is sent: the loopback origin for a mapped host, else the URL itself.
     /// Empty when the host is refused.
     [[nodiscard]] std::optional<QUrl> transportUrl(const QUrl &logical) const;
-
-    /// True when `origin` (scheme, host, port) of both URLs is the same.
-    [[nodiscard]] static bool sameOrigin(const QUrl &a, const QUrl &b);
 
     QNetworkAccessManager *manager() const { return m_manager; }
 

@@ -2,6 +2,7 @@
 
 #include "brisel_build_config.h"
 #include "core/config.h"
+#include "core/host_rules.h"
 #include "core/session.h"
 
 #include <QGuiApplication>
@@ -27,18 +28,6 @@ bool startsWithAny(QStringView text, std::initializer_list<QLatin1String> prefix
 QString baseHost()
 {
     return QUrl(KConfig::baseUrl()).host().toLower();
-}
-
-bool isMakerHost(const QString &host)
-{
-    for (const char *domain : {brisel::build::kMakerDomain, brisel::build::kMakerWebDomain}) {
-        const QString d = QString::fromLatin1(domain).toLower();
-        if (d.isEmpty())
-            continue;
-        if (host == d || host.endsWith(QLatin1Char('.') + d))
-            return true;
-    }
-    return false;
 }
 
 QString firstGrapheme(const QString &text)
@@ -190,5 +179,5 @@ bool kMediaUrlOk(QStringView address)
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
         return false;
     const QString host = url.host().toLower();
-    return !host.isEmpty() && (host == baseHost() || isMakerHost(host));
+    return !host.isEmpty() && (host == baseHost() || KHostRules::isMakerHost(host));
 }

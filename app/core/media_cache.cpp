@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "core/host_rules.h"
 #include "core/file_cache.h"
 #include "core/http_transport.h"
 #include "core/media.h"
@@ -140,7 +141,7 @@ QCoro::Task<Fetched> fetchOnce(KHttpRequest request)
     request.idleTimeout = limits.idle;
     request.receiveTimeout = limits.total;
     request.maxBodyBytes = limits.maxBytes;
-    KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    KHttpResponse response = co_await KHttpTransport::instance().send(request);
     switch (response.failure) {
     case KHttpResponse::Failure::None: break;
     case KHttpResponse::Failure::ConnectTimeout:
@@ -162,7 +163,7 @@ KHttpRequest hopRequest(const QUrl &url, const KMediaHeaders &headers, const QUr
 {
     KHttpRequest request;
     request.url = url;
-    if (KHttpTransport::sameOrigin(url, origin)) {
+    if (KHostRules::sameOrigin(url, origin)) {
         for (const auto &header : headers)
             request.headers.append({header.first.toUtf8(), header.second.toUtf8()});
     }
@@ -181,7 +182,7 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
 {
     const QUrl origin(KConfig::baseUrl());
     QUrl current(url);
-    const bool credentialed = !headers.isEmpty() && KHttpTransport::sameOrigin(current, origin);
+    const bool credentialed = !headers.isEmpty() && KHostRules::sameOrigin(current, origin);
     // A foreign address that redirects to the workspace still gets no credentials.
     const KMediaHeaders sent = credentialed ? headers : KMediaHeaders();
     QByteArray body;
@@ -193,7 +194,7 @@ QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
         Fetched fetched = co_await fetchOnce(request);
         if (isRedirect(fetched.status) && !fetched.location.isEmpty()) {
             const QUrl next = current.resolved(QUrl::fromEncoded(fetched.location));
-            if (credentialed && !KHttpTransport::sameOrigin(next, origin))
+            if (credentialed && !KHostRules::sameOrigin(next, origin))
                 throw KImageError("redirect off the workspace");
             current = next;
             continue;

@@ -15,8 +15,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefs, "brisel.prefs")
 
-KPrefs *s_prefs = nullptr;
-
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool exec(sqlite3 *db, const char *sql)
@@ -49,8 +47,6 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
     m_writer->setMaxThreadCount(1);
     m_writer->setExpiryTimeout(-1);
     m_snapshotThread->setMaxThreadCount(1);
-    if (!s_prefs)
-        s_prefs = this;
 
     if (!QDir().mkpath(dataDir)) {
         qCWarning(lcPrefs).noquote() << "[prefs] pasta de dados indisponível; só em memória";
@@ -131,19 +127,6 @@ KPrefs::~KPrefs()
         sqlite3_close(m_snapshotDb);
     if (m_db)
         sqlite3_close(m_db);
-    if (s_prefs == this)
-        s_prefs = nullptr;
-}
-
-KPrefs &KPrefs::instance()
-{
-    Q_ASSERT_X(s_prefs, "KPrefs::instance", "no composition root");
-    return *s_prefs;
-}
-
-bool KPrefs::hasInstance()
-{
-    return s_prefs != nullptr;
 }
 
 std::optional<QString> KPrefs::getString(const QString &key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -24,7 +26,7 @@ struct sqlite3;
 /// start: each is read by key when asked, on the snapshot thread, which also writes them in
 /// the order asked. Rows of the former layout (snapshot keys in the preferences table) move
 /// there once, when a store of that layout is first opened.
-class KPrefs final : public QObject {
+class KPrefs final : public QObject, public KSingleInstance<KPrefs> {
     Q_OBJECT
 public:
     enum class Type { String = 1, Double = 2, Int = 3, Bool = 4 };
@@ -35,8 +37,6 @@ public:
     ~KPrefs() override;
 
     /// The process-wide store (set by the composition root).
-    [[nodiscard]] static KPrefs &instance();
-    [[nodiscard]] static bool hasInstance();
 
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
     /// A double, or an int row read as a double.

@@ -9,8 +9,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSecure, "brisel.secure")
 
-KSecureBox *s_secureBox = nullptr;
-
 /// Runs a keychain job to its end; throws on any error but a missing entry, which it reports
 /// as false.
 QCoro::Task<bool> runJob(QKeychain::Job *job, QString what)
@@ -84,20 +82,6 @@ QCoro::Task<void> KMemorySecureBackend::remove(QString key)
 
 KSecureBox::KSecureBox(std::unique_ptr<KSecureBackend> backend) : m_backend(std::move(backend))
 {
-    if (!s_secureBox)
-        s_secureBox = this;
-}
-
-KSecureBox::~KSecureBox()
-{
-    if (s_secureBox == this)
-        s_secureBox = nullptr;
-}
-
-KSecureBox &KSecureBox::instance()
-{
-    Q_ASSERT_X(s_secureBox, "KSecureBox::instance", "no composition root");
-    return *s_secureBox;
 }
 
 QCoro::Task<std::optional<QString>> KSecureBox::read(QString key)

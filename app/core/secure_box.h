@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -61,14 +63,12 @@ private:
 /// The program's one door to the system's secure store: read, write and remove texts by key.
 /// Owned by the composition root (`KServices`), which chooses the backend; UI thread. Every
 /// operation is asynchronous and lets failures of the store propagate as `KSecureBoxError`.
-class KSecureBox final {
+class KSecureBox final : public KSingleInstance<KSecureBox> {
 public:
     explicit KSecureBox(std::unique_ptr<KSecureBackend> backend);
-    ~KSecureBox();
+    ~KSecureBox() = default;
     KSecureBox(const KSecureBox &) = delete;
     KSecureBox &operator=(const KSecureBox &) = delete;
-
-    [[nodiscard]] static KSecureBox &instance();
 
     QCoro::Task<std::optional<QString>> read(QString key);
     QCoro::Task<void> write(QString key, QString value);

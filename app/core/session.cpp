@@ -16,7 +16,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSession, "brisel.session")
 
-KSession *s_session = nullptr;
 KSession::CacheClearHook s_cacheClearHook;
 
 const QString kTokenKey = QStringLiteral("brisel_token");
@@ -44,29 +43,6 @@ QCoro::Task<void> restoreKey(QString key, std::optional<QString> previous)
 }
 
 } // namespace
-
-KSession::KSession(QObject *parent) : QObject(parent)
-{
-    if (!s_session)
-        s_session = this;
-}
-
-KSession::~KSession()
-{
-    if (s_session == this)
-        s_session = nullptr;
-}
-
-KSession &KSession::instance()
-{
-    Q_ASSERT_X(s_session, "KSession::instance", "no composition root");
-    return *s_session;
-}
-
-bool KSession::hasInstance()
-{
-    return s_session != nullptr;
-}
 
 void KSession::setCacheClearHook(CacheClearHook hook)
 {
@@ -108,8 +84,9 @@ void KSession::setPermissions(const kjson::Object &permissions)
     QHash<QString, bool> granted;
     for (const auto &entry : permissions)
         granted.insert(kjson::qstr(entry.key()), kjson::isTrue(&entry.value()));
+    const Parts before = parts();
     m_permissions = std::move(granted);
-    Q_EMIT changed();
+    notifySince(before);
 }
 
 QCoro::Task<void> KSession::load()
@@ -123,6 +100,7 @@ QCoro::Task<void> KSession::load()
     const std::optional<QString> userJson = co_await KSecureBox::instance().read(kUserKey);
     if (!guard || m_ephemeral)
         co_return;
+    const Parts before = parts();
     // An empty stored token is the same as none.
     m_token = (token && !token->isEmpty()) ? token : std::nullopt;
     if (userJson && !userJson->isEmpty()) {
@@ -138,7 +116,7 @@ QCoro::Task<void> KSession::load()
         m_lang = deviceLanguage();
     }
     m_loaded = true;
-    Q_EMIT changed();
+    notifySince(before);
 }
 
 QCoro::Task<void> KSession::signIn(QString token, kjson::Object user)
@@ -146,6 +124,7 @@ QCoro::Task<void> KSession::signIn(QString token, kjson::Object user)
     if (m_ephemeral)
         throw std::logic_error("QA sessions cannot persist a login");
     QPointer guard(this);
+    const Parts before = parts();
     const std::optional<QString> previousToken = m_token;
     const kjson::Object previousUser = m_user;
     m_token = token;
@@ -177,7 +156,7 @@ QCoro::Task<void> KSession::signIn(QString token, kjson::Object user)
     if (!guard)
         co_return;
     KPrefs::instance().setString(kLastNameKey, displayName());
-    Q_EMIT changed();
+    notifySince(before);
 }
 
 QCoro::Task<void> KSession::signOut()
@@ -187,16 +166,18 @@ QCoro::Task<void> KSession::signOut()
         co_await KSnapshot::clearCurrent();
         if (!guard)
             co_return;
+        const Parts before = parts();
         m_token.reset();
         m_user = {};
         m_permissions.clear();
-        Q_EMIT changed();
+        notifySince(before);
         co_return;
     }
 
     co_await VelmailKit::signOut();
     if (!guard)
         co_return;
+    const Parts before = parts();
     m_token.reset();
     m_user = {};
     m_permissions.clear();
@@ -223,13 +204,14 @@ QCoro::Task<void> KSession::signOut()
     co_await KSnapshot::clearAll();
     if (!guard)
         co_return;
-    Q_EMIT changed();
+    notifySince(before);
     if (failure)
         std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> KSession::setLang(QString code)
 {
+    const Parts before = parts();
     if (code.isEmpty()) {
         m_followsDevice = true;
         m_lang = deviceLanguage();
@@ -241,17 +223,36 @@ QCoro::Task<void> KSession::setLang(QString code)
         if (!m_ephemeral)
             KPrefs::instance().setString(kLangKey, code);
     }
-    Q_EMIT changed();
+    notifySince(before);
     co_return;
 }
 
 void KSession::applyEphemeral(const QString &token, const kjson::Object &user, const QString &lang)
 {
+    const Parts before = parts();
     m_ephemeral = true;
     m_token = token;
     m_user = user;
     if (!lang.isEmpty())
         m_lang = lang;
     m_loaded = true;
+    notifySince(before);
+}
+
+KSession::Parts KSession::parts() const
+{
+    return {m_token, m_user, m_permissions, m_lang, m_followsDevice};
+}
+
+void KSession::notifySince(const Parts &before)
+{
+    if (before.token != m_token)
+        Q_EMIT tokenChanged();
+    if (before.user != m_user)
+        Q_EMIT userChanged();
+    if (before.permissions != m_permissions)
+        Q_EMIT permissionsChanged();
+    if (before.lang != m_lang || before.followsDevice != m_followsDevice)
+        Q_EMIT langChanged();
     Q_EMIT changed();
 }

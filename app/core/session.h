@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/json.h"
 
 #include <QHash>
@@ -15,18 +17,16 @@
 /// The signed-in user as the whole program sees it: bearer token, user record, permissions
 /// and interface language. Loaded once at start from the secure store and the preferences,
 /// written at sign-in, wiped at sign-out. Created by the composition root; UI thread.
-/// Asynchronous operations notify (`changed()`) as their last step.
-class KSession final : public QObject {
+/// Asynchronous operations notify as their last step: a signal for each part that changed
+/// (token, user, permissions, language), then `changed()`.
+class KSession final : public QObject, public KSingleInstance<KSession> {
     Q_OBJECT
 public:
     /// Clears the picture disk cache at sign-out; failures are ignored.
     using CacheClearHook = std::function<QCoro::Task<void>()>;
 
-    explicit KSession(QObject *parent = nullptr);
-    ~KSession() override;
-
-    [[nodiscard]] static KSession &instance();
-    [[nodiscard]] static bool hasInstance();
+    explicit KSession(QObject *parent = nullptr) : QObject(parent) {}
+    ~KSession() override = default;
 
     /// The seven interface languages, in storage form.
     [[nodiscard]] static bool isLanguage(const QString &code);
@@ -71,9 +71,31 @@ public:
     static void setCacheClearHook(CacheClearHook hook);
 
 Q_SIGNALS:
+    /// The bearer token came, went or was replaced.
+    void tokenChanged();
+    /// The user record changed (sign-in, sign-out, load, QA session).
+    void userChanged();
+    /// The granted permissions changed.
+    void permissionsChanged();
+    /// The interface language changed, or whether it follows the device.
+    void langChanged();
+    /// After every operation, once the finer signals of what it changed are out. For
+    /// listeners that depend on the whole session (or on `loaded`/`ephemeral`).
     void changed();
 
 private:
+    /// What the finer signals compare.
+    struct Parts {
+        std::optional<QString> token;
+        kjson::Object user;
+        QHash<QString, bool> permissions;
+        QString lang;
+        bool followsDevice = false;
+    };
+    [[nodiscard]] Parts parts() const;
+    /// Emits the finer signal of every part that differs from `before`, then `changed()`.
+    void notifySince(const Parts &before);
+
     std::optional<QString> m_token;
     kjson::Object m_user;
     QHash<QString, bool> m_permissions;

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QObject>
 
 /// Tells the root view that the session or the workspace became unusable. The first signal
 /// sets `expired` and notifies; further signals are ignored until `reset`, so a burst of
 /// failing requests ends the session once. Created by the composition root; UI thread.
-class KSessionExpiryBus final : public QObject {
+class KSessionExpiryBus final : public QObject, public KSingleInstance<KSessionExpiryBus> {
     Q_OBJECT
 public:
-    explicit KSessionExpiryBus(QObject *parent = nullptr);
-    ~KSessionExpiryBus() override;
-
-    [[nodiscard]] static KSessionExpiryBus &instance();
-    [[nodiscard]] static bool hasInstance();
+    explicit KSessionExpiryBus(QObject *parent = nullptr) : QObject(parent) {}
+    ~KSessionExpiryBus() override = default;
 
     [[nodiscard]] bool expired() const { return m_expired; }
     /// Whether the login screen should say that the session expired.

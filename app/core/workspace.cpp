@@ -1,5 +1,6 @@
 #include "core/workspace.h"
 
+#include "core/host_rules.h"
 #include "core/secure_box.h"
 
 #include "brisel_build_config.h"
@@ -10,8 +11,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcWorkspace, "brisel.workspace")
-
-KWorkspaceStore *s_workspaceStore = nullptr;
 
 const QString kStoreKey = QStringLiteral("brisel_workspace");
 
@@ -44,12 +43,6 @@ bool KWorkspace::isCore() const
     return m_key == QLatin1String("velmar");
 }
 
-bool KWorkspace::isMakerHost(const QString &host)
-{
-    return host == coreHost() ||
-           host.endsWith(QLatin1Char('.') + QString::fromUtf8(brisel::build::kMakerDomain));
-}
-
 bool KWorkspace::isAllowedHost(const QString &text, bool customDomain)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-z0-9.-]+\\.[a-z]{2,}$"));
@@ -59,7 +52,7 @@ bool KWorkspace::isAllowedHost(const QString &text, bool customDomain)
         return false;
     if (!pattern.match(host).hasMatch())
         return false;
-    return isMakerHost(host) || customDomain;
+    return KHostRules::isMakerWorkspaceHost(host) || customDomain;
 }
 
 std::optional<KWorkspace> KWorkspace::fromJson(const kjson::Value &json)
@@ -75,7 +68,7 @@ std::optional<KWorkspace> KWorkspace::fromJson(const kjson::Value &json)
         return core();
     const kjson::Value *name = kjson::at(json, "name");
     const QString displayName = (!name || name->is_null()) ? key : kjson::str(name);
-    return KWorkspace(key, displayName, host, customRequest && !isMakerHost(host));
+    return KWorkspace(key, displayName, host, customRequest && !KHostRules::isMakerWorkspaceHost(host));
 }
 
 std::optional<KWorkspace> KWorkspace::fromLookup(const kjson::Value &json)
@@ -91,7 +84,7 @@ std::optional<KWorkspace> KWorkspace::fromLookup(const kjson::Value &json)
     if (const kjson::Value *name = kjson::at(json, "name"))
         object["name"] = *name;
     object["host"] = kjson::jstr(host);
-    object["custom"] = !isMakerHost(host);
+    object["custom"] = !KHostRules::isMakerWorkspaceHost(host);
     return fromJson(object);
 }
 
@@ -126,25 +119,6 @@ kjson::Object KWorkspace::toJson() const
 
 KWorkspaceStore::KWorkspaceStore(QObject *parent) : QObject(parent), m_workspace(KWorkspace::core())
 {
-    if (!s_workspaceStore)
-        s_workspaceStore = this;
-}
-
-KWorkspaceStore::~KWorkspaceStore()
-{
-    if (s_workspaceStore == this)
-        s_workspaceStore = nullptr;
-}
-
-KWorkspaceStore &KWorkspaceStore::instance()
-{
-    Q_ASSERT_X(s_workspaceStore, "KWorkspaceStore::instance", "no composition root");
-    return *s_workspaceStore;
-}
-
-bool KWorkspaceStore::hasInstance()
-{
-    return s_workspaceStore != nullptr;
 }
 
 QCoro::Task<void> KWorkspaceStore::load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/json.h"
 
 #include <QObject>
@@ -19,8 +21,6 @@ public:
     /// Whether a host may serve a workspace: a well-formed name that is the core host or lies
     /// under the maker's domain, or any well-formed name when `customDomain` allows it.
     [[nodiscard]] static bool isAllowedHost(const QString &host, bool customDomain = false);
-    /// True for the core host or a host ending in "." + the maker's domain (already normalised).
-    [[nodiscard]] static bool isMakerHost(const QString &normalisedHost);
 
     /// From the stored form {"key","name","host","custom"}; nothing when unusable.
     [[nodiscard]] static std::optional<KWorkspace> fromJson(const kjson::Value &json);
@@ -52,14 +52,11 @@ private:
 /// Holds the current workspace and keeps it in the secure store under "brisel_workspace".
 /// Starts as the core workspace. Created by the composition root; UI thread. `KConfig` and
 /// `KApi` read it at every call; `changed()` tells the screens that follow it.
-class KWorkspaceStore final : public QObject {
+class KWorkspaceStore final : public QObject, public KSingleInstance<KWorkspaceStore> {
     Q_OBJECT
 public:
     explicit KWorkspaceStore(QObject *parent = nullptr);
-    ~KWorkspaceStore() override;
-
-    [[nodiscard]] static KWorkspaceStore &instance();
-    [[nodiscard]] static bool hasInstance();
+    ~KWorkspaceStore() override = default;
 
     [[nodiscard]] const KWorkspace &current() const { return m_workspace; }
 

@@ -72,12 +72,6 @@ bool onWayland()
 
 } // namespace
 
-KWindowState &KWindowState::instance()
-{
-    static auto *state = new KWindowState;
-    return *state;
-}
-
 KWindowPlacement KWindowState::windowBoundsFor(const QList<QRect> &areas,
                                                const std::optional<QString> &saved, bool maximized)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,11 +30,12 @@ struct KWindowPlacement {
 /// each move or resize, reports focus changes, and turns a close request into a shutdown that
 /// flushes, saves and only then closes the window (the program quits with its last window).
 ///
-/// One process-wide instance, created on first use and never destroyed; UI thread. The
+/// Owned by the composition root (`KServices`); UI thread. The
 /// shutdown is a coroutine started by the close request and not awaited by anyone.
-class KWindowState final : public QObject {
+class KWindowState final : public QObject, public KSingleInstance<KWindowState> {
     Q_OBJECT
 public:
+    KWindowState() = default;
     /// What the shutdown and the focus reports call out to; empty members do nothing.
     struct Hooks {
         std::function<void(bool inFront)> foreground;
@@ -44,8 +47,6 @@ public:
     static constexpr const char kBoundsKey[] = "brisel_window_bounds";
     static constexpr const char kMaximizedKey[] = "brisel_window_maximized";
     static constexpr std::chrono::milliseconds kSaveDelay{600};
-
-    [[nodiscard]] static KWindowState &instance();
 
     /// The frame to open with, from the work areas (primary screen first, never empty), the
     /// saved bounds text ("left,top,width,height") and the saved maximised flag. Pure.
@@ -70,7 +71,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    KWindowState() = default;
     void scheduleSave();
     void saveDuringWork();
     /// Writes the maximised flag and, for a normal window, its frame.

@@ -1,12 +1,11 @@
 #include "foundation/parcel_tiles.h"
 
-#include "brisel_build_config.h"
+#include "core/config.h"
 
 KTileLayer parcelTileLayer()
 {
     KTileLayer layer;
-    layer.urlTemplate = QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost) +
-                        QStringLiteral("/api/maps/parcels.php?z={z}&x={x}&y={y}&r=2");
+    layer.urlTemplate = KConfig::parcelTiles() + QStringLiteral("?z={z}&x={x}&y={y}&r=2");
     layer.userAgentPackage = QStringLiteral("com.velmar.brisel");
     layer.minZoom = 16;
     layer.maxZoom = 22;

@@ -1,6 +1,7 @@
 #include "foundation/store_update.h"
 
 #include "brisel_build_config.h"
+#include "core/config.h"
 #include "core/http_transport.h"
 
 #include <QRegularExpression>
@@ -48,8 +49,7 @@ KAppUpdate &KAppUpdate::instance()
 
 QCoro::Task<std::optional<KStoreUpdate>> KAppUpdate::fetchStore()
 {
-    QUrl url(QStringLiteral("https://") + QString::fromUtf8(brisel::build::kCoreHost) +
-             QStringLiteral("/api/public/app_update.php"));
+    QUrl url(KConfig::appUpdate());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("app"), QStringLiteral("brisel-android"));
     query.addQueryItem(QStringLiteral("dist"), QStringLiteral("dmg"));
@@ -59,7 +59,7 @@ QCoro::Task<std::optional<KStoreUpdate>> KAppUpdate::fetchStore()
     request.headers = {{"Accept", "application/json"}};
     request.connectTimeout = std::chrono::seconds(15);
     request.receiveTimeout = std::chrono::seconds(20);
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok())
         throw std::runtime_error("app_update: " + response.errorText.toStdString());
     if (response.body.trimmed().isEmpty())

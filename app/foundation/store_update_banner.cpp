@@ -26,7 +26,7 @@ KStoreUpdateBanner::KStoreUpdateBanner(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("store-update-banner"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(&KSession::instance(), &KSession::changed, this, &KStoreUpdateBanner::rebuild);
+    connect(&KSession::instance(), &KSession::langChanged, this, &KStoreUpdateBanner::rebuild);
     rebuild();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/wiki.h"
 
+#include "core/config.h"
 #include "core/session.h"
 #include "nav/screen_registry.h"
 
@@ -24,7 +25,7 @@ const KWikiConfig &wiki()
     static const KWikiConfig config = [] {
         KWikiConfig c;
         c.appKey = QStringLiteral("brisel");
-        c.endpoint = KConfig::coreBaseUrl() + QStringLiteral("/api/wiki/v1.php");
+        c.endpoint = KConfig::wikiApi();
         c.headers = &KConfig::credentialHeaders;
         c.language = []() -> std::optional<QString> {
             if (!KSession::hasInstance() || KSession::instance().followsDevice())

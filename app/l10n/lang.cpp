@@ -23,6 +23,16 @@ QString KLang::baseCode(const QString &code)
     return QStringLiteral("en");
 }
 
+QString KLang::isoCode(const QString &code)
+{
+    return code == u"jp" ? QStringLiteral("ja") : code;
+}
+
+QString KLang::ownCode(const QString &code)
+{
+    return code == u"ja" ? QStringLiteral("jp") : code;
+}
+
 std::optional<QString> KLang::fromIso(const QString &text)
 {
     const QString iso = text.toLower().trimmed().replace(u'_', u'-');
@@ -57,7 +67,7 @@ QLocale KLang::locale(const QString &code)
 
 QString KLang::casesName(const QString &code)
 {
-    if (code == u"jp" || code == u"ja")
+    if (ownCode(code) == u"jp")
         return QStringLiteral("業務管理");
     if (code == u"pt" || code == u"es")
         return QStringLiteral("Casos");

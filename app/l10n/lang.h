@@ -20,6 +20,10 @@ public:
     /// True for the languages whose texts are partly derived: "tl", "zh", "vi", "es".
     [[nodiscard]] static bool isExtra(const QString &code);
     /// "pt", "jp" and "en" unchanged; every other code gives "en".
+    /// The ISO form of a code: "ja" for the program's "jp", every other code unchanged.
+    [[nodiscard]] static QString isoCode(const QString &code);
+    /// The program's form of a code: "jp" for the ISO "ja", every other code unchanged.
+    [[nodiscard]] static QString ownCode(const QString &code);
     [[nodiscard]] static QString baseCode(const QString &code);
     /// The program's code for an ISO language or locale name ("ja-JP" → "jp", "fil_PH" → "tl"),
     /// or nothing for a language the program does not speak.

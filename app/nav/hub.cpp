@@ -9,6 +9,7 @@
 #include "nav/route_values.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <QCoro/QCoroSignal>
 
@@ -79,12 +80,6 @@ Q_SIGNALS:
     void finished();
 };
 
-KHub &KHub::instance()
-{
-    static KHub *hub = new KHub;
-    return *hub;
-}
-
 QCoro::Task<void> KHub::refresh()
 {
     std::shared_ptr<Load> load = m_pending;
@@ -99,18 +94,28 @@ QCoro::Task<void> KHub::refresh()
 
 QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
 {
+    // The hub goes with its composition root; a load it started may still be waiting then.
+    QPointer<KHub> guard(this);
     const int generation = m_generation;
     bool failed = false;
     try {
         if (!m_loaded) {
             const std::optional<kjson::Object> cached = co_await KSnapshot::read(kSnapshotName);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
             if (m_generation == generation && cached && !m_loaded && take(*cached, false))
                 Q_EMIT changed();
         }
         if (m_generation == generation) {
             kjson::Object query;
-            query["ui_rev"] = 71;
+            query["ui_rev"] = KConfig::kUiRevision;
             const kjson::Object answer = co_await KApi::instance().get(KConfig::modules(), query);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
             if (m_generation == generation) {
                 if (take(answer, true)) {
                     Q_EMIT changed();
@@ -131,6 +136,10 @@ QCoro::Task<void> KHub::runLoad(std::shared_ptr<Load> load)
     } catch (...) {
         KErrorHook::report(QStringLiteral("loading the module hub"), std::current_exception());
         failed = true;
+    }
+    if (!guard) {
+        load->finish();
+        co_return;
     }
     if (failed && m_generation == generation) {
         m_clockButton = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/json.h"
 
 #include <QHash>
@@ -16,13 +18,13 @@
 /// the mobile shell shows the clock-in button and the user has the chat product. Loaded from
 /// "modules.php", shown first from the page snapshot "modules".
 ///
-/// Created on first use, never destroyed; UI thread. Observers follow `changed()` (with a
+/// Owned by the composition root (`KServices`); UI thread. Observers follow `changed()` (with a
 /// context object). `refresh` never throws; concurrent calls share one load. `clear` (sign-out)
 /// drops whatever a load still in flight brings back.
-class KHub final : public QObject {
+class KHub final : public QObject, public KSingleInstance<KHub> {
     Q_OBJECT
 public:
-    [[nodiscard]] static KHub &instance();
+    KHub() = default;
 
     [[nodiscard]] const QList<kjson::Object> &modules() const { return m_modules; }
     [[nodiscard]] const QHash<QString, qint64> &badges() const { return m_badges; }
@@ -55,7 +57,6 @@ Q_SIGNALS:
 
 private:
     class Load;
-    KHub() = default;
     QCoro::Task<void> runLoad(std::shared_ptr<Load> load);
     /// Applies an answer; false (and nothing applied) when its shape is wrong.
     bool take(const kjson::Object &answer, bool clock);

@@ -3,6 +3,7 @@
 #include "core/session.h"
 #include "dadi/dadi_routes.h"
 #include "kits/tv_overlays/ai_screen_tv.h"
+#include "l10n/lang.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/modules.h"
@@ -181,12 +182,6 @@ std::optional<NativeScreen> nativeForWebUrl(const QString &link)
 }
 
 } // namespace
-
-KNav &KNav::instance()
-{
-    static KNav *nav = new KNav;
-    return *nav;
-}
 
 void KNav::setRootNavigator(KNavigator *navigator)
 {
@@ -369,8 +364,12 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
         }
     } else if (key == u"ticket") {
         if (!params.webUrl.isEmpty() && in.number("id") >= 1) {
-            if (!KHub::instance().loaded())
+            if (!KHub::instance().loaded()) {
+                QPointer<KNav> guard(this);
                 co_await KHub::instance().refresh();
+                if (!guard)
+                    co_return QVariant();
+            }
             if (!KHub::instance().has(QStringLiteral("tickets"))) {
                 kOpenWeb(params.webUrl);
                 co_return QVariant();
@@ -383,8 +382,12 @@ QCoro::Task<QVariant> KNav::openKey(QString key, QString routeArg, KOpenParams p
         }
     } else if (key == u"schedule_poll") {
         const qint64 poll = id >= 1 ? id : in.number("id");
-        if (!KHub::instance().loaded())
+        if (!KHub::instance().loaded()) {
+            QPointer<KNav> guard(this);
             co_await KHub::instance().refresh();
+            if (!guard)
+                co_return QVariant();
+        }
         if (poll >= 1 && KHub::instance().has(QStringLiteral("calendar"))) {
             kjson::Object values;
             values["poll"] = poll;
@@ -624,8 +627,7 @@ QCoro::Task<QVariant> KNav::openPresentation(kjson::Object args, QString url)
     QString lang = in.text("screen_lang");
     if (lang.isEmpty())
         lang = in.text("tv_lang");
-    if (lang == u"ja")
-        lang = QStringLiteral("jp");
+    lang = KLang::ownCode(lang);
     QString deck = in.text("deck");
     if (deck.isEmpty())
         deck = presentationDeckFromUrl(url).value_or(QStringLiteral("dx"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/json.h"
 
 #include <QObject>
@@ -28,21 +30,20 @@ struct KOpenParams {
 /// hub tiles, notifications, search hits, web links and QR codes end in `push`, `open` or
 /// `openNotice`. It also holds the navigators and the tab callbacks that the shells register.
 ///
-/// Created on first use, never destroyed; UI thread. The operations are coroutines that
+/// Owned by the composition root (`KServices`); UI thread. The operations are coroutines that
 /// complete when the opened screen is closed (with its pop result), or at once when they
 /// switched tabs, handed a link to the system or opened nothing. They never throw: an unknown
 /// route opens the notifications screen. Calls may overlap; each pushes on the navigator that
 /// is active when its screen is chosen.
-class KNav final : public QObject {
+class KNav final : public QObject, public KSingleInstance<KNav> {
     Q_OBJECT
 public:
+    KNav() = default;
     using TabSwitch = std::function<void(int tab)>;
     using NewTabOpener = std::function<void(const QString &route, const KOpenParams &params)>;
 
     /// Tab indices passed to `goToTab`.
     enum Tab { HomeTab = 0, AttendanceTab = 1, TasksTab = 2, ReportsTab = 3 };
-
-    [[nodiscard]] static KNav &instance();
 
     // Registration by the root view and the shells.
     /// The application's top-level navigator (the root view sets it once it exists).
@@ -89,7 +90,6 @@ public:
     [[nodiscard]] static std::optional<QString> habitPageOfClass(const QString &className);
 
 private:
-    KNav() = default;
     QCoro::Task<QVariant> pushNamed(QWidget *screen, QString key);
     QCoro::Task<QVariant> openKey(QString key, QString routeArg, KOpenParams params);
     QCoro::Task<QVariant> openWeb(KOpenParams params);

@@ -15,6 +15,7 @@
 #include "ui/runtime/snack_bar.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -33,12 +34,6 @@ std::optional<QUrl> parse(const QString &text)
 }
 
 } // namespace
-
-KQrLinks &KQrLinks::instance()
-{
-    static KQrLinks *links = new KQrLinks;
-    return *links;
-}
 
 bool KQrLinks::isQrLink(const QUrl &link)
 {
@@ -85,12 +80,18 @@ QCoro::Task<void> KQrLinks::flush()
 QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
 {
     snack(S::t(QStringLiteral("ql_opening")));
+    // The links go with their composition root, possibly while the server still answers.
+    QPointer<KQrLinks> guard(this);
     kjson::Object answer;
     try {
         KMultipartForm form;
         form.addField(QStringLiteral("code"), code);
         answer = co_await KApi::instance().postMultipart(KConfig::qrIdentify(), form);
+        if (!guard)
+            co_return;
     } catch (const KApiError &error) {
+        if (!guard)
+            co_return;
         if (error.status() == 401) {
             m_pending = link;
             co_return;
@@ -99,6 +100,8 @@ QCoro::Task<void> KQrLinks::openCode(QString code, std::optional<QUrl> link)
         co_return;
     } catch (...) {
         KErrorHook::report(QStringLiteral("identifying a QR code"), std::current_exception());
+        if (!guard)
+            co_return;
         failure(code, link, QString());
         co_return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -13,12 +15,12 @@
 /// scanned while nobody is signed in waits (only the newest) until the shell calls `flush`
 /// after sign-in.
 ///
-/// Created on first use, never destroyed; UI thread. The operations never throw: failures end
+/// Owned by the composition root (`KServices`); UI thread. The operations never throw: failures end
 /// on the QR failure page, and an expired session keeps the link for the next `flush`.
-class KQrLinks final : public QObject {
+class KQrLinks final : public QObject, public KSingleInstance<KQrLinks> {
     Q_OBJECT
 public:
-    [[nodiscard]] static KQrLinks &instance();
+    KQrLinks() = default;
 
     /// Whether a link is one of the product's printed QR links.
     [[nodiscard]] static bool isQrLink(const QUrl &link);
@@ -33,7 +35,6 @@ public:
     [[nodiscard]] const std::optional<QUrl> &pending() const { return m_pending; }
 
 private:
-    KQrLinks() = default;
     QCoro::Task<void> openCode(QString code, std::optional<QUrl> link);
     void failure(const QString &code, const std::optional<QUrl> &link, const QString &message);
     void snack(const QString &text);

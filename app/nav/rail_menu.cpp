@@ -1,11 +1,5 @@
 #include "nav/rail_menu.h"
 
-KRailMenu &KRailMenu::instance()
-{
-    static auto *menu = new KRailMenu;
-    return *menu;
-}
-
 void KRailMenu::setEnabled(bool enabled)
 {
     if (m_enabled == enabled)

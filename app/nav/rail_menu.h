@@ -1,16 +1,18 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QObject>
 
 #include <QCoro/QCoroTask>
 
 /// The side-rail menu the server may switch on for a workspace. Until the menus are loaded
 /// from the server it stays off; tests switch it on to see the shell's rail layouts.
-/// Created on first use, never destroyed; UI thread. Observers follow `changed()`.
-class KRailMenu final : public QObject {
+/// Owned by the composition root (`KServices`); UI thread. Observers follow `changed()`.
+class KRailMenu final : public QObject, public KSingleInstance<KRailMenu> {
     Q_OBJECT
 public:
-    [[nodiscard]] static KRailMenu &instance();
+    KRailMenu() = default;
 
     [[nodiscard]] bool enabled() const { return m_enabled; }
     /// Switches the rail (tests); notifies on a change.
@@ -22,6 +24,5 @@ Q_SIGNALS:
     void changed();
 
 private:
-    KRailMenu() = default;
     bool m_enabled = false;
 };

@@ -1,5 +1,7 @@
 #include "nav/screen_registry.h"
 
+#include "ui/kit/kit_label.h"
+
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -25,14 +27,6 @@ QString textOf(const kjson::Value &value)
     if (value.is_null())
         return QStringLiteral("null");
     return kjson::str(&value);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -74,14 +68,14 @@ KPlaceholderPage::KPlaceholderPage(const QString &className, kjson::Object value
     setObjectName(className);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
-    auto *title = plainLabel(className, this);
+    auto *title = kPlainLabel(className, this);
     title->setObjectName(QStringLiteral("placeholder-class"));
     QFont font = title->font();
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
     for (const auto &entry : m_values)
-        layout->addWidget(plainLabel(
+        layout->addWidget(kPlainLabel(
             kjson::qstr(entry.key()) + QStringLiteral(" = ") + textOf(entry.value()), this));
     for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
         auto *button = new QPushButton(it.key(), this);
@@ -105,7 +99,7 @@ KTitledPage::KTitledPage(const QString &title, QWidget *content, QWidget *parent
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = plainLabel(title, this);
+    auto *bar = kPlainLabel(title, this);
     bar->setObjectName(QStringLiteral("page-title"));
     QFont font = bar->font();
     font.setBold(true);

@@ -2,6 +2,7 @@
 
 #include "brisel_build_config.h"
 #include "core/config.h"
+#include "core/host_rules.h"
 #include "core/workspace.h"
 #include "nav/route_values.h"
 
@@ -88,22 +89,17 @@ bool webScheme(const QUrl &url)
     return scheme == u"https" || scheme == u"http";
 }
 
-int defaultPort(const QString &scheme)
-{
-    return scheme.compare(u"http", Qt::CaseInsensitive) == 0 ? 80 : 443;
-}
-
 bool passesHostRule(const QUrl &link)
 {
     const QUrl base(KConfig::baseUrl());
     const QString linkScheme = link.scheme().isEmpty() ? base.scheme() : link.scheme();
-    const int linkPort = link.port(defaultPort(linkScheme));
+    const int linkPort = link.port(KHostRules::defaultPort(linkScheme));
     const QString linkHost = link.host().toLower();
     if (base.host().toLower() == QLatin1String(brisel::build::kCoreHost) &&
         linkHost == QLatin1String(brisel::build::kMakerDomain) &&
-        link.path().startsWith(u"/system/") && linkPort == defaultPort(linkScheme))
+        link.path().startsWith(u"/system/") && linkPort == KHostRules::defaultPort(linkScheme))
         return true;
-    return linkHost == base.host().toLower() && linkPort == base.port(defaultPort(base.scheme()));
+    return linkHost == base.host().toLower() && linkPort == base.port(KHostRules::defaultPort(base.scheme()));
 }
 
 WebNativeRoute route(const char *key, qint64 id = 0, kjson::Object args = {})

@@ -2,10 +2,12 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "kits/notify/push_texts.h"
+#include "kits/whats_new/controller.h"
 #include "kits/whats_new/history_screen.h"
 #include "kits/whats_new/strings.h"
 #include "l10n/s.h"
@@ -16,6 +18,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -26,15 +29,6 @@
 Q_LOGGING_CATEGORY(lcAccount, "brisel.account")
 
 namespace {
-
-QLabel *plainLabel(const QString &text, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QPushButton *rowButton(const QString &text, const char *name, QWidget *parent)
 {
@@ -47,14 +41,14 @@ QPushButton *rowButton(const QString &text, const char *name, QWidget *parent)
 void pushPage(QWidget *page)
 {
     if (KNav::instance().rootNavigator())
-        KNav::instance().push(page);
+        kDetach(KNav::instance().push(page), QStringLiteral("opening a profile page"));
     else
         delete page;
 }
 
 } // namespace
 
-KAccountPage::KAccountPage(QWidget *parent) : QWidget(parent)
+KAccountPage::KAccountPage(QWidget *parent) : KScreen(parent)
 {
     setObjectName(QStringLiteral("ProfileScreen"));
     const QString iso = brisel::briselIntroIso(KSession::instance().lang());
@@ -63,12 +57,18 @@ KAccountPage::KAccountPage(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
     layout->setSpacing(KTheme::kSpaceM);
 
-    QLabel *name = plainLabel(KSession::instance().displayName(), "account_name", this);
-    KTheme::setRole(name, KTheme::Type::Title);
-    layout->addWidget(name);
-    layout->addWidget(plainLabel(KWorkspaceStore::instance().current().name(), "account_workspace", this));
+    m_name = kPlainLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("account_name"));
+    KTheme::setRole(m_name, KTheme::Type::Title);
+    layout->addWidget(m_name);
+    m_workspace = kPlainLabel(QString(), this);
+    m_workspace->setObjectName(QStringLiteral("account_workspace"));
+    layout->addWidget(m_workspace);
+    showAccount();
 
-    layout->addWidget(plainLabel(S::t(QStringLiteral("ts_title")), "account_text_size", this));
+    QLabel *textSize = kPlainLabel(S::t(QStringLiteral("ts_title")), this);
+    textSize->setObjectName(QStringLiteral("account_text_size"));
+    layout->addWidget(textSize);
     layout->addWidget(new KTextScalePicker(QStringLiteral("Ctrl"), this));
 
     QPushButton *notifications =
@@ -81,14 +81,29 @@ KAccountPage::KAccountPage(QWidget *parent) : QWidget(parent)
     QPushButton *notes =
         rowButton(WhatsNewStrings(iso).t(QStringLiteral("screen")), "account_whats_new", this);
     connect(notes, &QPushButton::clicked, this,
-            [] { pushPage(new VelmarWhatsNewScreen(&brisel::whatsNew())); });
+            [] { pushPage(new VelmarWhatsNewScreen(&VelmarWhatsNew::instance())); });
     layout->addWidget(notes);
 
     layout->addStretch(1);
     m_signOut = rowButton(S::t(QStringLiteral("profile_logout")), "profile_logout", this);
     m_signOut->setProperty("kind", QStringLiteral("danger"));
-    connect(m_signOut, &QPushButton::clicked, this, [this] { onSignOut(); });
+    connect(m_signOut, &QPushButton::clicked, this,
+            [this] { kDetach(onSignOut(), QStringLiteral("signing out")); });
     layout->addWidget(m_signOut);
+}
+
+void KAccountPage::showAccount()
+{
+    m_name->setText(KSession::instance().displayName());
+    m_workspace->setText(KWorkspaceStore::instance().current().name());
+}
+
+QCoro::Task<void> KAccountPage::load(KLoadTicket ticket)
+{
+    // Everything shown is local: the load only reads it again.
+    if (ticket)
+        showAccount();
+    co_return;
 }
 
 QCoro::Task<void> KAccountPage::onSignOut()

@@ -79,7 +79,7 @@ QPointer<KSession> s_textScaleSession;
 
 QString briselIntroIso(const QString &code)
 {
-    return code == QLatin1String("jp") ? QStringLiteral("ja") : code;
+    return KLang::isoCode(code);
 }
 
 QString briselIntroLang(const QString &deviceLocale)
@@ -103,20 +103,6 @@ QCoro::Task<void> initializeReportProblem()
 VelmarReportConfig reportConfig()
 {
     return briselReportConfig();
-}
-
-VelmarWhatsNew &whatsNew()
-{
-    static const bool languageSet = [] {
-        VelmarWhatsNew::setApplicationLanguage([]() -> std::optional<QString> {
-            if (!KSession::hasInstance() || KSession::instance().followsDevice())
-                return std::nullopt;
-            return KSession::instance().lang();
-        });
-        return true;
-    }();
-    Q_UNUSED(languageSet);
-    return VelmarWhatsNew::application();
 }
 
 QString startFailureCode(std::exception_ptr error)
@@ -230,7 +216,7 @@ QCoro::Task<void> KAppStart::runBootstrap(std::shared_ptr<VelmarIntroProgress> p
     kEnsureBackButtonRouting();
     progress->report(0.2);
     if (!m_qaShot)
-        whatsNew().prime();
+        VelmarWhatsNew::instance().prime();
     progress->report(0.4);
     if (m_qaShot) {
         co_await KQaShot::instance().prepare();

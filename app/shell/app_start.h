@@ -17,7 +17,6 @@
 #include <memory>
 
 class QMainWindow;
-class VelmarWhatsNew;
 
 namespace brisel {
 
@@ -32,8 +31,6 @@ namespace brisel {
 QCoro::Task<void> initializeReportProblem();
 /// A new problem-report configuration from the session as it is now.
 [[nodiscard]] VelmarReportConfig reportConfig();
-/// The program's what's-new controller (application key "brisel").
-[[nodiscard]] VelmarWhatsNew &whatsNew();
 
 /// The short code of a start-up failure, as a QA run logs it: the QA error's own code, the API
 /// error's code (or "http_<status>"), else the exception's type name.

@@ -6,6 +6,7 @@
 #include "desktop/desktop_updater.h"
 #include "desktop/qa_shot.h"
 #include "desktop/work_habits.h"
+#include "kits/whats_new/controller.h"
 #include "kits/whats_new/gate.h"
 #include "l10n/lang.h"
 #include "nav/hub.h"
@@ -149,7 +150,7 @@ QWidget *BriselApp::buildHome(Home home)
     }
     QWidget *shell = new KMobileShell;
     if (!KQaShot::instance().enabled())
-        shell = new VelmarWhatsNewGate(&brisel::whatsNew(), shell, kWhatsNewDelay);
+        shell = new VelmarWhatsNewGate(&VelmarWhatsNew::instance(), shell, kWhatsNewDelay);
     return new WorkHabitsNotice(KSession::instance().lang(), shell);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/session.h"
 #include "desktop/desktop_notify.h"
 #include "desktop/desktop_window.h"
@@ -115,7 +116,7 @@ QWidget *titledPage(const QString &titleKey, QWidget *content)
 {
     auto *page = new KTitledPage(S::t(titleKey), content);
     if (auto *title = page->findChild<QLabel *>(QStringLiteral("page-title"))) {
-        QObject::connect(&KSession::instance(), &KSession::changed, title,
+        QObject::connect(&KSession::instance(), &KSession::langChanged, title,
                          [title, titleKey] { title->setText(S::t(titleKey)); });
     }
     return page;
@@ -243,19 +244,19 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     // menus; the rest after the first frame.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive)
-            KHub::instance().refresh();
+            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
     });
     KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
     BriselWorkHabits::instance().selectMobile(HabitPage::home);
     connect(&KHub::instance(), &KHub::changed, this, &KMobileShell::rebuild);
-    connect(&KSession::instance(), &KSession::changed, this, &KMobileShell::onSession);
+    connect(&KSession::instance(), &KSession::langChanged, this, &KMobileShell::onSession);
     connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
     if (!qaShot())
         KDoorbell::start();
-    KHub::instance().refresh();
-    loadMenu();
+    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+    kDetach(loadMenu(), QStringLiteral("loading the menu"));
     if (!qaShot())
-        KRailMenu::instance().refresh();
+        kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
 
     rebuildPages();
     rebuild();
@@ -277,7 +278,7 @@ void KMobileShell::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         startPush();
         if (!qaShot())
-            KQrLinks::instance().flush();
+            kDetach(KQrLinks::instance().flush(), QStringLiteral("opening a kept QR link"));
     });
 }
 
@@ -535,7 +536,8 @@ void KMobileShell::openProfile()
         return;
     QWidget *page =
         titledPage(QStringLiteral("profile_title"), KScreenRegistry::make(QStringLiteral("ProfileScreen")));
-    KNav::instance().push(page, habitPageName(HabitPage::profile));
+    kDetach(KNav::instance().push(page, habitPageName(HabitPage::profile)),
+            QStringLiteral("opening the profile"));
 }
 
 QCoro::Task<void> KMobileShell::openSearch()

@@ -27,7 +27,7 @@ QCoro::Task<KHttpResponse> defaultFetch(QString url, KMediaHeaders headers)
     request.connectTimeout = kFetchConnect;
     request.receiveTimeout = kFetchAnswer;
     request.maxBodyBytes = kFetchMaxBytes;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(std::move(request));
+    const KHttpResponse response = co_await KHttpTransport::instance().send(std::move(request));
     co_return response;
 }
 

@@ -3,7 +3,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"

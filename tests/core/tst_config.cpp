@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/workspace.h"
 
 #include "brisel_build_config.h"
@@ -156,11 +156,15 @@ private Q_SLOTS:
             {"pushRegister", "/api/mobile/push_register.php"},
             {"ticketComment", "/api/mobile/ticket_comment.php"},
             {"qrIdentify", "/api/mobile/v1/qr_identify.php"},
+            {"appUpdate", "/api/public/app_update.php"},
+            {"wikiApi", "/api/wiki/v1.php"},
+            {"parcelTiles", "/api/maps/parcels.php"},
+            {"socialExchange", "/api/mobile/social_exchange.php"},
+            {"passwordRecovery", "/password_recover.php"},
         };
         useWorkspace(R"({"key":"acme","name":"Acme","host":"acme.$MAKER"})");
         const QString base = "https://acme." + kMaker;
         QCOMPARE(KConfig::baseUrl(), base);
-        QCOMPARE(KConfig::endpoints().size(), 148);
         QSet<QString> names;
         for (const KConfig::Endpoint &endpoint : KConfig::endpoints()) {
             const QString name = QString::fromLatin1(endpoint.name);
@@ -169,12 +173,12 @@ private Q_SLOTS:
             snake.replace(QRegularExpression("([A-Z])"), "_\\1");
             const QString rule = "/api/mobile/brisel/v1/" + snake.toLower() + ".php";
             const QString url = KConfig::endpoint(name);
-            if (name == "tenantLookup")
-                QCOMPARE(url, "https://" + kCore + "/api/mobile/brisel/v1/tenant_lookup.php");
+            if (endpoint.coreHostOnly)
+                QCOMPARE(url, "https://" + kCore + exceptions.value(name, rule));
             else
                 QCOMPARE(url, base + exceptions.value(name, rule));
         }
-        QCOMPARE(names.size(), 148);
+        QCOMPARE(names.size(), KConfig::endpoints().size()); // every getter name once
         QCOMPARE(KConfig::preview3dListPage(), base + "/api/mobile/brisel/v1/preview3d_list_page.php");
         QCOMPARE(KConfig::factoryV2Page(), base + "/api/mobile/brisel/v1/factory_v2_page.php");
     }

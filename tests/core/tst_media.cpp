@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/media.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"

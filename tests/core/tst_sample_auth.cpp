@@ -4,7 +4,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
         m_root = KServices::forTests(m_dir.path());
         m_server = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_server->listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + m_server->origin() +
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_server->origin() +
                                              ",acme.brisel.test=" + m_server->origin());
     }
     void cleanup()
@@ -73,7 +73,7 @@ private Q_SLOTS:
         KHttpRequest bare;
         bare.url = QUrl(KConfig::modules());
         bare.headers = {{"Authorization", QByteArray("Bearer ") + kSampleDemoToken}};
-        const KHttpResponse refused = kAwait(KHttpTransport::shared().send(bare));
+        const KHttpResponse refused = kAwait(KHttpTransport::instance().send(bare));
         QCOMPARE(refused.status, 400);
         QCOMPARE(refused.body, QByteArray(R"({"error":"workspace_required"})"));
 

@@ -3,7 +3,7 @@
 #include "core/error_hook.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"

@@ -4,7 +4,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 

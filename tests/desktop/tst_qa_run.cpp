@@ -3,7 +3,7 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "desktop/qa_shot.h"
@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
         KQaShot shot;
         shot.parse({"--qa-shot=" + m_out->path(),
                     "--qa-session=" + kSampleDataDir() + "/../qa/session.json"});

@@ -20,7 +20,7 @@ KHttpResponse call(const QByteArray &method, quint16 port, const QByteArray &pat
     KHttpRequest request;
     request.method = method;
     request.url = QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port) + pathAndQuery);
-    return kAwait(KHttpTransport::shared().send(request));
+    return kAwait(KHttpTransport::instance().send(request));
 }
 
 /// Follows a wait without blocking the test on it.
@@ -232,6 +232,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("https://a/2?x=1\n"));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_GUILESS_MAIN(TestSsoLoopback)

@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "desktop/window_state.h"
 
 #include <QApplication>

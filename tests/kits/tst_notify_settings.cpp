@@ -4,7 +4,7 @@
 #include "test_support.h"
 
 #include "core/http_transport.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "kits/notify/account_notify_backend.h"
 #include "kits/notify/notification_settings_screen.h"
@@ -102,8 +102,8 @@ private Q_SLOTS:
 
     void init()
     {
-        KHttpTransport::shared().setDevHosts({});
         m_root = KServices::forTests(m_dir.path());
+        KHttpTransport::instance().setDevHosts({});
         KSession::instance().applyEphemeral(QStringLiteral("T"), {}, QStringLiteral("en"));
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({QStringLiteral("core.brisel.test")});
@@ -307,7 +307,7 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
         KSession::instance().applyEphemeral(QString::fromLatin1(kSampleDemoToken), {},
                                             QStringLiteral("pt"));
         std::unique_ptr<VelmarNotificationSettingsScreen> screen(open(QString()));

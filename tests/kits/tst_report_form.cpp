@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         g_token = QStringLiteral("T");
         g_opened.clear();
-        KHttpTransport::shared().setDevHosts({});
+        KHttpTransport::instance().setDevHosts({});
         VelmarErrorLog::instance().clear();
     }
 
@@ -382,6 +382,9 @@ private Q_SLOTS:
         QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("velmar_report_send"))->text(), send);
         QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("velmar_report_shot")));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_MAIN(TestReportForm)

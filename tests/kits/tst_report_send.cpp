@@ -86,7 +86,7 @@ Q_DECLARE_METATYPE(VelmarReportStatus)
 class TestReportSend : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { KHttpTransport::shared().setDevHosts({}); }
+    void init() { KHttpTransport::instance().setDevHosts({}); }
 
     void fields_data()
     {
@@ -282,7 +282,7 @@ private Q_SLOTS:
     {
         KSampleServer server(kSampleDataDir());
         QVERIFY(server.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + server.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + server.origin());
         const QString demo = QString::fromLatin1(kSampleDemoToken);
         for (const qint64 expected : {1001, 1002}) {
             const VelmarReportResult result = kAwait(velmarSendReport(fullReport(), bearer(demo)));
@@ -382,6 +382,9 @@ private Q_SLOTS:
         QCOMPARE(QColor(image.pixel(300, 50)), QColor(200, 30, 30));
         QCOMPARE(QColor(image.pixel(300, 250)), QColor(30, 160, 60));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_MAIN(TestReportSend)

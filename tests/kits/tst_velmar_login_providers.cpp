@@ -112,6 +112,9 @@ private Q_SLOTS:
         QCOMPARE(VelmarLoginProviders::defaults("ios")[P::google].enabled, false);
         QCOMPARE(toString(P::facebook), QStringLiteral("VelmarLoginProvider.facebook"));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_GUILESS_MAIN(TestVelmarLoginProviders)

@@ -237,6 +237,9 @@ private Q_SLOTS:
         QCOMPARE(kAwait(f.controller->load()).releases.size(), 7);
         QVERIFY(server.requests().isEmpty());
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_GUILESS_MAIN(TestWhatsNewController)

@@ -135,6 +135,7 @@ private Q_SLOTS:
     }
 
 private:
+    KTestRoot m_root;
     KLoopbackServer m_server;
 };
 

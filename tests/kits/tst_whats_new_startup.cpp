@@ -7,7 +7,7 @@
 #include "core/http_transport.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/notes_dialog.h"
 #include "ui/theme/motion.h"
@@ -43,18 +43,18 @@ private Q_SLOTS:
         const QString current = QString::fromUtf8(brisel::build::kFullVersion);
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
         QTemporaryDir profile;
         for (int start = 0; start < 2; ++start) {
             std::unique_ptr<KServices> root = KServices::forTests(profile.path());
+            KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
             auto &secure = static_cast<KMemorySecureBackend &>(KSecureBox::instance().backend());
             secure.items().insert(QStringLiteral("brisel_token"),
                                   QString::fromLatin1(kSampleDemoToken));
             secure.items().insert(QStringLiteral("brisel_user"), QStringLiteral(R"({"id":42})"));
             if (start == 0 && !seen.isEmpty())
                 KPrefs::instance().setString(kSeen, seen);
-            VelmarWhatsNew &whatsNew = VelmarWhatsNew::application();
-            whatsNew.handledThisRun = false; // a new run of the program
+            VelmarWhatsNew &whatsNew = VelmarWhatsNew::instance();
+            QVERIFY(!whatsNew.handledThisRun); // a new run of the program starts clean
 
             {
                 QMainWindow window;

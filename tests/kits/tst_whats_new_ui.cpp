@@ -428,6 +428,9 @@ private Q_SLOTS:
         WhatsNewTypeChip chip(WhatsNewType::Fixed, WhatsNewStrings("en"));
         QCOMPARE(chip.label(), QString("Fixed"));
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_MAIN(TestWhatsNewUi)

@@ -4,7 +4,7 @@
 #include "test_support.h"
 
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"

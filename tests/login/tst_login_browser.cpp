@@ -36,7 +36,7 @@ KHttpResponse get(const QUrl &url)
 {
     KHttpRequest request;
     request.url = url;
-    return kAwait(KHttpTransport::shared().send(request));
+    return kAwait(KHttpTransport::instance().send(request));
 }
 
 bool portOpen(quint16 port)

@@ -25,10 +25,10 @@ private:
     {
         KHttpRequest start;
         start.url = url;
-        const KHttpResponse redirect = co_await KHttpTransport::shared().send(start);
+        const KHttpResponse redirect = co_await KHttpTransport::instance().send(start);
         KHttpRequest back;
         back.url = QUrl::fromEncoded(redirect.header("Location"));
-        const KHttpResponse page = co_await KHttpTransport::shared().send(back);
+        const KHttpResponse page = co_await KHttpTransport::instance().send(back);
         status = page.status;
     }
 };
@@ -51,7 +51,7 @@ private Q_SLOTS:
         m_env = std::make_unique<LoginEnv>();
         m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_sample->listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + m_sample->origin() +
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + m_sample->origin() +
                                              ",acme.brisel.test=" + m_sample->origin());
         KQaShot::instance().parse({});
         m_env->showPage();

@@ -3,7 +3,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
@@ -36,7 +36,6 @@ public:
         ws["key"] = "acme";
         ws["host"] = "acme.brisel.test";
         KWorkspaceStore::instance().applyEphemeral(*KWorkspace::fromJson(ws));
-        KHub::instance().clear();
         m_window = std::make_unique<QWidget>();
         m_window->resize(420, 700);
         navigator = new KNavigator(m_window.get());
@@ -53,8 +52,6 @@ public:
     ~NavTestEnv()
     {
         KScreenRegistry::setRecorder({});
-        KNav::instance().setRootNavigator(nullptr);
-        KHub::instance().clear();
     }
 
     /// A new loopback server for the workspace host, replacing `old`: scripts and recorded

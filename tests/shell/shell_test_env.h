@@ -5,7 +5,7 @@
 #include "core/json.h"
 #include "core/prefs.h"
 #include "core/secure_box.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "loopback_server.h"
 #include "nav/hub.h"
@@ -40,7 +40,6 @@ public:
     {
         KMotion::setFactor(0);
         m_root = KServices::forTests(m_dir.path());
-        KHub::instance().clear();
         server = std::make_unique<KLoopbackServer>();
         server->mapHosts({"core.brisel.test"});
         server->on("GET", kMenuPath,
@@ -52,7 +51,6 @@ public:
     ~ShellTestEnv()
     {
         window.reset();
-        KHub::instance().clear();
     }
 
     [[nodiscard]] static KMemorySecureBackend &secure()

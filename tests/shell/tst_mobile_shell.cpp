@@ -4,6 +4,7 @@
 #include "nav/screen_registry.h"
 #include "shell/shell_pages.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -102,14 +103,13 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, rail);
-        KRailMenu::instance().setEnabled(true);
         ShellTestEnv env;
+        KRailMenu::instance().setEnabled(true);
         showLoadedShell(env, width);
         KMobileShell *shell = env.shell();
         QCOMPARE(bool(shell->findChild<QWidget *>("KRailNav")), rail);
         QCOMPARE(bool(shell->findChild<QWidget *>("KRailDrawer")), !rail);
         QCOMPARE(shell->destinations().isEmpty(), rail);
-        KRailMenu::instance().setEnabled(false);
     }
 
     void choosingATabReloadsItsPageOnce()
@@ -151,6 +151,33 @@ private Q_SLOTS:
         root->pop();
         QVERIFY(kWaitFor([&] { return reports->reloads() == reloads + 1; }));
         QCOMPARE(modulesRequests(env), before + 1);
+    }
+
+    void menuPermissionsRebuildNothingThatFollowsTheLanguage()
+    {
+        ShellTestEnv env;
+        std::shared_ptr<KLocalHttpExchange> menu; // held until the shell stands
+        env.server->onRaw("GET", QString::fromLatin1(ShellTestEnv::kMenuPath),
+                          [&menu](std::shared_ptr<KLocalHttpExchange> exchange) {
+                              menu = std::move(exchange);
+                          });
+        env.loadSession(QStringLiteral("T1"));
+        QWidget languageListener;
+        int languageRebuilds = 0;
+        connect(&KSession::instance(), &KSession::langChanged, &languageListener,
+                [&languageRebuilds] { ++languageRebuilds; });
+        QSignalSpy permissions(&KSession::instance(), &KSession::permissionsChanged);
+        QSignalSpy changed(&KSession::instance(), &KSession::changed);
+        env.showApp();
+        QVERIFY(kWaitFor([&] { return menu && tabPage(env, "ReportsScreen"); }));
+        QPointer<KTabPlaceholder> reports = tabPage(env, "ReportsScreen");
+
+        menu->respondJson(200, R"({"permissions":{"reports":true}})");
+        QVERIFY(kWaitFor([] { return KSession::instance().can(QStringLiteral("reports")); }));
+        QCOMPARE(permissions.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(languageRebuilds, 0);
+        QVERIFY(reports); // the language-built tab pages were kept
     }
 
     void languageChangeRetitlesAndRebuildsTabs()

@@ -95,7 +95,12 @@ QString KLoopbackServer::devHostsFor(const QStringList &hosts) const
 
 void KLoopbackServer::mapHosts(const QStringList &hosts) const
 {
-    KHttpTransport::shared().setDevHosts(devHostsFor(hosts));
+    // The live transport takes the map now; a composition root made later reads it from the
+    // environment, as the program does.
+    const QString spec = devHostsFor(hosts);
+    qputenv("BRISEL_DEV_HOSTS", spec.toUtf8());
+    if (KHttpTransport::hasInstance())
+        KHttpTransport::instance().setDevHosts(spec);
 }
 
 void KLoopbackServer::handle(std::shared_ptr<KLocalHttpExchange> exchange)

@@ -62,7 +62,8 @@ public:
 
     /// "host=http://127.0.0.1:<port>" for each host, joined by commas.
     [[nodiscard]] QString devHostsFor(const QStringList &hosts) const;
-    /// Maps the hosts to this server in the shared transport.
+    /// Maps the hosts to this server: in the live transport and in `BRISEL_DEV_HOSTS`, which
+    /// the next composition root reads.
     void mapHosts(const QStringList &hosts) const;
 
 Q_SIGNALS:

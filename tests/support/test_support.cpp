@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "shell/services.h"
+
 #include "core/http_transport.h"
 
 #include <QAbstractEventDispatcher>
@@ -50,6 +52,9 @@ bool kWaitFor(const std::function<bool()> &condition, int timeoutMs)
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+KTestRoot::KTestRoot() : m_services(KServices::forTests(m_dir.path())) {}
+
+KTestRoot::~KTestRoot() = default;
 void kDrainEvents()
 {
     // A few passes: work run by one pass may queue more (a coroutine resumed from a queued
@@ -66,7 +71,7 @@ void kDrainEvents()
 
 KAnswerCounter::KAnswerCounter(QString path) : m_path(std::move(path))
 {
-    m_connection = QObject::connect(KHttpTransport::shared().manager(),
+    m_connection = QObject::connect(KHttpTransport::instance().manager(),
                                     &QNetworkAccessManager::finished,
                                     [this](QNetworkReply *reply) {
                                         if (m_path.isEmpty() || reply->url().path() == m_path)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -12,7 +13,10 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class KServices;
 
 namespace kdetail {
 // QCoro::waitFor never returns when the task ends with an exception, so the helpers below
@@ -80,6 +84,23 @@ QByteArray kPng(const QColor &color, QSize size = QSize(40, 20));
 
 /// Spins the event loop until `condition` holds or `timeoutMs` passes.
 bool kWaitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+/// A test composition root over its own temporary data directory, for tests that need the live
+/// services (the transport, the preferences) but no particular data. Make it after the
+/// application object, e.g. as a member of the test class.
+class KTestRoot {
+public:
+    KTestRoot();
+    ~KTestRoot();
+    KTestRoot(const KTestRoot &) = delete;
+    KTestRoot &operator=(const KTestRoot &) = delete;
+
+    [[nodiscard]] KServices &services() const { return *m_services; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<KServices> m_services;
+};
 
 /// Runs the work the event loop has queued (posted events, zero-time timers, deferred
 /// deletions) until a pass finds nothing more, so a negative check sees the end state.

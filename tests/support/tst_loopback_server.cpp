@@ -10,7 +10,7 @@
 class TestLoopbackServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { KHttpTransport::shared().setDevHosts({}); }
+    void init() { KHttpTransport::instance().setDevHosts({}); }
 
     void recordsEveryRequest()
     {
@@ -21,7 +21,7 @@ private Q_SLOTS:
         request.url = QUrl(server.origin() + "/api/x.php?a=1&q=a%2Bb%20c");
         request.headers = {{"X-First", "1"}, {"Accept", "application/json"}, {"X-Last", "z"}};
         request.body = R"({"k":"v"})";
-        const KHttpResponse response = kAwait(KHttpTransport::shared().send(request));
+        const KHttpResponse response = kAwait(KHttpTransport::instance().send(request));
 
         QVERIFY(response.ok());
         QCOMPARE(response.status, 201);
@@ -49,21 +49,21 @@ private Q_SLOTS:
         server.on("GET", "/s", KScript::json(200, "{}").withDelay(150));
         KHttpRequest request;
         request.url = QUrl(server.origin() + "/s");
-        QCOMPARE(kAwait(KHttpTransport::shared().send(request)).status, 503);
+        QCOMPARE(kAwait(KHttpTransport::instance().send(request)).status, 503);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(kAwait(KHttpTransport::shared().send(request)).status, 200);
+        QCOMPARE(kAwait(KHttpTransport::instance().send(request)).status, 200);
         QVERIFY(clock.elapsed() >= 140);
         // The last script stays.
-        QCOMPARE(kAwait(KHttpTransport::shared().send(request)).status, 200);
+        QCOMPARE(kAwait(KHttpTransport::instance().send(request)).status, 200);
 
         server.on("GET", "/gone", KScript::dropped());
         request.url = QUrl(server.origin() + "/gone");
-        const KHttpResponse dropped = kAwait(KHttpTransport::shared().send(request));
+        const KHttpResponse dropped = kAwait(KHttpTransport::instance().send(request));
         QCOMPARE(dropped.failure, KHttpResponse::Failure::Network);
 
         request.url = QUrl(server.origin() + "/unknown");
-        const KHttpResponse missing = kAwait(KHttpTransport::shared().send(request));
+        const KHttpResponse missing = kAwait(KHttpTransport::instance().send(request));
         QCOMPARE(missing.status, 404);
         QCOMPARE(missing.body, QByteArray(R"({"error":"not_found"})"));
     }
@@ -72,20 +72,23 @@ private Q_SLOTS:
     {
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
-        KHttpTransport::shared().setDevHosts("core.brisel.test=" + sample.origin());
+        KHttpTransport::instance().setDevHosts("core.brisel.test=" + sample.origin());
         KHttpRequest request;
         request.url = QUrl("https://core.brisel.test/api/mobile/brisel/v1/modules.php");
         request.headers = {{"Authorization", QByteArray("Bearer ") + kSampleDemoToken}};
-        const KHttpResponse response = kAwait(KHttpTransport::shared().send(request));
+        const KHttpResponse response = kAwait(KHttpTransport::instance().send(request));
         QCOMPARE(response.status, 200);
         const auto doc = boost::json::parse(response.body.toStdString());
         QVERIFY(doc.is_object());
 
         request.url = QUrl("https://core.brisel.test/api/nothing/here.php");
-        QCOMPARE(kAwait(KHttpTransport::shared().send(request)).status, 404);
+        QCOMPARE(kAwait(KHttpTransport::instance().send(request)).status, 404);
         request.url = QUrl("https://core.brisel.test/../../etc/passwd");
-        QCOMPARE(kAwait(KHttpTransport::shared().send(request)).status, 404);
+        QCOMPARE(kAwait(KHttpTransport::instance().send(request)).status, 404);
     }
+
+private:
+    KTestRoot m_root;
 };
 
 QTEST_GUILESS_MAIN(TestLoopbackServer)

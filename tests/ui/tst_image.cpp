@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "core/media.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"

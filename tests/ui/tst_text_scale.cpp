@@ -1,7 +1,7 @@
 #include "test_support.h"
 
 #include "core/prefs.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
@@ -27,7 +27,8 @@ class TstTextScale : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<KServices> m_root;
-    KTextScale &scale = KTextScale::instance();
+    /// The text scale of the current root.
+    static KTextScale &scale() { return KTextScale::instance(); }
 
 private Q_SLOTS:
     void init()
@@ -35,7 +36,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         m_root = KServices::forTests(m_dir->path());
         KTextScale::setSystemFactor(1.0);
-        scale.attach(); // empty preferences: back to 1.0, nothing stored
+        scale().attach(); // empty preferences: back to 1.0, nothing stored
     }
     void cleanup() { m_root.reset(); }
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(large);
         QTest::mouseClick(large, Qt::LeftButton);
 
-        QCOMPARE(scale.value(), 1.15);
+        QCOMPARE(scale().value(), 1.15);
         QVERIFY(large->isChecked());
         QCOMPARE(KPrefs::instance().getDouble("brisel_text_scale"), 1.15);
         QCOMPARE(KPrefs::instance().getDouble("brisel_text_scale_u42"), 1.15);
@@ -79,7 +80,7 @@ private Q_SLOTS:
         // Another user without a stored value gets the shared default.
         kAwait(KSession::instance().signOut());
         kAwait(KSession::instance().signIn("T7", user(R"({"id":7})")));
-        QCOMPARE(scale.value(), 1.15);
+        QCOMPARE(scale().value(), 1.15);
         QVERIFY(picker.findChild<QPushButton *>("ts-chip-2")->isChecked());
     }
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QFETCH(double, expected);
         KPrefs::instance().setDouble(key, stored);
         kAwait(KSession::instance().signIn("T", kjson::parse(userJson).value().as_object()));
-        QCOMPARE(scale.value(), expected);
+        QCOMPARE(scale().value(), expected);
     }
 
     void stepsStopAtTheEnds_data()
@@ -125,24 +126,24 @@ private Q_SLOTS:
         QFETCH(double, from);
         QFETCH(int, direction);
         QFETCH(double, expected);
-        scale.set(from);
+        scale().set(from);
         if (direction > 0)
-            scale.bigger();
+            scale().bigger();
         else if (direction < 0)
-            scale.smaller();
+            scale().smaller();
         else
-            scale.reset();
-        QCOMPARE(scale.value(), expected);
+            scale().reset();
+        QCOMPARE(scale().value(), expected);
     }
 
     void qaSessionStoresNothing()
     {
         KSession::instance().applyEphemeral("QA", user(R"({"id":1})"), "pt");
-        scale.set(1.3);
-        QCOMPARE(scale.value(), 1.3);
+        scale().set(1.3);
+        QCOMPARE(scale().value(), 1.3);
         QVERIFY(KPrefs::instance().keys().filter("brisel_text_scale").isEmpty());
-        scale.load();
-        QCOMPARE(scale.value(), 1.0);
+        scale().load();
+        QCOMPARE(scale().value(), 1.0);
     }
 
     void systemFactorIsBounded_data()
@@ -160,17 +161,17 @@ private Q_SLOTS:
         QFETCH(double, step);
         QFETCH(double, factor);
         KTextScale::setSystemFactor(system);
-        scale.set(step);
-        QCOMPARE(scale.factor(), factor);
+        scale().set(step);
+        QCOMPARE(scale().factor(), factor);
         QCOMPARE(KTheme::factor(), factor);
         KTextScale::setSystemFactor(1.0);
     }
 
     void repeatedAttachLoadsOncePerSessionChange()
     {
-        scale.attach();
-        scale.attach();
-        QSignalSpy loads(&scale, &KTextScale::loaded);
+        scale().attach();
+        scale().attach();
+        QSignalSpy loads(&scale(), &KTextScale::loaded);
         kAwait(KSession::instance().signIn("T", user(R"({"id":3})")));
         QCOMPARE(loads.size(), 1);
     }
@@ -183,12 +184,12 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier);
-        QCOMPARE(scale.value(), 1.15);
+        QCOMPARE(scale().value(), 1.15);
         QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
-        QCOMPARE(scale.value(), 0.9);
+        QCOMPARE(scale().value(), 0.9);
         QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(scale.value(), 1.0);
+        QCOMPARE(scale().value(), 1.0);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "core/json.h"
 #include "core/media_cache.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"

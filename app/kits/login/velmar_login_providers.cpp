@@ -120,7 +120,7 @@ QCoro::Task<VelmarLoginProviders> VelmarLoginProviders::load()
     request.headers = {{"Accept", "application/json"}};
     request.connectTimeout = kTimeout;
     request.receiveTimeout = kTimeout;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
 
     if (!response.ok() || response.status >= 500) {
         qCDebug(lcVelmarLogin) << "[velmar_login] provedores indisponíveis:" << response.status

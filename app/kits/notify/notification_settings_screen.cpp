@@ -1,7 +1,10 @@
 #include "kits/notify/notification_settings_screen.h"
 
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -11,7 +14,6 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -26,15 +28,6 @@ namespace json = boost::json;
 
 constexpr int kCardGap = 10;
 constexpr int kLockSize = 18;
-
-QLabel *plainLabel(const QString &text, QWidget *parent, KTheme::Type role = KTheme::Type::Body)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    KTheme::setRole(label, role);
-    return label;
-}
 
 QFrame *card(QWidget *parent)
 {
@@ -104,7 +97,7 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_title = plainLabel(m_texts.title(), this, KTheme::Type::Title);
+    m_title = kPlainLabel(m_texts.title(), this, KTheme::Type::Title);
     m_title->setObjectName(QStringLiteral("velmar_push_title"));
     m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
     outer->addWidget(m_title);
@@ -112,14 +105,8 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     m_stack = new QStackedLayout;
     outer->addLayout(m_stack, 1);
 
-    auto *loading = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *bar = new QProgressBar(loading);
-    bar->setObjectName(QStringLiteral("velmar_push_loading"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(160);
-    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
+    auto *loading = new KLoading(this);
+    loading->setObjectName(QStringLiteral("velmar_push_loading"));
     m_stack->addWidget(loading);
 
     // The error box: a centred message and an outlined retry button.
@@ -130,13 +117,14 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
                                      KTheme::kSpaceXl);
     failedLayout->setSpacing(KTheme::kSpaceM);
     failedLayout->addStretch(1);
-    auto *message = plainLabel(m_texts.loadError(), failed);
+    auto *message = kPlainLabel(m_texts.loadError(), failed, KTheme::Type::Body);
     message->setAlignment(Qt::AlignCenter);
     failedLayout->addWidget(message);
     auto *retry = new QPushButton(m_texts.retry(), failed);
     retry->setObjectName(QStringLiteral("velmar_push_retry"));
     retry->setProperty("kind", QStringLiteral("outlined"));
-    connect(retry, &QPushButton::clicked, this, [this] { load(); });
+    connect(retry, &QPushButton::clicked, this,
+            [this] { kDetach(load(), QStringLiteral("loading the notification settings")); });
     failedLayout->addWidget(retry, 0, Qt::AlignCenter);
     failedLayout->addStretch(1);
     m_stack->addWidget(failed);
@@ -156,11 +144,13 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { reload(); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            kDetach(reload(), QStringLiteral("reloading the notification settings"));
+        });
     }
 
-    load();
-    checkPermission();
+    kDetach(load(), QStringLiteral("loading the notification settings"));
+    kDetach(checkPermission(), QStringLiteral("reading the push permission"));
 }
 
 VelmarNotificationSettingsScreen::~VelmarNotificationSettingsScreen() = default;
@@ -311,7 +301,7 @@ void VelmarNotificationSettingsScreen::rebuild()
     column->addWidget(deviceCard());
     const QString intro = kjson::str(kjson::at(m_document, "intro"));
     if (!intro.isEmpty()) {
-        auto *label = plainLabel(intro, cards);
+        auto *label = kPlainLabel(intro, cards, KTheme::Type::Body);
         label->setObjectName(QStringLiteral("velmar_push_intro"));
         label->setContentsMargins(0, kCardGap, 0, 0);
         column->addWidget(label);
@@ -353,13 +343,13 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(m_texts.deviceTitle(), frame, KTheme::Type::BodyStrong));
+    texts->addWidget(kPlainLabel(m_texts.deviceTitle(), frame, KTheme::Type::BodyStrong));
     QString status;
     if (!m_permission)
         status = m_texts.deviceUnavailable();
     else
         status = on ? m_texts.deviceOn() : m_texts.deviceOff();
-    auto *statusLabel = plainLabel(status, frame, KTheme::Type::Caption);
+    auto *statusLabel = kPlainLabel(status, frame, KTheme::Type::Caption);
     statusLabel->setObjectName(QStringLiteral("velmar_push_device_status"));
     texts->addWidget(statusLabel);
     row->addLayout(texts, 1);
@@ -368,7 +358,8 @@ QWidget *VelmarNotificationSettingsScreen::deviceCard()
         auto *enable = new QPushButton(m_texts.enable(), frame);
         enable->setObjectName(QStringLiteral("velmar_push_enable"));
         enable->setProperty("kind", QStringLiteral("filled"));
-        connect(enable, &QPushButton::clicked, this, [this] { enablePush(); });
+        connect(enable, &QPushButton::clicked, this,
+                [this] { kDetach(enablePush(), QStringLiteral("asking for push permission")); });
         row->addWidget(enable, 0, Qt::AlignVCenter);
     }
     return frame;
@@ -388,7 +379,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(KTheme::kSpaceXs);
     titleRow->addWidget(
-        plainLabel(label ? kjson::str(label) : key, frame, KTheme::Type::BodyStrong), 1);
+        kPlainLabel(label ? kjson::str(label) : key, frame, KTheme::Type::BodyStrong), 1);
     if (locked) {
         auto *lock = new QLabel(frame);
         lock->setObjectName(QStringLiteral("velmar_push_lock_") + key);
@@ -399,7 +390,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
     column->addLayout(titleRow);
     column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(
-        plainLabel(kjson::str(kjson::at(category, "description")), frame, KTheme::Type::Caption));
+        kPlainLabel(kjson::str(kjson::at(category, "description")), frame, KTheme::Type::Caption));
 
     auto *switches = new QHBoxLayout;
     switches->setSpacing(KTheme::kSpaceM);
@@ -414,7 +405,9 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
         box->setChecked(kjson::isTrue(kjson::at(category, channel)));
         box->setEnabled(!locked);
         connect(box, &QCheckBox::toggled, this,
-                [this, key, name](bool on) { toggle(key, name, on); });
+                [this, key, name](bool on) {
+                    kDetach(toggle(key, name, on), QStringLiteral("saving a notification setting"));
+                });
         switches->addWidget(box);
     }
     switches->addStretch(1);
@@ -422,7 +415,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
 
     const QString reason = kjson::str(kjson::at(category, "locked_reason"));
     if (locked && !reason.isEmpty()) {
-        auto *why = plainLabel(reason, frame, KTheme::Type::Caption);
+        auto *why = kPlainLabel(reason, frame, KTheme::Type::Caption);
         why->setObjectName(QStringLiteral("velmar_push_reason_") + key);
         QPalette palette = why->palette();
         palette.setColor(QPalette::WindowText, KTheme::kMuted);

@@ -1,6 +1,7 @@
 #include "kits/report/brisel_report.h"
 
 #include "brisel_build_config.h"
+#include "core/config.h"
 #include "core/session.h"
 #include "kits/report/report_capture.h"
 #include "kits/report/report_entry.h"

@@ -9,6 +9,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -103,14 +104,6 @@ private:
     int m_angle = 0;
 };
 
-QLabel *plainTextLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 /// The interface language as a language tag ("jp" is the program's code for Japanese).
 QString localeTag(const QString &lang)
 {
@@ -148,7 +141,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("bug_report"), 24, KTheme::kPrimary, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    auto *title = plainTextLabel(t("title"), body);
+    auto *title = kPlainLabel(t("title"), body);
     KTheme::setRole(title, KTheme::Type::Title);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
@@ -178,7 +171,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
         m_shot->setObjectName(QStringLiteral("velmar_report_shot"));
         m_shot->setChecked(true);
         texts->addWidget(m_shot);
-        auto *warn = plainTextLabel(t("shot_warn"), body);
+        auto *warn = kPlainLabel(t("shot_warn"), body);
         KTheme::setRole(warn, KTheme::Type::Caption);
         texts->addWidget(warn);
         row->addLayout(texts, 1);
@@ -200,7 +193,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     m_whatToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_whatToggle->setArrowType(Qt::RightArrow);
     techColumn->addWidget(m_whatToggle);
-    m_preview = plainTextLabel(previewText(), m_techSection);
+    m_preview = kPlainLabel(previewText(), m_techSection);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     KTheme::setRole(m_preview, KTheme::Type::Caption);
     m_preview->setVisible(false);
@@ -216,7 +209,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     });
     column->addWidget(m_techSection);
 
-    m_error = plainTextLabel(QString(), body);
+    m_error = kPlainLabel(QString(), body);
     m_error->setObjectName(QStringLiteral("velmar_report_error"));
     QPalette errorPalette = m_error->palette();
     errorPalette.setColor(QPalette::WindowText, KTheme::kError);
@@ -227,7 +220,7 @@ VelmarReportForm::VelmarReportForm(VelmarReportConfig config, std::optional<QByt
     m_webBox = new QWidget(body);
     auto *webColumn = new QVBoxLayout(m_webBox);
     webColumn->setContentsMargins(0, 0, 0, 0);
-    auto *note = plainTextLabel(t("web_note"), m_webBox);
+    auto *note = kPlainLabel(t("web_note"), m_webBox);
     KTheme::setRole(note, KTheme::Type::Caption);
     webColumn->addWidget(note);
     auto *web = new QPushButton(KIcons::named(QStringLiteral("public"), KTheme::kOnPrimary),

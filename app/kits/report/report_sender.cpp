@@ -25,7 +25,7 @@ QCoro::Task<VelmarTransportAnswer> sendOverShared(QUrl url, KHttpHeaders headers
     request.body = std::move(body);
     request.connectTimeout = limits.send;
     request.receiveTimeout = limits.answer;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(std::move(request));
+    const KHttpResponse response = co_await KHttpTransport::instance().send(std::move(request));
     if (!response.ok())
         throw VelmarTransportError(response.errorText.toStdString());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -1,5 +1,6 @@
 #include "kits/whats_new/body_text.h"
 
+#include "ui/kit/kit_label.h"
 #include "ui/theme/theme.h"
 
 #include <QLabel>
@@ -74,11 +75,7 @@ void WhatsNewBodyText::paintEvent(QPaintEvent *)
 
 QLabel *whatsNewLabel(const QString &text, KTheme::Type role, QWidget *parent, const QColor &color)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    KTheme::setRole(label, role);
+    QLabel *label = kPlainLabel(text, parent, role);
     if (color != KTheme::kText)
         label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return label;

@@ -16,12 +16,6 @@ namespace {
 
 constexpr char kPrefix[] = "velmar_whats_new.";
 
-VelmarWhatsNew::LanguageFn &applicationLanguage()
-{
-    static VelmarWhatsNew::LanguageFn fn = [] { return std::optional<QString>(); };
-    return fn;
-}
-
 } // namespace
 
 VelmarWhatsNew::VelmarWhatsNew(QString app, LanguageFn language, std::optional<QString> serverUrl,
@@ -34,19 +28,6 @@ VelmarWhatsNew::VelmarWhatsNew(QString app, LanguageFn language, std::optional<Q
 }
 
 VelmarWhatsNew::~VelmarWhatsNew() = default;
-
-VelmarWhatsNew &VelmarWhatsNew::application()
-{
-    static auto *controller = new VelmarWhatsNew(QStringLiteral("brisel"), [] {
-        return applicationLanguage() ? applicationLanguage()() : std::optional<QString>();
-    });
-    return *controller;
-}
-
-void VelmarWhatsNew::setApplicationLanguage(LanguageFn language)
-{
-    applicationLanguage() = std::move(language);
-}
 
 QString VelmarWhatsNew::key(const QString &ending) const
 {
@@ -177,7 +158,7 @@ QCoro::Task<std::optional<QByteArray>> VelmarWhatsNew::fetchServer()
     request.url.setQuery(query);
     request.connectTimeout = kServerTimeout;
     request.receiveTimeout = kServerTimeout;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok() || response.status != 200)
         co_return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);

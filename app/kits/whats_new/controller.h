@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "kits/whats_new/model.h"
 
 #include <QDateTime>
@@ -50,9 +52,10 @@ struct VelmarWhatsNewOptions {
 /// The what's-new controller of one program identity ("brisel", "velmail"): remembers the
 /// version the user has seen, the opt-out, a pending notice and the last accepted server notes
 /// (all in `KPrefs` under "velmar_whats_new.<app>."), loads and merges the notes and decides at
-/// start-up whether the notes are due. Shows nothing itself. UI thread; `check` and `load`
-/// are coroutines that never throw for a missing notes file or a failing server.
-class VelmarWhatsNew final : public QObject {
+/// start-up whether the notes are due. Shows nothing itself. The program's own controller
+/// ("brisel", no server) is the live one, owned by the composition root. UI thread; `check`
+/// and `load` are coroutines that never throw for a missing notes file or a failing server.
+class VelmarWhatsNew final : public QObject, public KSingleInstance<VelmarWhatsNew> {
     Q_OBJECT
 public:
     using LanguageFn = std::function<std::optional<QString>()>;
@@ -66,13 +69,6 @@ public:
     VelmarWhatsNew(QString app, LanguageFn language, std::optional<QString> serverUrl = {},
                    VelmarWhatsNewOptions options = {}, QObject *parent = nullptr);
     ~VelmarWhatsNew() override;
-
-    /// The application's controller ("brisel", no server), created on first use. Its language
-    /// is the session's unless the session follows the device.
-    [[nodiscard]] static VelmarWhatsNew &application();
-    /// Replaces the language function of `application()` (the composition root sets it once the
-    /// session exists).
-    static void setApplicationLanguage(LanguageFn language);
 
     [[nodiscard]] QString app() const { return m_app; }
     /// "velmar_whats_new.<app>." + ending.

@@ -1,6 +1,5 @@
 #include "kits/whats_new/history_screen.h"
 
-#include "core/error_hook.h"
 #include "kits/whats_new/body_text.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/image_cache.h"
@@ -8,6 +7,7 @@
 #include "kits/whats_new/picture_viewer.h"
 #include "kits/whats_new/type_chip.h"
 #include "kits/whats_new/whats_new_ui.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/theme.h"
 
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,7 +51,7 @@ QIcon chevron(Qt::ArrowType direction, const QColor &color)
 } // namespace
 
 VelmarWhatsNewScreen::VelmarWhatsNewScreen(VelmarWhatsNew *whatsNew, QWidget *parent)
-    : QWidget(parent), m_whatsNew(whatsNew)
+    : KScreen(parent), m_whatsNew(whatsNew)
 {
     setObjectName(QStringLiteral("velmar_whats_new_screen"));
     setAutoFillBackground(true);
@@ -85,15 +84,7 @@ VelmarWhatsNewScreen::VelmarWhatsNewScreen(VelmarWhatsNew *whatsNew, QWidget *pa
     barLayout->addWidget(m_title, 1);
     outer->addWidget(bar);
 
-    auto *progress = new QProgressBar(this);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedWidth(120);
-    m_loading = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
+    m_loading = new KLoading(this);
     outer->addWidget(m_loading, 1);
 
     m_scroll = new QScrollArea(this);
@@ -105,8 +96,6 @@ VelmarWhatsNewScreen::VelmarWhatsNewScreen(VelmarWhatsNew *whatsNew, QWidget *pa
     QScrollBar *bar2 = m_scroll->verticalScrollBar();
     connect(bar2, &QScrollBar::valueChanged, this, &VelmarWhatsNewScreen::moreIfAtEnd);
     connect(bar2, &QScrollBar::rangeChanged, this, &VelmarWhatsNewScreen::moreIfAtEnd);
-
-    load();
 }
 
 QList<WhatsNewRelease> VelmarWhatsNewScreen::listed() const
@@ -138,27 +127,20 @@ void VelmarWhatsNewScreen::showEvent(QShowEvent *event)
     });
 }
 
-QCoro::Task<void> VelmarWhatsNewScreen::load()
+QCoro::Task<void> VelmarWhatsNewScreen::load(KLoadTicket ticket)
 {
-    QPointer guard(this);
-    try {
-        if (!m_whatsNew)
-            co_return;
-        const QString version = m_whatsNew->currentVersion();
-        const bool optedOut = m_whatsNew->optedOut();
-        const WhatsNewData notes = co_await m_whatsNew->load(true);
-        if (!guard)
-            co_return;
-        m_notes = notes;
-        m_core = versionCore(version);
-        m_optedOut = optedOut;
-        rebuild();
-        prefetch();
-    } catch (...) {
-        if (!guard)
-            co_return;
-        KErrorHook::report(QStringLiteral("loading what's new"), std::current_exception());
-    }
+    if (!m_whatsNew)
+        co_return;
+    const QString version = m_whatsNew->currentVersion();
+    const bool optedOut = m_whatsNew->optedOut();
+    const WhatsNewData notes = co_await m_whatsNew->load(true);
+    if (!ticket)
+        co_return;
+    m_notes = notes;
+    m_core = versionCore(version);
+    m_optedOut = optedOut;
+    rebuild();
+    prefetch();
 }
 
 void VelmarWhatsNewScreen::showMore()

@@ -2,6 +2,7 @@
 
 #include "kits/whats_new/model.h"
 #include "kits/whats_new/strings.h"
+#include "ui/runtime/screen.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,9 +19,9 @@ class VelmarWhatsNew;
 /// The history of release notes: every release up to the running one, newest first, in month
 /// bands, twelve at a time ("more" or reaching the end shows twelve more), under the switch
 /// "show what's new after each update". Reloads the notes on opening and clears a pending
-/// notice. A page of a `KNavigator`; UI thread; its loading coroutine is dropped when the
-/// screen goes away.
-class VelmarWhatsNewScreen final : public QWidget {
+/// notice. A `KScreen` on a `KNavigator` (F5 reloads; a failed load shows the failed-load pane);
+/// UI thread; its loading coroutine is dropped when the screen goes away.
+class VelmarWhatsNewScreen final : public KScreen {
     Q_OBJECT
 public:
     static constexpr int kStep = 12;
@@ -46,9 +47,9 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    QCoro::Task<void> load(KLoadTicket ticket) override;
 
 private:
-    QCoro::Task<void> load();
     void rebuild();
     void addHeader(QVBoxLayout *list, int count);
     QWidget *releaseRow(const WhatsNewRelease &release);

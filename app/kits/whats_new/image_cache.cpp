@@ -173,7 +173,7 @@ QCoro::Task<std::optional<QByteArray>> WhatsNewImageCache::download(QString url)
     request.connectTimeout = std::chrono::seconds(15);
     request.receiveTimeout = std::chrono::seconds(30);
     request.maxBodyBytes = kMaxDownloadBytes;
-    const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+    const KHttpResponse response = co_await KHttpTransport::instance().send(request);
     if (!response.ok() || response.status != 200 || response.body.isEmpty())
         co_return std::nullopt;
     co_return response.body;

@@ -2,6 +2,7 @@
 
 #include "core/api_error.h"
 #include "core/config.h"
+#include "l10n/lang.h"
 #include "l10n/s.h"
 
 #include <QRegularExpression>
@@ -85,16 +86,12 @@ QString reasonText(const KApiError &error)
 
 QString browserLang(const QString &sessionLang)
 {
-    if (sessionLang == QLatin1String("jp"))
-        return QStringLiteral("ja");
-    if (sessionLang == QLatin1String("pt"))
-        return QStringLiteral("pt");
-    return QStringLiteral("en");
+    return KLang::isoCode(KLang::baseCode(sessionLang));
 }
 
 QString pageLang(const QString &sessionLang)
 {
-    return sessionLang == QLatin1String("jp") ? QStringLiteral("ja") : sessionLang;
+    return KLang::isoCode(sessionLang);
 }
 
 QString socialStartUrl(const QString &provider, const QString &challenge, const QString &state,

@@ -17,6 +17,7 @@
 #include "screens/login/login_rules.h"
 #include "screens/login/login_widgets.h"
 #include "screens/login/workspace_sheets.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -64,11 +65,10 @@ const bool kRegistered = [] {
     return true;
 }();
 
+/// An empty plain label with the page's fixed font of `role`.
 QLabel *plain(KTheme::Type role, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = kPlainLabel(QString(), parent);
     label->setFont(KTheme::font(role));
     return label;
 }
@@ -152,7 +152,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_version = QString::fromUtf8(brisel::build::kVersion);
 
     connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, [this] { refresh(); });
-    connect(&KSession::instance(), &KSession::changed, this, [this] { refresh(); });
+    connect(&KSession::instance(), &KSession::langChanged, this, [this] { refresh(); });
     refresh();
     loadProviders();
 }
@@ -663,9 +663,7 @@ QCoro::Task<void> LoginScreen::socialLogin(VelmarLoginProvider provider)
                         if (state != pkce.state())
                             throw KApiError(QStringLiteral("state"), 400,
                                             QStringLiteral("invalid_code"));
-                        const QString exchangeUrl =
-                            KConfig::coreBaseUrl() +
-                            QStringLiteral("/api/mobile/social_exchange.php");
+                        const QString exchangeUrl = KConfig::socialExchange();
                         const kjson::Value body = klogin::exchangeBody(code, pkce.verifier());
                         const kjson::Object noQuery;
                         const kjson::Object answer =
@@ -716,9 +714,7 @@ void LoginScreen::cancelBrowserWait()
 
 void LoginScreen::openPasswordRecovery()
 {
-    const QString host = KWorkspaceStore::instance().current().host();
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("https://") + host + QStringLiteral("/password_recover.php")));
+    QDesktopServices::openUrl(QUrl(KConfig::passwordRecovery()));
 }
 
 void LoginScreen::bringWindowToFront()

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,14 +29,6 @@ constexpr QColor kOnBrandMuted{0xC7, 0xD6, 0xEE};
 
 // The wordmark's proportions (1109 × 369).
 constexpr double kWordmarkRatio = 1109.0 / 369.0;
-
-QLabel *plain(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 void setTextColours(QWidget *widget, const QColor &colour)
 {
@@ -110,7 +103,7 @@ void KLoginSpinner::paintEvent(QPaintEvent *)
 // --- KLoginReasonBox -------------------------------------------------------------------------
 
 KLoginReasonBox::KLoginReasonBox(QWidget *parent)
-    : QFrame(parent), m_icon(new QLabel(this)), m_text(plain(QString(), this))
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(kPlainLabel(QString(), this))
 {
     m_text->setObjectName(QStringLiteral("login-error"));
     auto *layout = new QHBoxLayout(this);
@@ -149,7 +142,7 @@ QString KLoginReasonBox::text() const
 // --- KWorkspaceRow ---------------------------------------------------------------------------
 
 KWorkspaceRow::KWorkspaceRow(QWidget *parent)
-    : QAbstractButton(parent), m_caption(plain(QString(), this)), m_name(plain(QString(), this)),
+    : QAbstractButton(parent), m_caption(kPlainLabel(QString(), this)), m_name(kPlainLabel(QString(), this)),
       m_change(nullptr)
 {
     setObjectName(QStringLiteral("ws_row"));
@@ -287,9 +280,9 @@ void kPaintLoginSketch(QPainter &p, const QRectF &area, bool compact)
 
 KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     : QWidget(parent), m_wordmark(new KWordmark(this)),
-      m_maker(plain(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
-      m_chipText(plain(QString(), m_chip)), m_tagline(plain(QString(), this)),
-      m_sub(plain(QString(), this)), m_points(new QWidget(this)), m_footer(plain(QString(), this))
+      m_maker(kPlainLabel(QStringLiteral("VELMAR"), this)), m_chip(new QFrame(this)),
+      m_chipText(kPlainLabel(QString(), m_chip)), m_tagline(kPlainLabel(QString(), this)),
+      m_sub(kPlainLabel(QString(), this)), m_points(new QWidget(this)), m_footer(kPlainLabel(QString(), this))
 {
     setObjectName(QStringLiteral("login-brand"));
     m_wordmark->setAccessibleName(S::t(QStringLiteral("app_name")));
@@ -326,7 +319,7 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
         auto *row = new QHBoxLayout;
         row->setSpacing(KTheme::kSpaceM);
         row->addWidget(iconLabel(QString::fromLatin1(icon), 20, kOnBrand, m_points));
-        auto *text = plain(QString(), m_points);
+        auto *text = kPlainLabel(QString(), m_points);
         setTextColours(text, kOnBrand);
         m_pointTexts << text;
         row->addWidget(text, 1);

@@ -9,6 +9,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/kit/kit_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,11 +25,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWorkspaceSheet, "brisel.login.workspace")
 
+/// A plain label with the sheet's fixed font of `role`.
 QLabel *plain(const QString &text, KTheme::Type role, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = kPlainLabel(text, parent);
     label->setFont(KTheme::font(role));
     return label;
 }

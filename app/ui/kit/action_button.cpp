@@ -1,6 +1,7 @@
 #include "ui/kit/action_button.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 
@@ -15,18 +16,17 @@ struct KindColors
 
 KindColors colorsOf(KActionKind kind)
 {
-    using namespace KKitStyle;
     switch (kind) {
     case KActionKind::Primary:
-        return {primary(), surface(), primary()};
+        return {KTheme::kPrimary, KTheme::kSurface, KTheme::kPrimary};
     case KActionKind::Dark:
-        return {navy(), surface(), navy()};
+        return {KTheme::kNavy, KTheme::kSurface, KTheme::kNavy};
     case KActionKind::Outline:
-        return {surface(), navyText(), outline()};
+        return {KTheme::kSurface, KTheme::kNavyText, KTheme::kOutline};
     case KActionKind::Success:
-        return {success(), surface(), success()};
+        return {KTheme::kSuccessFill, KTheme::kSurface, KTheme::kSuccessFill};
     }
-    return {primary(), surface(), primary()};
+    return {KTheme::kPrimary, KTheme::kSurface, KTheme::kPrimary};
 }
 
 constexpr int kPad = 10;
@@ -122,7 +122,7 @@ void KActionButton::paintEvent(QPaintEvent *)
     x += labelWidth;
     if (pill > 0) {
         const QColor fill = m_action.kind == KActionKind::Outline
-                                ? KKitStyle::chosenFill()
+                                ? KTheme::kChosenFill
                                 : KKitStyle::withAlpha(QColor(Qt::white), 0.24);
         KKitStyle::paintPill(p, QRectF(x + kButtonGap, cy - 9, pill, 18), fill, Qt::transparent, 0,
                              badge, pillFont(), fg);

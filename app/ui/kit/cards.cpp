@@ -1,4 +1,5 @@
 #include "ui/kit/cards.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -139,6 +140,6 @@ QPainterPath KCard::tapShape() const
 void KCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    KKitStyle::paintCard(p, cardRect(), kCardRadius, KKitStyle::line(), plainCardShadow());
+    KKitStyle::paintCard(p, cardRect(), kCardRadius, KTheme::kLine, plainCardShadow());
     paintFeedback(p);
 }

@@ -3,6 +3,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -58,7 +59,7 @@ void KStatChip::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool colored = m_stat.color.has_value();
-    const QColor base = colored ? *m_stat.color : KKitStyle::ink();
+    const QColor base = colored ? *m_stat.color : KTheme::kInk;
     const QColor fill = colored ? KKitStyle::withAlpha(base, 0.1) : base;
     const QColor fg = colored ? base : QColor(Qt::white);
     const qreal borderWidth = m_stat.selected ? 1.6 : 1.0;
@@ -151,8 +152,8 @@ QSize size(const KMetaChipData &chip, int maxWidth)
 
 void paint(QPainter &p, const QRect &r, const KMetaChipData &chip)
 {
-    const QColor fg = chip.color ? *chip.color : KKitStyle::slate500();
-    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KKitStyle::slate100();
+    const QColor fg = chip.color ? *chip.color : KTheme::kHint;
+    const QColor bg = chip.color ? KKitStyle::withAlpha(*chip.color, 0.1) : KTheme::kNeutralFill;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -38,10 +38,10 @@ QPushButton *textButton(const QString &text, bool filled, QWidget *parent)
         ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                          " border-radius: 8px; padding: 0 18px; }"
                          "QPushButton:disabled { background: %2; }")
-              .arg(KKitStyle::primary().name(), KKitStyle::slate200().name())
+              .arg(KTheme::kPrimary.name(), KTheme::kCardBorder.name())
         : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
                          " padding: 0 12px; }")
-              .arg(KKitStyle::primary().name());
+              .arg(KTheme::kPrimary.name());
     button->setStyleSheet(css);
     return button;
 }
@@ -73,7 +73,7 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
         auto *title = new QLabel(m_options.title, this);
         title->setTextFormat(Qt::PlainText);
         title->setFont(KKitStyle::font(13, QFont::DemiBold));
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(KKitStyle::slate500().name()));
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(KTheme::kHint.name()));
         column->addWidget(title);
     }
     m_value = new QLabel(this);
@@ -147,7 +147,7 @@ KDatePicker::KDatePicker(KDatePickerOptions options, QWidget *parent)
             QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }"
                            "QPushButton:checked { background: %2; color: white; border: none; }"
                            "QPushButton:disabled { color: %1; }")
-                .arg(KKitStyle::slate200().name(), KKitStyle::primary().name()));
+                .arg(KTheme::kCardBorder.name(), KTheme::kPrimary.name()));
         connect(button, &QPushButton::clicked, this, [this, m] {
             m_month = QDate(m_month.year(), m, 1);
             refresh();
@@ -329,9 +329,9 @@ void KDatePicker::showRange()
         return;
     m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
     QTextCharFormat inside;
-    inside.setBackground(KKitStyle::withAlpha(KKitStyle::primary(), 0.18));
+    inside.setBackground(KKitStyle::withAlpha(KTheme::kPrimary, 0.18));
     QTextCharFormat edge;
-    edge.setBackground(KKitStyle::primary());
+    edge.setBackground(KTheme::kPrimary);
     edge.setForeground(Qt::white);
     const QDate last = m_end.isValid() ? m_end : m_day;
     for (QDate d = m_day; d.isValid() && d <= last; d = d.addDays(1))

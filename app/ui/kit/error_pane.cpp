@@ -4,6 +4,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -64,12 +65,12 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     : QWidget(parent), m_kind(kindOf(error)), m_onRetry(std::move(onRetry))
 {
     QString iconName;
-    QColor iconColor = KKitStyle::muted();
+    QColor iconColor = KTheme::kMuted;
     QString messageKey;
     switch (m_kind) {
     case Kind::Forbidden:
         iconName = QStringLiteral("lock");
-        iconColor = KKitStyle::warning();
+        iconColor = KTheme::kCaution;
         messageKey = QStringLiteral("common_forbidden");
         break;
     case Kind::Offline:
@@ -96,7 +97,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         if (!own.isEmpty())
             messageText = own;
     }
-    auto *message = new KKitLabel(messageText, 16, QFont::DemiBold, KKitStyle::text(), this);
+    auto *message = new KKitLabel(messageText, 16, QFont::DemiBold, KTheme::kText, this);
     message->setObjectName(QStringLiteral("error_message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
@@ -104,7 +105,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
 
     if (!options.detail.trimmed().isEmpty()) {
         column->addSpacing(6);
-        auto *detail = new KKitLabel(options.detail, 13, QFont::Normal, KKitStyle::muted(), this);
+        auto *detail = new KKitLabel(options.detail, 13, QFont::Normal, KTheme::kMuted, this);
         detail->setObjectName(QStringLiteral("error_detail"));
         detail->setAlignment(Qt::AlignCenter);
         detail->setWordWrap(true);
@@ -116,7 +117,7 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         column->addSpacing(6);
         auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required"))
                                        + QStringLiteral(": ") + required.join(QStringLiteral(", ")),
-                                   13, QFont::Normal, KKitStyle::muted(), this);
+                                   13, QFont::Normal, KTheme::kMuted, this);
         line->setObjectName(QStringLiteral("error_required"));
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,19 +27,19 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 7, 0, 7);
     row->setSpacing(0);
-    auto *labelView = new KKitLabel(label, 13, QFont::Normal, KKitStyle::muted(), this);
+    auto *labelView = new KKitLabel(label, 13, QFont::Normal, KTheme::kMuted, this);
     labelView->setFixedWidth(118);
     labelView->setWordWrap(true);
     row->addWidget(labelView, 0, Qt::AlignTop);
     if (gap > 0)
         row->addSpacing(gap);
     auto *valueView = new KKitLabel(value, 14, QFont::Medium,
-                                    tappable ? KKitStyle::primary() : KKitStyle::text(), this);
+                                    tappable ? KTheme::kPrimary : KTheme::kText, this);
     valueView->setObjectName(QStringLiteral("info_value"));
     valueView->setWordWrap(true);
     row->addWidget(valueView, 1, Qt::AlignTop);
     if (!icon.isNull())
-        row->addWidget(new KIconView(std::move(icon), 18, KKitStyle::primary(), this), 0,
+        row->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0,
                        Qt::AlignTop);
 }
 
@@ -121,9 +122,9 @@ void KOutlineButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = tapShape();
-    p.fillPath(shape, KKitStyle::surface());
-    p.strokePath(shape, QPen(KKitStyle::line(), 1));
-    const QColor fg = KKitStyle::primary();
+    p.fillPath(shape, KTheme::kSurface);
+    p.strokePath(shape, QPen(KTheme::kLine, 1));
+    const QColor fg = KTheme::kPrimary;
     if (m_stacked) {
         const QFontMetrics fm(stackedFont());
         const int total = 22 + 4 + fm.height();

@@ -78,3 +78,13 @@ void KIconView::paintEvent(QPaintEvent *)
                                    s.width(), s.height()),
                          m_icon, m_color);
 }
+
+QLabel *kPlainLabel(const QString &text, QWidget *parent, std::optional<KTheme::Type> role)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (role)
+        KTheme::setRole(label, *role);
+    return label;
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ui/theme/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+
+#include <optional>
 
 /// A plain-text label in one of the kit's type roles (pixel size and weight at the user's
 /// text scale) and colour; it refreshes its font when the text scale changes. Owned by its
@@ -48,3 +52,9 @@ private:
     qreal m_px;
     QColor m_color;
 };
+
+/// The program's plain label: shows `text` as plain text (never rich text), word-wrapped, in
+/// the type role when one is given (through the style sheet, so it follows the text scale).
+/// Owned by `parent`; UI thread.
+[[nodiscard]] QLabel *kPlainLabel(const QString &text, QWidget *parent = nullptr,
+                                  std::optional<KTheme::Type> role = std::nullopt);

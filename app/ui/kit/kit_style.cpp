@@ -14,27 +14,6 @@
 
 namespace KKitStyle {
 
-QColor ink() { return QColor(0x0F, 0x17, 0x2A); }
-QColor slate600() { return QColor(0x47, 0x55, 0x69); }
-QColor slate500() { return KTheme::kHint; }
-QColor slate200() { return QColor(0xE2, 0xE8, 0xF0); }
-QColor slate100() { return QColor(0xF1, 0xF5, 0xF9); }
-QColor slate50() { return QColor(0xF8, 0xFA, 0xFC); }
-QColor outline() { return QColor(0xC8, 0xCD, 0xD8); }
-QColor navy() { return QColor(0x1A, 0x2C, 0x4E); }
-QColor navyText() { return QColor(0x24, 0x3B, 0x66); }
-QColor chosenBlue() { return QColor(0x1E, 0x5D, 0xC8); }
-QColor chosenFill() { return QColor(0xEF, 0xF4, 0xFD); }
-QColor eyebrow() { return QColor(0xD9, 0x77, 0x06); }
-QColor warning() { return QColor(0xF5, 0x9E, 0x0B); }
-QColor required() { return QColor(0xDC, 0x26, 0x26); }
-QColor success() { return QColor(0x19, 0x87, 0x54); }
-QColor hintFill() { return KTheme::kNavIndicator; }
-QColor primary() { return KTheme::kPrimary; }
-QColor text() { return KTheme::kText; }
-QColor muted() { return KTheme::kMuted; }
-QColor line() { return KTheme::kLine; }
-QColor surface() { return KTheme::kSurface; }
 
 QColor fromCss(const QString &css, const QColor &fallback)
 {
@@ -153,7 +132,7 @@ void paintPill(QPainter &p, const QRectF &r, const QColor &fill, const QColor &b
 
 Shadow cardShadow()
 {
-    return {withAlpha(ink(), 0.05), 1, 3};
+    return {withAlpha(KTheme::kInk, 0.05), 1, 3};
 }
 
 QMarginsF shadowMargins(const Shadow &shadow)
@@ -297,11 +276,11 @@ void paintInteraction(QPainter &p, const QPainterPath &shape, bool hovered, bool
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (pressed)
-        p.fillPath(shape, withAlpha(ink(), 0.08));
+        p.fillPath(shape, withAlpha(KTheme::kInk, 0.08));
     else if (hovered)
-        p.fillPath(shape, withAlpha(ink(), 0.04));
+        p.fillPath(shape, withAlpha(KTheme::kInk, 0.04));
     if (focused)
-        p.strokePath(shape, QPen(withAlpha(primary(), 0.8), 2));
+        p.strokePath(shape, QPen(withAlpha(KTheme::kPrimary, 0.8), 2));
     p.restore();
 }
 

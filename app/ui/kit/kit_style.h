@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -17,29 +19,6 @@ class QWidget;
 /// and the painting of cards, pills and tappable states. Every kit widget paints through
 /// these so that one change here changes the whole kit. UI thread.
 namespace KKitStyle {
-
-// Colours of the kit beyond the theme's base tokens.
-[[nodiscard]] QColor ink();         // dark chips, figures
-[[nodiscard]] QColor slate600();    // unchosen tabs and segments
-[[nodiscard]] QColor slate500();    // muted kit text, eyebrows, meta chips
-[[nodiscard]] QColor slate200();    // card borders and list dividers
-[[nodiscard]] QColor slate100();    // neutral chip and count fills
-[[nodiscard]] QColor slate50();     // panel headers
-[[nodiscard]] QColor outline();     // outlined borders, chevrons
-[[nodiscard]] QColor navy();        // dark buttons, panel icons
-[[nodiscard]] QColor navyText();    // outlined button text
-[[nodiscard]] QColor chosenBlue();  // chosen tab or segment
-[[nodiscard]] QColor chosenFill();  // chosen fills and outline pills
-[[nodiscard]] QColor eyebrow();     // page head eyebrow
-[[nodiscard]] QColor warning();     // forbidden lock
-[[nodiscard]] QColor required();    // required-field star
-[[nodiscard]] QColor success();
-[[nodiscard]] QColor hintFill();
-[[nodiscard]] QColor primary();
-[[nodiscard]] QColor text();
-[[nodiscard]] QColor muted();
-[[nodiscard]] QColor line();
-[[nodiscard]] QColor surface();
 
 /// A server CSS colour text read as a colour, or `fallback`.
 [[nodiscard]] QColor fromCss(const QString &css, const QColor &fallback);
@@ -90,7 +69,7 @@ void paintCard(QPainter &p, const QRectF &card, qreal radius, const QColor &bord
 
 /// The kit's shared card decoration on `card`: white, 1-pixel border (slate by default),
 /// radius 12, the soft card shadow. Screens that draw their own cards use it too.
-void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border = slate200());
+void paintCardDecoration(QPainter &p, const QRectF &card, const QColor &border = KTheme::kCardBorder);
 
 /// The rounded rectangle of a 1-pixel border drawn inside `r`.
 [[nodiscard]] QPainterPath roundedPath(const QRectF &r, qreal radius);

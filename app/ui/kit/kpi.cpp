@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -20,7 +21,7 @@ QFont valueFont() { return KKitStyle::font(kValuePx, QFont::Bold); }
 KKpiTile::KKpiTile(QIcon icon, QString label, QString value, QColor color,
                    std::optional<QColor> valueColor, bool tappable, QWidget *parent)
     : KTappable(parent), m_icon(std::move(icon)), m_label(std::move(label)),
-      m_value(std::move(value)), m_color(color), m_valueColor(valueColor.value_or(KKitStyle::ink()))
+      m_value(std::move(value)), m_color(color), m_valueColor(valueColor.value_or(KTheme::kInk))
 {
     setTappable(tappable);
     setAccessibleName(m_label);
@@ -81,7 +82,7 @@ void KKpiTile::paintEvent(QPaintEvent *)
     const qreal total = lfm.height() + QFontMetrics(valueFont()).height();
     const qreal top = texts.top() + (texts.height() - total) / 2;
     p.setFont(kpiLabelFont());
-    p.setPen(KKitStyle::slate500());
+    p.setPen(KTheme::kHint);
     p.drawText(QRectF(texts.left(), top, texts.width(), lfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                lfm.elidedText(m_label, Qt::ElideRight, int(texts.width())));
     p.setFont(vf);

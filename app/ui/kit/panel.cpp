@@ -3,6 +3,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,7 +26,7 @@ protected:
             const qreal side = 22 * KKitStyle::textScale();
             const QRectF mark(width() - 12 - side, (height() - side) / 2, side, side);
             KKitStyle::paintChevron(p, mark.adjusted(5, 5, -5, -5),
-                                    *collapsed ? Qt::DownArrow : Qt::UpArrow, KKitStyle::slate500());
+                                    *collapsed ? Qt::DownArrow : Qt::UpArrow, KTheme::kHint);
         }
         paintFeedback(p);
     }
@@ -50,9 +51,9 @@ protected:
         p.setClipPath(m_card->innerPath().translated(-mapTo(m_card, QPoint())));
         const QRect h = m_header->geometry();
         // The fill reaches the left edge under the stripe's shift too.
-        p.fillRect(QRect(0, 0, width(), h.bottom() + 1), KKitStyle::slate50());
+        p.fillRect(QRect(0, 0, width(), h.bottom() + 1), KTheme::kPanelHeader);
         if (*m_lineShown)
-            p.fillRect(QRect(0, h.bottom() + 1, width(), 1), KKitStyle::slate200());
+            p.fillRect(QRect(0, h.bottom() + 1, width(), 1), KTheme::kCardBorder);
     }
 
 private:
@@ -77,19 +78,19 @@ KPanel::KPanel(KPanelParams params, QWidget *parent) : QWidget(parent), m_params
     row->setSpacing(0);
     if (!m_params.icon.isNull()) {
         row->addWidget(new KIconView(m_params.icon, 18,
-                                     m_params.accent.value_or(KKitStyle::navy()), m_header));
+                                     m_params.accent.value_or(KTheme::kNavy), m_header));
         row->addSpacing(8);
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     if (!m_params.eyebrow.isEmpty()) {
         auto *eyebrow = new KKitLabel(m_params.eyebrow.toUpper(), 10, QFont::Bold,
-                                      KKitStyle::slate500(), m_header);
+                                      KTheme::kHint, m_header);
         eyebrow->setLetterSpacing(1.1);
         texts->addWidget(eyebrow);
     }
     if (!m_params.title.isEmpty()) {
-        auto *title = new KKitLabel(m_params.title, 15, QFont::Bold, KKitStyle::text(), m_header);
+        auto *title = new KKitLabel(m_params.title, 15, QFont::Bold, KTheme::kText, m_header);
         title->setWordWrap(true);
         texts->addWidget(title);
     }

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,9 +31,9 @@ void KLoading::paintEvent(QPaintEvent *)
     const QRectF r(QPointF((width() - kSpinner) / 2.0, (height() - kSpinner) / 2.0),
                    QSizeF(kSpinner, kSpinner));
     const QRectF ring = r.adjusted(2, 2, -2, -2);
-    p.setPen(QPen(KKitStyle::withAlpha(KKitStyle::primary(), 0.15), 3.5));
+    p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.15), 3.5));
     p.drawEllipse(ring);
-    p.setPen(QPen(KKitStyle::primary(), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(KTheme::kPrimary, 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(ring, -angle() * 16, 100 * 16);
 }
 
@@ -42,9 +43,9 @@ KEmpty::KEmpty(const QString &message, QIcon icon, QWidget *parent) : QWidget(pa
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(10);
     layout->addStretch(1);
-    layout->addWidget(new KIconView(std::move(icon), 40, KKitStyle::muted(), this), 0,
+    layout->addWidget(new KIconView(std::move(icon), 40, KTheme::kMuted, this), 0,
                       Qt::AlignHCenter);
-    auto *text = new KKitLabel(message, 14, QFont::Normal, KKitStyle::muted(), this);
+    auto *text = new KKitLabel(message, 14, QFont::Normal, KTheme::kMuted, this);
     text->setObjectName(QStringLiteral("empty_message"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -57,9 +58,9 @@ KHintBar::KHintBar(const QString &text, QIcon icon, QWidget *parent) : QWidget(p
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10 + 12);
     layout->setSpacing(10);
-    layout->addWidget(new KIconView(std::move(icon), 18, KKitStyle::primary(), this), 0,
+    layout->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0,
                       Qt::AlignTop);
-    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KKitStyle::text(), this);
+    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KTheme::kText, this);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
 }
@@ -69,7 +70,7 @@ void KHintBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(KKitStyle::hintFill());
+    p.setBrush(KTheme::kNavIndicator);
     p.drawRoundedRect(QRectF(0, 0, width(), height() - 12), 11, 11);
 }
 
@@ -102,14 +103,14 @@ KFieldLabel::KFieldLabel(const QString &label, bool required, const QString &hin
     column->setSpacing(2);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(new KKitLabel(label, 13, QFont::Bold, KKitStyle::text(), this));
+    row->addWidget(new KKitLabel(label, 13, QFont::Bold, KTheme::kText, this));
     if (required)
-        row->addWidget(new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KKitStyle::required(),
+        row->addWidget(new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KTheme::kRequired,
                                      this));
     row->addStretch(1);
     column->addLayout(row);
     if (!hint.isEmpty()) {
-        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, KKitStyle::slate500(), this);
+        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, KTheme::kHint, this);
         hintLabel->setWordWrap(true);
         column->addWidget(hintLabel);
     }
@@ -120,7 +121,7 @@ KSectionTitle::KSectionTitle(const QString &title, QWidget *trailing, QWidget *p
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 8);
-    auto *label = new KKitLabel(title, 15, QFont::DemiBold, KKitStyle::text(), this);
+    auto *label = new KKitLabel(title, 15, QFont::DemiBold, KTheme::kText, this);
     label->setWordWrap(true);
     row->addWidget(label, 1);
     if (trailing)

@@ -3,6 +3,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -192,7 +193,7 @@ void KRecordList::paintEvent(QPaintEvent *)
     p.setClipPath(innerPath());
     for (int i = 0; i + 1 < m_layout->count(); ++i) {
         const QRect g = m_layout->itemAt(i)->geometry();
-        p.fillRect(QRect(g.left(), g.bottom() + 1, g.width(), 1), KKitStyle::slate200());
+        p.fillRect(QRect(g.left(), g.bottom() + 1, g.width(), 1), KTheme::kCardBorder);
     }
 }
 
@@ -284,7 +285,7 @@ void KRecordRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                     && !state.trailingHovered;
     KRecordRowPaint::paint(*painter, r, row, state);
     if (!last)
-        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KKitStyle::slate200());
+        painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), KTheme::kCardBorder);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/record_row.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include "core/error_hook.h"
 #include "core/media.h"
@@ -143,9 +144,9 @@ int height(const KRecordRowData &row, int width)
 void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecordRowState &state)
 {
     p.save();
-    p.fillRect(r, KKitStyle::surface());
+    p.fillRect(r, KTheme::kSurface);
     if (row.tappable && (state.hovered || state.pressed))
-        p.fillRect(r, KKitStyle::withAlpha(KKitStyle::ink(), state.pressed ? 0.06 : 0.03));
+        p.fillRect(r, KKitStyle::withAlpha(KTheme::kInk, state.pressed ? 0.06 : 0.03));
     if (row.stripe)
         p.fillRect(QRect(r.left(), r.top(), kStripe, r.height()), *row.stripe);
     const Columns c = columnsOf(row, r.width());
@@ -171,7 +172,7 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
     int y = top;
     const QFontMetrics tfm(titleFont());
     p.setFont(titleFont());
-    p.setPen(KKitStyle::ink());
+    p.setPen(KTheme::kInk);
     for (const QString &line : elidedLines(row.title, titleFont(), c.textWidth, 2)) {
         p.drawText(QRect(x, y, c.textWidth, tfm.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += tfm.height();
@@ -180,7 +181,7 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         y += kSubtitleGap;
         const QFontMetrics sfm(subtitleFont());
         p.setFont(subtitleFont());
-        p.setPen(KKitStyle::slate500());
+        p.setPen(KTheme::kHint);
         for (const QString &line : elidedLines(row.subtitle, subtitleFont(), c.textWidth, 2)) {
             p.drawText(QRect(x, y, c.textWidth, sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        line);
@@ -197,31 +198,31 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
     int right = r.right() + 1 - kPadH;
     if (row.tappable) {
         KKitStyle::paintChevron(p, QRectF(right - kChevron, top + 2, kChevron, kChevron),
-                                Qt::RightArrow, KKitStyle::outline());
+                                Qt::RightArrow, KTheme::kOutline);
         right -= kChevron + kTrailingGap;
     }
     if (!row.trailingButton.isNull()) {
         const QRect button = trailingButtonRect(r, row);
         if (state.trailingHovered) {
             p.setPen(Qt::NoPen);
-            p.setBrush(KKitStyle::withAlpha(KKitStyle::ink(), 0.06));
+            p.setBrush(KKitStyle::withAlpha(KTheme::kInk, 0.06));
             p.drawEllipse(button);
         }
         const int inset = (kButton - kButtonIcon) / 2;
         KKitStyle::paintIcon(p, QRectF(button).adjusted(inset, inset, -inset, -inset),
-                             row.trailingButton, KKitStyle::slate500());
+                             row.trailingButton, KTheme::kHint);
         right -= kButton + kTrailingGap;
     }
     if (!row.trailing.isEmpty()) {
         const QFontMetrics fm(trailingFont());
         p.setFont(trailingFont());
-        p.setPen(row.trailingColor.value_or(KKitStyle::slate500()));
+        p.setPen(row.trailingColor.value_or(KTheme::kHint));
         p.drawText(QRect(right - c.trailingWidth, top, c.trailingWidth, tfm.height()),
                    Qt::AlignRight | Qt::AlignVCenter,
                    fm.elidedText(row.trailing, Qt::ElideRight, c.trailingWidth));
     }
     if (row.tappable && state.focused) {
-        p.setPen(QPen(KKitStyle::withAlpha(KKitStyle::primary(), 0.8), 2));
+        p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.8), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }

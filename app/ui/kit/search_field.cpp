@@ -1,6 +1,7 @@
 #include "ui/kit/search_field.h"
 
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QAction>
 #include <QPainter>
@@ -16,7 +17,7 @@ QIcon drawnMark(bool close)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KKitStyle::muted(), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(KTheme::kMuted, 1.8, Qt::SolidLine, Qt::RoundCap));
     if (close) {
         p.drawLine(QPointF(5, 5), QPointF(13, 13));
         p.drawLine(QPointF(13, 5), QPointF(5, 13));

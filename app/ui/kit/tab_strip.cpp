@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 
@@ -57,7 +58,7 @@ void KTabButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fg = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600();
+    const QColor fg = m_chosen ? KTheme::kChosen : KTheme::kUnchosen;
     int x = kTabPad;
     const int textHeight = height() - int(kUnderline);
     if (!m_tab.icon.isNull()) {
@@ -72,14 +73,14 @@ void KTabButton::paintEvent(QPaintEvent *)
     p.drawText(QRect(x, 0, labelWidth, textHeight), Qt::AlignVCenter, m_tab.label);
     x += labelWidth;
     if (m_tab.count) {
-        const QColor fill = m_chosen ? KKitStyle::chosenFill() : KKitStyle::slate100();
-        const QColor text = m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate500();
+        const QColor fill = m_chosen ? KTheme::kChosenFill : KTheme::kNeutralFill;
+        const QColor text = m_chosen ? KTheme::kChosen : KTheme::kHint;
         KKitStyle::paintPill(p, QRectF(x + kTabGap, (textHeight - 18) / 2.0, countWidth(m_tab), 18),
                              fill, Qt::transparent, 0, QString::number(*m_tab.count), countFont(),
                              text);
     }
     if (m_chosen)
-        p.fillRect(QRectF(0, height() - kUnderline, width(), kUnderline), KKitStyle::chosenBlue());
+        p.fillRect(QRectF(0, height() - kUnderline, width(), kUnderline), KTheme::kChosen);
     paintFeedback(p);
 }
 
@@ -178,9 +179,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        KKitStyle::paintPill(p, rect(), m_chosen ? KKitStyle::chosenFill() : KKitStyle::surface(),
-                             m_chosen ? KKitStyle::chosenBlue() : KKitStyle::outline(), 1, m_label,
-                             font13(), m_chosen ? KKitStyle::chosenBlue() : KKitStyle::slate600());
+        KKitStyle::paintPill(p, rect(), m_chosen ? KTheme::kChosenFill : KTheme::kSurface,
+                             m_chosen ? KTheme::kChosen : KTheme::kOutline, 1, m_label,
+                             font13(), m_chosen ? KTheme::kChosen : KTheme::kUnchosen);
         paintFeedback(p);
     }
 

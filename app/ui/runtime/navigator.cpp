@@ -5,6 +5,7 @@
 #include "ui/runtime/runtime_log.h"
 #include "ui/runtime/screen.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QEasingCurve>

@@ -30,12 +30,12 @@ constexpr int kDefaultRadius = 16;
 constexpr int kHandleWidth = 36;
 constexpr int kHandleHeight = 4;
 constexpr int kHandleGap = 8;
-constexpr int kEnterMs = 240;
-constexpr int kLeaveMs = 200;
+constexpr int kEnterMs = KTheme::kDurationEnter;
+constexpr int kLeaveMs = KTheme::kDurationMedium;
 constexpr int kCardGap = 8;
 constexpr int kCardLift = 8;
 constexpr int kHandleZoneSlack = 8;
-const QColor kHandleColor(0xCB, 0xD5, 0xE1);
+constexpr QColor kHandleColor = KTheme::kSheetHandle;
 
 /// The painted surface that holds an overlay's content. It takes the mouse presses on its
 /// blank parts so that they never reach the scrim.
@@ -301,7 +301,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor scrim(Qt::black);
+        QColor scrim = KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
         painter.fillRect(rect(), scrim);

@@ -2,7 +2,6 @@
 
 #include "core/error_hook.h"
 #include "core/scan_normalize.h"
-#include "core/services.h"
 #include "ui/scan/hid_scan_feedback.h"
 #include "ui/scan/hid_scan_target.h"
 
@@ -74,15 +73,6 @@ HidScanner::HidScanner(QObject *parent) : QObject(parent)
 
 HidScanner::~HidScanner() = default;
 
-HidScanner &HidScanner::instance()
-{
-    return KServices::instance().scanner();
-}
-
-bool HidScanner::hasInstance()
-{
-    return KServices::hasInstance();
-}
 
 void HidScanner::install()
 {

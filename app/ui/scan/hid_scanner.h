@@ -2,6 +2,7 @@
 
 #include "core/scan_burst_detector.h"
 #include "core/scan_table.h"
+#include "core/single_instance.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -33,7 +34,7 @@ class QWidget;
 /// target or the first opening of the test dialog and stays. Notifies `changed()` when the
 /// targets, the last read or the probe change. Scanned texts are data: logs carry their length,
 /// ending and layout only. UI thread.
-class HidScanner final : public QObject {
+class HidScanner final : public QObject, public KSingleInstance<HidScanner> {
     Q_OBJECT
 public:
     /// Where the keyboard focus was when a burst began.
@@ -52,9 +53,6 @@ public:
     explicit HidScanner(QObject *parent = nullptr);
     ~HidScanner() override;
 
-    /// The composition root's scanner.
-    [[nodiscard]] static HidScanner &instance();
-    [[nodiscard]] static bool hasInstance();
 
     /// Installs the key filter on the application, once; later calls do nothing.
     void install();

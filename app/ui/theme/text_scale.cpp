@@ -3,6 +3,7 @@
 #include "core/prefs.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/theme/theme.h"
 
 #include <QLabel>
@@ -47,74 +48,7 @@ QString userKey()
     return id.isEmpty() ? QString() : kUserKeyPrefix + id;
 }
 
-/// Lays its items out in rows that wrap, `spacing` apart both ways.
-class FlowLayout final : public QLayout {
-public:
-    FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_gap(spacing)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem *takeAt(int i) override
-    {
-        return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int arrange(const QRect &rect, bool apply) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight + m_gap;
-                rowHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + m_gap;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-    int m_gap;
-};
-
 } // namespace
-
-KTextScale &KTextScale::instance()
-{
-    static auto *scale = new KTextScale;
-    return *scale;
-}
 
 int KTextScale::indexOf(double x)
 {
@@ -244,7 +178,7 @@ KTextScalePicker::KTextScalePicker(QString mod, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto *chips = new QWidget(this);
-    auto *flow = new FlowLayout(chips, KTheme::kSpaceS);
+    auto *flow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
     const QString keys[] = {QStringLiteral("ts_small"), QStringLiteral("ts_default"),
                             QStringLiteral("ts_large"), QStringLiteral("ts_xlarge")};
     for (int i = 0; i < int(KTextScale::kSteps.size()); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,17 +27,16 @@ class KSession;
 /// - The window: `KTextScale::installShortcuts(window)` for Ctrl+= / Ctrl+- / Ctrl+0.
 /// - Settings screens: `KTextScalePicker`.
 ///
-/// One process-wide instance, never destroyed. UI thread only. The preferences store is
+/// Owned by the composition root (`KServices`). UI thread only. The preferences store is
 /// synchronous, so every operation is complete on return; preference failures are swallowed and
 /// leave the value valid.
-class KTextScale final : public QObject {
+class KTextScale final : public QObject, public KSingleInstance<KTextScale> {
     Q_OBJECT
 public:
+    KTextScale() = default;
     static constexpr std::array<double, 4> kSteps{0.9, 1.0, 1.15, 1.3};
     static constexpr double kMinFactor = 0.8;
     static constexpr double kMaxFactor = 2.2;
-
-    [[nodiscard]] static KTextScale &instance();
 
     /// The current step (initially 1.0).
     [[nodiscard]] double value() const { return m_value; }
@@ -76,7 +77,6 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    using QObject::QObject;
     void setValue(double step);
 
     double m_value = 1.0;

@@ -57,6 +57,23 @@ public:
     static constexpr QColor kSlate{0x47, 0x55, 0x69};          ///< text on light grey
     static constexpr QColor kNotice{0x1E, 0x29, 0x3B};         ///< dark slate: short notices
     static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66}; ///< behind in-window overlays
+    static constexpr QColor kShade{0x00, 0x00, 0x00};       ///< scrims of a chosen opacity
+    static constexpr QColor kSheetHandle{0xCB, 0xD5, 0xE1}; ///< the grab handle of sheets
+    // Colours of the page kit.
+    static constexpr QColor kInk{0x0F, 0x17, 0x2A};         ///< dark chips, figures
+    static constexpr QColor kUnchosen{0x47, 0x55, 0x69};    ///< unchosen tabs and segments
+    static constexpr QColor kCardBorder{0xE2, 0xE8, 0xF0};  ///< card borders, list dividers
+    static constexpr QColor kNeutralFill{0xF1, 0xF5, 0xF9}; ///< neutral chip and count fills
+    static constexpr QColor kPanelHeader{0xF8, 0xFA, 0xFC}; ///< panel headers
+    static constexpr QColor kOutline{0xC8, 0xCD, 0xD8};     ///< outlined borders, chevrons
+    static constexpr QColor kNavy{0x1A, 0x2C, 0x4E};        ///< dark buttons, panel icons
+    static constexpr QColor kNavyText{0x24, 0x3B, 0x66};    ///< outlined button text
+    static constexpr QColor kChosen{0x1E, 0x5D, 0xC8};      ///< chosen tab or segment
+    static constexpr QColor kChosenFill{0xEF, 0xF4, 0xFD};  ///< chosen fills, outline pills
+    static constexpr QColor kEyebrow{0xD9, 0x77, 0x06};     ///< page head eyebrow
+    static constexpr QColor kCaution{0xF5, 0x9E, 0x0B};     ///< forbidden lock
+    static constexpr QColor kRequired{0xDC, 0x26, 0x26};    ///< required-field star
+    static constexpr QColor kSuccessFill{0x19, 0x87, 0x54}; ///< success buttons
 
     // Spacings (logical pixels).
     static constexpr int kSpaceXs = 4;
@@ -88,7 +105,8 @@ public:
 
     // Durations (milliseconds, before `KMotion::ms`).
     static constexpr int kDurationFast = 150;
-    static constexpr int kDurationMedium = 200;
+    static constexpr int kDurationMedium = 200; ///< also pages and overlays leaving
+    static constexpr int kDurationEnter = 240;  ///< pages and overlays coming in
     static constexpr int kDurationSlow = 300;
     static constexpr int kDurationEmphasis = 450;
 

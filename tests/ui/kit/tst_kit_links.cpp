@@ -1,4 +1,4 @@
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/workspace.h"
 #include "test_support.h"
 #include "ui/kit/links.h"

@@ -1,7 +1,7 @@
 #include "kit_test_util.h"
 #include "loopback_server.h"
 #include "test_support.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "ui/kit/record_list.h"
 
 #include <QPainter>

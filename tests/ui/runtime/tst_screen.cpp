@@ -69,7 +69,7 @@ protected:
             co_return restoreSnapshot();
         KHttpRequest request;
         request.url = QUrl(m_snapshotUrl);
-        const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+        const KHttpResponse response = co_await KHttpTransport::instance().send(request);
         if (!ticket || response.status != 200)
             co_return false;
         m_label->setText(QString::fromUtf8(response.body));
@@ -83,7 +83,7 @@ private:
         KHttpRequest request;
         request.url = QUrl(url);
         auto trace = m_trace;
-        const KHttpResponse response = co_await KHttpTransport::shared().send(request);
+        const KHttpResponse response = co_await KHttpTransport::instance().send(request);
         ++trace->answers;
         if (!ticket)
             co_return;
@@ -434,6 +434,7 @@ private:
         return screen;
     }
 
+    KTestRoot m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     std::shared_ptr<Trace> m_trace;
     std::unique_ptr<QWidget> m_window;

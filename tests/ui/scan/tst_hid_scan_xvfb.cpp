@@ -2,7 +2,7 @@
 // program on the xcb platform. Skips when Xvfb or xdotool is missing.
 #include "test_support.h"
 
-#include "core/services.h"
+#include "shell/services.h"
 #include "l10n/s.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_feedback.h"

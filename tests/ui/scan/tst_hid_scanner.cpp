@@ -2,7 +2,7 @@
 #include "test_support.h"
 
 #include "core/scan_normalize.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "l10n/s.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_button.h"

@@ -1,0 +1,89 @@
+#include "shell/services.h"
+
+#include "core/api.h"
+#include "core/http_transport.h"
+#include "core/media_cache.h"
+#include "core/prefs.h"
+#include "core/secure_box.h"
+#include "core/session.h"
+#include "core/session_expiry_bus.h"
+#include "core/workspace.h"
+#include "desktop/window_state.h"
+#include "kits/whats_new/controller.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/qr_links.h"
+#include "nav/rail_menu.h"
+#include "ui/scan/hid_scanner.h"
+#include "ui/theme/text_scale.h"
+
+#include "brisel_build_config.h"
+
+#include <QStandardPaths>
+
+KServices::KServices(Options options)
+{
+    const QString dataDir =
+        options.dataDir.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            : options.dataDir;
+    m_transport.make().setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
+    m_prefs.make(dataDir);
+    m_secureBox.make(options.secureBackend
+                         ? std::move(options.secureBackend)
+                         : std::make_unique<KKeychainBackend>(
+                               QString::fromUtf8(brisel::build::kKeychainService)));
+    m_workspaces.make();
+    KSession &session = m_session.make();
+    m_expiryBus.make();
+    m_api.make();
+    m_textScale.make();
+    m_hub.make();
+    m_railMenu.make();
+    m_nav.make();
+    m_qrLinks.make();
+    m_windowState.make();
+    // The program's release notes speak the session's language unless it follows the device.
+    m_whatsNew.make(QStringLiteral("brisel"), [s = &session]() -> std::optional<QString> {
+        if (s->followsDevice())
+            return std::nullopt;
+        return s->lang();
+    });
+    m_scanner.make();
+
+    // A sign-out leaves no pictures of the previous user on disk.
+    KSession::setCacheClearHook(&KCachedImage::clearDisk);
+
+    // Texts always speak the session's language.
+    S::setLang(session.lang());
+    QObject::connect(&session, &KSession::langChanged, &session,
+                     [s = &session] { S::setLang(s->lang()); });
+}
+
+KServices::~KServices()
+{
+    m_scanner.reset();
+    m_whatsNew.reset();
+    m_windowState.reset();
+    m_qrLinks.reset();
+    m_nav.reset();
+    m_railMenu.reset();
+    m_hub.reset();
+    m_textScale.reset();
+    m_api.reset();
+    m_expiryBus.reset();
+    m_session.reset();
+    m_workspaces.reset();
+    m_secureBox.reset();
+    m_prefs.reset();
+    m_transport.reset();
+}
+
+std::unique_ptr<KServices> KServices::forTests(const QString &dataDir)
+{
+    Options options;
+    options.dataDir = dataDir;
+    options.secureBackend = std::make_unique<KMemorySecureBackend>();
+    return std::make_unique<KServices>(std::move(options));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/secure_box.h"
+#include "core/single_instance.h"
+
+#include <QString>
+
+#include <memory>
+
+class HidScanner;
+class KApi;
+class KHttpTransport;
+class KHub;
+class KNav;
+class KPrefs;
+class KQrLinks;
+class KRailMenu;
+class KSession;
+class KSessionExpiryBus;
+class KTextScale;
+class KWindowState;
+class KWorkspaceStore;
+class VelmarWhatsNew;
+
+/// The composition root: creates the process-wide services in dependency order after
+/// `QApplication` exists and destroys them in reverse. Each service's `instance()` reaches the
+/// one made here (`KSingleInstance`), so a root that is gone leaves nothing behind: the next
+/// root starts from clean services. The program makes one at start; tests make one pointed at
+/// a temporary data directory and the in-memory secure store. One root at a time; UI thread.
+class KServices final : public KSingleInstance<KServices> {
+public:
+    struct Options {
+        /// Where "prefs.sqlite" lives; empty: the application data directory.
+        QString dataDir;
+        /// The secure store's backend; null: the system keychain.
+        std::unique_ptr<KSecureBackend> secureBackend;
+    };
+
+    explicit KServices(Options options);
+    ~KServices();
+    KServices(const KServices &) = delete;
+    KServices &operator=(const KServices &) = delete;
+
+    /// A root for tests: `dataDir` and an in-memory secure store.
+    [[nodiscard]] static std::unique_ptr<KServices> forTests(const QString &dataDir);
+
+    [[nodiscard]] KHttpTransport &transport() { return *m_transport; }
+    [[nodiscard]] KPrefs &prefs() { return *m_prefs; }
+    [[nodiscard]] KSecureBox &secureBox() { return *m_secureBox; }
+    [[nodiscard]] KWorkspaceStore &workspaces() { return *m_workspaces; }
+    [[nodiscard]] KSession &session() { return *m_session; }
+    [[nodiscard]] KSessionExpiryBus &expiryBus() { return *m_expiryBus; }
+    [[nodiscard]] KApi &api() { return *m_api; }
+    [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
+    [[nodiscard]] KHub &hub() { return *m_hub; }
+    [[nodiscard]] KRailMenu &railMenu() { return *m_railMenu; }
+    [[nodiscard]] KNav &nav() { return *m_nav; }
+    [[nodiscard]] KQrLinks &qrLinks() { return *m_qrLinks; }
+    [[nodiscard]] KWindowState &windowState() { return *m_windowState; }
+    [[nodiscard]] VelmarWhatsNew &whatsNew() { return *m_whatsNew; }
+    /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
+    [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
+
+private:
+    Scope m_live{this};
+    // In dependency order; the destructor resets them from the bottom up.
+    KSingleInstance<KHttpTransport>::Owner m_transport;
+    KSingleInstance<KPrefs>::Owner m_prefs;
+    KSingleInstance<KSecureBox>::Owner m_secureBox;
+    KSingleInstance<KWorkspaceStore>::Owner m_workspaces;
+    KSingleInstance<KSession>::Owner m_session;
+    KSingleInstance<KSessionExpiryBus>::Owner m_expiryBus;
+    KSingleInstance<KApi>::Owner m_api;
+    KSingleInstance<KTextScale>::Owner m_textScale;
+    KSingleInstance<KHub>::Owner m_hub;
+    KSingleInstance<KRailMenu>::Owner m_railMenu;
+    KSingleInstance<KNav>::Owner m_nav;
+    KSingleInstance<KQrLinks>::Owner m_qrLinks;
+    KSingleInstance<KWindowState>::Owner m_windowState;
+    KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
+    KSingleInstance<HidScanner>::Owner m_scanner;
+};
