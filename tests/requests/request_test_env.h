@@ -3,7 +3,7 @@
 #include "test_support.h"
 
 #include "core/json.h"
-#include "core/services.h"
+#include "shell/services.h"
 #include "core/session.h"
 #include "core/workspace.h"
 #include "loopback_server.h"

@@ -23,7 +23,7 @@ private Q_SLOTS:
         m_env = std::make_unique<RequestTestEnv>(QSize(1440, 900));
         m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
         QVERIFY(m_sample->listen(0));
-        KHttpTransport::shared().setDevHosts("acme.brisel.test=" + m_sample->origin());
+        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
         kAwait(KSession::instance().signIn(kSampleDemoToken,
                                            kjson::parse(R"({"id":7})")->as_object()));
     }
