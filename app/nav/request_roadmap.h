@@ -56,6 +56,8 @@ struct KRequestDetail {
 /// overlap.
 class KRequestRoadmap final : public KSingleInstance<KRequestRoadmap> {
 public:
+    KRequestRoadmap() = default;
+
     /// The language the roadmap speaks for a code: "jp", "pt", "en", "tl" as they are, else "en".
     [[nodiscard]] static QString rrLang(const QString &code);
     /// The roadmap's address under the workspace.
@@ -74,6 +76,5 @@ public:
     void clearCache() { m_copy.clear(); }
 
 private:
-    KRequestRoadmap() = default;
     QHash<QString, QHash<QString, QString>> m_copy;
 };
