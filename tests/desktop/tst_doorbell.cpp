@@ -10,6 +10,7 @@
 #include "loopback_server.h"
 #include "nav/nav.h"
 #include "handlers/auth.h"
+#include "multipart.h"
 #include "sample_server.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -553,7 +554,7 @@ private slots:
         }
         const KLocalHttpRequest ticket = *m_server->lastTo(kTicketPath);
         QVERIFY(ticket.header("Content-Type").startsWith("multipart/form-data"));
-        QCOMPARE(kSampleFormField(ticket.body, "to"), sentTo);
+        QCOMPARE(kSampleFormField(ticket, "to"), sentTo);
         QCOMPARE(m_opened.urls, QStringList{opened});
     }
 

@@ -218,29 +218,6 @@ void updateReaderTranslationFields(kjson::Array &rows,
     }
 }
 
-QString readerText(const kjson::Object &record, const QString &field, bool showOriginal)
-{
-    const kjson::Value *value = member(record, field);
-    const QString text = value ? kjson::str(value) : QString();
-    if (!showOriginal)
-        return text;
-    const kjson::Value *original = member(record, field + QStringLiteral("_original"));
-    if (original && original->is_string()) {
-        const QString originalText = kjson::qstr(original->as_string());
-        if (!originalText.trimmed().isEmpty())
-            return originalText;
-    }
-    return text;
-}
-
-bool readerHasOriginal(const kjson::Object &record, const QStringList &fields)
-{
-    return std::any_of(fields.cbegin(), fields.cend(), [&record](const QString &field) {
-        return readerText(record, field, true).trimmed() !=
-               readerText(record, field, false).trimmed();
-    });
-}
-
 bool translationPending(const kjson::Array &rows)
 {
     return std::any_of(rows.cbegin(), rows.cend(), [](const kjson::Value &value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/reader_text.h"
 
 #include <QList>
 #include <QObject>
@@ -91,10 +92,5 @@ private:
 void updateReaderTranslationFields(kjson::Array &rows,
                                    const QList<std::pair<QString, kjson::Object>> &updates,
                                    const QStringList &fields);
-/// The text of `field` to show: the translation, or with `showOriginal` its non-blank original.
-[[nodiscard]] QString readerText(const kjson::Object &record, const QString &field,
-                                 bool showOriginal = false);
-/// True when any of the fields shows a translation whose original differs.
-[[nodiscard]] bool readerHasOriginal(const kjson::Object &record, const QStringList &fields);
 /// True when any row's "translation_pending" is true.
 [[nodiscard]] bool translationPending(const kjson::Array &rows);
