@@ -13,6 +13,8 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/screen_registry.h"
+#include "screens/common/record_panel_pages.h"
+#include "screens/stock/stock_screen.h"
 #include "screens/work_orders/work_order_page.h"
 #include "shell/app_start.h"
 #include "shell/mobile_shell.h"
@@ -66,6 +68,8 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
     kRegisterShellPages();
     kRegisterAccountPage();
     kRegisterWorkOrderPage();
+    kRegisterRecordPanelPages();
+    StockScreen::registerScreen();
     const bool qaShot = KQaShot::instance().enabled();
     m_hadToken = KSession::instance().signedIn();
 
