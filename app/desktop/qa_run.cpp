@@ -3,10 +3,13 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "kits/calendar/check_page.h"
+#include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
@@ -266,6 +269,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             throw KQaError("INVALID_NATIVE_FORM_QA_ROUTE");
         nav.id = n >= 3 ? toInteger(p[2]) : 0;
         nav.args = *args;
+    } else if (first == QLatin1String("stock") && n >= 2) {
+        text("type", p[1]);
     } else if (first == QLatin1String("stock_panel") && n >= 2) {
         text("tab", p[1]);
     } else if (first == QLatin1String("receipt_detail") && n >= 4) {
@@ -283,6 +288,9 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             else
                 text("open", p[2]);
         }
+    } else if ((first == QLatin1String("ticket") || first == QLatin1String("stock_edit")) && n >= 2) {
+        // ticket:<work order>, stock_edit:<stock item>
+        nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("tickets")) {
         text("scope", n >= 2 ? p[1] : QStringLiteral("case"));
     } else if (first == QLatin1String("textscale")) {
@@ -325,6 +333,12 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             text("id", p[2]);
         if (n >= 2 && p[1] == QLatin1String("new"))
             text("new", QStringLiteral("true"));
+    } else if (first == QLatin1String("calendar_kit")) {
+        nav.kind = KQaNavigation::Kind::CalendarKit;
+        nav.key = n >= 2 ? p[1] : QString();
+    } else if (first == QLatin1String("doorbell")) {
+        // The doorbell is off in screenshot runs; this asks the server once and shows its card.
+        nav.kind = KQaNavigation::Kind::Doorbell;
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
@@ -365,6 +379,14 @@ void KQaShot::navigate(const QString &entry) const
         break;
     case KQaNavigation::Kind::ScanCheck:
         openScanCheck(nav.key == QLatin1String("dialog"));
+        break;
+    case KQaNavigation::Kind::CalendarKit: {
+        QCoro::Task<QVariant> pushed =
+            KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
+        break;
+    }
+    case KQaNavigation::Kind::Doorbell:
+        kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
         break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;

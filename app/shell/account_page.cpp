@@ -6,6 +6,7 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "foundation/push.h"
 #include "kits/notify/push_texts.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/history_screen.h"
@@ -117,6 +118,8 @@ QCoro::Task<void> KAccountPage::onSignOut()
 
 QCoro::Task<void> KAccountPage::signOut()
 {
+    // While the bearer is still valid: the server forgets this device's push token.
+    co_await KPush::unregister();
     try {
         const QString url = KConfig::logout();
         co_await KApi::instance().post(url);

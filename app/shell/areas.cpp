@@ -5,9 +5,13 @@
 #include "kits/tv_overlays/area.h"
 #include "nav/area.h"
 #include "nav/pending_routes.h"
+#include "screens/approvals/area.h"
+#include "screens/common/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/presentations/area.h"
+#include "screens/requests/area.h"
+#include "screens/stock/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
 
@@ -23,6 +27,10 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::tv_overlays::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);
+    area::common_views::registerArea(registry);
+    area::requests::registerArea(registry);
+    area::approvals::registerArea(registry);
+    area::stock::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }

@@ -275,7 +275,7 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     connect(&KSession::instance(), &KSession::langChanged, this, &KMobileShell::onSession);
     connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
     if (!qaShot())
-        KDoorbell::start();
+        KDoorbell::instance().start();
     kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
     kDetach(loadMenu(), QStringLiteral("loading the menu"));
     if (!qaShot())
@@ -287,7 +287,8 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
 
 KMobileShell::~KMobileShell()
 {
-    KDoorbell::stop();
+    if (KDoorbell::hasInstance())
+        KDoorbell::instance().stop();
     // At exit the composition root goes with the window's destroyed signal, before the
     // window's children.
     if (KNav::hasInstance())

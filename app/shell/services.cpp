@@ -16,6 +16,7 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
+#include "nav/request_roadmap.h"
 #include "shell/areas.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
@@ -43,6 +44,7 @@ KServices::KServices(Options options)
     m_api.make();
     m_textScale.make();
     m_hub.make();
+    m_requestRoadmap.make();
     m_railMenu.make();
     m_nav.make();
     m_qrLinks.make();
@@ -74,6 +76,7 @@ KServices::~KServices()
     m_qrLinks.reset();
     m_nav.reset();
     m_railMenu.reset();
+    m_requestRoadmap.reset();
     m_hub.reset();
     m_textScale.reset();
     m_api.reset();

@@ -12,6 +12,7 @@ class KAreaRegistry;
 class KApi;
 class KHttpTransport;
 class KHub;
+class KRequestRoadmap;
 class KNav;
 class KPrefs;
 class KQrLinks;
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] KApi &api() { return *m_api; }
     [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
     [[nodiscard]] KHub &hub() { return *m_hub; }
+    [[nodiscard]] KRequestRoadmap &requestRoadmap() { return *m_requestRoadmap; }
     [[nodiscard]] KRailMenu &railMenu() { return *m_railMenu; }
     [[nodiscard]] KNav &nav() { return *m_nav; }
     [[nodiscard]] KQrLinks &qrLinks() { return *m_qrLinks; }
@@ -78,6 +80,7 @@ private:
     KSingleInstance<KApi>::Owner m_api;
     KSingleInstance<KTextScale>::Owner m_textScale;
     KSingleInstance<KHub>::Owner m_hub;
+    KSingleInstance<KRequestRoadmap>::Owner m_requestRoadmap;
     KSingleInstance<KRailMenu>::Owner m_railMenu;
     KSingleInstance<KNav>::Owner m_nav;
     KSingleInstance<KQrLinks>::Owner m_qrLinks;

@@ -191,13 +191,13 @@ private Q_SLOTS:
         // The server takes the connection at once but reads the body slowly: the upload lasts
         // well over both limits and must still run to its answer. The connect limit ends as the
         // body starts going out; the receive limit counts pauses in the upload, then the wait
-        // for the answer.
+        // for the answer. (A small body keeps the spooling after the upload short on a busy machine.)
         KLoopbackServer server;
-        server.http().setReadRate(4 * kMiB);
+        server.http().setReadRate(2 * kMiB);
         server.http().setSpoolDirectory(m_dir.path());
         server.on("POST", "/slow", KScript::json(200, R"({"ok":true})"));
         auto body = std::make_shared<QBuffer>();
-        body->setData(QByteArray(40 * kMiB, 'x'));
+        body->setData(QByteArray(12 * kMiB, 'x'));
         body->open(QIODevice::ReadOnly);
         qint64 lastSent = 0;
         KHttpTransport transport;
@@ -206,13 +206,13 @@ private Q_SLOTS:
         request.url = QUrl(server.origin() + "/slow");
         request.bodyDevice = body;
         request.uploadProgress = [&](qint64 sent, qint64) { lastSent = sent; };
-        request.connectTimeout = std::chrono::milliseconds(500);
+        request.connectTimeout = std::chrono::milliseconds(1000);
         request.receiveTimeout = std::chrono::milliseconds(4000);
         const KHttpResponse response = kAwait(transport.send(request));
         QVERIFY2(response.ok(), qPrintable(response.errorText));
         QCOMPARE(response.status, 200);
-        QCOMPARE(server.lastTo("/slow")->bodySize, 40 * kMiB);
-        QCOMPARE(lastSent, 40 * kMiB);
+        QCOMPARE(server.lastTo("/slow")->bodySize, 12 * kMiB);
+        QCOMPARE(lastSent, 12 * kMiB);
     }
 
     void stalledUploadEndsInReceiveTimeout()

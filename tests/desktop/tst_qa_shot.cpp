@@ -155,6 +155,10 @@ private Q_SLOTS:
         QTest::newRow("receipt too short")
             << "receipt_detail:5:7"
             << "receipt_detail:5:7" << qint64(0) << QByteArray("{}") << "";
+        QTest::newRow("ticket") << "ticket:42"
+                                << "ticket" << qint64(42) << QByteArray("{}") << "";
+        QTest::newRow("stock edit") << "stock_edit:12"
+                                    << "stock_edit" << qint64(12) << QByteArray("{}") << "";
         QTest::newRow("tickets default")
             << "tickets"
             << "tickets" << qint64(0) << QByteArray(R"({"scope":"case"})") << "";

@@ -43,8 +43,12 @@ QList<UsedKey> usedKeys(const QDir &sources, const KTextTables &tables)
             continue;
         const QString text = QString::fromUtf8(file.readAll());
         const QString name = sources.relativeFilePath(path);
-        for (auto m = lookup.globalMatch(text); m.hasNext();)
-            used.append({m.next().captured(1), name});
+        for (auto m = lookup.globalMatch(text); m.hasNext();) {
+            // A literal ending in "_" is the prefix of keys made at run time.
+            const QString key = m.next().captured(1);
+            if (!key.endsWith(QLatin1Char('_')))
+                used.append({key, name});
+        }
         for (auto m = literal.globalMatch(text); m.hasNext();) {
             const QString key = m.next().captured(1);
             if (known.contains(key))

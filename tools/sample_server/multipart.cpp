@@ -48,3 +48,10 @@ const KSamplePart *kSamplePart(const QList<KSamplePart> &parts, const QString &n
     }
     return nullptr;
 }
+
+QString kSampleFormField(const KLocalHttpRequest &request, const QString &name)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+    const KSamplePart *part = parts ? kSamplePart(*parts, name) : nullptr;
+    return part ? QString::fromUtf8(part->value) : QString();
+}

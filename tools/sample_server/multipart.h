@@ -21,3 +21,5 @@ struct KSamplePart {
 [[nodiscard]] std::optional<QList<KSamplePart>> kSampleMultipart(const KLocalHttpRequest &request);
 /// The first part of that name, if any.
 [[nodiscard]] const KSamplePart *kSamplePart(const QList<KSamplePart> &parts, const QString &name);
+/// The text of the multipart field `name`, or an empty text.
+[[nodiscard]] QString kSampleFormField(const KLocalHttpRequest &request, const QString &name);

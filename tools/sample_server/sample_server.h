@@ -63,6 +63,7 @@ private:
     bool m_verbose = false;
 };
 
+
 /// Answers a JSON document.
 void kSampleJson(const std::shared_ptr<KLocalHttpExchange> &exchange, int status,
                  const QByteArray &json);

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "l10n/area_texts.h"
 #include "l10n/lang.h"
 #include "l10n/s.h"
 #include "screens/work_orders/wo_widgets.h"
@@ -176,11 +177,7 @@ GyoumuFilesStrings::GyoumuFilesStrings(QString lang)
 
 QString GyoumuFilesStrings::t(const QString &key) const
 {
-    const QString full = QStringLiteral("gcf_") + key;
-    QString text = S::tIn(m_lang, full);
-    if (text == full)
-        text = S::tIn(QStringLiteral("jp"), full);
-    return text == full ? key : text;
+    return kAreaText(m_lang, QStringLiteral("gcf_"), key);
 }
 
 QString GyoumuFilesStrings::f(const QString &key,

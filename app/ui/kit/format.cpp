@@ -63,3 +63,9 @@ QString kCountBadgeText(int count)
         return {};
     return count >= 100 ? QStringLiteral("99+") : QString::number(count);
 }
+
+QString kDashIfEmpty(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("—") : trimmed;
+}

@@ -20,3 +20,6 @@
 
 /// The text of a count pill: empty below 1, "99+" from 100 on.
 [[nodiscard]] QString kCountBadgeText(int count);
+
+/// The text trimmed, or "—" when nothing is left.
+[[nodiscard]] QString kDashIfEmpty(const QString &text);

@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -51,6 +52,33 @@ KEmpty::KEmpty(const QString &message, QIcon icon, QWidget *parent) : QWidget(pa
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addStretch(1);
+}
+
+KAppBar::KAppBar(const QString &title, QWidget *parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_title(new QLabel(title, this))
+{
+    setProperty("kRole", QStringLiteral("appBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_row->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
+    m_row->setSpacing(KTheme::kSpaceM);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setProperty("kRole", QStringLiteral("appBarTitle"));
+    m_row->addWidget(m_title, 1);
+}
+
+void KAppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void KAppBar::addLeading(QWidget *widget)
+{
+    m_row->insertWidget(m_row->indexOf(m_title), widget);
+}
+
+void KAppBar::addTrailing(QWidget *widget)
+{
+    m_row->addWidget(widget);
 }
 
 KHintBar::KHintBar(const QString &text, QIcon icon, QWidget *parent) : QWidget(parent)

@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
+
 /// A progress spinner centred in the available space, with 32 pixels around it. Spins only
 /// while shown. Owned by its parent; UI thread.
 class KLoading final : public KSpinnerBase
@@ -26,6 +29,23 @@ class KEmpty final : public QWidget
     Q_OBJECT
 public:
     KEmpty(const QString &message, QIcon icon, QWidget *parent = nullptr);
+};
+
+/// A plain application bar for pages without a screen frame (check pages): widgets before the
+/// title, the title (plain text, the theme's application-bar roles) and widgets after it.
+/// Owned by its parent; UI thread.
+class KAppBar final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KAppBar(const QString &title, QWidget *parent = nullptr);
+    void setTitle(const QString &title);
+    void addLeading(QWidget *widget);
+    void addTrailing(QWidget *widget);
+
+private:
+    QHBoxLayout *m_row;
+    QLabel *m_title;
 };
 
 /// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.

@@ -209,6 +209,20 @@ void KRecordListModel::setRows(QList<KRecordRowData> rows)
     endResetModel();
 }
 
+void KRecordListModel::appendRows(QList<KRecordRowData> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows += std::move(rows);
+    m_heights.resize(size_t(m_rows.size()), -1);
+    endInsertRows();
+    // The row that was last gains its divider.
+    if (first > 0)
+        emit dataChanged(index(first - 1), index(first - 1));
+}
+
 void KRecordListModel::invalidateHeights()
 {
     m_heightsWidth = -1;
@@ -331,6 +345,21 @@ KRecordListView::KRecordListView(QWidget *parent)
 void KRecordListView::setRows(QList<KRecordRowData> rows)
 {
     m_model->setRows(std::move(rows));
+}
+
+void KRecordListView::appendRows(QList<KRecordRowData> rows)
+{
+    m_model->appendRows(std::move(rows));
+}
+
+int KRecordListView::contentHeight() const
+{
+    const int width = viewport()->width();
+    int total = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        total += m_model->rowHeight(i, width);
+    const QMargins margins = viewportMargins();
+    return total + margins.top() + margins.bottom() + 2 * frameWidth();
 }
 
 QPainterPath KRecordListView::innerPathInViewport() const

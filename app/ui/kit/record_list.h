@@ -55,6 +55,8 @@ public:
 
     explicit KRecordListModel(QObject *parent = nullptr);
     void setRows(QList<KRecordRowData> rows);
+    /// Adds rows at the end; the heights measured so far are kept.
+    void appendRows(QList<KRecordRowData> rows);
     [[nodiscard]] const KRecordRowData &row(int index) const { return m_rows.at(index); }
     /// Row height at `width`, the divider included for every row but the last.
     [[nodiscard]] int rowHeight(int index, int width) const;
@@ -98,6 +100,11 @@ class KRecordListView final : public QListView
 public:
     explicit KRecordListView(QWidget *parent = nullptr);
     void setRows(QList<KRecordRowData> rows);
+    /// Adds rows at the end (a further page of a server list).
+    void appendRows(QList<KRecordRowData> rows);
+    /// The height of all rows at the viewport's width and the card around them, for a view
+    /// that shows every row and leaves the scrolling to the page around it.
+    [[nodiscard]] int contentHeight() const;
     [[nodiscard]] KRecordListModel *recordModel() const { return m_model; }
     /// The card's inner rounded shape in viewport coordinates.
     [[nodiscard]] QPainterPath innerPathInViewport() const;

@@ -32,6 +32,11 @@ bool hasLeading(const KRecordRowData &row)
     return !row.leadingIcon.isNull() || !row.leadingImage.isEmpty();
 }
 
+int sideOf(const KRecordRowData &row)
+{
+    return row.leadingSide > 0 ? row.leadingSide : kLeading;
+}
+
 QFont titleFont() { return KKitStyle::font(14, QFont::DemiBold); }
 QFont subtitleFont() { return KKitStyle::font(12.5); }
 QFont trailingFont() { return KKitStyle::font(12, QFont::DemiBold); }
@@ -58,7 +63,7 @@ Columns columnsOf(const KRecordRowData &row, int width)
 {
     int left = kPadH + (row.stripe ? kStripe : 0);
     if (hasLeading(row))
-        left += kLeading + kLeadingGap;
+        left += sideOf(row) + kLeadingGap;
     int right = kPadH;
     if (row.tappable)
         right += kChevron + kTrailingGap;
@@ -135,7 +140,7 @@ int height(const KRecordRowData &row, int width)
     if (!row.chips.isEmpty())
         h += kChipsGap + layoutChips(row.chips, c.textWidth, nullptr);
     if (hasLeading(row))
-        h = qMax(h, kLeading);
+        h = qMax(h, sideOf(row));
     if (!row.trailingButton.isNull())
         h = qMax(h, kButton);
     return h + 2 * kPadV;
@@ -153,19 +158,25 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
     const int top = r.top() + kPadV;
     p.setRenderHint(QPainter::Antialiasing);
     if (hasLeading(row)) {
-        const QRectF box(r.left() + kPadH + (row.stripe ? kStripe : 0), top, kLeading, kLeading);
-        if (!state.picture.isNull()) {
-            p.drawPixmap(box.topLeft(), state.picture);
-        } else {
+        const int side = sideOf(row);
+        const QRectF box(r.left() + kPadH + (row.stripe ? kStripe : 0), top, side, side);
+        const bool round = row.leadingRound && row.leadingIcon.isNull();
+        const bool picture = !state.picture.isNull();
+        if (!picture || row.leadingGround) {
             p.setPen(Qt::NoPen);
-            p.setBrush(KKitStyle::withAlpha(row.leadingColor, 0.12));
-            if (row.leadingRound && row.leadingIcon.isNull())
+            p.setBrush(row.leadingGround ? *row.leadingGround
+                                         : KKitStyle::withAlpha(row.leadingColor, 0.12));
+            if (round)
                 p.drawEllipse(box);
             else
                 p.drawRoundedRect(box, kTileRadius, kTileRadius);
-            if (!row.leadingIcon.isNull())
-                KKitStyle::paintIcon(p, box.adjusted(8, 8, -8, -8), row.leadingIcon,
-                                     row.leadingColor);
+        }
+        if (picture) {
+            p.drawPixmap(box.topLeft(), state.picture);
+        } else if (!row.leadingIcon.isNull()) {
+            const qreal inset = side * 8.0 / kLeading;
+            KKitStyle::paintIcon(p, box.adjusted(inset, inset, -inset, -inset), row.leadingIcon,
+                                 row.leadingColor);
         }
     }
     const int x = r.left() + c.textLeft;
@@ -244,6 +255,11 @@ int leadingSide()
     return kLeading;
 }
 
+int leadingSide(const KRecordRowData &row)
+{
+    return sideOf(row);
+}
+
 } // namespace KRecordRowPaint
 
 // ---- KRecordPictures
@@ -253,10 +269,11 @@ namespace {
 /// Tiles kept ready to paint, by bytes (about 1,600 tiles of 72 × 72 pixels).
 constexpr int kTileCacheKiB = 32 * 1024;
 
-/// `image` cut to a tile of `side` device pixels: centred cover crop, rounded or round.
-QPixmap makeTile(const QImage &image, bool round, qreal ratio)
+/// `image` cut to a tile of `logical` × ratio device pixels: centred cover crop, rounded or
+/// round.
+QPixmap makeTile(const QImage &image, bool round, int logical, qreal ratio)
 {
-    const int side = qMax(1, qRound(kLeading * ratio));
+    const int side = qMax(1, qRound(logical * ratio));
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     QPainter p(&tile);
@@ -283,9 +300,9 @@ QPixmap makeTile(const QImage &image, bool round, qreal ratio)
 
 /// Kept out of the coroutine: an optional held across a suspension point is mishandled by the
 /// compiler in use.
-bool providerFor(const QString &address, qreal ratio, KCachedImage *provider)
+bool providerFor(const QString &address, int side, qreal ratio, KCachedImage *provider)
 {
-    auto made = KMedia::provider(address, {}, ratio, kLeading);
+    auto made = KMedia::provider(address, {}, ratio, side);
     if (!made)
         return false;
     *provider = *made;
@@ -299,41 +316,50 @@ KRecordPictures::KRecordPictures(QWidget *target) : QObject(target), m_target(ta
     m_tiles.setMaxCost(kTileCacheKiB);
 }
 
-QString KRecordPictures::keyOf(const QString &address, bool round, qreal ratio)
+QString KRecordPictures::keyOf(const QString &address, bool round, int side, qreal ratio)
 {
-    return QString::number(ratio) + (round ? QLatin1Char('o') : QLatin1Char('s')) + address;
+    return QString::number(ratio) + QLatin1Char('/') + QString::number(side) +
+           (round ? QLatin1Char('o') : QLatin1Char('s')) + address;
 }
 
 QPixmap KRecordPictures::tile(const KRecordRowData &row, qreal devicePixelRatio)
 {
-    if (row.leadingImage.isEmpty())
+    return tile(row.leadingImage, row.leadingRound, sideOf(row), devicePixelRatio);
+}
+
+QPixmap KRecordPictures::tile(const QString &address, bool round, int side,
+                              qreal devicePixelRatio)
+{
+    if (address.isEmpty())
         return {};
-    const QString key = keyOf(row.leadingImage, row.leadingRound, devicePixelRatio);
+    const QString key = keyOf(address, round, side, devicePixelRatio);
     if (const QPixmap *ready = m_tiles.object(key))
         return *ready;
     if (!m_loading.contains(key) && !m_failed.contains(key)) {
         m_loading.insert(key);
-        load(row.leadingImage, row.leadingRound, devicePixelRatio);
+        load(address, round, side, devicePixelRatio);
     }
     return {};
 }
 
 void KRecordPictures::insert(const QString &address, bool round, qreal devicePixelRatio,
-                             const QImage &image)
+                             const QImage &image, int side)
 {
-    QPixmap *tile = new QPixmap(makeTile(image, round, devicePixelRatio));
+    const int logical = side > 0 ? side : kLeading;
+    QPixmap *tile = new QPixmap(makeTile(image, round, logical, devicePixelRatio));
     const int cost = qMax(1, int(tile->width() * tile->height() * 4 / 1024));
-    m_tiles.insert(keyOf(address, round, devicePixelRatio), tile, cost);
+    m_tiles.insert(keyOf(address, round, logical, devicePixelRatio), tile, cost);
 }
 
-QCoro::Task<void> KRecordPictures::load(QString address, bool round, qreal devicePixelRatio)
+QCoro::Task<void> KRecordPictures::load(QString address, bool round, int side,
+                                        qreal devicePixelRatio)
 {
     QPointer guard(this);
-    const QString key = keyOf(address, round, devicePixelRatio);
+    const QString key = keyOf(address, round, side, devicePixelRatio);
     QImage image;
     try {
         KCachedImage provider;
-        if (providerFor(address, devicePixelRatio, &provider))
+        if (providerFor(address, side, devicePixelRatio, &provider))
             image = co_await provider.load();
     } catch (const KImageError &) {
     } catch (...) {
@@ -346,7 +372,7 @@ QCoro::Task<void> KRecordPictures::load(QString address, bool round, qreal devic
         m_failed.insert(key);
         co_return;
     }
-    insert(address, round, devicePixelRatio, image);
+    insert(address, round, devicePixelRatio, image, side);
     if (m_target)
         m_target->update();
 }

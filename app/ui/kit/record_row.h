@@ -33,6 +33,11 @@ struct KRecordRowData
     QString leadingImage;
     /// The picture is round (people) instead of a rounded square.
     bool leadingRound = false;
+    /// Side of the leading tile in logical pixels; 0 gives the kit's 36.
+    int leadingSide = 0;
+    /// A solid ground for the leading tile, behind the picture and under the icon (which is
+    /// then drawn in `leadingColor`); without it the tile is `leadingColor` at alpha 0.12.
+    std::optional<QColor> leadingGround;
     QString title;
     QString subtitle;
     QList<KMetaChipData> chips;
@@ -66,8 +71,10 @@ namespace KRecordRowPaint {
 void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecordRowState &state);
 /// Where the trailing button of a row painted in `r` sits; empty when the row has none.
 [[nodiscard]] QRect trailingButtonRect(const QRect &r, const KRecordRowData &row);
-/// Side of the leading tile in logical pixels.
+/// Side of the leading tile in logical pixels (the kit's default).
 [[nodiscard]] int leadingSide();
+/// Side of `row`'s leading tile in logical pixels.
+[[nodiscard]] int leadingSide(const KRecordRowData &row);
 /// `text` in at most `maxLines` lines of `width` pixels, the last one cut with "…".
 [[nodiscard]] QStringList elidedLines(const QString &text, const QFont &font, int width,
                                       int maxLines);
@@ -86,12 +93,17 @@ public:
     /// The tile of `row`'s picture at `devicePixelRatio`, or a null pixmap while it loads,
     /// after it failed, or when the row has no picture. Starts the load on first ask.
     [[nodiscard]] QPixmap tile(const KRecordRowData &row, qreal devicePixelRatio);
-    /// Puts a ready picture in place (tests, benchmarks, pictures the screen already holds).
-    void insert(const QString &address, bool round, qreal devicePixelRatio, const QImage &image);
+    /// The same for a picture outside a record row: a tile of `side` logical pixels.
+    [[nodiscard]] QPixmap tile(const QString &address, bool round, int side,
+                               qreal devicePixelRatio);
+    /// Puts a ready picture in place (tests, benchmarks, pictures the screen already holds);
+    /// `side` 0 is the kit's tile.
+    void insert(const QString &address, bool round, qreal devicePixelRatio, const QImage &image,
+                int side = 0);
 
 private:
-    QCoro::Task<void> load(QString address, bool round, qreal devicePixelRatio);
-    [[nodiscard]] static QString keyOf(const QString &address, bool round, qreal ratio);
+    QCoro::Task<void> load(QString address, bool round, int side, qreal devicePixelRatio);
+    [[nodiscard]] static QString keyOf(const QString &address, bool round, int side, qreal ratio);
 
     QPointer<QWidget> m_target;
     QCache<QString, QPixmap> m_tiles;

@@ -1,6 +1,7 @@
 #include "ui/scan/hid_scan_check_page.h"
 
 #include "l10n/scan_texts.h"
+#include "ui/kit/panes.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/theme.h"
@@ -32,16 +33,8 @@ HidScanCheckPage::HidScanCheckPage(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    bar->setProperty("kRole", QStringLiteral("appBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
-    auto *title = new QLabel(hidScanText(QStringLiteral("title")), bar);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("kRole", QStringLiteral("appBarTitle"));
-    barRow->addWidget(title, 1);
-    barRow->addWidget(new HidScanButton(bar));
+    auto *bar = new KAppBar(hidScanText(QStringLiteral("title")), this);
+    bar->addTrailing(new HidScanButton(bar));
     column->addWidget(bar);
 
     auto *body = new QWidget(this);

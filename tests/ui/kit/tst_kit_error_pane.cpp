@@ -50,7 +50,7 @@ private slots:
         const QStringList two{QStringLiteral("stock.view"), QStringLiteral("stock.edit")};
         QTest::newRow("forbidden with names")
             << "en" << "403" << two << "You do not have permission to view this."
-            << "Missing permission: stock.view, stock.edit" << false;
+            << "Required: stock.view, stock.edit" << false;
         QTest::newRow("forbidden without names")
             << "en" << "403" << QStringList() << "You do not have permission to view this."
             << "" << false;
@@ -62,7 +62,7 @@ private slots:
                                        << "Something went wrong." << "" << true;
         QTest::newRow("forbidden in jp") << "jp" << "403" << two
                                          << "この画面を表示する権限がありません。"
-                                         << "必要な権限: stock.view, stock.edit" << false;
+                                         << "必須: stock.view, stock.edit" << false;
     }
     void shows()
     {

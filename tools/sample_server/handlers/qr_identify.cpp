@@ -6,18 +6,10 @@
 
 namespace {
 
-/// The text of the multipart field "code", or an empty text.
-QString codeField(const KLocalHttpRequest &request)
-{
-    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
-    const KSamplePart *code = parts ? kSamplePart(*parts, QStringLiteral("code")) : nullptr;
-    return code ? QString::fromUtf8(code->value) : QString();
-}
-
 const KSampleRoute kQrIdentify(
     "POST", "/api/mobile/v1/qr_identify.php",
     [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
-        const QString code = codeField(exchange->request());
+        const QString code = kSampleFormField(exchange->request(), QStringLiteral("code"));
         if (code.contains(QStringLiteral("ticket")))
             kSampleJson(exchange, 200, R"({"type":"ticket","ticket_id":"42"})");
         else if (code.contains(QStringLiteral("badge")))

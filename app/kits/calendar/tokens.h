@@ -1,0 +1,105 @@
+#pragma once
+
+#include "kits/calendar/model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QAbstractScrollArea;
+class QGraphicsOpacityEffect;
+class QVBoxLayout;
+
+/// The colours that carry meaning in the calendar kit (days, marks, now line, scopes) and its
+/// fixed metrics. The kit's other greys and type come from `KTheme`.
+struct KCalTokens {
+    KCalTokens() = delete;
+
+    static constexpr QColor kHolidayBg{0xFD, 0xF5, 0xF5};   ///< holidays and Sundays
+    static constexpr QColor kSaturdayBg{0xF4, 0xF7, 0xFE};
+    static constexpr QColor kRed{0xD9, 0x30, 0x25};         ///< holidays, Sundays, now line
+    static constexpr QColor kBlue{0x1A, 0x73, 0xE8};        ///< Saturdays, today
+    static constexpr QColor kDayText{0x3C, 0x40, 0x43};     ///< working days
+    static constexpr QColor kWorkdayMark{0x13, 0x73, 0x33}; ///< "working day" mark label
+    static constexpr QColor kScrollThumb{0xC4, 0xC7, 0xCC};
+    static constexpr QColor kGridLine{0xE3, 0xE5, 0xE8};
+    static constexpr QColor kSmallText{0x70, 0x75, 0x7A};  ///< hour labels, all-day label
+    static constexpr QColor kBlockTitle{0x3C, 0x40, 0x43}; ///< titles in hour-grid blocks
+    static constexpr QColor kInk{0x20, 0x21, 0x24};        ///< near-black titles
+    static constexpr QColor kPastTitle{0x80, 0x86, 0x8B};
+
+    static constexpr QColor kExternal{0xEA, 0x58, 0x0C};
+    static constexpr QColor kVisitor{0x1D, 0x4E, 0xD8};
+    static constexpr QColor kInternalFill{0xF3, 0xF4, 0xF6};
+    static constexpr QColor kInternalBorder{0xD1, 0xD5, 0xDB};
+    static constexpr QColor kInternalText{0x4B, 0x55, 0x63};
+
+    static constexpr int kScrollThickness = 6;
+    static constexpr int kTooltipDelayMs = 600;
+};
+
+/// The background of a day: holidays and Sundays light red, Saturdays light blue, none for
+/// working days (a working-day mark included). Invalid colour for none.
+[[nodiscard]] QColor kcalDayBg(QDate day, const KCalDayMark *mark);
+/// The colour of a day's number and weekday: red, blue or dark grey, by the same rules.
+[[nodiscard]] QColor kcalDayColor(QDate day, const KCalDayMark *mark);
+
+/// `color` at `alpha` laid over white, as an opaque colour.
+[[nodiscard]] QColor kcalTint(const QColor &color, qreal alpha);
+
+/// Gives a scroll area the kit's thin scroll bars (6 px, rounded light-grey thumb).
+void kcalThinScrollBars(QAbstractScrollArea *area);
+
+/// Shows a plain-text tool tip after the pointer rests 600 ms on an area of a widget. The
+/// owner arms it from its mouse-move handler and cancels it when the pointer leaves. Owned by
+/// that widget; UI thread.
+class KCalTipTimer final : public QObject {
+    Q_OBJECT
+public:
+    explicit KCalTipTimer(QWidget *owner);
+    /// Shows `text` (plain; escaped here) for `area` after the delay, unless the same text is
+    /// already waiting or showing. An empty text cancels.
+    void arm(const QString &text, const QRect &area);
+    void cancel();
+    [[nodiscard]] QString pending() const { return m_text; }
+
+private:
+    QWidget *m_owner;
+    QTimer m_timer;
+    QString m_text;
+    QRect m_area;
+};
+
+/// The scrolling list of a day cell: its views in a column with 2 px below the last, thin
+/// scroll bars and, while more lies below, a fade over the last 16 px. Owned by its parent; UI
+/// thread.
+class KCalCellScroll final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit KCalCellScroll(const QList<QWidget *> &children, QWidget *parent = nullptr);
+    /// Replaces the listed views (the old ones are deleted).
+    void setChildren(const QList<QWidget *> &children);
+    /// True while the list is faded at its bottom (more lies below).
+    [[nodiscard]] bool moreBelow() const { return m_moreBelow; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void scheduleCheck();
+    void check();
+    void applyFade();
+
+    QWidget *m_content;
+    QVBoxLayout *m_column;
+    bool m_moreBelow = false;
+    QPointer<QGraphicsOpacityEffect> m_fade;
+};

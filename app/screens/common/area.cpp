@@ -1,0 +1,20 @@
+#include "screens/common/area.h"
+
+#include "nav/area_registry.h"
+#include "screens/common/record_panel_pages.h"
+
+void area::common_views::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("showReportPanel",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new KReportPanelPage(values);
+                       });
+    registry.addScreen("TicketDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new KTicketDetailPage(values);
+                       });
+    registry.addScreen("StockEditScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new KStockEditPage(values);
+                       });
+}

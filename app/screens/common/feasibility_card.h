@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+/// The texts of the feasibility views: Japanese for "jp" and "ja", Portuguese for "pt",
+/// English for any other code; a missing text falls back to Japanese, then to the key.
+/// Value type.
+class FeasibilityStrings final {
+public:
+    explicit FeasibilityStrings(const QString &lang);
+    [[nodiscard]] QString t(const QString &key) const;
+    /// `t(key)` with every "{name}" replaced by its value.
+    [[nodiscard]] QString f(const QString &key, const QList<QPair<QString, QString>> &values) const;
+    [[nodiscard]] const QString &lang() const { return m_lang; }
+
+private:
+    QString m_lang;
+};
+
+/// The colour of a verdict: "viable" green, "conditional" amber, "infeasible" red, else slate.
+[[nodiscard]] QColor feasibilityTone(const QString &viability);
+/// A yen amount of `money`: its ready "<key>_formatted" text, else the number written as yen,
+/// else "—".
+[[nodiscard]] QString feasibilityYen(const kjson::Object &money, std::string_view key);
+/// A rate as a per-cent text with one decimal ("18.3%"); values up to 1.5 are fractions.
+/// "—" when it is no number.
+[[nodiscard]] QString feasibilityRate(const kjson::Value *value);
+/// The per-cent figure `feasibilityRate` shows, rounded to its one decimal; none for no number.
+[[nodiscard]] std::optional<double> feasibilityRatePercent(const kjson::Value *value);
+/// Minutes as "45 min" or "2 h 30 min" in the texts' language.
+[[nodiscard]] QString feasibilityMinutes(const FeasibilityStrings &strings, double minutes);
+
+/// The verdict pill: the server's label, else the verdict's text. Owned by its parent.
+class FeasibilityBadge final : public QWidget {
+    Q_OBJECT
+public:
+    FeasibilityBadge(const QString &viability, const QString &label,
+                     const FeasibilityStrings &strings, QWidget *parent = nullptr);
+    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+/// The body of the feasibility card (view key "feasibility-summary"): verdict, occupancy, due
+/// dates, production and overtime, margin and prices, the suggestion and the details link.
+/// The whole card runs `onTap`. Owned by its card; UI thread.
+class FeasibilitySummary final : public QWidget {
+    Q_OBJECT
+public:
+    FeasibilitySummary(const kjson::Object &data, const FeasibilityStrings &strings,
+                       std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_tone;
+    std::function<void()> m_onTap;
+};
+
+/// Opens the details sheet of an analysis (scenarios, risks, missing data); completes when it
+/// is closed.
+QCoro::Task<void> showFeasibilityDetails(QWidget *context, kjson::Object data,
+                                         FeasibilityStrings strings);
+
+/// The production-feasibility card of a work order: loads the analysis once when first shown
+/// and shows nothing until a usable answer arrived (and nothing after a failure). For
+/// reference only: it changes nothing. Owned by the ticket screen; UI thread; an answer after
+/// it is gone is dropped.
+class FactoryFeasibilityCard final : public QWidget {
+    Q_OBJECT
+public:
+    FactoryFeasibilityCard(qint64 ticketId, QString lang, QWidget *parent = nullptr);
+    [[nodiscard]] bool hasData() const { return m_data.has_value(); }
+    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+
+Q_SIGNALS:
+    /// The load ended (shown or not).
+    void settled();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<void> fetch();
+
+    qint64 m_ticketId;
+    FeasibilityStrings m_strings;
+    bool m_started = false;
+    std::optional<kjson::Object> m_data;
+};

@@ -1,0 +1,250 @@
+#include "screens/common/ticket_stages.h"
+
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kStageGrey(0x6C, 0x75, 0x7D);
+const QColor kStageRed(0xB9, 0x1C, 0x1C);
+const QColor kStageGreen(0x15, 0x80, 0x3D);
+const QColor kStageLine(0xE9, 0xEC, 0xEF);
+
+// Texts of a stage map: the text form, null as empty.
+QString stageText(const kjson::Object &map, std::string_view key)
+{
+    return kjson::str(kjson::at(map, key));
+}
+
+// One stage card: a left stripe in the stage's accent; focused, a 2-pixel accent border on a
+// light tint of it. Tappable only with a web page.
+class StageCard final : public KTappable {
+public:
+    StageCard(QColor accent, bool focused, QString webUrl, QWidget *parent)
+        : KTappable(parent), m_accent(accent), m_focused(focused), m_webUrl(std::move(webUrl))
+    {
+        setTappable(!m_webUrl.isEmpty());
+        if (!m_webUrl.isEmpty()) {
+            setCursor(Qt::PointingHandCursor);
+            connect(this, &QAbstractButton::clicked, this, [this] { kOpenWeb(m_webUrl); });
+        }
+    }
+    [[nodiscard]] bool focused() const { return m_focused; }
+    [[nodiscard]] QColor accent() const { return m_accent; }
+    [[nodiscard]] QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+    [[nodiscard]] bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    [[nodiscard]] int heightForWidth(int w) const override { return layout() ? layout()->totalHeightForWidth(w) : -1; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double border = m_focused ? 2 : 1;
+        const QRectF r = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        QColor fill = Qt::white;
+        if (m_focused) {
+            QColor tint = m_accent;
+            tint.setAlphaF(0.08f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(r, 11, 11);
+            fill = tint;
+        }
+        p.setPen(QPen(m_focused ? m_accent : kStageLine, border));
+        p.setBrush(fill);
+        p.drawRoundedRect(r, 11, 11);
+        p.save();
+        QPainterPath clip;
+        clip.addRoundedRect(r, 11, 11);
+        p.setClipPath(clip);
+        p.fillRect(QRectF(0, 0, 4, height()), m_accent);
+        p.restore();
+        paintFeedback(p);
+    }
+
+private:
+    QColor m_accent;
+    bool m_focused;
+    QString m_webUrl;
+};
+
+KKitLabel *stageGreyLine(const QString &s, qreal px, QWidget *parent)
+{
+    auto *label = new KKitLabel(s, px, QFont::Normal, kStageGrey, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QString TicketStagesSection::toneColor(const QString &tone)
+{
+    if (tone == u"done")
+        return QStringLiteral("#16a34a");
+    if (tone == u"active")
+        return QStringLiteral("#2563eb");
+    if (tone == u"hold")
+        return QStringLiteral("#d97706");
+    if (tone == u"na")
+        return QStringLiteral("#64748b");
+    if (tone == u"pending")
+        return QStringLiteral("#f59e0b");
+    return QStringLiteral("#6c757d");
+}
+
+TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QString &focusStage,
+                                         QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ticket-stages"));
+    QList<kjson::Object> items;
+    if (const kjson::Array *list = kjson::arr(kjson::at(stages, "items"))) {
+        for (const kjson::Value &item : *list) {
+            if (item.is_object())
+                items.append(item.get_object());
+        }
+    }
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (items.isEmpty()) {
+        setFixedSize(0, 0);
+        return;
+    }
+    const kjson::Object *labelsMap = kjson::obj(kjson::at(stages, "labels"));
+    const auto l = [labelsMap](std::string_view name) {
+        return labelsMap ? stageText(*labelsMap, name) : QString();
+    };
+
+    // Focused stages first, then the others, each in their order.
+    QList<kjson::Object> ordered;
+    QList<bool> focus;
+    for (const kjson::Object &item : std::as_const(items)) {
+        if (!focusStage.isEmpty() && stageText(item, "key") == focusStage) {
+            ordered.append(item);
+            focus.append(true);
+        }
+    }
+    for (const kjson::Object &item : std::as_const(items)) {
+        if (focusStage.isEmpty() || stageText(item, "key") != focusStage) {
+            ordered.append(item);
+            focus.append(false);
+        }
+    }
+
+    column->addWidget(new KSectionTitle(stageText(stages, "title"), nullptr, this));
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const kjson::Object &stage = ordered.at(i);
+        const QColor accent = KTheme::fromCss(stageText(stage, "accent"), QColor(0x6C, 0x75, 0x7D));
+        const QString webUrl = stageText(stage, "web_url");
+        auto *card = new StageCard(accent, focus.at(i), webUrl, this);
+        card->setObjectName(QStringLiteral("ticket-stage-") + stageText(stage, "key"));
+        auto *body = new QVBoxLayout(card);
+        body->setContentsMargins(16, 12, 12, 12);
+        body->setSpacing(6);
+
+        auto *head = new QWidget(card);
+        head->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *flow = new KFlowLayout(head, 8, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        const QString emoji = stageText(stage, "emoji");
+        if (!emoji.isEmpty())
+            flow->addWidget(new KKitLabel(emoji, 18, QFont::Normal, KTheme::kText, head));
+        auto *name = new KKitLabel(stageText(stage, "label"), 15, QFont::Bold, KTheme::kText, head);
+        name->setObjectName(QStringLiteral("ticket-stage-label"));
+        flow->addWidget(name);
+        auto *status = new KStatusChip(stageText(stage, "status_label"), toneColor(stageText(stage, "tone")), head);
+        status->setObjectName(QStringLiteral("ticket-stage-status"));
+        flow->addWidget(status);
+        if (kjson::isTrue(kjson::at(stage, "delayed"))) {
+            auto *late = new KStatusChip(l("overdue"), QStringLiteral("#b91c1c"), head);
+            late->setObjectName(QStringLiteral("ticket-stage-overdue"));
+            flow->addWidget(late);
+        }
+        if (!webUrl.isEmpty()) {
+            auto *icon = new KIconView(KIcons::named(QStringLiteral("open_in_new"), kStageGrey), 14, kStageGrey, head);
+            icon->setObjectName(QStringLiteral("ticket-stage-web"));
+            flow->addWidget(icon);
+        }
+        body->addWidget(head);
+
+        const QString responsible = stageText(stage, "responsible");
+        const QString due = stageText(stage, "due_date");
+        if (!responsible.isEmpty() || !due.isEmpty()) {
+            QStringList parts;
+            if (!responsible.isEmpty())
+                parts << QStringLiteral("👤 ") + responsible;
+            if (!due.isEmpty())
+                parts << QStringLiteral("🕒 ") + l("due") + QLatin1Char(' ') + due;
+            auto *who = stageGreyLine(parts.join(QStringLiteral("    ")), 12.5, card);
+            who->setObjectName(QStringLiteral("ticket-stage-people"));
+            body->addWidget(who);
+        }
+
+        if (const kjson::Object *timeline = kjson::obj(kjson::at(stage, "timeline"))) {
+            QString start = stageText(*timeline, "start");
+            if (start.isEmpty())
+                start = QStringLiteral("—");
+            QString end;
+            if (kjson::isTrue(kjson::at(*timeline, "running")))
+                end = l("running");
+            else if (const kjson::Value *e = kjson::at(*timeline, "end"))
+                end = kjson::str(e);
+            else
+                end = QStringLiteral("—");
+            QString s = QStringLiteral("▶ ") + start + QStringLiteral("  →  🏁 ") + end;
+            const QString elapsed = stageText(*timeline, "elapsed");
+            s += QStringLiteral("  ·  ⏳ ") + elapsed;
+            auto *timeLine = stageGreyLine(s, 12.5, card);
+            timeLine->setObjectName(QStringLiteral("ticket-stage-timeline"));
+            body->addWidget(timeLine);
+        }
+
+        const QString planned = stageText(stage, "planned");
+        if (!planned.isEmpty()) {
+            auto *row = new QWidget(card);
+            auto *figures = new QHBoxLayout(row);
+            figures->setContentsMargins(0, 0, 0, 0);
+            figures->setSpacing(0);
+            figures->addWidget(stageGreyLine(l("planned") + QLatin1Char(' ') + planned + QStringLiteral("  ·  ") +
+                                            l("actual") + QLatin1Char(' '),
+                                        12.5, row));
+            const QString actual = stageText(stage, "actual");
+            const QColor color = actual.isEmpty() ? kStageGrey
+                                 : kjson::isTrue(kjson::at(stage, "over_plan")) ? kStageRed
+                                                                                : kStageGreen;
+            auto *figure = new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual, 12.5,
+                                         QFont::Bold, color, row);
+            figure->setObjectName(QStringLiteral("ticket-stage-actual"));
+            figures->addWidget(figure);
+            figures->addStretch(1);
+            body->addWidget(row);
+        }
+
+        const QString notes = stageText(stage, "notes");
+        if (!notes.isEmpty()) {
+            auto *n = new KKitLabel(l("notes") + QStringLiteral(": ") + notes, 13, QFont::Normal,
+                                    KTheme::kText, card);
+            n->setWordWrap(true);
+            n->setObjectName(QStringLiteral("ticket-stage-notes"));
+            body->addWidget(n);
+        }
+        for (QWidget *child : card->findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(card);
+        m_cards.append(card);
+    }
+    column->addSpacing(4);
+}

@@ -1,0 +1,646 @@
+#include "screens/requests/attendance_request_form.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/error_hook.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/requests/request_palette.h"
+#include "screens/requests/request_pickers.h"
+#include "screens/requests/request_views.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPlainTextEdit *textArea(const char *key, int minLines, int maxLines, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QString::fromLatin1(key));
+    edit->setTabChangesFocus(true);
+    const int line = edit->fontMetrics().lineSpacing();
+    edit->setMinimumHeight(line * minLines + 16);
+    edit->setMaximumHeight(line * maxLines + 16);
+    edit->hide();
+    return edit;
+}
+
+QLineEdit *lineInput(const char *key, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(key));
+    edit->hide();
+    return edit;
+}
+
+} // namespace
+
+AttendanceRequestFormScreen::AttendanceRequestFormScreen(QString date, QString kind,
+                                                         QString attendanceType, int presetDuration,
+                                                         QWidget *parent)
+    : KScreen(parent), m_kind(std::move(kind)), m_date(std::move(date)),
+      m_type(std::move(attendanceType)), m_leaveMinutes(presetDuration)
+{
+    setObjectName(QStringLiteral("AttendanceRequestFormScreen"));
+    setAutoFillBackground(true);
+    // A failed load always shows the pane, also over a page shown before.
+    setReloadFailure(KReloadFailure::Pane);
+
+    m_reason = textArea("request-reason", 2, 4, this);
+    m_comment = textArea("request-comment", 3, 6, this);
+    m_authorizedBy = lineInput("request-authorized-by", this);
+    m_tripDestination = lineInput("request-trip-destination", this);
+    m_tripDistance = lineInput("request-trip-distance", this);
+    m_tripDistance->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    m_completions = new QStringListModel(this);
+    m_completer = new QCompleter(m_completions, this);
+    // The model holds the filtered names already; the completer only shows them.
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_authorizedBy->setCompleter(m_completer);
+    connect(m_authorizedBy, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const kjson::Object field = pageMap("authorized_by");
+        m_completions->setStringList(
+            authorizedMatches(kjson::strings(kjson::at(field, "suggestions")), text));
+        if (m_completions->rowCount() > 0)
+            m_completer->complete();
+    });
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("request-app-bar"));
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(KTheme::kSpaceS, 0, KTheme::kSpaceL, 0);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("request-back"));
+    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (KNavigator *navigator = KNavigator::of(this))
+            navigator->back();
+    });
+    barRow->addWidget(back);
+    m_title = new QLabel(bar);
+    m_title->setObjectName(QStringLiteral("page-title"));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(18);
+    m_title->setFont(titleFont);
+    barRow->addWidget(m_title, 1);
+    outer->addWidget(bar);
+
+    m_stack = new QStackedWidget(this);
+    m_loading = new KLoading(m_stack);
+    m_stack->addWidget(m_loading);
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setObjectName(QStringLiteral("request-scroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stack->addWidget(m_scroll);
+    outer->addWidget(m_stack, 1);
+}
+
+AttendanceRequestFormScreen::~AttendanceRequestFormScreen()
+{
+    // A submission waiting for its reload resumes, finds the screen gone and ends.
+    for (const KCompletion<bool> &waiter : m_loadWaiters)
+        waiter.complete(false);
+}
+
+bool AttendanceRequestFormScreen::isAbsenceLike() const
+{
+    return m_kind != u"overtime" && m_kind != u"correction";
+}
+
+kjson::Object AttendanceRequestFormScreen::pageMap(std::string_view key) const
+{
+    if (!m_page)
+        return {};
+    const kjson::Object *object = kjson::obj(kjson::at(*m_page, key));
+    return object ? *object : kjson::Object();
+}
+
+QList<kjson::Object> AttendanceRequestFormScreen::pageList(std::string_view key) const
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *items = m_page ? kjson::arr(kjson::at(*m_page, key)) : nullptr) {
+        for (const kjson::Value &item : *items) {
+            if (item.is_object())
+                out.append(item.get_object());
+        }
+    }
+    return out;
+}
+
+QString AttendanceRequestFormScreen::pageText(std::string_view key) const
+{
+    return m_page ? kjson::str(kjson::at(*m_page, key)) : QString();
+}
+
+namespace {
+
+bool listHoldsText(const kjson::Value *list, const QString &text)
+{
+    if (const kjson::Array *items = kjson::arr(list)) {
+        for (const kjson::Value &item : *items) {
+            if (kjson::str(&item) == text)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool AttendanceRequestFormScreen::periodOffered() const
+{
+    return m_page && listHoldsText(kjson::at(*m_page, "period_types"), m_type);
+}
+
+bool AttendanceRequestFormScreen::rangeOffered() const
+{
+    return m_page && listHoldsText(kjson::at(*m_page, "range_types"), m_type) &&
+           m_period == u"full_day";
+}
+
+bool AttendanceRequestFormScreen::rangeShown() const
+{
+    return isAbsenceLike() && rangeOffered() && m_range;
+}
+
+kjson::Object AttendanceRequestFormScreen::pageQuery() const
+{
+    kjson::Object query;
+    query["kind"] = kjson::jstr(m_kind);
+    if (!m_date.isEmpty())
+        query["date"] = kjson::jstr(m_date);
+    if (!m_type.isEmpty())
+        query["attendance_type"] = kjson::jstr(m_type);
+    // A hidden range is kept for switching back but not sent.
+    if (rangeShown() && !m_endDate.isEmpty())
+        query["end_date"] = kjson::jstr(m_endDate);
+    return query;
+}
+
+kjson::Object AttendanceRequestFormScreen::requestBody(bool earlyOnly, bool includeEarly) const
+{
+    kjson::Object body;
+    body["kind"] = kjson::jstr(m_kind);
+    body["date"] = kjson::jstr(m_date);
+    body["comment"] = kjson::jstr(m_comment->toPlainText().trimmed());
+    if (m_kind == u"overtime") {
+        body["reason_text"] = kjson::jstr(m_reason->toPlainText().trimmed());
+        body["authorized_by"] = kjson::jstr(m_authorizedBy->text().trimmed());
+        if (earlyOnly || includeEarly)
+            body["include_early"] = "1";
+        if (earlyOnly)
+            body["early_only"] = "1";
+        return body;
+    }
+    body["reason"] = kjson::jstr(m_reason->toPlainText().trimmed());
+    if (m_kind == u"correction") {
+        body["requested_in_time"] = kjson::jstr(m_reqIn);
+        body["requested_out_time"] = kjson::jstr(m_reqOut);
+        return body;
+    }
+    body["attendance_type"] = kjson::jstr(m_type);
+    body["absence_period"] = kjson::jstr(m_period);
+    body["end_date"] = kjson::jstr(rangeShown() && !m_endDate.isEmpty() ? m_endDate : m_date);
+    if (m_type == u"paid_leave" && m_leaveMinutes > 0)
+        body["absence_duration_minutes"] = qint64(m_leaveMinutes);
+    if (m_type == u"substitute_day")
+        body["substitute_date"] = kjson::jstr(m_substituteDate);
+    if (m_type == u"business_trip") {
+        body["trip_destination"] = kjson::jstr(m_tripDestination->text().trimmed());
+        body["trip_distance_km"] = kjson::jstr(m_tripDistance->text().trimmed());
+        body["trip_uses_highway"] = m_tripHighway;
+        body["trip_return_reimbursable"] = m_tripReturn;
+    }
+    return body;
+}
+
+QStringList AttendanceRequestFormScreen::authorizedMatches(const QStringList &names,
+                                                           const QString &entry)
+{
+    QStringList out;
+    const QString needle = entry.trimmed().toLower();
+    if (needle.isEmpty())
+        return out;
+    for (const QString &name : names) {
+        if (name.toLower().contains(needle)) {
+            out.append(name);
+            if (out.size() == 8)
+                break;
+        }
+    }
+    return out;
+}
+
+void AttendanceRequestFormScreen::checkShapes(const kjson::Object &page, const QString &kind)
+{
+    for (const char *key : {"person", "labels"})
+        (void)KRequestViews::map(kjson::at(page, key), key);
+    for (const char *key : {"presets", "recent"})
+        (void)KRequestViews::list(kjson::at(page, key), key);
+    if (const kjson::Object *flow = kjson::obj(kjson::at(page, "flow")))
+        (void)KRequestViews::list(kjson::at(*flow, "steps"), "flow.steps");
+    if (kind == u"overtime") {
+        for (const char *key : {"values", "summary", "authorized_by", "early"})
+            (void)KRequestViews::map(kjson::at(page, key), key);
+        (void)KRequestViews::list(kjson::at(page, "suggestions"), "suggestions");
+        const kjson::Object summary = KRequestViews::map(kjson::at(page, "summary"));
+        (void)KRequestViews::list(kjson::at(summary, "rows"), "summary.rows");
+    } else if (kind == u"correction") {
+        for (const char *key : {"requested", "original", "field_labels"})
+            (void)KRequestViews::map(kjson::at(page, key), key);
+    } else {
+        for (const char *key : {"date_mode", "paid_leave", "substitute", "trip"})
+            (void)KRequestViews::map(kjson::at(page, key), key);
+        for (const char *key : {"types", "periods"})
+            (void)KRequestViews::list(kjson::at(page, key), key);
+        const kjson::Object leave = KRequestViews::map(kjson::at(page, "paid_leave"));
+        (void)KRequestViews::list(kjson::at(leave, "balance"), "paid_leave.balance");
+        (void)KRequestViews::list(kjson::at(leave, "durations"), "paid_leave.durations");
+    }
+}
+
+QCoro::Task<void> AttendanceRequestFormScreen::load(KLoadTicket ticket)
+{
+    try {
+        QCoro::Task<void> fetching = fetch(ticket);
+        co_await std::move(fetching);
+    } catch (...) {
+        if (ticket)
+            loadEnded();
+        throw;
+    }
+    if (ticket)
+        loadEnded();
+}
+
+QCoro::Task<void> AttendanceRequestFormScreen::fetch(KLoadTicket ticket)
+{
+    if (!m_page)
+        m_stack->setCurrentWidget(m_loading);
+    const QString url = KConfig::attendanceRequest();
+    const kjson::Object query = pageQuery();
+    kjson::Object answer = co_await KApi::instance().get(url, query);
+    if (!ticket)
+        co_return;
+    checkShapes(answer, m_kind);
+    apply(std::move(answer));
+}
+
+void AttendanceRequestFormScreen::apply(kjson::Object page)
+{
+    const bool first = !m_page;
+    m_date = kjson::str(kjson::at(page, "date"));
+    if (m_kind == u"absence") {
+        m_type = kjson::str(kjson::at(page, "attendance_type"));
+        if (m_type.isEmpty())
+            m_type = QStringLiteral("absence");
+        m_period = kjson::str(kjson::at(page, "absence_period"));
+        if (m_period.isEmpty())
+            m_period = QStringLiteral("full_day");
+    }
+    if (first && m_kind == u"correction") {
+        const kjson::Object requested = KRequestViews::map(kjson::at(page, "requested"));
+        m_reqIn = kjson::str(kjson::at(requested, "in"));
+        m_reqOut = kjson::str(kjson::at(requested, "out"));
+    }
+    if (first && m_kind == u"overtime") {
+        const kjson::Object values = KRequestViews::map(kjson::at(page, "values"));
+        if (m_reason->toPlainText().isEmpty())
+            m_reason->setPlainText(kjson::str(kjson::at(values, "reason_text")));
+        if (m_authorizedBy->text().isEmpty())
+            m_authorizedBy->setText(kjson::str(kjson::at(values, "authorized_by")));
+        if (m_comment->toPlainText().isEmpty())
+            m_comment->setPlainText(kjson::str(kjson::at(values, "comment")));
+    }
+    m_page = std::move(page);
+    redraw();
+}
+
+void AttendanceRequestFormScreen::loadEnded()
+{
+    for (const KCompletion<bool> &waiter : std::exchange(m_loadWaiters, {}))
+        waiter.complete(true);
+}
+
+void AttendanceRequestFormScreen::toast(const QString &text, bool error)
+{
+    if (error)
+        KSnackBar::show(this, text, KRequestPalette::kFailure);
+    else
+        KSnackBar::show(this, text, KTheme::kSnackPositive);
+}
+
+void AttendanceRequestFormScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton *button : std::as_const(m_submitButtons)) {
+        if (!button)
+            continue;
+        button->setEnabled(!busy && button->property("allowed").toBool());
+        if (button->property("plain").toBool()) {
+            button->setIcon(KIcons::named(
+                busy ? QStringLiteral("hourglass_empty") : QStringLiteral("send"), Qt::white));
+        }
+    }
+}
+
+QCoro::Task<void> AttendanceRequestFormScreen::submit(bool earlyOnly, bool includeEarly)
+{
+    if (m_busy)
+        co_return;
+    if (m_reason->toPlainText().trimmed().isEmpty()) {
+        toast(S::t(QStringLiteral("common_required")), true);
+        co_return;
+    }
+    QPointer<AttendanceRequestFormScreen> guard(this);
+    setBusy(true);
+    const QString url = KConfig::attendanceRequest();
+    const kjson::Object body = requestBody(earlyOnly, includeEarly);
+    const QString kind = m_kind;
+    std::exception_ptr failure;
+    std::exception_ptr other;
+    std::optional<kjson::Object> answer;
+    try {
+        answer = co_await KApi::instance().post(url, body);
+    } catch (const KApiError &) {
+        failure = std::current_exception();
+    } catch (...) {
+        other = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (other) {
+        setBusy(false);
+        std::rethrow_exception(other);
+    }
+    if (answer) {
+        QString message = kjson::str(kjson::at(*answer, "message"));
+        if (message.isEmpty())
+            message = S::t(QStringLiteral("common_saved"));
+        toast(message, false);
+        const kjson::Value *id = kjson::at(*answer, "request_id");
+        KNavigator *navigator = KNavigator::of(this);
+        if (kjson::integer(id) < 1) {
+            setBusy(false);
+            if (navigator)
+                navigator->pop(true);
+            co_return;
+        }
+        kjson::Object values;
+        values["kind"] = kjson::jstr(kind);
+        values["id"] = kjson::integer(id);
+        QWidget *detail =
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values);
+        if (navigator && navigator->top() == this) {
+            // The detail takes the form's place: back from it leads to the form's opener.
+            navigator->replace(detail);
+        } else {
+            setBusy(false);
+            KNav::instance().push(detail);
+        }
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KApiError &error) {
+        toast(error.message(), true);
+    }
+    KCompletion<bool> reloaded;
+    m_loadWaiters.push_back(reloaded);
+    reload();
+    co_await reloaded;
+    if (!guard)
+        co_return;
+    setBusy(false);
+}
+
+void AttendanceRequestFormScreen::openHistory()
+{
+    KNav::instance().push(KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
+}
+
+void AttendanceRequestFormScreen::openDetail(const QString &kind, const kjson::Value *id)
+{
+    kjson::Object values;
+    values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
+    values["id"] = kjson::integer(id);
+    KNav::instance().push(
+        KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"), values));
+}
+
+void AttendanceRequestFormScreen::redraw()
+{
+    if (!m_page) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    m_title->setText(pageText("title"));
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The text inputs outlive the views that hold them.
+    for (QWidget *input : std::initializer_list<QWidget *>{m_reason, m_comment, m_authorizedBy,
+                                                           m_tripDestination, m_tripDistance}) {
+        input->hide();
+        input->setParent(this);
+    }
+    m_submitButtons.clear();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("request-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    column->addWidget(heading());
+    column->addWidget(personCard());
+    if (QWidget *notice = existingNotice())
+        column->addWidget(notice);
+    if (m_kind == u"overtime")
+        column->addWidget(overtimeFields());
+    else if (m_kind == u"correction")
+        column->addWidget(correctionFields());
+    else
+        column->addWidget(absenceFields());
+    column->addWidget(reasonPanel());
+    column->addWidget(submitButtons());
+    if (QWidget *recent = recentPanel())
+        column->addWidget(recent);
+    if (QWidget *flow = flowPanel())
+        column->addWidget(flow);
+    column->addStretch(1);
+    // The previous views may be inside the handler that asked for this redraw.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->setWidget(content);
+    m_content = content;
+    m_stack->setCurrentWidget(m_scroll);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    setBusy(m_busy);
+}
+
+// What the inputs do --------------------------------------------------------------------------
+
+void AttendanceRequestFormScreen::chooseType(const QString &type)
+{
+    m_type = type;
+    m_period = QStringLiteral("full_day");
+    m_leaveMinutes = 0;
+    redraw();
+    reload();
+}
+
+void AttendanceRequestFormScreen::choosePeriod(const QString &period)
+{
+    m_period = period;
+    if (period != u"full_day")
+        m_range = false;
+    redraw();
+}
+
+void AttendanceRequestFormScreen::chooseRange(bool on)
+{
+    m_range = on;
+    redraw();
+}
+
+void AttendanceRequestFormScreen::chooseDuration(const kjson::Object &duration)
+{
+    const kjson::Value *minutes = kjson::at(duration, "minutes");
+    if (minutes && !minutes->is_null()) {
+        m_leaveMinutes = int(kjson::integer(minutes));
+    } else {
+        const kjson::Object leave = pageMap("paid_leave");
+        m_leaveMinutes = int(kjson::integer(kjson::at(leave, "daily_minutes"), 480));
+    }
+    redraw();
+}
+
+void AttendanceRequestFormScreen::applyDay(DayField field, const QString &day)
+{
+    switch (field) {
+    case DayField::RangeStart:
+        m_date = day;
+        redraw();
+        return;
+    case DayField::RangeEnd:
+        m_endDate = day;
+        redraw();
+        return;
+    case DayField::Substitute:
+        m_substituteDate = day;
+        redraw();
+        return;
+    case DayField::Day:
+        m_date = day;
+        if (m_kind == u"correction") {
+            // The requested times belong to the day: the answer for the new day fills them.
+            m_reqIn.clear();
+            m_reqOut.clear();
+            m_page.reset();
+            setHasContent(false);
+        }
+        redraw();
+        reload();
+        return;
+    }
+}
+
+void AttendanceRequestFormScreen::applyTime(bool clockIn, const QString &time)
+{
+    (clockIn ? m_reqIn : m_reqOut) = time;
+    redraw();
+}
+
+void AttendanceRequestFormScreen::applyPreset(const kjson::Object &preset)
+{
+    m_reason->setPlainText(kjson::str(kjson::at(preset, "reason")));
+    const QString comment = kjson::str(kjson::at(preset, "comment"));
+    if (!comment.isEmpty())
+        m_comment->setPlainText(comment);
+}
+
+void AttendanceRequestFormScreen::chooseSuggestion(const kjson::Object &suggestion)
+{
+    m_date = kjson::str(kjson::at(suggestion, "date"));
+    redraw();
+    reload();
+}
+
+QCoro::Task<void> AttendanceRequestFormScreen::pickDayFor(DayField field, QString current)
+{
+    QPointer<AttendanceRequestFormScreen> guard(this);
+    const std::optional<QString> day =
+        co_await KRequestPickers::pickDay(this, current, 400, 400, QDate::currentDate());
+    if (!guard || !day)
+        co_return;
+    applyDay(field, *day);
+}
+
+QCoro::Task<void> AttendanceRequestFormScreen::pickTimeFor(bool clockIn, QString current,
+                                                           int fallbackHour)
+{
+    QPointer<AttendanceRequestFormScreen> guard(this);
+    const std::optional<QString> time =
+        co_await KRequestPickers::pickTime(this, current, fallbackHour);
+    if (!guard || !time)
+        co_return;
+    applyTime(clockIn, *time);
+}
+
+QCoro::Task<void> kRunRequestSubmit(QPointer<AttendanceRequestFormScreen> form, bool earlyOnly,
+                                    bool includeEarly)
+{
+    if (!form)
+        co_return;
+    try {
+        QCoro::Task<void> submitting = form->submit(earlyOnly, includeEarly);
+        co_await std::move(submitting);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("enviando o pedido de ponto"), std::current_exception());
+    }
+}
+
+// Opening the form ----------------------------------------------------------------------------
+
+QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request)
+{
+    QString kind = kjson::str(kjson::at(request, "kind"));
+    if (kind.isEmpty())
+        kind = QStringLiteral("absence");
+    const kjson::Value *minutes = kjson::at(request, "minutes");
+    // Only a number counts; a text or anything else is as good as absent.
+    const int preset = minutes && minutes->is_number() ? int(kjson::integer(minutes)) : 0;
+    auto *form =
+        new AttendanceRequestFormScreen(kjson::str(kjson::at(request, "date")), kind,
+                                        kjson::str(kjson::at(request, "attendance_type")), preset);
+    const QVariant result = co_await KNav::instance().push(form);
+    co_return result.typeId() == QMetaType::Bool &&result.toBool();
+}
+

@@ -1,0 +1,186 @@
+#include "screens/requests/request_views.h"
+
+#include "screens/requests/request_palette.h"
+#include "ui/image/image.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+QWidget *initialFace(const QString &initial, int size, QWidget *parent)
+{
+    auto *label =
+        new KKitLabel(initial, size * 0.42, QFont::ExtraBold, KRequestPalette::kIndigo, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(size, size);
+    return label;
+}
+
+} // namespace
+
+KRequestSurface::KRequestSurface(Look look, QWidget *parent) : QWidget(parent), m_look(look) {}
+
+void KRequestSurface::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool bordered = m_look.line.isValid() && m_look.line.alpha() > 0 && m_look.lineWidth > 0;
+    const qreal inset = bordered ? m_look.lineWidth / 2.0 : 0.0;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (m_look.fillTo.isValid()) {
+        QLinearGradient gradient(r.topLeft(), r.topRight());
+        gradient.setColorAt(0, m_look.fill);
+        gradient.setColorAt(1, m_look.fillTo);
+        p.setBrush(gradient);
+    } else {
+        p.setBrush(m_look.fill);
+    }
+    p.setPen(bordered ? QPen(m_look.line, m_look.lineWidth) : QPen(Qt::NoPen));
+    const qreal radius = m_look.radius < 0 ? r.height() / 2.0 : m_look.radius;
+    p.drawRoundedRect(r, radius, radius);
+}
+
+namespace KRequestViews {
+
+KindLook kindLook(const QString &kind)
+{
+    if (kind == u"overtime")
+        return {QStringLiteral("more_time"), KRequestPalette::kAmber};
+    if (kind == u"correction")
+        return {QStringLiteral("edit_note"), KRequestPalette::kTeal};
+    return {QStringLiteral("person_off"), KRequestPalette::kRed};
+}
+
+kjson::Object map(const kjson::Value *value, const char *what)
+{
+    if (!value || value->is_null())
+        return {};
+    if (!value->is_object())
+        throw KRequestShapeError(std::string("not an object: ") + what);
+    return value->get_object();
+}
+
+QList<kjson::Object> list(const kjson::Value *value, const char *what)
+{
+    QList<kjson::Object> out;
+    if (!value || value->is_null())
+        return out;
+    if (!value->is_array())
+        throw KRequestShapeError(std::string("not a list: ") + what);
+    for (const kjson::Value &item : value->get_array()) {
+        if (item.is_object())
+            out.append(item.get_object());
+    }
+    return out;
+}
+
+QString textOf(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
+{
+    auto *label = new KKitLabel(text, px, weight, color);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *styledButton(const QString &text, const QString &icon, const QColor &fill,
+                          const QColor &ink, const QColor &line, const QString &key)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(key);
+    if (!icon.isEmpty())
+        button->setIcon(KIcons::named(icon, ink));
+    button->setMinimumHeight(40);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
+                       "padding:6px 12px;font-weight:600;}"
+                       "QPushButton:disabled{background:%5;color:%6;border-color:%5;}"
+                       "QPushButton:checked{background:%7;color:#ffffff;border-color:%7;}")
+            .arg(fill.name(QColor::HexArgb), ink.name(), line.name(QColor::HexArgb))
+            .arg(KTheme::kRadiusControl)
+            .arg(KTheme::kLine.name(), KTheme::kMuted.name(), KRequestPalette::kViolet.name()));
+    return button;
+}
+
+void shareRow(QWidget *widget)
+{
+    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
+}
+
+QString initialOf(const QString &name)
+{
+    const QString text = name.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
+}
+
+QWidget *statusPill(const QString &status, const QString &label, QWidget *parent)
+{
+    QColor color = KRequestPalette::kAmber;
+    QString icon = QStringLiteral("hourglass_empty");
+    if (status == u"approved") {
+        color = KRequestPalette::kGreen;
+        icon = QStringLiteral("check_circle");
+    } else if (status == u"rejected") {
+        color = KRequestPalette::kRed;
+        icon = QStringLiteral("cancel");
+    }
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    auto *pill = new KRequestSurface({fill, {}, {}, 0, -1}, parent);
+    pill->setObjectName(QStringLiteral("request-status-pill"));
+    pill->setProperty("tone", color.name());
+    pill->setProperty("iconName", icon);
+    auto *row = new QHBoxLayout(pill);
+    row->setContentsMargins(8, 3, 10, 3);
+    row->setSpacing(4);
+    row->addWidget(new KIconView(KIcons::named(icon, color), 12, color));
+    auto *text = new KKitLabel(label, 11.5, QFont::Bold, color);
+    row->addWidget(text);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
+}
+
+QWidget *avatar(const QString &photo, const QString &initial, int size, QWidget *parent)
+{
+    if (photo.trimmed().isEmpty()) {
+        auto *ground = new KRequestSurface({KRequestPalette::kIndigoSoft, {}, {}, 0, -1}, parent);
+        ground->setFixedSize(size, size);
+        ground->setObjectName(QStringLiteral("request-avatar"));
+        initialFace(initial, size, ground);
+        return ground;
+    }
+    auto *ground = new KRequestSurface({KRequestPalette::kPhotoGround, {}, {}, 0, -1}, parent);
+    ground->setFixedSize(size, size);
+    ground->setObjectName(QStringLiteral("request-avatar"));
+    KImage::Options options;
+    options.url = photo;
+    options.width = size;
+    options.height = size;
+    options.fit = KImage::Fit::Cover;
+    options.radius = size / 2.0;
+    options.resize = true;
+    options.background = KRequestPalette::kPhotoGround;
+    options.placeholder = initialFace(initial, size, nullptr);
+    options.fallback = initialFace(initial, size, nullptr);
+    auto *image = new KImage(std::move(options), ground);
+    image->setObjectName(QStringLiteral("request-avatar-photo"));
+    image->setGeometry(0, 0, size, size);
+    return ground;
+}
+
+} // namespace KRequestViews

@@ -1,0 +1,15 @@
+#include "screens/stock/area.h"
+
+#include "nav/area_registry.h"
+#include "screens/stock/stock_screen.h"
+
+void area::stock::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("StockScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockScreen(kjson::str(kjson::at(values, "stockType")),
+                                                  kjson::isTrue(kjson::at(values, "lockType")) ||
+                                                      kjson::isTrue(kjson::at(values, "typeLocked")),
+                                                  kjson::isTrue(kjson::at(values, "embedded")));
+                       });
+}

@@ -1,0 +1,94 @@
+#include "screens/stock/stock_list.h"
+
+#include <QStringList>
+
+kjson::Object KStockQuery::forPage(int page) const
+{
+    kjson::Object query;
+    if (!type.isEmpty())
+        query["stock_type"] = kjson::jstr(type);
+    query["filter"] = kjson::jstr(filter);
+    query["page"] = page;
+    query["sort"] = kjson::jstr(sort);
+    query["direction"] = kjson::jstr(direction);
+    const QString q = search.trimmed();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    return query;
+}
+
+namespace stock {
+
+QList<kjson::Object> _al(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (!value->is_array())
+        throw KStockAnswerError("stock list member is not a list");
+    return maps(value);
+}
+
+QList<kjson::Object> maps(const kjson::Value *value)
+{
+    QList<kjson::Object> out;
+    const kjson::Array *list = kjson::arr(value);
+    if (!list)
+        return out;
+    out.reserve(qsizetype(list->size()));
+    for (const kjson::Value &entry : *list) {
+        if (entry.is_object())
+            out.append(entry.get_object());
+    }
+    return out;
+}
+
+QString _as(const kjson::Value *value)
+{
+    return kjson::str(value);
+}
+
+QString joinDistinct(const kjson::Object &item, std::initializer_list<std::string_view> keys)
+{
+    QStringList parts;
+    for (std::string_view key : keys) {
+        const QString text = _as(item, key).trimmed();
+        if (!text.isEmpty() && !parts.contains(text))
+            parts.append(text);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString joinPresent(const kjson::Object &item, std::initializer_list<std::string_view> keys)
+{
+    QStringList parts;
+    for (std::string_view key : keys) {
+        const QString text = _as(item, key).trimmed();
+        if (!text.isEmpty())
+            parts.append(text);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool hasMorePages(const kjson::Object &answer)
+{
+    return kjson::integer(kjson::at(answer, "page"), 1) <
+           kjson::integer(kjson::at(answer, "total_pages"), 1);
+}
+
+} // namespace stock
+
+QCoro::Task<KStockReload>
+stockReloadLoadedPages(int loadedPages, std::function<QCoro::Task<kjson::Object>(int)> fetchPage)
+{
+    KStockReload result;
+    for (int page = 1; page <= loadedPages; ++page) {
+        QCoro::Task<kjson::Object> fetch = fetchPage(page);
+        kjson::Object answer = co_await std::move(fetch);
+        result.items += stock::_al(kjson::at(answer, "items"));
+        const qint64 total = kjson::integer(kjson::at(answer, "total_pages"), 1);
+        result.last = std::move(answer);
+        if (page >= total)
+            break;
+    }
+    co_return result;
+}

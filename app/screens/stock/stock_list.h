@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+/// A stock page answer whose list member is neither absent nor a list: the load that reads it
+/// fails as a failed request would.
+class KStockAnswerError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What the stock list asks the server for: the stock type (empty: every type), the filter,
+/// the sort and its direction, and the search box's text. Value type; any thread.
+struct KStockQuery {
+    QString type;
+    QString filter = QStringLiteral("all");
+    QString sort = QStringLiteral("updated_at");
+    QString direction = QStringLiteral("desc");
+    QString search;
+
+    /// The query of one page, in the server's order: "stock_type" (only when a type is set),
+    /// "filter", "page", "sort", "direction", "q" (the trimmed search, only when not empty).
+    [[nodiscard]] kjson::Object forPage(int page) const;
+};
+
+/// The tolerant readers of the stock list. Pure; any thread.
+namespace stock {
+/// The map entries of a list, each copied; an absent value is an empty list. Any other value
+/// throws `KStockAnswerError`.
+[[nodiscard]] QList<kjson::Object> _al(const kjson::Value *value);
+/// The map entries of a list for the rendering: like `_al`, but a value of another kind reads
+/// as empty instead of failing.
+[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
+/// The text form of a value ("" when absent; numbers and flags in their text form).
+[[nodiscard]] QString _as(const kjson::Value *value);
+[[nodiscard]] inline QString _as(const kjson::Object &object, std::string_view key)
+{
+    return _as(kjson::at(object, key));
+}
+/// The distinct non-empty texts of `keys` in `item`, in that order, joined by " · ".
+[[nodiscard]] QString joinDistinct(const kjson::Object &item,
+                                   std::initializer_list<std::string_view> keys);
+/// The non-empty texts of `keys` in `item`, in that order, joined by " · " (repeats kept).
+[[nodiscard]] QString joinPresent(const kjson::Object &item,
+                                  std::initializer_list<std::string_view> keys);
+/// The page answer's `page` and `total_pages` (each 1 when absent): whether a further page
+/// exists.
+[[nodiscard]] bool hasMorePages(const kjson::Object &answer);
+} // namespace stock
+
+/// What reloading the loaded pages brought: the items of every page fetched, in order, and the
+/// answer of the last page fetched (none when no page was fetched).
+struct KStockReload {
+    QList<kjson::Object> items;
+    std::optional<kjson::Object> last;
+};
+
+/// Fetches pages 1, 2, … up to `loadedPages`, one after the other, stopping early after a
+/// page whose `total_pages` (1 when absent) has been reached. A failed page fails the whole
+/// reload (nothing partial is returned). `loadedPages` below 1 fetches nothing.
+QCoro::Task<KStockReload>
+stockReloadLoadedPages(int loadedPages, std::function<QCoro::Task<kjson::Object>(int)> fetchPage);

@@ -1,0 +1,360 @@
+#include "screens/stock/stock_table.h"
+
+#include "screens/stock/stock_list.h"
+#include "screens/stock/stock_thumb.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kMinRow = 64;
+constexpr int kMaxRowPerScale = 100;
+constexpr int kGap = 18;
+constexpr int kPadV = 8;
+constexpr int kInfoIcon = 20;
+
+/// Column widths without the gap between columns.
+constexpr int kWidths[KStockTableModel::ColumnCount] = {250, 170, 130, 170, 90, 130, 64};
+constexpr const char *kKeys[] = {"material", "dimensions", "type", "category", "balance", "status"};
+
+QFont cellFont()
+{
+    return KKitStyle::font(13);
+}
+
+/// The icons of the rows, made once: a page of rows, and every repaint, reuse them.
+const QIcon &markIcon()
+{
+    static const QIcon icon =
+        KIcons::named(QString::fromLatin1(KStockLook::kMarkIcon), KStockLook::kMark);
+    return icon;
+}
+const QIcon &incomingIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("local_shipping"), KStockLook::kViolet);
+    return icon;
+}
+const QIcon &placeIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("place"));
+    return icon;
+}
+const QIcon &infoIcon()
+{
+    static const QIcon icon = KIcons::named(QStringLiteral("info"), KTheme::kPrimary);
+    return icon;
+}
+QFont nameFont()
+{
+    return KKitStyle::font(13, QFont::DemiBold);
+}
+
+} // namespace
+
+// ---- record rows of the narrow list
+
+KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &labels)
+{
+    const QColor level = KTheme::fromCss(stock::_as(item, "level_color"), KTheme::kSlate);
+    KRecordRowData row;
+    row.key = QString::number(kjson::integer(kjson::at(item, "id")));
+    row.leadingImage = stock::_as(item, "photo").trimmed();
+    row.leadingIcon = markIcon();
+    row.leadingColor = KStockLook::kMark;
+    row.leadingGround = KStockLook::kGround;
+    row.leadingSide = KStockLook::kSide;
+    row.title = stock::_as(item, "name");
+    row.subtitle = stock::joinDistinct(item, {"measurements", "dimensions", "model", "code"});
+    row.chips.append({stock::_as(labels, "qty") + QLatin1Char(' ') + stock::_as(item, "qty") +
+                          QStringLiteral(" / ") + stock::_as(item, "min"),
+                      {},
+                      level});
+    const QString levelLabel = stock::_as(item, "level_label");
+    if (!levelLabel.trimmed().isEmpty())
+        row.chips.append({levelLabel, {}, level});
+    const QString incoming = stock::_as(item, "incoming");
+    if (!incoming.trimmed().isEmpty()) {
+        row.chips.append({stock::_as(labels, "incoming") + QLatin1Char(' ') + incoming,
+                          incomingIcon(), KStockLook::kViolet});
+    }
+    const QString location = stock::_as(item, "location");
+    if (!location.trimmed().isEmpty())
+        row.chips.append({location, placeIcon(), std::nullopt});
+    row.stripe = level;
+    row.tappable = true;
+    return row;
+}
+
+// ---- KStockTableModel
+
+KStockTableModel::KStockTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QString KStockTableModel::sortKey(int column)
+{
+    return column >= 0 && column < Actions ? QString::fromLatin1(kKeys[column]) : QString();
+}
+
+int KStockTableModel::columnOf(const QString &key)
+{
+    for (int c = 0; c < Actions; ++c) {
+        if (key == QLatin1String(kKeys[c]))
+            return c;
+    }
+    return -1;
+}
+
+void KStockTableModel::setLabels(const kjson::Object &labels)
+{
+    for (int c = 0; c < Actions; ++c)
+        m_headings[c] = stock::_as(labels, "col_" + std::string(kKeys[c]));
+    m_headings[Actions] = stock::_as(labels, "actions");
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+KStockTableModel::Row KStockTableModel::rowOf(const kjson::Object &item)
+{
+    Row row;
+    row.id = kjson::integer(kjson::at(item, "id"));
+    row.photo = stock::_as(item, "photo").trimmed();
+    row.cells[Material] = stock::_as(item, "name");
+    row.cells[Dimensions] = stock::joinDistinct(item, {"measurements", "dimensions", "model"});
+    row.cells[Type] = stock::_as(item, "type_label");
+    row.cells[Category] = stock::joinPresent(item, {"category", "subcategory"});
+    row.cells[Balance] = stock::_as(item, "qty");
+    row.cells[Status] = stock::_as(item, "level_label");
+    row.level = KTheme::fromCss(stock::_as(item, "level_color"), KTheme::kSlate);
+    return row;
+}
+
+void KStockTableModel::setItems(const QList<kjson::Object> &items)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(items.size());
+    for (const kjson::Object &item : items)
+        m_rows.append(rowOf(item));
+    endResetModel();
+}
+
+void KStockTableModel::appendItems(const QList<kjson::Object> &items)
+{
+    if (items.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(items.size()) - 1);
+    for (const kjson::Object &item : items)
+        m_rows.append(rowOf(item));
+    endInsertRows();
+}
+
+int KStockTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int KStockTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant KStockTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return index.column() == Actions ? m_headings[Actions] : row.cells[index.column()];
+    case Qt::ToolTipRole:
+        // Tool tips are read as rich text when they look like it.
+        return index.column() == Actions && !m_headings[Actions].isEmpty()
+                   ? QVariant(m_headings[Actions].toHtmlEscaped())
+                   : QVariant();
+    case IdRole:
+        return row.id;
+    case PhotoRole:
+        return row.photo;
+    case LevelColorRole:
+        return row.level;
+    default:
+        return {};
+    }
+}
+
+QVariant KStockTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headings[section];
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+// ---- KStockTableDelegate
+
+KStockTableDelegate::KStockTableDelegate(KRecordPictures *pictures, QObject *parent)
+    : QStyledItemDelegate(parent), m_pictures(pictures)
+{
+}
+
+void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect cell = option.rect;
+    p.fillRect(cell, KTheme::kSurface);
+    if (option.state & QStyle::State_MouseOver)
+        p.fillRect(cell, KKitStyle::withAlpha(KTheme::kInk, 0.03));
+    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
+    const QRect inner = cell.adjusted(kGap / 2, kPadV, -kGap / 2, -kPadV);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    switch (index.column()) {
+    case KStockTableModel::Material: {
+        const int side = KStockLook::kSide;
+        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
+        const QString photo = index.data(KStockTableModel::PhotoRole).toString();
+        const QPixmap tile =
+            m_pictures ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
+                       : QPixmap();
+        if (tile.isNull()) {
+            KStockLook::paintPlaceholder(p, box);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(KStockLook::kGround);
+            p.drawRoundedRect(box, KStockLook::kRadius, KStockLook::kRadius);
+            p.drawPixmap(box.topLeft(), tile);
+        }
+        const int x = inner.left() + side + 10;
+        const int width = qMax(1, inner.right() - x);
+        const QFont font = nameFont();
+        const QStringList lines = KRecordRowPaint::elidedLines(text, font, width, 2);
+        const int lineHeight = QFontMetrics(font).height();
+        int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
+        p.setFont(font);
+        p.setPen(KTheme::kInk);
+        for (const QString &line : lines) {
+            p.drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
+        break;
+    }
+    case KStockTableModel::Actions: {
+        const QRectF mark(inner.left(), inner.center().y() - kInfoIcon / 2.0, kInfoIcon, kInfoIcon);
+        KKitStyle::paintIcon(p, mark, infoIcon(), KTheme::kPrimary);
+        break;
+    }
+    default: {
+        const bool status = index.column() == KStockTableModel::Status;
+        const QFont font = status ? KKitStyle::font(13, QFont::DemiBold) : cellFont();
+        p.setFont(font);
+        p.setPen(status ? index.data(KStockTableModel::LevelColorRole).value<QColor>()
+                        : KTheme::kText);
+        const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
+        const int lineHeight = QFontMetrics(font).height();
+        int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
+        for (const QString &line : lines) {
+            p.drawText(QRect(inner.left(), y, inner.width(), lineHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
+        break;
+    }
+    }
+    p.restore();
+}
+
+// ---- KStockTable
+
+KStockTable::KStockTable(QWidget *parent)
+    : QTableView(parent), m_model(new KStockTableModel(this)),
+      m_pictures(new KRecordPictures(viewport()))
+{
+    setModel(m_model);
+    setItemDelegate(new KStockTableDelegate(m_pictures, this));
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *head = horizontalHeader();
+    head->setSectionsClickable(true);
+    head->setHighlightSections(false);
+    head->setSectionResizeMode(QHeaderView::Fixed);
+    head->setMinimumSectionSize(40);
+    for (int c = 0; c < KStockTableModel::ColumnCount; ++c)
+        head->resizeSection(c, kWidths[c] + kGap);
+    // The table is at least as wide as the space it is given.
+    head->setStretchLastSection(true);
+    head->setSortIndicatorShown(false);
+    head->setFixedHeight(44);
+    head->setFont(KKitStyle::font(12.5, QFont::DemiBold));
+    connect(head, &QHeaderView::sectionClicked, this, &KStockTable::headingClicked);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit activated(index.data(KStockTableModel::IdRole).toLongLong());
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &KStockTable::fitHeight);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &KStockTable::fitHeight);
+    KKitStyle::followTextScale(this, [this] { fitHeight(); });
+    fitHeight();
+}
+
+int KStockTable::rowHeightNow()
+{
+    const int twoLines = 2 * QFontMetrics(nameFont()).height() + 2 * kPadV;
+    const int most = int(kMaxRowPerScale * KKitStyle::textScale());
+    return qBound(kMinRow, twoLines, qMax(kMinRow, most));
+}
+
+int KStockTable::contentHeight() const
+{
+    return horizontalHeader()->height() + m_model->rowCount() * rowHeightNow() +
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+}
+
+void KStockTable::fitHeight()
+{
+    verticalHeader()->setDefaultSectionSize(rowHeightNow());
+    setFixedHeight(contentHeight());
+}
+
+void KStockTable::setSort(const QString &sort, const QString &direction)
+{
+    m_sort = sort;
+    m_direction = direction;
+    const int column = KStockTableModel::columnOf(sort);
+    QHeaderView *head = horizontalHeader();
+    head->setSortIndicatorShown(column >= 0);
+    head->setSortIndicator(column, direction == u"asc" ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void KStockTable::headingClicked(int section)
+{
+    const QString key = KStockTableModel::sortKey(section);
+    // The header turns its own mark on a click; the screen's sort decides what it shows.
+    setSort(m_sort, m_direction);
+    if (key.isEmpty())
+        return;
+    const QString direction =
+        key == m_sort && m_direction == u"asc" ? QStringLiteral("desc") : QStringLiteral("asc");
+    emit sortRequested(key, direction);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/kit/record_row.h"
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class KRecordPictures;
+
+/// The stock items of the wide table: one row per item, the six sortable columns (material,
+/// dimensions, type, category, balance, status) and the actions column. Texts of the cells are
+/// read tolerantly from the item maps. UI thread.
+class KStockTableModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Material, Dimensions, Type, Category, Balance, Status, Actions, ColumnCount };
+    enum Role { IdRole = Qt::UserRole + 1, PhotoRole, LevelColorRole };
+
+    explicit KStockTableModel(QObject *parent = nullptr);
+
+    /// The sort key of a sortable column ("material" …), empty for the actions column.
+    [[nodiscard]] static QString sortKey(int column);
+    /// The column sorted by `key`, or -1 ("updated_at" and unknown keys).
+    [[nodiscard]] static int columnOf(const QString &key);
+
+    /// Headings from the page's labels ("col_<key>", "actions").
+    void setLabels(const kjson::Object &labels);
+    void setItems(const QList<kjson::Object> &items);
+    void appendItems(const QList<kjson::Object> &items);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role) const override;
+
+private:
+    struct Row {
+        qint64 id = 0;
+        QString photo;
+        QString cells[ColumnCount];
+        QColor level;
+    };
+    [[nodiscard]] static Row rowOf(const kjson::Object &item);
+
+    QList<Row> m_rows;
+    QString m_headings[ColumnCount];
+};
+
+/// Paints the cells of the stock table: the thumbnail and two lines of the name, plain texts,
+/// the status in its level colour and the information mark. UI thread.
+class KStockTableDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    KStockTableDelegate(KRecordPictures *pictures, QObject *parent);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    KRecordPictures *m_pictures;
+};
+
+/// The wide stock table: every loaded item at once (the page around it scrolls), a sort mark
+/// on the sorted column, the horizontal scroll bar always shown, rows of at least 64 pixels
+/// (at most 100 × the text scale). A click on a sortable heading asks for that sort (ascending
+/// first, then the other way); a click on any cell emits `activated` with the item's id.
+/// Owned by its screen; UI thread.
+class KStockTable final : public QTableView {
+    Q_OBJECT
+public:
+    explicit KStockTable(QWidget *parent = nullptr);
+
+    [[nodiscard]] KStockTableModel *stockModel() const { return m_model; }
+    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
+    /// Shows the mark of `sort` in `direction` ("asc" or "desc"); none for a key of no column.
+    void setSort(const QString &sort, const QString &direction);
+    /// The row height at the current text scale.
+    [[nodiscard]] static int rowHeightNow();
+    /// The height that shows every row, the heading and the scroll bar.
+    [[nodiscard]] int contentHeight() const;
+
+Q_SIGNALS:
+    void sortRequested(const QString &sort, const QString &direction);
+    void activated(qint64 id);
+
+private:
+    void headingClicked(int section);
+    void fitHeight();
+
+    KStockTableModel *m_model;
+    KRecordPictures *m_pictures;
+    QString m_sort;
+    QString m_direction;
+};
+
+/// The record row of a stock item for the narrow list: the thumbnail, the name, the sizes and
+/// code, the quantity against the minimum and the level in the level colour, incoming goods
+/// and the location. `labels` are the page's labels. UI thread (icons).
+[[nodiscard]] KRecordRowData kStockRecordRow(const kjson::Object &item,
+                                             const kjson::Object &labels);

@@ -1,0 +1,48 @@
+#include "ui/kit/content_scroll.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollBar>
+
+KContentScroll::KContentScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    setWidget(content);
+    // setWidget turns the content's background filling on; the surface shows through instead.
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->installEventFilter(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+bool KContentScroll::eventFilter(QObject *watched, QEvent *event)
+{
+    // The content changed its size: the overlay holding this area measures it again.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+int KContentScroll::heightForWidth(int width) const
+{
+    const QWidget *content = widget();
+    if (!content)
+        return 0;
+    const int h = content->hasHeightForWidth() ? content->heightForWidth(width)
+                  : content->layout() && content->layout()->hasHeightForWidth()
+                      ? content->layout()->totalHeightForWidth(width)
+                      : content->sizeHint().height();
+    return h + 2 * frameWidth();
+}
+
+QSize KContentScroll::sizeHint() const
+{
+    const QWidget *content = widget();
+    const QSize hint = content ? content->sizeHint() : QSize(320, 0);
+    return {hint.width() + verticalScrollBar()->sizeHint().width(), heightForWidth(hint.width())};
+}

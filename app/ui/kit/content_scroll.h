@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QScrollArea>
+
+/// A vertical scroll area that asks for the height of its content, so that a sheet or dialog
+/// holding it is as tall as the content up to the overlay's limit and scrolls beyond it. Its
+/// background is the surface behind it. Owned by its parent; UI thread.
+class KContentScroll final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit KContentScroll(QWidget *content, QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "test_support.h"
+
+#include "core/json.h"
+#include "core/media_cache.h"
+#include "shell/services.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "loopback_server.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/stock/stock_screen.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+/// What the stock list tests share: a test composition root signed in (token "T") in the
+/// workspace "acme" on acme.brisel.test, a loopback server for that host and a foreign one
+/// ("photos.example"), a window whose root navigator KNav pushes on, no animations, an empty
+/// picture cache, and every screen the list opens recorded (as a placeholder page).
+class StockTestEnv {
+public:
+    struct Made {
+        QString className;
+        kjson::Object values;
+    };
+
+    static inline const QString kPath = QStringLiteral("/api/mobile/brisel/v1/stock_page.php");
+
+    explicit StockTestEnv(QSize window = QSize(420, 860), const char *lang = "en")
+    {
+        m_root = KServices::forTests(m_dir.path());
+        server = std::make_unique<KLoopbackServer>();
+        server->mapHosts({"acme.brisel.test", "photos.example"});
+        auto ws = KWorkspace::fromJson(
+            kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
+        KWorkspaceStore::instance().applyEphemeral(*ws);
+        kAwait(KSession::instance().signIn("T", kjson::parse(R"({"id":7})")->as_object()));
+        kAwait(KSession::instance().setLang(lang));
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).removeRecursively();
+        KCachedImage::resetRun();
+        KMotion::setFactor(0);
+        KTheme::apply(lang, 1.0);
+        this->window = std::make_unique<QWidget>();
+        this->window->resize(window);
+        navigator = new KNavigator(this->window.get());
+        navigator->resize(window);
+        navigator->push(new QWidget);
+        this->window->show();
+        KNav::instance().setRootNavigator(navigator);
+        KScreenRegistry::setRecorder(
+            [this](const QString &className, const kjson::Object &values, const KScreenActions &a) {
+                made.append({className, values});
+                return new KPlaceholderPage(className, values, a);
+            });
+    }
+    ~StockTestEnv()
+    {
+        KScreenRegistry::setRecorder({});
+        KNav::instance().setRootNavigator(nullptr);
+        window.reset();
+        server.reset();
+        m_root.reset();
+    }
+
+    /// A stock screen pushed on the root navigator, its first load answered.
+    StockScreen *open(const QString &type = {}, bool lockType = false, bool embedded = false)
+    {
+        auto *screen = new StockScreen(type, lockType, embedded);
+        navigator->push(screen);
+        kWaitFor([screen] { return screen->page().has_value() || screen->showsFailure(); });
+        return screen;
+    }
+
+    /// The requests to the stock page, in order.
+    [[nodiscard]] QList<KLocalHttpRequest> pageRequests() const
+    {
+        return server->requestsTo(kPath);
+    }
+    /// The list query of a request without the parameters every request carries.
+    [[nodiscard]] static QByteArray listQuery(const KLocalHttpRequest &request)
+    {
+        const qsizetype cut = request.rawQuery.indexOf("&ui_lang=");
+        return cut < 0 ? request.rawQuery : request.rawQuery.left(cut);
+    }
+
+    /// The page on top of the root stack, or null.
+    [[nodiscard]] QWidget *top() const
+    {
+        return navigator->depth() > 1 ? navigator->top() : nullptr;
+    }
+
+    std::unique_ptr<KLoopbackServer> server;
+    std::unique_ptr<QWidget> window;
+    KNavigator *navigator = nullptr;
+    QList<Made> made;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<KServices> m_root;
+};
+
+/// A stock page answer: `count` items (ids from `firstId`) on page `page` of `totalPages`,
+/// with the labels, filters and types the tests read. `extra` members are set last.
+inline QByteArray kStockPage(int page, int totalPages, int count, int firstId = 1,
+                             const QByteArray &extra = {})
+{
+    kjson::Array items;
+    for (int i = 0; i < count; ++i) {
+        kjson::Object item;
+        item["id"] = firstId + i;
+        item["name"] = "Item " + std::to_string(firstId + i);
+        item["qty"] = "12";
+        item["min"] = "5";
+        item["level_label"] = "Low";
+        item["level_color"] = "#D97706";
+        item["photo"] = "";
+        items.push_back(std::move(item));
+    }
+    kjson::Object answer = kjson::parse(R"({"title":"Stock","scoped":true,
+        "labels":{"qty":"Qtd","incoming":"Entrada","col_balance":"Saldo","col_material":"Material",
+                  "actions":"Details","empty":"Nothing here","pick_type":"Pick a type"},
+        "summary":{"total":60,"movements_today":4,"incoming_parts":0,"low":7},
+        "types":[{"key":"utensils","label":"Utensílios","icon":"fa-solid fa-screwdriver-wrench","count":12},
+                 {"key":"raw_material","label":"Matéria-prima","icon":"fa-solid fa-cubes","count":40},
+                 {"key":"material_reuse","label":"Reuso","icon":"fa-solid fa-recycle","count":0}],
+        "all_total":130})")
+                               ->as_object();
+    // Kept out of the raw string above: moc misreads raw strings holding "//" or "#".
+    kjson::Array filters;
+    for (const auto &[label, value, color] :
+         {std::tuple{"All", "all", ""}, {"Low", "low", "#D97706"}, {"Out", "out", "#DC2626"}}) {
+        kjson::Object filter;
+        filter["label"] = label;
+        filter["value"] = value;
+        filter["color"] = color;
+        filters.push_back(std::move(filter));
+    }
+    answer["filters"] = std::move(filters);
+    answer["web_url"] = "https:"
+                        "//acme.brisel.test/modules/cadastros/material_stock/index.php";
+    answer["page"] = page;
+    answer["total_pages"] = totalPages;
+    answer["items"] = std::move(items);
+    if (!extra.isEmpty()) {
+        const kjson::Value parsed = kjson::parse(extra).value();
+        for (const auto &member : parsed.as_object())
+            answer[member.key()] = member.value();
+    }
+    return kjson::serialize(answer);
+}

@@ -1,0 +1,101 @@
+#include "handlers/auth.h"
+#include "sample_server.h"
+#include "stock_test_env.h"
+
+#include "core/http_transport.h"
+#include "ui/kit/chips.h"
+
+#include <QDesktopServices>
+#include <QTest>
+
+/// The stock list against the sample workspace server's demo stock.
+class TstStockSample : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<StockTestEnv> m_env;
+    std::unique_ptr<KSampleServer> m_sample;
+    QList<QUrl> m_opened;
+
+    static QStringList chipNames(QWidget *host)
+    {
+        QStringList names;
+        for (const KStatChip *c : host->findChildren<KStatChip *>())
+            names << c->objectName();
+        return names;
+    }
+
+public Q_SLOTS:
+    void recordUrl(const QUrl &url) { m_opened.append(url); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<StockTestEnv>(QSize(420, 860), "pt");
+        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
+        QVERIFY(m_sample->listen(0));
+        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
+        kAwait(KSession::instance().signIn(kSampleDemoToken,
+                                           kjson::parse(R"({"id":7})")->as_object()));
+        QDesktopServices::setUrlHandler("https", this, "recordUrl");
+    }
+    void cleanup()
+    {
+        QDesktopServices::unsetUrlHandler("https");
+        m_env.reset();
+        m_sample.reset();
+    }
+
+    void demoStock()
+    {
+        StockScreen *screen = m_env->open();
+        QVERIFY(screen->page());
+        const kjson::Object &page = *screen->page();
+        QCOMPARE(screen->items().size(), 25);
+        QCOMPARE(kjson::integer(page, "total_pages"), qint64(6));
+        QCOMPARE(kjson::integer(kjson::at(page, "summary")->as_object(), "total"), qint64(130));
+        // The empty stock type has no chip.
+        QCOMPARE(chipNames(screen->findChild<QWidget *>("stock-types")),
+                 (QStringList{"stock-type-utensils", "stock-type-raw_material",
+                              "stock-type-rudazo_boxes"}));
+        QVERIFY(screen->findChild<QWidget *>("stock-create")->isHidden());
+
+        screen->chooseFilter("low");
+        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->query().filter == u"low"; }));
+        QVERIFY(kWaitFor([&] { return kjson::str(screen->items().first(), "level") == u"low"; }));
+        for (const kjson::Object &item : screen->items())
+            QCOMPARE(kjson::str(item, "level"), QStringLiteral("low"));
+
+        screen->chooseType("utensils");
+        QVERIFY(kWaitFor([&] { return kjson::str(*screen->page(), "stock_type") == u"utensils"; }));
+        QCOMPARE(screen->items().size(), 12);
+        QWidget *create = screen->findChild<QWidget *>("stock-create");
+        QVERIFY(create->isVisible());
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return !m_opened.isEmpty(); }));
+        QCOMPARE(m_opened.first().path(),
+                 QStringLiteral("/modules/cadastros/material_stock/create.php"));
+        QCOMPARE(m_opened.first().query(), QStringLiteral("stock_type=utensils"));
+
+        screen->chooseType("utensils");
+        screen->submitSearch(QStringLiteral(" 6+8 "));
+        QVERIFY(kWaitFor([&] {
+            return !screen->isLoading() && screen->items().size() > 0 &&
+                   screen->query().type.isEmpty();
+        }));
+        QVERIFY(kWaitFor([&] {
+            return kjson::str(screen->items().first(), "name").contains(QStringLiteral("6+8"));
+        }));
+
+        screen->sortBy("balance", "asc");
+        QVERIFY(
+            kWaitFor([&] { return !screen->isLoading() && screen->query().sort == u"balance"; }));
+        QVERIFY(kWaitFor([&] {
+            const auto &items = screen->items();
+            return items.size() > 1 && kjson::num(kjson::at(items.first(), "qty")).value_or(-1) <=
+                                           kjson::num(kjson::at(items.last(), "qty")).value_or(-2);
+        }));
+    }
+};
+
+QTEST_MAIN(TstStockSample)
+#include "tst_stock_sample.moc"

@@ -1,0 +1,233 @@
+// The record panels of the demo company: report 5 with its reply card and its confirm, undo
+// and reopen actions (kept in memory), the request panelRoadmap (tags, detail with its timeline,
+// sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog of
+// stock item 12 narrowed by the filters sent.
+//   GET  report_view_page.php?id=5          data/record_panels/report_5.json with the status
+//   POST report_view_page.php               {"id":5,"action":"confirm"|"undo_confirm"|"reopen"}
+//   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
+//   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
+//   GET  stock_edit_page.php?id=12&action=panelCatalog&source=…&symbol=…&spec=…
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+const QString kPanelReportState = QStringLiteral("record_panels.report5");
+
+QJsonObject panelData(KSampleServer &server, const QString &name)
+{
+    QFile file(server.dataDir() + QStringLiteral("/record_panels/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void panelAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJsonObject &object,
+            int status = 200)
+{
+    kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Report 5's status as the actions left it.
+QString panelReportStatus(KSampleServer &server)
+{
+    const QVariant stored = server.state().value(kPanelReportState);
+    return stored.isValid() ? stored.toString() : QStringLiteral("awaiting");
+}
+
+QString panelStatusLabel(const QString &status)
+{
+    if (status == u"solved")
+        return QStringLiteral("Solved");
+    if (status == u"reopened")
+        return QStringLiteral("Reopened");
+    return QStringLiteral("Awaiting your confirmation");
+}
+
+const KSampleRoute panelReportGet(
+    "GET", "/api/mobile/brisel/v1/report_view_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 5) {
+            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+            return;
+        }
+        QJsonObject page = panelData(server, QStringLiteral("report_5.json"));
+        QJsonObject report = page.value(QStringLiteral("report")).toObject();
+        const QString status = panelReportStatus(server);
+        report.insert(QStringLiteral("status"), status);
+        report.insert(QStringLiteral("status_label"), panelStatusLabel(status));
+        report.insert(QStringLiteral("is_awaiting"), status == u"awaiting");
+        page.insert(QStringLiteral("report"), report);
+        panelAnswer(exchange, page);
+    });
+
+const KSampleRoute panelReportPost(
+    "POST", "/api/mobile/brisel/v1/report_view_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        if (body.value(QStringLiteral("id")).toInt() != 5) {
+            kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found","message":"Relato não encontrado."})");
+            return;
+        }
+        const QString action = body.value(QStringLiteral("action")).toString();
+        const QString status = panelReportStatus(server);
+        QString next;
+        if (action == u"confirm" && status == u"awaiting") {
+            next = QStringLiteral("solved");
+        } else if (action == u"undo_confirm" && status == u"solved") {
+            next = QStringLiteral("awaiting");
+        } else if (action == u"reopen" && status != u"reopened") {
+            if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
+                kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Conte o que ainda falta."})");
+                return;
+            }
+            next = QStringLiteral("reopened");
+        } else if (action == u"undo_confirm") {
+            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request"})");
+            return;
+        } else {
+            kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"Já reaberto."})");
+            return;
+        }
+        server.state().insert(kPanelReportState, next);
+        QJsonObject out{{QStringLiteral("ok"), true},
+                        {QStringLiteral("report"),
+                         QJsonObject{{QStringLiteral("id"), 5},
+                                     {QStringLiteral("status"), next},
+                                     {QStringLiteral("status_label"), panelStatusLabel(next)}}}};
+        if (action == u"confirm")
+            out.insert(QStringLiteral("undo_seconds"), 12);
+        panelAnswer(exchange, out);
+    });
+
+const KSampleRoute panelRoadmap(
+    "GET", "/api/mobile/v1/request_roadmap.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        const QJsonObject data = panelData(server, QStringLiteral("roadmap.json"));
+        const QJsonObject items = data.value(QStringLiteral("items")).toObject();
+        const QString part = request.queryValue(QStringLiteral("parte"));
+        if (part == u"tags") {
+            QJsonObject byId;
+            for (const QString &id : request.queryValue(QStringLiteral("ids")).split(QLatin1Char(','))) {
+                QJsonObject item = items.value(id.trimmed()).toObject();
+                if (item.isEmpty())
+                    continue;
+                for (const char *key : {"title", "progress_text", "requested_at", "timeline"})
+                    item.remove(QLatin1String(key));
+                byId.insert(id.trimmed(), item);
+            }
+            panelAnswer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("by_id"), byId}});
+        } else if (part == u"detail") {
+            const QJsonObject item = items.value(request.queryValue(QStringLiteral("id"))).toObject();
+            if (item.isEmpty()) {
+                kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+                return;
+            }
+            panelAnswer(exchange, {{QStringLiteral("ok"), true}, {QStringLiteral("item"), item}});
+        } else if (part == u"copy") {
+            const QJsonObject copy = data.value(QStringLiteral("copy")).toObject();
+            panelAnswer(exchange, {{QStringLiteral("ok"), true},
+                              {QStringLiteral("t"), copy.value(request.queryValue(QStringLiteral("rr_lang")))}});
+        } else {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"bad_request"})");
+        }
+    });
+
+const KSampleRoute panelFeasibility(
+    "GET", "/api/mobile/brisel/v1/factory_feasibility.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        if (exchange->request().queryValue(QStringLiteral("ticket_id")).toInt() != 42) {
+            kSampleJson(exchange, 200, R"({"ok":true,"data":{"viability":""}})");
+            return;
+        }
+        panelAnswer(exchange, panelData(server, QStringLiteral("feasibility_42.json")));
+    });
+
+const KSampleRoute panelTicket(
+    "GET", "/api/mobile/brisel/v1/tickets.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 42) {
+            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+            return;
+        }
+        panelAnswer(exchange, panelData(server, QStringLiteral("ticket_42.json")));
+    });
+
+// The panelCatalog filters and the row member each one narrows.
+const QList<std::pair<QString, QString>> &panelFilterFields()
+{
+    static const QList<std::pair<QString, QString>> fields = {
+        {QStringLiteral("symbol"), QStringLiteral("symbol")},
+        {QStringLiteral("spec"), QStringLiteral("spec_name")},
+        {QStringLiteral("mclass"), QStringLiteral("mclass")},
+        {QStringLiteral("grade"), QStringLiteral("material")},
+        {QStringLiteral("size"), QStringLiteral("size_spec")},
+        {QStringLiteral("thick"), QStringLiteral("thickness_spec")},
+        {QStringLiteral("std"), QStringLiteral("standard_length")}};
+    return fields;
+}
+
+const KSampleRoute panelCatalog(
+    "GET", "/api/mobile/brisel/v1/stock_edit_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.queryValue(QStringLiteral("action")) != u"catalog") {
+            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+            return;
+        }
+        const QString source = request.queryValue(QStringLiteral("source"));
+        QJsonArray all;
+        for (const QJsonValue &row : panelData(server, QStringLiteral("catalog.json")).value(QStringLiteral("rows")).toArray()) {
+            if (row.toObject().value(QStringLiteral("source")).toString() == source)
+                all.append(row);
+        }
+        // Each filter offers the values left by the filters before it.
+        QJsonObject options;
+        QJsonArray rows = all;
+        for (const auto &[name, field] : panelFilterFields()) {
+            QJsonArray values;
+            QSet<QString> seen;
+            for (const QJsonValue &row : std::as_const(rows)) {
+                const QString value = row.toObject().value(field).toVariant().toString();
+                if (!value.isEmpty() && !seen.contains(value)) {
+                    seen.insert(value);
+                    values.append(value);
+                }
+            }
+            options.insert(name, values);
+            const QString chosen = request.queryValue(name);
+            if (chosen.isEmpty())
+                continue;
+            QJsonArray narrowed;
+            for (const QJsonValue &row : std::as_const(rows)) {
+                if (row.toObject().value(field).toVariant().toString() == chosen)
+                    narrowed.append(row);
+            }
+            rows = narrowed;
+        }
+        panelAnswer(exchange, {{QStringLiteral("ok"), true},
+                          {QStringLiteral("options"), options},
+                          {QStringLiteral("rows"), rows},
+                          {QStringLiteral("count"), rows.size()}});
+    });
+
+} // namespace
