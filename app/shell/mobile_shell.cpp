@@ -287,8 +287,7 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
 
 KMobileShell::~KMobileShell()
 {
-    if (KDoorbell::hasInstance())
-        KDoorbell::instance().stop();
+    KDoorbell::instance().stop();
     // At exit the composition root goes with the window's destroyed signal, before the
     // window's children.
     if (KNav::hasInstance())
