@@ -49,14 +49,16 @@ constexpr auto kSendTimeout = std::chrono::seconds(300);
 QHash<QString, kjson::Object> &configCache()
 {
     static QHash<QString, kjson::Object> cache;
-    static const bool watching = [] {
-        QObject::connect(&KSession::instance(), &KSession::changed, qApp, [] {
-            if (!KSession::instance().signedIn())
+    // Each composition root has its own session: watch the live one, whichever it is.
+    static QPointer<KSession> watched;
+    if (KSession::hasInstance() && watched != &KSession::instance()) {
+        cache.clear();
+        watched = &KSession::instance();
+        QObject::connect(watched.data(), &KSession::changed, qApp, [] {
+            if (KSession::hasInstance() && !KSession::instance().signedIn())
                 configCache().clear();
         });
-        return true;
-    }();
-    Q_UNUSED(watching);
+    }
     return cache;
 }
 
