@@ -28,6 +28,15 @@ KHttpTransport::KHttpTransport(QObject *parent)
 
 KHttpTransport::~KHttpTransport() = default;
 
+void KHttpTransport::abortAll()
+{
+    const QList<QNetworkReply *> replies = m_manager->findChildren<QNetworkReply *>();
+    for (const QPointer<QNetworkReply> reply : replies) {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+}
+
 void KHttpTransport::setDevHosts(const QString &spec)
 {
     m_devSpec = spec;

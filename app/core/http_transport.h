@@ -96,6 +96,10 @@ public:
 
     QNetworkAccessManager *manager() const { return m_manager; }
 
+    /// Aborts every request still in flight, so that whatever awaits one ends with a failure
+    /// instead of waiting for ever (the composition root calls it first when it goes).
+    void abortAll();
+
 private:
     QNetworkAccessManager *m_manager = nullptr;
     QString m_devSpec;

@@ -70,6 +70,10 @@ KServices::KServices(Options options)
 
 KServices::~KServices()
 {
+    // Requests still in flight end now, while the services their callers use still stand;
+    // otherwise their coroutines would wait for answers that never come.
+    if (KHttpTransport *transport = m_transport.get())
+        transport->abortAll();
     m_scanner.reset();
     m_whatsNew.reset();
     m_windowState.reset();
