@@ -125,6 +125,8 @@ inline void kClick(QWidget *w, Qt::KeyboardModifiers modifiers = {})
 inline QStringList kHomeTexts(QWidget *root)
 {
     QStringList texts;
+    if (const auto *self = qobject_cast<KHomeText *>(root))
+        texts << self->text();
     for (const KHomeText *text : root->findChildren<KHomeText *>())
         texts << text->text();
     return texts;

@@ -5,6 +5,7 @@
 #include "screens/home/home_screen.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QAbstractButton>
@@ -121,7 +122,7 @@ private slots:
                                     "Contract"}));
         auto *more = named(urgent, "home_column_more");
         QVERIFY(more);
-        QCOMPARE(kHomeTexts(more), QStringList{QStringLiteral("+1 →")});
+        QCOMPARE(kHomeTexts(more), QStringList{QStringLiteral("+1")});
         // 6 urgent (the approval left out) and 2 normal.
         QCOMPARE(named(screen, "home_attention_count")->accessibleName(), QStringLiteral("8"));
         QCOMPARE(named(urgent, "home_column_count")->accessibleName(), QStringLiteral("6"));
@@ -161,9 +162,9 @@ private slots:
             kClick(notice(title));
             QVERIFY2(kWaitFor([&] { return m_env->madeClasses().contains("NotificationsScreen"); }),
                      qPrintable(title));
-            QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
+            QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
             m_env->navigator->back();
-            QVERIFY(kWaitFor([&] { return m_env->top() == nullptr; }));
+            QVERIFY(kWaitFor([&] { return m_env->top() == screen; }));
         }
         const qsizetype hubBefore = m_env->requests(HomeTestEnv::kModules).size();
         const qsizetype pageBefore = dashboardGets();
@@ -171,7 +172,7 @@ private slots:
         kClick(notice(QStringLiteral("Web task")));
         QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("TaskDetailScreen"); }));
         QCOMPARE(kjson::integer(kjson::at(m_env->made.last().values, "id")), 3);
-        QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
+        QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
         kDrainEvents();
         QCOMPARE(dashboardGets(), pageBefore);
         m_env->navigator->back();

@@ -294,11 +294,13 @@ private slots:
         QCOMPARE(gets().size(), before + 1);
         QCOMPARE(gets().last().queryValue("page"), QStringLiteral("1"));
         QVERIFY(!screen->watchingTranslations());
+        kDrainEvents();
         QWidget *row = named(screen, "notif_row_4");
         QCOMPARE(kHomeTexts(named(row, "notif_title")), QStringList{"New uniforms"});
         auto *toggle = row->findChild<KReaderTranslationToggle *>();
         QVERIFY(toggle);
         toggle->click();
+        kDrainEvents();
         QCOMPARE(kHomeTexts(named(named(screen, "notif_row_4"), "notif_title")),
                  QStringList{"新しい制服"});
     }

@@ -726,7 +726,7 @@ int KDeskDeptGrid::place(int width, bool apply) const
             QWidget *card = m_cards.at(i);
             const int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth)
                                                     : card->sizeHint().height();
-            rowHeight = std::max(rowHeight, h);
+            rowHeight = std::max({rowHeight, h, card->minimumHeight()});
         }
         if (apply) {
             for (qsizetype i = start; i < start + columns && i < m_cards.size(); ++i) {

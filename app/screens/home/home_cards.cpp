@@ -375,9 +375,11 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
     } else {
         addRows(layout, rows, open, kShownRows);
         if (rows.size() > kShownRows) {
-            QWidget *more = link(QStringLiteral("+%1").arg(rows.size() - kShownRows),
-                                 QColor(0x1E, 0x5D, 0xC8),
-                                 [open] { open(QStringLiteral("tasks"), 0, QString()); });
+            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows),
+                                           13, QFont::Bold, QColor(0x1E, 0x5D, 0xC8)),
+                                      QMargins(6, 2, 6, 2));
+            QObject::connect(more, &QAbstractButton::clicked, more,
+                             [open] { open(QStringLiteral("tasks"), 0, QString()); });
             more->setObjectName(QStringLiteral("home_column_more"));
             layout->addWidget(more, 0, Qt::AlignHCenter);
         }

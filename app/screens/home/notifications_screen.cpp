@@ -385,6 +385,14 @@ QCoro::Task<void> NotificationsScreen::runLoad(KLoadTicket ticket, bool more)
         renderMore();
         co_return;
     }
+    applyPage(std::move(answer), page, more);
+}
+
+void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)
+{
+    m_loading = false;
+    m_loadingMore = false;
+    m_error = nullptr;
     kjson::Array fresh;
     for (const kjson::Object &item : khome::objectsAt(answer, "items"))
         fresh.push_back(item);

@@ -59,6 +59,9 @@ public:
     void loadMore();
     QCoro::Task<void> openRecord(int index);
     QCoro::Task<void> markAll();
+    /// Shows a fetched page as the newest load does: page 1 replaces the rows, a further page
+    /// (`more`) appends its rows to those shown.
+    void applyPage(kjson::Object answer, int page, bool more);
     /// Fetches the pages that hold rows still waiting for their translation and merges them
     /// (what a translation event runs).
     QCoro::Task<void> refreshTranslations();
