@@ -20,7 +20,6 @@
 #include "ui/clock/clock_pulse_icon.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
-#include "ui/runtime/screen.h"
 #include "ui/timers/tab_focus.h"
 
 #include <QGuiApplication>
@@ -586,8 +585,7 @@ void KMobileShell::openDeskHome()
 {
     // The stand-in has no home tab of its own: the home screen opens above it, once.
     KNavigator *navigator = KNav::instance().rootNavigator();
-    if (!navigator || KScreen::within(navigator->top())
-                          && KScreen::within(navigator->top())->objectName() == u"HomeScreen")
+    if (!navigator || (navigator->depth() > 1 && navigator->top()->objectName() == u"HomeScreen"))
         return;
     kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("HomeScreen")),
                                   habitPageName(HabitPage::home)),

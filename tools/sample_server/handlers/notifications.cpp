@@ -23,6 +23,20 @@ constexpr int kNotifPerPage = 12;
 const QString kReadState = QStringLiteral("notifications.read");
 
 struct Notice {
+    // Rows are written positionally in the table below; later fields are often left out.
+    Notice(int id_, QList<int> ids_, QString type_, QString typeLabel_, QString tone_,
+           QString icon_, QString title_, QString body_, QString createdAt_, QString route_,
+           int targetId_, QString webUrl_, QString actor_, QString actorPhoto_,
+           bool archived_ = false, bool readAtStart_ = false, QString original_ = {},
+           QString originalBody_ = {})
+        : id(id_), ids(std::move(ids_)), type(std::move(type_)), typeLabel(std::move(typeLabel_)),
+          tone(std::move(tone_)), icon(std::move(icon_)), title(std::move(title_)),
+          body(std::move(body_)), createdAt(std::move(createdAt_)), route(std::move(route_)),
+          targetId(targetId_), webUrl(std::move(webUrl_)), actor(std::move(actor_)),
+          actorPhoto(std::move(actorPhoto_)), archived(archived_), readAtStart(readAtStart_),
+          original(std::move(original_)), originalBody(std::move(originalBody_))
+    {
+    }
     int id;
     QList<int> ids;
     QString type;
