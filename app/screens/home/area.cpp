@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "nav/nav.h"
+#include "nav/screen_registry.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/notifications_screen.h"
 
@@ -16,7 +17,7 @@ void area::home::registerArea(KAreaRegistry &registry)
                            return new NotificationsScreen;
                        });
     registry.addScreenRoute("notification", [](const KRouteRequest &) {
-        return KRouteScreen::push(new NotificationsScreen);
+        return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("NotificationsScreen")));
     });
     registry.addHabitPage(QStringLiteral("NotificationsScreen"), QStringLiteral("notifications"));
 }
