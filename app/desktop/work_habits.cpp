@@ -17,6 +17,8 @@ QString habitPageName(HabitPage page)
         return QStringLiteral("attendance");
     case HabitPage::profile:
         return QStringLiteral("profile");
+    case HabitPage::notifications:
+        return QStringLiteral("notifications");
     }
     return QStringLiteral("home");
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 /// The pages of the mobile shell that work-habit statistics tell apart.
-enum class HabitPage { home, tasks, reports, more, attendance, profile };
+enum class HabitPage { home, tasks, reports, more, attendance, profile, notifications };
 
 /// The shell actions that work-habit statistics count.
 enum class HabitAction {
@@ -51,6 +51,14 @@ public:
     void stop();
     void setForeground(bool foreground);
     void selectMobile(HabitPage page);
+    /// A screen's content is shown (its timing ends here). The latest 64 are kept, in order.
+    void ready(HabitPage page)
+    {
+        if (m_ready.size() >= 64)
+            m_ready.removeFirst();
+        m_ready.append(page);
+    }
+    [[nodiscard]] const QList<HabitPage> &readyPages() const { return m_ready; }
 
     [[nodiscard]] KWorkHabitsCollector &collector() { return m_collector; }
     [[nodiscard]] bool started() const { return m_started; }
@@ -63,6 +71,7 @@ private:
     bool m_started = false;
     bool m_foreground = true;
     HabitPage m_page = HabitPage::home;
+    QList<HabitPage> m_ready;
 };
 
 /// Shows the work-habit consent notice when it is due, else its child. No notice is ever due

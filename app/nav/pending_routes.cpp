@@ -360,7 +360,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
                                           std::pair{"TaskDetailScreen", "taskDetail"},
                                           std::pair{"SearchScreen", "search"},
                                           std::pair{"ReportComposeScreen", "reportForm"},
-                                          std::pair{"NotificationsScreen", "notifications"},
                                           std::pair{"ApprovalsScreen", "approvals"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
 }

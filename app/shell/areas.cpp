@@ -7,6 +7,7 @@
 #include "nav/pending_routes.h"
 #include "screens/approvals/area.h"
 #include "screens/common/area.h"
+#include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/presentations/area.h"
@@ -31,6 +32,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
     area::stock::registerArea(registry);
+    area::home::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }

@@ -353,6 +353,10 @@ void KMobileShell::resizeEvent(QResizeEvent *event)
 
 void KMobileShell::goToTab(int index)
 {
+    if (index == kHome.index && showsDesktop()) {
+        openDeskHome();
+        return;
+    }
     if (index == kClock.index) {
         openAttendance();
         return;
@@ -397,6 +401,7 @@ void KMobileShell::rebuild()
             actions.insert(QStringLiteral("profile"), [this] { openProfile(); });
             actions.insert(QStringLiteral("notifications"), [this] { openNotifications(); });
             actions.insert(QStringLiteral("search"), [this] { openSearch(); });
+            actions.insert(QStringLiteral("home"), [this] { openDeskHome(); });
             m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"), {}, actions);
             m_mode->addWidget(m_desktop);
         }
@@ -574,6 +579,17 @@ QCoro::Task<void> KMobileShell::openSearch()
     QWidget *page = KScreenRegistry::make(QStringLiteral("SearchScreen"), values);
     const std::optional<QString> habitPage;
     co_await KNav::instance().push(page, habitPage);
+}
+
+void KMobileShell::openDeskHome()
+{
+    // The stand-in has no home tab of its own: the home screen opens above it, once.
+    KNavigator *navigator = KNav::instance().rootNavigator();
+    if (!navigator || (navigator->depth() > 1 && navigator->top()->objectName() == u"HomeScreen"))
+        return;
+    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("HomeScreen")),
+                                  habitPageName(HabitPage::home)),
+            QStringLiteral("opening the home page"));
 }
 
 QCoro::Task<void> KMobileShell::openNotifications()

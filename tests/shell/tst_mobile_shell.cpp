@@ -2,6 +2,7 @@
 
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
+#include "screens/home/home_screen.h"
 #include "shell/shell_pages.h"
 
 #include <QSignalSpy>
@@ -89,6 +90,18 @@ private Q_SLOTS:
         QCOMPARE(bool(shell->desktopShell()), desktop);
         if (desktop)
             QCOMPARE(shell->desktopShell()->objectName(), QStringLiteral("KDesktopShell"));
+        if (!desktop)
+            return;
+        // The stand-in's home (and the home tab) opens the home screen above it, once.
+        KNavigator *navigator = KNav::instance().rootNavigator();
+        QVERIFY(navigator);
+        const int depth = navigator->depth();
+        shell->goToTab(0);
+        QVERIFY(kWaitFor([&] { return navigator->depth() == depth + 1; }));
+        QCOMPARE(navigator->top()->objectName(), QStringLiteral("HomeScreen"));
+        KNav::instance().goToTab(0);
+        kDrainEvents();
+        QCOMPARE(navigator->depth(), depth + 1);
     }
 
     void railLayoutFollowsTheWidth_data()
@@ -120,13 +133,17 @@ private Q_SLOTS:
         KTabPlaceholder *reports = tabPage(env, "ReportsScreen");
         QVERIFY(reports);
         QCOMPARE(reports->reloads(), 0);
+        auto *home = shell->findChild<HomeScreen *>();
+        QVERIFY(home);
+        kDrainEvents();
+        const int homeLoads = home->loadSeq();
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
         QCOMPARE(shell->tab(), 3);
         QCOMPARE(reports->reloads(), 1);
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
         QCOMPARE(reports->reloads(), 1);
-        QCOMPARE(tabPage(env, "HomeScreen")->reloads(), 0);
+        QCOMPARE(home->loadSeq(), homeLoads);
     }
 
     void closingTheTimeClockRefreshesHubAndShownTab()

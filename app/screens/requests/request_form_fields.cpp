@@ -119,26 +119,6 @@ KRequestSurface *boxed(QColor fill, QColor line, int radius)
     return new KRequestSurface({fill, {}, line, 1, qreal(radius)});
 }
 
-/// A whole-row tap target whose children only show.
-class TapRow final : public KTappable {
-public:
-    explicit TapRow(QWidget *content)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(content);
-        for (QWidget *w : findChildren<QWidget *>())
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    QSize sizeHint() const override { return layout()->sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        paintFeedback(p);
-    }
-};
 
 } // namespace
 
@@ -526,7 +506,7 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
                               1);
             layout->addWidget(formLabel(kMinutes(int(kjson::integer(kjson::at(item, "minutes")))),
                                         14, QFont::Bold, KRP::kOrange));
-            auto *tap = new TapRow(content);
+            auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
             tap->setObjectName(QStringLiteral("overtime-suggestion-%1").arg(index++));
             connect(tap, &QAbstractButton::clicked, this, [this, item] { chooseSuggestion(item); });
             lines.append(tap);
@@ -670,7 +650,7 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
                           1);
         layout->addWidget(KRequestViews::statusPill(KRequestViews::textOf(item, "status"),
                                                     KRequestViews::textOf(item, "status_label")));
-        auto *tap = new TapRow(content);
+        auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
         tap->setObjectName(QStringLiteral("request-recent-%1").arg(index++));
         const QString kind = KRequestViews::textOf(item, "kind");
         const kjson::Value id = kjson::at(item, "id") ? *kjson::at(item, "id") : nullptr;

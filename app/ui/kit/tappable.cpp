@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 KTappable::KTappable(QWidget *parent) : QAbstractButton(parent)
 {
@@ -96,3 +97,42 @@ void KTappable::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
     update();
 }
+
+KTapArea::KTapArea(QWidget *content, QMargins margins, QWidget *parent) : KTappable(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget *w : content->findChildren<QWidget *>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize KTapArea::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize KTapArea::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+bool KTapArea::hasHeightForWidth() const
+{
+    return layout()->hasHeightForWidth();
+}
+
+int KTapArea::heightForWidth(int width) const
+{
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                         : sizeHint().height();
+}
+
+void KTapArea::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintFeedback(p);
+}
+

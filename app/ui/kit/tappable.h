@@ -35,3 +35,21 @@ private:
     bool m_tappable = true;
     bool m_keyboardFocus = false;
 };
+
+/// A tap target around other views: the whole area (with `margins` around the content) reacts
+/// to the pointer and the keyboard, and its children only show. Clicking emits clicked().
+/// Owned by its parent; UI thread.
+class KTapArea final : public KTappable
+{
+    Q_OBJECT
+public:
+    explicit KTapArea(QWidget *content, QMargins margins = {}, QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+

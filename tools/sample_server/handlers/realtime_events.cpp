@@ -41,10 +41,13 @@ const KSampleRoute kEvents(
     });
 
 const KSampleRoute
-    kEmit("POST", "/rt/emit", [](KSampleServer &, std::shared_ptr<KLocalHttpExchange> exchange) {
+    kEmit("POST", "/rt/emit", [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         QString name = exchange->request().queryValue(QStringLiteral("event"));
         if (name.isEmpty())
             name = QStringLiteral("data_translation");
+        // Pages that wait for an event (the notifications' translations) read how often it came.
+        QVariant &seen = server.state()[QStringLiteral("events.") + name];
+        seen = seen.toInt() + 1;
         int sent = 0;
         QList<std::shared_ptr<KLocalHttpExchange>> &streams = openStreams();
         for (qsizetype i = streams.size() - 1; i >= 0; --i) {

@@ -1,0 +1,23 @@
+#include "screens/home/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/home/home_screen.h"
+#include "screens/home/notifications_screen.h"
+
+void area::home::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("HomeScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        // The tab switch of whichever shell hosts the screen.
+        return new HomeScreen([](int tab) { KNav::instance().goToTab(tab); });
+    });
+    registry.addScreen("NotificationsScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new NotificationsScreen;
+                       });
+    registry.addScreenRoute("notification", [](const KRouteRequest &) {
+        return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("NotificationsScreen")));
+    });
+    registry.addHabitPage(QStringLiteral("NotificationsScreen"), QStringLiteral("notifications"));
+}

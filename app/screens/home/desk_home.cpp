@@ -1,0 +1,788 @@
+#include "screens/home/desk_home.h"
+
+#include "core/detach.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/home/home_model.h"
+#include "screens/home/home_widgets.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDeskInk(0x0F, 0x17, 0x2A);
+const QColor kDeskGrey(0x64, 0x74, 0x8B);
+const QColor kLightGrey(0x94, 0xA3, 0xB8);
+const QColor kSlate(0x47, 0x55, 0x69);
+const QColor kDeskRed(0xDC, 0x26, 0x26);
+const QColor kBlue(0x25, 0x63, 0xEB);
+const QColor kBorder(0xE2, 0xE8, 0xF0);
+
+QWidget *label(const QString &value, qreal px, QFont::Weight weight, QColor color, int lines = 1)
+{
+    return new KHomeText(value, px, weight, color, lines);
+}
+
+/// A white box with a thin border (radius `radius`), an optional accent bar down its left
+/// edge or across its top.
+class DeskBox final : public QWidget {
+public:
+    DeskBox(QWidget *content, QMargins padding, qreal radius = 10, QColor leftBar = {},
+            QColor topBar = {})
+        : m_radius(radius), m_left(leftBar), m_top(topBar)
+    {
+        QVBoxLayout *layout = khome::column(this);
+        layout->setContentsMargins(padding.left() + (m_left.isValid() ? 3 : 0),
+                                   padding.top() + (m_top.isValid() ? 3 : 0), padding.right(),
+                                   padding.bottom());
+        layout->addWidget(content);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(r, m_radius, m_radius);
+        p.fillPath(shape, Qt::white);
+        p.save();
+        p.setClipPath(shape);
+        if (m_left.isValid())
+            p.fillRect(QRectF(0, 0, 3, height()), m_left);
+        if (m_top.isValid())
+            p.fillRect(QRectF(0, 0, width(), 3), m_top);
+        p.restore();
+        p.setPen(QPen(kBorder, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    }
+
+private:
+    qreal m_radius;
+    QColor m_left;
+    QColor m_top;
+};
+
+/// The band across the top of a panel: kicker and title on the left, `trailing` on the right.
+class PanelHead final : public QWidget {
+public:
+    PanelHead(const QString &kicker, const QString &title, QWidget *trailing)
+    {
+        QHBoxLayout *layout = khome::row(this, 10);
+        layout->setContentsMargins(16, 12, 16, 12);
+        auto *texts = new QWidget;
+        QVBoxLayout *lines = khome::column(texts, 2);
+        if (!kicker.isEmpty()) {
+            auto *kick = new KHomeText(kicker, 11, QFont::Bold, kDeskGrey);
+            kick->setObjectName(QStringLiteral("desk_home_kicker"));
+            lines->addWidget(kick);
+        }
+        auto *heading = new KHomeText(title, 16, QFont::Bold, kDeskInk);
+        heading->setObjectName(QStringLiteral("desk_home_title"));
+        lines->addWidget(heading);
+        layout->addWidget(texts, 1);
+        if (trailing)
+            layout->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xF8, 0xFA, 0xFC));
+        p.fillRect(QRect(0, height() - 1, width(), 1), kBorder);
+    }
+};
+
+/// A panel: the page's card look (white, thin border, radius 12, faint shadow) around an
+/// optional head and its body.
+QWidget *panel(QWidget *head, QWidget *body, const QString &key)
+{
+    auto *inner = new QWidget;
+    QVBoxLayout *layout = khome::column(inner);
+    if (head)
+        layout->addWidget(head);
+    if (body)
+        layout->addWidget(body);
+    auto *card = new KAccentCard(inner);
+    card->setObjectName(key);
+    return card;
+}
+
+QWidget *padded(QWidget *content, QMargins margins)
+{
+    auto *host = new QWidget;
+    QVBoxLayout *layout = khome::column(host);
+    layout->setContentsMargins(margins);
+    layout->addWidget(content);
+    return host;
+}
+
+/// A tappable text followed by " →".
+QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTap)
+{
+    auto *tap = new KTapArea(label(text + QStringLiteral(" →"), 13, QFont::DemiBold, color),
+                             QMargins(4, 2, 4, 2));
+    tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
+    return tap;
+}
+
+QWidget *toneChip(const QString &text, std::pair<QColor, QColor> tone)
+{
+    return khome::pill(text, tone.second, tone.first);
+}
+
+QString actionIcon(const QString &key)
+{
+    if (key == u"attendance")
+        return QStringLiteral("fingerprint");
+    if (key == u"tasks")
+        return QStringLiteral("checklist_rtl");
+    if (key == u"calendar")
+        return QStringLiteral("calendar_month");
+    return QStringLiteral("radio_button_unchecked");
+}
+
+} // namespace
+
+// ---- KDeskHome
+
+KDeskHome::KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, Refresh onRefresh,
+                     QWidget *parent)
+    : QScrollArea(parent), m_data(std::move(data)), m_open(std::move(onOpen)),
+      m_refresh(std::move(onRefresh))
+{
+    setObjectName(QStringLiteral("desk_home"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("desk_home_content"));
+    m_column = khome::column(content, 16);
+    m_column->setContentsMargins(20, 20, 20, 32);
+    for (QWidget *view : leading) {
+        m_column->addWidget(view);
+        m_column->addSpacing(12 - 16);
+    }
+    m_column->addWidget(hero());
+    m_column->addWidget(needs());
+    const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
+    if (deptMap)
+        m_column->addWidget(dept());
+    if (deptMap && kjson::obj(kjson::at(*deptMap, "company")))
+        m_column->addWidget(company());
+    else
+        m_column->addWidget(notices());
+    m_column->addStretch(1);
+    setWidget(content);
+    placeShortcuts();
+    connect(&KHub::instance(), &KHub::changed, this, &KDeskHome::placeShortcuts);
+}
+
+QCoro::Task<void> KDeskHome::refresh()
+{
+    if (m_refresh) {
+        QCoro::Task<void> running = m_refresh();
+        co_await std::move(running);
+    }
+}
+
+QWidget *KDeskHome::hero()
+{
+    const kjson::Object &heroMap = khome::objectAt(m_data, "hero");
+    auto *body = new QWidget;
+    QHBoxLayout *layout = khome::row(body, 14);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->addWidget(new KHomeIconBox(KIcons::named(QStringLiteral("factory")), 48,
+                                       QColor(0x1E, 0x29, 0x3B), Qt::white, 10, 26));
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = khome::column(texts, 3);
+    QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20, QFont::Bold,
+                              kDeskInk, 2);
+    greeting->setObjectName(QStringLiteral("desk_home_greeting"));
+    lines->addWidget(greeting);
+    const QString kicker = khome::text(heroMap, "kicker");
+    if (!kicker.isEmpty())
+        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, QColor(0x4F, 0x46, 0xE5)));
+    QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, kDeskGrey);
+    subline->setObjectName(QStringLiteral("desk_home_subline"));
+    lines->addWidget(subline);
+    layout->addWidget(texts, 1);
+    const QString stateLabel = khome::text(heroMap, "clock_state_label");
+    if (!stateLabel.isEmpty()) {
+        const bool working = khome::text(heroMap, "clock_state") == u"working";
+        QWidget *chip = working ? khome::pill(stateLabel, QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0xFC, 0xE7))
+                                : khome::pill(stateLabel, kSlate, QColor(0xF1, 0xF5, 0xF9));
+        chip->setObjectName(QStringLiteral("desk_home_clock"));
+        layout->addWidget(chip);
+    }
+    for (const kjson::Object &action : khome::objectsAt(heroMap, "actions")) {
+        const QString key = khome::text(action, "key");
+        auto *button = new KOutlineButton(KIcons::named(actionIcon(key)), khome::text(action, "label"),
+                                          false);
+        button->setObjectName(QStringLiteral("desk_home_action_") + key);
+        const Open open = m_open;
+        connect(button, &QAbstractButton::clicked, button, [open, key] { open(key, 0, QString()); });
+        layout->addWidget(button);
+    }
+    return panel(nullptr, body, QStringLiteral("desk_home_hero"));
+}
+
+QWidget *KDeskHome::myReportsLink()
+{
+    const kjson::Object *deptMap = kjson::obj(kjson::at(m_data, "dept"));
+    if (!deptMap)
+        return nullptr;
+    const QString linkText = khome::text(khome::objectAt(*deptMap, "my_reports"), "label");
+    if (linkText.isEmpty())
+        return nullptr;
+    QWidget *link = arrowLink(linkText, kBlue, [] {
+        kjson::Object values;
+        values["list"] = true;
+        kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("showReportPanel"),
+                                                            values)),
+                QStringLiteral("opening the report list"));
+    });
+    link->setObjectName(QStringLiteral("desk_home_my_reports"));
+    return link;
+}
+
+QWidget *KDeskHome::needs()
+{
+    const kjson::Object &attention = khome::objectAt(m_data, "attention");
+    const kjson::Object &today = khome::objectAt(m_data, "today");
+    const kjson::Value *personal = kjson::at(m_data, "personal_kpis");
+    const QList<kjson::Object> tiles = personal && !personal->is_null()
+                                           ? khome::objectsAt(m_data, "personal_kpis")
+                                           : khome::objectsAt(m_data, "kpis");
+    auto *body = new QWidget;
+    QVBoxLayout *layout = khome::column(body, 14);
+    layout->setContentsMargins(16, 14, 16, 14);
+    if (!tiles.isEmpty()) {
+        auto *strip = new QWidget;
+        QHBoxLayout *stripRow = khome::row(strip, 8);
+        for (const kjson::Object &tile : tiles)
+            stripRow->addWidget(kpi(tile), 1);
+        layout->addWidget(strip);
+    }
+    auto *boxes = new QWidget;
+    QHBoxLayout *boxRow = khome::row(boxes, 12);
+    boxRow->addWidget(box(QStringLiteral("urgent"), khome::objectsAt(attention, "urgent"), true), 1);
+    boxRow->addWidget(box(QStringLiteral("normal"), khome::objectsAt(attention, "normal"), false), 1);
+    layout->addWidget(boxes);
+
+    layout->addWidget(khome::rule());
+    auto *footer = new QWidget;
+    footer->setObjectName(QStringLiteral("desk_home_today"));
+    auto *flow = new KFlowLayout(footer, 8, 8);
+    const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
+    auto *calendar = new QWidget;
+    QHBoxLayout *calendarRow = khome::row(calendar, 6);
+    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, QColor(0x08, 0x91, 0xB2)));
+    calendarRow->addWidget(label(khome::text(today, "label"), 13, QFont::DemiBold, QColor(0x08, 0x91, 0xB2)));
+    auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
+    calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
+    connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
+    flow->addWidget(calendarLink);
+    const QList<kjson::Object> events = khome::objectsAt(today, "events");
+    for (const kjson::Object &event : events) {
+        auto *chip = new KTapArea(
+            khome::pill(khome::text(event, "time") + QStringLiteral("  ") + khome::text(event, "title"), kDeskInk,
+                 QColor(0xEC, 0xFE, 0xFF)),
+            QMargins(0, 2, 0, 2));
+        chip->setObjectName(QStringLiteral("desk_home_event"));
+        connect(chip, &QAbstractButton::clicked, chip, toCalendar);
+        flow->addWidget(chip);
+    }
+    if (events.isEmpty())
+        flow->addWidget(label(khome::text(today, "empty"), 13, QFont::Normal, kLightGrey));
+    layout->addWidget(footer);
+
+    auto *head = new PanelHead(QStringLiteral("01 · ") + khome::text(attention, "kicker"),
+                               khome::text(attention, "title"), myReportsLink());
+    return panel(head, body, QStringLiteral("desk_home_needs"));
+}
+
+QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, bool urgent)
+{
+    const kjson::Object &attention = khome::objectAt(m_data, "attention");
+    const QColor color = urgent ? kDeskRed : QColor(0x4F, 0x46, 0xE5);
+    auto *content = new QWidget;
+    QVBoxLayout *layout = khome::column(content, 4);
+    auto *head = new QWidget;
+    QHBoxLayout *headRow = khome::row(head, 8);
+    headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
+                                   : QStringLiteral("format_list_bulleted"),
+                            18, color));
+    headRow->addWidget(label(khome::text(attention, urgent ? "urgent_label" : "normal_label"), 14,
+                             QFont::Bold, kDeskInk),
+                       1);
+    layout->addWidget(head);
+    layout->addSpacing(4);
+    if (rows.isEmpty()) {
+        auto *empty = new KHomeText(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+                                    QFont::Normal, kLightGrey, 3);
+        empty->setAlignment(Qt::AlignHCenter);
+        empty->setObjectName(QStringLiteral("desk_home_empty"));
+        layout->addStretch(1);
+        layout->addWidget(empty);
+        layout->addStretch(1);
+    } else {
+        for (qsizetype i = 0; i < rows.size() && i < khome::kShownRows; ++i) {
+            if (i > 0)
+                layout->addWidget(khome::rule(40));
+            layout->addWidget(workRow(rows.at(i)));
+        }
+        if (rows.size() > khome::kShownRows) {
+            const Open open = m_open;
+            auto *more = new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows), 13,
+                                            QFont::Bold, kBlue),
+                                      QMargins(6, 2, 6, 2));
+            more->setObjectName(QStringLiteral("desk_home_more"));
+            connect(more, &QAbstractButton::clicked, more,
+                    [open] { open(QStringLiteral("tasks"), 0, QString()); });
+            layout->addWidget(more, 0, Qt::AlignHCenter);
+        }
+        layout->addStretch(1);
+    }
+    auto *frame = new DeskBox(content, QMargins(12, 10, 12, 10), 10,
+                              urgent ? QColor(0xEF, 0x44, 0x44) : QColor());
+    frame->setObjectName(QStringLiteral("desk_home_") + name);
+    return frame;
+}
+
+QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
+{
+    auto *content = new QWidget;
+    QHBoxLayout *layout = khome::row(content, 10);
+    const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), QColor(0xE0, 0xF2, 0xFE));
+    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), QColor(0x1E, 0x5D, 0xC8));
+    layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = khome::column(texts, 1);
+    lines->addWidget(label(khome::text(rowMap, "title"), 13, QFont::DemiBold, kDeskInk));
+    const QString meta = khome::text(rowMap, "meta");
+    if (!meta.isEmpty())
+        lines->addWidget(label(meta, 11.5, QFont::Normal, kDeskGrey));
+    layout->addWidget(texts, 1);
+    const QString pillText = khome::text(rowMap, "pill");
+    if (!pillText.isEmpty()) {
+        layout->addWidget(khome::pill(pillText, kDeskRed, QColor(0xFE, 0xE2, 0xE2)));
+    } else if (khome::isNumber(rowMap, "count")) {
+        const bool alert = kjson::isTrue(kjson::at(rowMap, "alert"));
+        QWidget *count = label(QString::number(khome::number(rowMap, "count")), 14, QFont::Bold,
+                               alert ? kDeskRed : kSlate);
+        count->setObjectName(QStringLiteral("desk_home_count"));
+        layout->addWidget(count);
+    }
+    auto *tap = new KTapArea(content, QMargins(2, 6, 2, 6));
+    tap->setObjectName(QStringLiteral("desk_home_row"));
+    tap->setAccessibleName(khome::text(rowMap, "title"));
+    const khome::Target target = khome::rowTarget(rowMap);
+    const Open open = m_open;
+    connect(tap, &QAbstractButton::clicked, tap,
+            [open, target] { open(target.route, target.id, target.webUrl); });
+    return tap;
+}
+
+QWidget *KDeskHome::kpi(const kjson::Object &tile)
+{
+    const QString key = khome::text(tile, "key");
+    const QColor tone = khome::deskKpiTone(khome::text(tile, "tone"));
+    const QString iconName = khome::text(tile, "icon");
+    const QIcon glyph = KIcons::has(iconName) ? KIcons::of(iconName, tone)
+                                              : KIcons::named(QStringLiteral("checklist_rtl"), tone);
+    const kjson::Value *value = kjson::at(tile, "value");
+    const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
+    const bool alert = kjson::isTrue(kjson::at(tile, "alert"));
+    const QString route = khome::text(tile, "route");
+    auto *view = new KKpiTile(glyph, khome::text(tile, "label"), shown, tone,
+                              alert ? std::optional<QColor>(kDeskRed) : std::nullopt,
+                              !route.isEmpty());
+    view->setObjectName(QStringLiteral("desk_home_kpi_") + key);
+    if (!route.isEmpty()) {
+        const QString webUrl = khome::text(tile, "web_url");
+        const Open open = m_open;
+        connect(view, &QAbstractButton::clicked, view,
+                [open, route, webUrl] { open(route, 0, webUrl); });
+    }
+    return view;
+}
+
+QWidget *KDeskHome::dept()
+{
+    const kjson::Object &deptMap = khome::objectAt(m_data, "dept");
+    QWidget *hint = label(khome::text(deptMap, "hint"), 12, QFont::Normal, kDeskGrey);
+    hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
+    auto *head = new PanelHead(QStringLiteral("02 · ") + khome::text(deptMap, "kicker"),
+                               khome::text(deptMap, "title"), hint);
+    const QList<kjson::Object> cards = khome::objectsAt(deptMap, "cards");
+    QWidget *body = nullptr;
+    if (cards.isEmpty()) {
+        body = label(khome::text(deptMap, "empty"), 13, QFont::Normal, kLightGrey, 3);
+    } else {
+        const QString allClear = khome::text(deptMap, "all_clear");
+        QList<QWidget *> views;
+        for (const kjson::Object &card : cards)
+            views.append(deptCard(card, allClear));
+        body = new KDeskDeptGrid(views);
+    }
+    return panel(head, padded(body, QMargins(16, 14, 16, 16)), QStringLiteral("desk_home_dept"));
+}
+
+QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
+{
+    const QColor accent = khome::deptTone(khome::text(card, "tone"));
+    const QString cardUrl = khome::text(card, "url");
+    const Open open = m_open;
+    const auto go = [open, cardUrl](const QString &url) {
+        open(QStringLiteral("web"), 0, url.isEmpty() ? cardUrl : url);
+    };
+    auto *content = new QWidget;
+    QVBoxLayout *layout = khome::column(content, 10);
+
+    auto *head = new QWidget;
+    QHBoxLayout *headRow = khome::row(head, 10);
+    QColor soft = accent;
+    soft.setAlphaF(0.1);
+    headRow->addWidget(new KHomeIconBox(KIcons::of(khome::text(card, "icon"), accent), 30, soft, accent,
+                                        6, 16));
+    auto *titles = new QWidget;
+    QVBoxLayout *titleLines = khome::column(titles, 1);
+    titleLines->addWidget(label(khome::text(card, "title"), 14, QFont::Bold, kDeskInk));
+    const QString deptName = khome::text(card, "dept");
+    if (!deptName.isEmpty())
+        titleLines->addWidget(label(deptName, 11.5, QFont::Normal, kDeskGrey));
+    headRow->addWidget(titles, 1);
+    auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent), QMargins(4, 4, 4, 4));
+    arrow->setObjectName(QStringLiteral("desk_home_kpc_open"));
+    connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
+    headRow->addWidget(arrow, 0, Qt::AlignTop);
+    layout->addWidget(head);
+
+    const bool hasN = khome::isNumber(card, "n");
+    const QList<kjson::Object> stats = khome::objectsAt(card, "stats");
+    if (hasN || !stats.isEmpty()) {
+        auto *figures = new QWidget;
+        QHBoxLayout *figureRow = khome::row(figures, 10);
+        if (hasN) {
+            auto *headline = new QWidget;
+            QVBoxLayout *headlineLines = khome::column(headline, 0);
+            const bool alert = kjson::isTrue(kjson::at(card, "alert"));
+            QWidget *n = label(QString::number(khome::number(card, "n")), 26, QFont::Bold,
+                               alert ? kDeskRed : kDeskInk);
+            n->setObjectName(QStringLiteral("desk_home_kpc_n"));
+            headlineLines->addWidget(n);
+            headlineLines->addWidget(label(khome::text(card, "n_label"), 11, QFont::Normal, kDeskGrey, 2));
+            auto *tap = new KTapArea(headline);
+            tap->setFixedWidth(76);
+            connect(tap, &QAbstractButton::clicked, tap, [go] { go(QString()); });
+            figureRow->addWidget(tap, 0, Qt::AlignTop);
+        }
+        if (!stats.isEmpty()) {
+            auto *grid = new QWidget;
+            auto *gridLayout = new QGridLayout(grid);
+            gridLayout->setContentsMargins(0, 0, 0, 0);
+            gridLayout->setSpacing(6);
+            gridLayout->setColumnStretch(0, 1);
+            gridLayout->setColumnStretch(1, 1);
+            for (qsizetype i = 0; i < stats.size(); ++i) {
+                const kjson::Object &stat = stats.at(i);
+                const qint64 v = khome::number(stat, "v");
+                const auto tone = v < 1 ? khome::stateTone(QStringLiteral("zero"), QStringLiteral("zero"))
+                                        : khome::stateTone(khome::text(stat, "tone"), QStringLiteral("muted"));
+                auto *chip = new QWidget;
+                chip->setObjectName(QStringLiteral("desk_home_stat"));
+                chip->setAttribute(Qt::WA_StyledBackground);
+                chip->setStyleSheet(QStringLiteral("QWidget#desk_home_stat{background:%1;border-radius:6px;}")
+                                        .arg(tone.first.name()));
+                QHBoxLayout *chipRow = khome::row(chip, 6);
+                chipRow->setContentsMargins(8, 5, 8, 5);
+                chipRow->addWidget(label(khome::text(stat, "l"), 11, QFont::Bold, kSlate), 1);
+                const kjson::Value *txt = kjson::at(stat, "txt");
+                const QString shown = txt && !txt->is_null() ? kjson::str(txt) : QString::number(v);
+                QWidget *value = label(shown, 12, QFont::Bold, tone.second);
+                value->setObjectName(QStringLiteral("desk_home_stat_value"));
+                chipRow->addWidget(value);
+                const QString url = khome::text(stat, "url");
+                QWidget *cell = chip;
+                if (!url.isEmpty()) {
+                    auto *tap = new KTapArea(chip);
+                    connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
+                    cell = tap;
+                }
+                gridLayout->addWidget(cell, int(i / 2), int(i % 2));
+            }
+            figureRow->addWidget(grid, 1, Qt::AlignTop);
+        } else {
+            figureRow->addStretch(1);
+        }
+        layout->addWidget(figures);
+    }
+
+    const kjson::Object &trendMap = khome::objectAt(card, "trend");
+    const khome::Trend bars = khome::trend(trendMap);
+    if (bars.shown()) {
+        auto *trendRow = new QWidget;
+        trendRow->setObjectName(QStringLiteral("desk_home_trend"));
+        QHBoxLayout *trendLayout = khome::row(trendRow, 8);
+        trendLayout->addWidget(label(khome::text(trendMap, "l"), 11, QFont::Normal, kDeskGrey));
+        trendLayout->addWidget(new KDeskTrendBars(bars.heights, accent), 1);
+        QWidget *sum = label(QString::number(bars.sum), 13, QFont::Bold, kDeskInk);
+        sum->setObjectName(QStringLiteral("desk_home_trend_sum"));
+        trendLayout->addWidget(sum);
+        layout->addWidget(trendRow);
+    }
+
+    const QList<kjson::Object> items = khome::objectsAt(card, "items");
+    if (hasN && khome::number(card, "n") == 0 && items.isEmpty()) {
+        auto *clear = new QWidget;
+        clear->setObjectName(QStringLiteral("desk_home_all_clear"));
+        QHBoxLayout *clearRow = khome::row(clear, 6);
+        clearRow->addWidget(khome::icon(QStringLiteral("check_circle"), 16, QColor(0x16, 0xA3, 0x4A)));
+        clearRow->addWidget(label(allClear, 12.5, QFont::DemiBold, QColor(0x16, 0xA3, 0x4A), 2), 1);
+        layout->addWidget(clear);
+    }
+    for (const kjson::Object &item : items) {
+        auto *line = new QWidget;
+        QHBoxLayout *lineRow = khome::row(line, 8);
+        auto *texts = new QWidget;
+        QVBoxLayout *lines = khome::column(texts, 1);
+        lines->addWidget(label(khome::text(item, "t"), 12.5, QFont::Bold, kDeskInk));
+        const QString m = khome::text(item, "m").trimmed();
+        if (!m.isEmpty())
+            lines->addWidget(label(m, 11.5, QFont::Normal, kDeskGrey));
+        lineRow->addWidget(texts, 1);
+        const QString tag = khome::text(item, "tag").trimmed();
+        if (!tag.isEmpty())
+            lineRow->addWidget(toneChip(tag, khome::stateTone(khome::text(item, "tone"), QStringLiteral("warn"))));
+        auto *tap = new KTapArea(line, QMargins(0, 6, 0, 6));
+        tap->setObjectName(QStringLiteral("desk_home_kpc_item"));
+        const QString url = khome::text(item, "url");
+        connect(tap, &QAbstractButton::clicked, tap, [go, url] { go(url); });
+        layout->addWidget(khome::rule());
+        layout->addWidget(tap);
+    }
+    const QString note = khome::text(card, "note");
+    if (!note.isEmpty())
+        layout->addWidget(label(note, 11.5, QFont::Normal, kDeskGrey, 3));
+    layout->addStretch(1);
+    auto *frame = new DeskBox(content, QMargins(14, 12, 14, 12), 10, QColor(), accent);
+    frame->setObjectName(QStringLiteral("desk_home_kpc_") + khome::text(card, "key"));
+    return frame;
+}
+
+QWidget *KDeskHome::company()
+{
+    const kjson::Object &companyMap = khome::objectAt(khome::objectAt(m_data, "dept"), "company");
+    const kjson::Object &notices = khome::objectAt(m_data, "notifications");
+    auto *head = new PanelHead(QStringLiteral("03 · ") + khome::text(companyMap, "kicker"),
+                               khome::text(companyMap, "title"), nullptr);
+    auto *body = new QWidget;
+    QVBoxLayout *layout = khome::column(body, 12);
+    layout->setContentsMargins(16, 14, 16, 14);
+    const QList<kjson::Object> links = khome::objectsAt(companyMap, "links");
+    if (!links.isEmpty()) {
+        auto *wrap = new QWidget;
+        auto *flow = new KFlowLayout(wrap, 8, 8);
+        for (const kjson::Object &link : links) {
+            const QString key = khome::text(link, "key");
+            auto *content = new QWidget;
+            content->setObjectName(QStringLiteral("desk_home_link_box"));
+            content->setAttribute(Qt::WA_StyledBackground);
+            content->setStyleSheet(QStringLiteral(
+                "QWidget#desk_home_link_box{border:1px solid #CBD5E1;border-radius:8px;background:white;}"));
+            QHBoxLayout *linkRow = khome::row(content, 6);
+            linkRow->setContentsMargins(10, 6, 10, 6);
+            linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, kSlate));
+            linkRow->addWidget(label(khome::text(link, "label"), 13, QFont::DemiBold, kDeskInk));
+            if (khome::isNumber(link, "count")) {
+                QWidget *badge = khome::pill(QString::number(khome::number(link, "count")), kBlue,
+                                      QColor(0xDB, 0xEA, 0xFE));
+                badge->setObjectName(QStringLiteral("desk_home_link_count"));
+                linkRow->addWidget(badge);
+            }
+            auto *tap = new KTapArea(content);
+            tap->setObjectName(QStringLiteral("desk_home_company_") + key);
+            const QString url = khome::text(link, "url");
+            const QString route = key == u"calendar" ? QStringLiteral("calendar") : QStringLiteral("web");
+            const Open open = m_open;
+            connect(tap, &QAbstractButton::clicked, tap, [open, route, url] { open(route, 0, url); });
+            flow->addWidget(tap);
+        }
+        layout->addWidget(wrap);
+    }
+    const QList<kjson::Object> items = khome::objectsAt(notices, "items");
+    if (!items.isEmpty()) {
+        auto *line = new QWidget;
+        QHBoxLayout *lineRow = khome::row(line, 8);
+        lineRow->addWidget(khome::dot(QColor(0x63, 0x66, 0xF1), 6));
+        lineRow->addWidget(label(khome::text(items.first(), "title"), 13, QFont::Normal, kDeskInk), 1);
+        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
+        tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
+        const Open open = m_open;
+        connect(tap, &QAbstractButton::clicked, tap,
+                [open] { open(QStringLiteral("notification"), 0, QString()); });
+        layout->addWidget(tap);
+    } else {
+        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, kLightGrey));
+    }
+    return panel(head, body, QStringLiteral("desk_home_company"));
+}
+
+QWidget *KDeskHome::notices()
+{
+    const kjson::Object &notices = khome::objectAt(m_data, "notifications");
+    const Open open = m_open;
+    QWidget *all = arrowLink(khome::text(notices, "all_label"), kBlue,
+                             [open] { open(QStringLiteral("notification"), 0, QString()); });
+    all->setObjectName(QStringLiteral("desk_home_notices_all"));
+    auto *head = new PanelHead(QString(), khome::text(notices, "label"), all);
+    auto *body = new QWidget;
+    QVBoxLayout *layout = khome::column(body, 2);
+    layout->setContentsMargins(16, 10, 16, 12);
+    const QList<kjson::Object> items = khome::objectsAt(notices, "items");
+    for (qsizetype i = 0; i < items.size() && i < khome::kShownRows; ++i) {
+        const kjson::Object &item = items.at(i);
+        auto *line = new QWidget;
+        QHBoxLayout *lineRow = khome::row(line, 8);
+        lineRow->addWidget(khome::dot(QColor(0x63, 0x66, 0xF1), 6));
+        lineRow->addWidget(label(khome::text(item, "title"), 13, QFont::Normal, kDeskInk), 1);
+        auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5));
+        tap->setObjectName(QStringLiteral("desk_home_notice"));
+        const khome::Target target = khome::deskNoticeTarget(item);
+        connect(tap, &QAbstractButton::clicked, tap,
+                [open, target] { open(target.route, target.id, QString()); });
+        layout->addWidget(tap);
+    }
+    if (items.isEmpty())
+        layout->addWidget(label(khome::text(notices, "empty"), 13, QFont::Normal, kLightGrey));
+    return panel(head, body, QStringLiteral("desk_home_notices"));
+}
+
+void KDeskHome::placeShortcuts()
+{
+    const bool wanted = KHub::instance().has(QStringLiteral("dadi"));
+    if (wanted == bool(m_shortcuts))
+        return;
+    if (!wanted) {
+        delete m_shortcuts;
+        return;
+    }
+    auto *host = new QWidget;
+    QVBoxLayout *layout = khome::column(host);
+    KPanelParams params;
+    params.collapsed = true;
+    params.title = S::t(QStringLiteral("home_shortcuts"));
+    params.child = KScreenRegistry::make(QStringLiteral("DadiHomeBlock"));
+    auto *block = new KPanel(std::move(params));
+    connect(block, &KPanel::toggled, block,
+            [block] { block->setCollapsed(!block->collapsed().value_or(true)); });
+    layout->addWidget(block);
+    host->setObjectName(QStringLiteral("desk_home_shortcuts"));
+    m_shortcuts = host;
+    // Before the stretch at the end.
+    m_column->insertWidget(m_column->count() - 1, host);
+}
+
+// ---- KDeskDeptGrid
+
+KDeskDeptGrid::KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent)
+    : QWidget(parent), m_cards(std::move(cards))
+{
+    setObjectName(QStringLiteral("desk_home_dept_grid"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (QWidget *card : std::as_const(m_cards))
+        card->setParent(this);
+}
+
+int KDeskDeptGrid::place(int width, bool apply) const
+{
+    const int columns = khome::deptColumns(width);
+    const int cardWidth = khome::deptCardWidth(width);
+    int y = 0;
+    for (qsizetype start = 0; start < m_cards.size(); start += columns) {
+        int rowHeight = 0;
+        for (qsizetype i = start; i < start + columns && i < m_cards.size(); ++i) {
+            QWidget *card = m_cards.at(i);
+            const int h = card->hasHeightForWidth() ? card->heightForWidth(cardWidth)
+                                                    : card->sizeHint().height();
+            rowHeight = std::max({rowHeight, h, card->minimumHeight()});
+        }
+        if (apply) {
+            for (qsizetype i = start; i < start + columns && i < m_cards.size(); ++i) {
+                const int col = int(i - start);
+                m_cards.at(i)->setGeometry(col * (cardWidth + 10), y, cardWidth, rowHeight);
+            }
+        }
+        y += rowHeight + 10;
+    }
+    return std::max(0, y - 10);
+}
+
+int KDeskDeptGrid::heightForWidth(int width) const
+{
+    return place(width, false);
+}
+
+QSize KDeskDeptGrid::sizeHint() const
+{
+    return {900, heightForWidth(900)};
+}
+
+QSize KDeskDeptGrid::minimumSizeHint() const
+{
+    return {200, 0};
+}
+
+void KDeskDeptGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), true);
+}
+
+// ---- KDeskTrendBars
+
+KDeskTrendBars::KDeskTrendBars(QList<double> heights, QColor color, QWidget *parent)
+    : QWidget(parent), m_heights(std::move(heights)), m_color(color)
+{
+    setFixedHeight(22);
+    setMinimumWidth(40);
+}
+
+void KDeskTrendBars::paintEvent(QPaintEvent *)
+{
+    if (m_heights.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal gap = 3;
+    const qreal count = qreal(m_heights.size());
+    const qreal barWidth = std::max<qreal>(1, (width() - gap * (count - 1)) / count);
+    QColor faint = m_color;
+    faint.setAlphaF(0.45);
+    for (qsizetype i = 0; i < m_heights.size(); ++i) {
+        const qreal h = height() * m_heights.at(i);
+        const QRectF bar(qreal(i) * (barWidth + gap), height() - h, barWidth, h);
+        p.fillRect(bar, i == m_heights.size() - 1 ? m_color : faint);
+    }
+}

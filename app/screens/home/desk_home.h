@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QVBoxLayout;
+
+/// The wide-window layout of the home dashboard: one scrolling column of panels built from
+/// the dashboard page that the home screen hands over — the leading views (clock banner,
+/// approvals), the hero, the needs panel (key figures, urgent and normal work, today), the
+/// department panel, the company panel or the notices panel, and the collapsible floor-module
+/// shortcuts while the hub offers that module. It holds no state of its own: the home screen
+/// builds it anew after every load. Every tap goes through `onOpen`, except the my-reports
+/// link, which opens the report panel on its list. View key: "desk_home".
+///
+/// Owned by the home screen; UI thread.
+class KDeskHome final : public QScrollArea {
+    Q_OBJECT
+public:
+    using Open = std::function<void(const QString &route, qint64 id, const QString &webUrl)>;
+    using Refresh = std::function<QCoro::Task<void>()>;
+
+    /// `leading` views are taken over.
+    KDeskHome(kjson::Object data, Open onOpen, QList<QWidget *> leading, Refresh onRefresh,
+              QWidget *parent = nullptr);
+
+    [[nodiscard]] const kjson::Object &data() const { return m_data; }
+    /// Runs the refresh the home screen handed over (F5 and Ctrl+R reach it too).
+    QCoro::Task<void> refresh();
+
+private:
+    QWidget *hero();
+    QWidget *needs();
+    QWidget *box(const QString &name, const QList<kjson::Object> &rows, bool urgent);
+    QWidget *workRow(const kjson::Object &row);
+    QWidget *kpi(const kjson::Object &tile);
+    QWidget *dept();
+    QWidget *deptCard(const kjson::Object &card, const QString &allClear);
+    QWidget *company();
+    QWidget *notices();
+    QWidget *myReportsLink();
+    void placeShortcuts();
+
+    kjson::Object m_data;
+    Open m_open;
+    Refresh m_refresh;
+    QVBoxLayout *m_column = nullptr;
+    QPointer<QWidget> m_shortcuts;
+};
+
+/// The department cards laid out by the width the grid is given: two columns from 900
+/// pixels, else one; 10-pixel gaps both ways, filled row by row. UI thread.
+class KDeskDeptGrid final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent = nullptr);
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int place(int width, bool apply) const;
+    QList<QWidget *> m_cards;
+};
+
+/// The trend bars of a department card: heights as fractions of the box, the last bar in the
+/// full colour, the others at 45 %. UI thread.
+class KDeskTrendBars final : public QWidget {
+    Q_OBJECT
+public:
+    KDeskTrendBars(QList<double> heights, QColor color, QWidget *parent = nullptr);
+    [[nodiscard]] const QList<double> &heights() const { return m_heights; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<double> m_heights;
+    QColor m_color;
+};

@@ -1,0 +1,452 @@
+#include "screens/home/home_cards.h"
+
+#include "screens/home/home_model.h"
+#include "screens/home/home_widgets.h"
+#include "ui/image/image.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace khome {
+
+namespace {
+
+const QColor kInk(0x0F, 0x17, 0x2A);
+const QColor kGrey(0x64, 0x74, 0x8B);
+const QColor kRed(0xDC, 0x26, 0x26);
+const QColor kGreen(0x16, 0xA3, 0x4A);
+const QColor kIndigo(0x63, 0x66, 0xF1);
+const QColor kCyan(0x08, 0x91, 0xB2);
+const QColor kOrange(0xEA, 0x58, 0x0C);
+
+/// The banner: a rounded gradient button with its texts.
+class ClockBanner final : public KTappable {
+public:
+    ClockBanner(bool offday, QWidget *content) : m_offday(offday)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 14, 16, 14);
+        layout->addWidget(content);
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (QWidget *w : content->findChildren<QWidget *>())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] bool offday() const { return m_offday; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(rect().topLeft(), rect().topRight());
+        fill.setColorAt(0, m_offday ? QColor(0x64, 0x74, 0x8B) : QColor(0xF9, 0x73, 0x16));
+        fill.setColorAt(1, m_offday ? QColor(0x47, 0x55, 0x69) : QColor(0xFB, 0x92, 0x3C));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        paintFeedback(p);
+    }
+
+private:
+    bool m_offday;
+};
+
+QWidget *text(const QString &value, qreal px, QFont::Weight weight, QColor color, int lines = 1)
+{
+    return new KHomeText(value, px, weight, color, lines);
+}
+
+/// The header row of a card: icon, bold title, then `trailing` at the right.
+QWidget *cardHead(const QString &iconName, QColor color, const QString &title, QWidget *trailing)
+{
+    auto *head = new QWidget;
+    QHBoxLayout *layout = row(head, 8);
+    layout->addWidget(icon(iconName, 20, color));
+    layout->addWidget(text(title, 15, QFont::Bold, kInk), 1);
+    if (trailing)
+        layout->addWidget(trailing);
+    return head;
+}
+
+/// The rows of a list separated by indented rules.
+void addRows(QVBoxLayout *into, const QList<kjson::Object> &rows, const Open &open, int limit)
+{
+    for (qsizetype i = 0; i < rows.size() && i < limit; ++i) {
+        if (i > 0)
+            into->addWidget(rule(46));
+        into->addWidget(todoRow(rows.at(i), open));
+    }
+}
+
+/// A tappable link text followed by " →".
+QWidget *link(const QString &label, QColor color, std::function<void()> onTap)
+{
+    auto *tap = new KTapArea(text(label + QStringLiteral(" →"), 13, QFont::DemiBold, color),
+                             QMargins(4, 2, 4, 2));
+    QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
+    tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    return tap;
+}
+
+/// The frame of the today and notifications cards.
+QWidget *miniCard(QList<QWidget *> children, const QString &iconName, QColor color,
+                  const QString &title, const QString &moreLabel, std::function<void()> onMore)
+{
+    auto *body = new QWidget;
+    QVBoxLayout *layout = column(body, 8);
+    QWidget *more = link(moreLabel.isEmpty() ? title : moreLabel, color, std::move(onMore));
+    more->setObjectName(QStringLiteral("home_card_link"));
+    layout->addWidget(cardHead(iconName, color, title, more));
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    return new KCard(body);
+}
+
+QString heroActionIcon(const QString &key)
+{
+    if (key == u"attendance")
+        return QStringLiteral("fingerprint");
+    if (key == u"tasks")
+        return QStringLiteral("checklist_rtl");
+    if (key == u"calendar")
+        return QStringLiteral("today");
+    return QStringLiteral("radio_button_unchecked");
+}
+
+QString kpiIcon(const QString &key)
+{
+    static const QHash<QString, QString> icons{
+        {"tickets", "confirmation_number"}, {"tasks", "checklist_rtl"},
+        {"attendance", "fingerprint"},      {"late", "hourglass_bottom"},
+        {"calendar", "today"},              {"notifications", "notifications"}};
+    return icons.value(key, QStringLiteral("radio_button_unchecked"));
+}
+
+} // namespace
+
+QWidget *clockBanner(const kjson::Object &banner, std::function<void()> onTap)
+{
+    auto *content = new QWidget;
+    QHBoxLayout *layout = row(content, 12);
+    layout->addWidget(icon(QStringLiteral("fingerprint"), 28, Qt::white));
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = column(texts, 2);
+    lines->addWidget(text(khome::text(banner, "title"), 15, QFont::Bold, Qt::white, 2));
+    const QString copy = khome::text(banner, "copy");
+    if (!copy.isEmpty())
+        lines->addWidget(text(copy, 12.5, QFont::Normal, Qt::white, 3));
+    layout->addWidget(texts, 1);
+    layout->addWidget(icon(QStringLiteral("arrow_forward"), 20, Qt::white));
+    auto *view = new ClockBanner(kjson::isTrue(kjson::at(banner, "offday")), content);
+    view->setObjectName(QStringLiteral("home_clock_banner"));
+    view->setAccessibleName(khome::text(banner, "title"));
+    QObject::connect(view, &QAbstractButton::clicked, view, std::move(onTap));
+    return view;
+}
+
+QWidget *todoRow(const kjson::Object &row, const Open &open)
+{
+    auto *content = new QWidget;
+    QHBoxLayout *layout = khome::row(content, 10);
+    const QColor bg = KTheme::fromCss(khome::text(row, "bg"), QColor(0xE0, 0xF2, 0xFE));
+    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), QColor(0x1E, 0x5D, 0xC8));
+    layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(row, "icon"), fg), 36, bg, fg, 9, 18),
+                      0, Qt::AlignTop);
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = column(texts, 2);
+    lines->addWidget(text(khome::text(row, "title"), 13.5, QFont::DemiBold, kInk, 2));
+    const QString meta = khome::text(row, "meta");
+    if (!meta.isEmpty())
+        lines->addWidget(text(meta, 12, QFont::Normal, kGrey));
+    layout->addWidget(texts, 1);
+    const QString pillText = khome::text(row, "pill");
+    if (!pillText.isEmpty()) {
+        layout->addWidget(pill(pillText, Qt::white, kRed));
+    } else if (isNumber(row, "count")) {
+        const bool alert = kjson::isTrue(kjson::at(row, "alert"));
+        layout->addWidget(text(QString::number(number(row, "count")), 14, QFont::Bold,
+                               alert ? kRed : kInk));
+    } else {
+        layout->addWidget(icon(QStringLiteral("chevron_right"), 18, QColor(0x94, 0xA3, 0xB8)));
+    }
+    auto *tap = new KTapArea(content, QMargins(4, 8, 4, 8));
+    tap->setObjectName(QStringLiteral("home_row"));
+    tap->setAccessibleName(khome::text(row, "title"));
+    const Target target = rowTarget(row);
+    QObject::connect(tap, &QAbstractButton::clicked, tap,
+                     [open, target] { open(target.route, target.id, target.webUrl); });
+    return tap;
+}
+
+QWidget *approvalsCard(const kjson::Object &approvals, const Open &open)
+{
+    const QList<kjson::Object> items = objectsAt(approvals, "items");
+    auto *body = new QWidget;
+    QVBoxLayout *layout = column(body, 6);
+    auto *head = new QWidget;
+    QHBoxLayout *headRow = row(head, 10);
+    headRow->addWidget(icon(QStringLiteral("approval"), 22, kOrange), 0, Qt::AlignTop);
+    auto *titles = new QWidget;
+    QVBoxLayout *titleLines = column(titles, 2);
+    QWidget *title = text(khome::text(approvals, "label"), 15, QFont::Bold, kInk, 2);
+    title->setObjectName(QStringLiteral("home_approvals_title"));
+    titleLines->addWidget(title);
+    const QString hint = khome::text(approvals, "hint");
+    if (!hint.isEmpty())
+        titleLines->addWidget(text(hint, 12, QFont::Normal, kGrey, 2));
+    headRow->addWidget(titles, 1);
+    const qint64 count = number(approvals, "count", items.size());
+    QWidget *chip = pill(QString::number(count), Qt::white, kOrange);
+    chip->setObjectName(QStringLiteral("home_approvals_count"));
+    headRow->addWidget(chip, 0, Qt::AlignTop);
+    layout->addWidget(head);
+    addRows(layout, items, open, int(items.size()));
+    auto *card = new KAccentCard(body, kOrange, QMargins(14, 14, 14, 10));
+    card->setObjectName(QStringLiteral("home_approvals"));
+    return card;
+}
+
+QWidget *heroCard(const kjson::Object &hero, const Open &open)
+{
+    auto *body = new QWidget;
+    QVBoxLayout *layout = column(body, 10);
+    auto *top = new QWidget;
+    QHBoxLayout *topRow = row(top, 12);
+
+    const QString initials = khome::text(hero, "initials");
+    auto *initialsView = new KHomeText(initials, 17, QFont::Bold, QColor(0x1E, 0x3A, 0x8A));
+    initialsView->setAlignment(Qt::AlignCenter);
+    const QString avatar = khome::text(hero, "avatar");
+    QWidget *face = nullptr;
+    if (!avatar.isEmpty()) {
+        KImage::Options options;
+        options.url = avatar;
+        options.width = 52;
+        options.height = 52;
+        options.radius = 12;
+        options.fallback = initialsView;
+        options.background = QColor(0xDB, 0xEA, 0xFE);
+        face = new KImage(options);
+    } else {
+        auto *ground = new QWidget;
+        ground->setStyleSheet(QStringLiteral("background:#DBEAFE;border-radius:12px;"));
+        column(ground)->addWidget(initialsView);
+        face = ground;
+    }
+    face->setObjectName(QStringLiteral("home_hero_avatar"));
+    face->setFixedSize(52, 52);
+    topRow->addWidget(face, 0, Qt::AlignTop);
+
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = column(texts, 3);
+    auto *kicker = new QWidget;
+    QHBoxLayout *kickerRow = row(kicker, 4);
+    kickerRow->addWidget(icon(QStringLiteral("explore"), 13, QColor(0x4F, 0x46, 0xE5)));
+    kickerRow->addWidget(text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold,
+                              QColor(0x4F, 0x46, 0xE5)),
+                         1);
+    lines->addWidget(kicker);
+    auto *greeting = new QWidget;
+    QHBoxLayout *greetingRow = row(greeting, 6);
+    greetingRow->addWidget(text(khome::text(hero, "greeting"), 18, QFont::Bold, kInk, 2));
+    const QString name = khome::text(hero, "name");
+    if (!name.isEmpty())
+        greetingRow->addWidget(pill(name, QColor(0xC2, 0x41, 0x0C), QColor(0xFF, 0xED, 0xD5)));
+    greetingRow->addStretch(1);
+    lines->addWidget(greeting);
+    const QString line = heroLine(hero);
+    if (!line.isEmpty()) {
+        QWidget *lineView = text(line, 12, QFont::Normal, kGrey, 2);
+        lineView->setObjectName(QStringLiteral("home_hero_line"));
+        lines->addWidget(lineView);
+    }
+    const QString summary = khome::text(hero, "summary");
+    if (!summary.isEmpty())
+        lines->addWidget(text(summary, 12.5, QFont::Normal, QColor(0x33, 0x41, 0x55), 3));
+    topRow->addWidget(texts, 1);
+    layout->addWidget(top);
+
+    auto *bottom = new QWidget;
+    QHBoxLayout *bottomRow = row(bottom, 8);
+    const QString stateLabel = khome::text(hero, "clock_state_label");
+    if (!stateLabel.isEmpty()) {
+        const bool working = khome::text(hero, "clock_state") == u"working";
+        auto *chip = new QWidget;
+        chip->setObjectName(QStringLiteral("home_hero_clock"));
+        const QColor fg = working ? QColor(0x15, 0x80, 0x3D) : QColor(0x47, 0x55, 0x69);
+        chip->setStyleSheet(QStringLiteral("background:%1;border-radius:14px;")
+                                .arg(working ? "#DCFCE7" : "#F1F5F9"));
+        QHBoxLayout *chipRow = row(chip, 5);
+        chipRow->setContentsMargins(10, 5, 12, 5);
+        chipRow->addWidget(icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"),
+                                15, fg));
+        chipRow->addWidget(text(stateLabel, 12, QFont::DemiBold, fg));
+        bottomRow->addWidget(chip);
+    }
+    bottomRow->addStretch(1);
+    for (const kjson::Object &action : objectsAt(hero, "actions")) {
+        const QString key = khome::text(action, "key");
+        auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40,
+                                     QColor(0xEE, 0xF2, 0xFF), QColor(0x43, 0x38, 0xCA), 10, 20);
+        auto *button = new KTapArea(box);
+        button->setObjectName(QStringLiteral("home_hero_action_") + key);
+        button->setToolTip(khome::text(action, "label").toHtmlEscaped());
+        button->setAccessibleName(khome::text(action, "label"));
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [open, key] { open(key, 0, QString()); });
+        bottomRow->addWidget(button);
+    }
+    layout->addWidget(bottom);
+    auto *card = new KAccentCard(body, QColor(0x4F, 0x46, 0xE5), QMargins(14, 14, 14, 14));
+    card->setObjectName(QStringLiteral("home_hero"));
+    return card;
+}
+
+QWidget *kpiTile(const kjson::Object &kpi, const Open &open)
+{
+    const QString key = khome::text(kpi, "key");
+    const QColor tone = kpiTone(khome::text(kpi, "tone"));
+    const kjson::Value *value = kjson::at(kpi, "value");
+    const QString shown = value && !value->is_null() ? kjson::str(value) : QStringLiteral("0");
+    const bool alert = kjson::isTrue(kjson::at(kpi, "alert"));
+    const QString route = khome::text(kpi, "route");
+    auto *tile = new KKpiTile(KIcons::named(kpiIcon(key), tone), khome::text(kpi, "label"), shown,
+                              tone, alert ? std::optional<QColor>(kRed) : std::nullopt,
+                              !route.isEmpty());
+    tile->setObjectName(QStringLiteral("home_kpi_") + key);
+    if (!route.isEmpty())
+        QObject::connect(tile, &QAbstractButton::clicked, tile,
+                         [open, route] { open(route, 0, QString()); });
+    return tile;
+}
+
+QWidget *attentionHead(const kjson::Object &attention)
+{
+    auto *head = new QWidget;
+    head->setObjectName(QStringLiteral("home_attention"));
+    QHBoxLayout *layout = row(head, 8);
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = column(texts, 2);
+    lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold,
+                          QColor(0x4F, 0x46, 0xE5)));
+    lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, kInk, 2));
+    layout->addWidget(texts, 1);
+    const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
+    QWidget *chip = pill(QString::number(count), Qt::white, QColor(0x4F, 0x46, 0xE5));
+    chip->setObjectName(QStringLiteral("home_attention_count"));
+    layout->addWidget(chip);
+    return head;
+}
+
+QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open &open)
+{
+    const QList<kjson::Object> rows = objectsAt(attention, urgent ? "urgent" : "normal");
+    const QColor color = urgent ? kRed : kIndigo;
+    auto *body = new QWidget;
+    QVBoxLayout *layout = column(body, 4);
+    QWidget *countChip = nullptr;
+    if (!rows.isEmpty()) {
+        countChip = urgent ? pill(QString::number(rows.size()), kRed, QColor(0xFE, 0xE2, 0xE2))
+                           : pill(QString::number(rows.size()), kIndigo, QColor(0xE0, 0xE7, 0xFF));
+        countChip->setObjectName(QStringLiteral("home_column_count"));
+    }
+    layout->addWidget(cardHead(urgent ? QStringLiteral("warning_amber")
+                                      : QStringLiteral("format_list_bulleted"),
+                               color, khome::text(attention, urgent ? "urgent_label" : "normal_label"),
+                               countChip));
+    if (rows.isEmpty()) {
+        auto *empty = new QWidget;
+        QHBoxLayout *emptyRow = row(empty, 6);
+        if (urgent)
+            emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, kGreen));
+        QWidget *label = text(khome::text(attention, urgent ? "urgent_empty" : "normal_empty"), 13,
+                              QFont::Normal, urgent ? kGreen : kGrey, 3);
+        label->setObjectName(QStringLiteral("home_column_empty"));
+        emptyRow->addWidget(label, 1);
+        layout->addWidget(empty);
+    } else {
+        addRows(layout, rows, open, kShownRows);
+        if (rows.size() > kShownRows) {
+            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows),
+                                           13, QFont::Bold, QColor(0x1E, 0x5D, 0xC8)),
+                                      QMargins(6, 2, 6, 2));
+            QObject::connect(more, &QAbstractButton::clicked, more,
+                             [open] { open(QStringLiteral("tasks"), 0, QString()); });
+            more->setObjectName(QStringLiteral("home_column_more"));
+            layout->addWidget(more, 0, Qt::AlignHCenter);
+        }
+    }
+    QWidget *card = urgent ? static_cast<QWidget *>(new KAccentCard(body, kRed, QMargins(14, 12, 14, 10)))
+                           : new KCard(body, QMargins(14, 12, 14, 10));
+    card->setObjectName(urgent ? QStringLiteral("home_urgent") : QStringLiteral("home_normal"));
+    return card;
+}
+
+QWidget *todayCard(const kjson::Object &today, const Open &open)
+{
+    const QList<kjson::Object> events = objectsAt(today, "events");
+    QList<QWidget *> children;
+    const auto toCalendar = [open] { open(QStringLiteral("calendar"), 0, QString()); };
+    for (const kjson::Object &event : events) {
+        auto *line = new QWidget;
+        QHBoxLayout *layout = row(line, 10);
+        const QString time = khome::text(event, "time").trimmed();
+        auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
+                                   kCyan);
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setFixedWidth(50);
+        chip->setStyleSheet(QStringLiteral("background:#CFFAFE;border-radius:6px;"));
+        chip->setAttribute(Qt::WA_StyledBackground);
+        layout->addWidget(chip);
+        layout->addWidget(text(khome::text(event, "title"), 13, QFont::Normal, kInk), 1);
+        layout->addWidget(icon(QStringLiteral("chevron_right"), 16, QColor(0x94, 0xA3, 0xB8)));
+        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
+        tap->setObjectName(QStringLiteral("home_today_event"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap, toCalendar);
+        children.append(tap);
+    }
+    if (events.isEmpty())
+        children.append(text(khome::text(today, "empty"), 13, QFont::Normal, kGrey, 2));
+    const QString label = khome::text(today, "label");
+    QWidget *card = miniCard(children, QStringLiteral("calendar_today"), kCyan, label, QString(),
+                             toCalendar);
+    card->setObjectName(QStringLiteral("home_today"));
+    return card;
+}
+
+QWidget *notificationsCard(const kjson::Object &notifications,
+                           std::function<void(kjson::Object)> openItem, const Open &open)
+{
+    const QList<kjson::Object> items = objectsAt(notifications, "items");
+    QList<QWidget *> children;
+    for (const kjson::Object &item : items) {
+        auto *line = new QWidget;
+        QHBoxLayout *layout = row(line, 10);
+        layout->addWidget(dot(kIndigo, 7), 0, Qt::AlignTop);
+        layout->addWidget(text(khome::text(item, "title"), 13, QFont::Normal, kInk, 2), 1);
+        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
+        tap->setObjectName(QStringLiteral("home_notice"));
+        tap->setAccessibleName(khome::text(item, "title"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap,
+                         [openItem, item] { openItem(item); });
+        children.append(tap);
+    }
+    if (items.isEmpty())
+        children.append(text(khome::text(notifications, "empty"), 13, QFont::Normal, kGrey, 2));
+    QWidget *card = miniCard(children, QStringLiteral("notifications"), kIndigo,
+                             khome::text(notifications, "label"),
+                             khome::text(notifications, "all_label"),
+                             [open] { open(QStringLiteral("notification"), 0, QString()); });
+    card->setObjectName(QStringLiteral("home_notifications"));
+    return card;
+}
+
+} // namespace khome

@@ -1,0 +1,237 @@
+#include "screens/home/home_model.h"
+
+#include "ui/theme/theme.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace khome {
+
+namespace {
+
+const kjson::Object &noObject()
+{
+    static const kjson::Object empty;
+    return empty;
+}
+
+QColor rgb(QRgb value)
+{
+    return QColor::fromRgb(value);
+}
+
+} // namespace
+
+const kjson::Object &objectAt(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Object *found = kjson::obj(kjson::at(object, key));
+    return found ? *found : noObject();
+}
+
+QList<kjson::Object> objectsAt(const kjson::Object &object, std::string_view key)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *list = kjson::arr(kjson::at(object, key))) {
+        for (const kjson::Value &entry : *list) {
+            if (entry.is_object())
+                out.append(entry.as_object());
+        }
+    }
+    return out;
+}
+
+qsizetype entriesAt(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Array *list = kjson::arr(kjson::at(object, key));
+    return list ? qsizetype(list->size()) : 0;
+}
+
+QString text(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+bool isNumber(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    return value && value->is_number();
+}
+
+qint64 number(const kjson::Object &object, std::string_view key, qint64 fallback)
+{
+    return isNumber(object, key) ? kjson::integer(kjson::at(object, key), fallback) : fallback;
+}
+
+kjson::Object dedupedAttention(const kjson::Object &page)
+{
+    kjson::Object attention = objectAt(page, "attention");
+    if (objectsAt(objectAt(page, "approvals"), "items").isEmpty())
+        return attention;
+    const kjson::Array *urgent = kjson::arr(kjson::at(attention, "urgent"));
+    if (!urgent)
+        return attention;
+    kjson::Array kept;
+    for (const kjson::Value &entry : *urgent) {
+        if (entry.is_object() && kjson::str(entry, "kind") == u"approval")
+            continue;
+        kept.push_back(entry);
+    }
+    attention["urgent"] = std::move(kept);
+    return attention;
+}
+
+kjson::Object deskData(const kjson::Object &page)
+{
+    kjson::Object data = page;
+    if (kjson::obj(kjson::at(page, "attention")))
+        data["attention"] = dedupedAttention(page);
+    return data;
+}
+
+kjson::Object withoutBanner(kjson::Object page)
+{
+    page.erase("clock_banner");
+    return page;
+}
+
+Target rowTarget(const kjson::Object &row)
+{
+    Target target;
+    const kjson::Value *route = kjson::at(row, "route");
+    target.route = route && !route->is_null() ? kjson::str(route) : QStringLiteral("web");
+    target.id = number(row, "id");
+    target.webUrl = text(row, "web_url");
+    return target;
+}
+
+Target deskNoticeTarget(const kjson::Object &item)
+{
+    Target target;
+    const kjson::Value *route = kjson::at(item, "route");
+    target.route = route && !route->is_null() ? kjson::str(route) : QString();
+    if (target.route.isEmpty() || target.route == u"web")
+        target.route = QStringLiteral("notification");
+    target.id = number(item, "id");
+    return target;
+}
+
+QString greetingLine(const kjson::Object &hero, const QString &lang)
+{
+    const QString greeting = text(hero, "greeting");
+    const QString name = text(hero, "name");
+    if (name.isEmpty())
+        return greeting;
+    return greeting + (lang == u"jp" ? QStringLiteral("、") : QStringLiteral(", ")) + name;
+}
+
+QString deskHeroLine(const kjson::Object &hero)
+{
+    QStringList parts;
+    for (const char *key : {"date", "role"}) {
+        const QString part = text(hero, key);
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString heroLine(const kjson::Object &hero)
+{
+    QString line = deskHeroLine(hero);
+    const QString department = text(hero, "department");
+    if (!department.isEmpty())
+        line += QStringLiteral(" / ") + department;
+    return line;
+}
+
+QColor kpiTone(const QString &tone)
+{
+    static const QHash<QString, QRgb> tones{{"blue", 0x1E5DC8},   {"violet", 0x7C3AED},
+                                            {"teal", 0x0D9488},   {"amber", 0xD97706},
+                                            {"cyan", 0x0891B2},   {"slate", 0x475569}};
+    return rgb(tones.value(tone, 0x1E5DC8));
+}
+
+QColor deskKpiTone(const QString &tone)
+{
+    static const QHash<QString, QRgb> tones{{"blue", 0x2563EB},   {"violet", 0x7C3AED},
+                                            {"teal", 0x0D9488},   {"amber", 0xD97706},
+                                            {"cyan", 0x0891B2},   {"slate", 0x475569}};
+    return rgb(tones.value(tone, 0x2563EB));
+}
+
+QColor deptTone(const QString &tone)
+{
+    static const QHash<QString, QRgb> tones{
+        {"blue", 0x2563EB},  {"violet", 0x7C3AED}, {"indigo", 0x4F46E5}, {"teal", 0x0D9488},
+        {"cyan", 0x0891B2},  {"amber", 0xD97706},  {"gold", 0xCA8A04},   {"orange", 0xEA580C},
+        {"rose", 0xE11D48},  {"slate", 0x475569},  {"dark", 0x1E293B}};
+    return rgb(tones.value(tone, 0x2563EB));
+}
+
+std::pair<QColor, QColor> stateTone(const QString &tone, const QString &fallback)
+{
+    static const QHash<QString, std::pair<QRgb, QRgb>> tones{
+        {"danger", {0xFEF2F2, 0xDC2626}}, {"warn", {0xFEFCE8, 0xCA8A04}},
+        {"ok", {0xF0FDF4, 0x16A34A}},     {"info", {0xEFF6FF, 0x2563EB}},
+        {"muted", {0xF8FAFC, 0x475569}},  {"zero", {0xF8FAFC, 0x94A3B8}}};
+    const auto found = tones.constFind(tone);
+    const std::pair<QRgb, QRgb> pair =
+        found != tones.cend() ? *found : tones.value(fallback, {0xF8FAFC, 0x475569});
+    return {rgb(pair.first), rgb(pair.second)};
+}
+
+std::pair<QColor, QColor> notificationTone(const QString &tone)
+{
+    static const QHash<QString, std::pair<QRgb, QRgb>> tones{
+        {"slate", {0xE2E8F0, 0x334155}},  {"blue", {0xDBEAFE, 0x1D4ED8}},
+        {"indigo", {0xE0E7FF, 0x4338CA}}, {"sky", {0xE0F2FE, 0x0369A1}},
+        {"green", {0xDCFCE7, 0x15803D}},  {"emerald", {0xD1FAE5, 0x047857}},
+        {"amber", {0xFEF3C7, 0xB45309}},  {"orange", {0xFFEDD5, 0xC2410C}},
+        {"red", {0xFEE2E2, 0xB91C1C}},    {"violet", {0xEDE9FE, 0x7C3AED}},
+        {"pink", {0xFCE7F3, 0xBE185D}},   {"cyan", {0xCFFAFE, 0x0E7490}}};
+    const std::pair<QRgb, QRgb> pair = tones.value(tone, tones.value(QStringLiteral("slate")));
+    return {rgb(pair.first), rgb(pair.second)};
+}
+
+Trend trend(const kjson::Object &trendObject)
+{
+    Trend out;
+    const kjson::Array *points = kjson::arr(kjson::at(trendObject, "pts"));
+    if (!points || points->empty())
+        return out;
+    QList<qint64> values;
+    qint64 largest = 1;
+    bool anyAbove = false;
+    for (const kjson::Value &point : *points) {
+        const qint64 value = point.is_number() ? kjson::integer(&point) : 0;
+        values.append(value);
+        out.sum += value;
+        largest = std::max(largest, value);
+        anyAbove = anyAbove || value > 0;
+    }
+    if (!anyAbove) {
+        out.sum = 0;
+        return out;
+    }
+    for (const qint64 value : std::as_const(values)) {
+        out.heights.append(value <= 0 ? 0.06
+                                      : std::clamp(double(value) / double(largest), 0.12, 1.0));
+    }
+    return out;
+}
+
+int deptColumns(int width)
+{
+    return width >= 900 ? 2 : 1;
+}
+
+int deptCardWidth(int width)
+{
+    const int columns = deptColumns(width);
+    return (width - (columns - 1) * 10) / columns;
+}
+
+} // namespace khome

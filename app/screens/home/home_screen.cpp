@@ -1,0 +1,325 @@
+#include "screens/home/home_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/snapshot.h"
+#include "desktop/work_habits.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/home/desk_home.h"
+#include "screens/home/home_cards.h"
+#include "screens/home/home_model.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/panes.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSnapshotName = QStringLiteral("dashboard");
+
+/// Holding the Command key (Ctrl here) asks for a new desktop tab.
+bool commandHeld()
+{
+    return QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(TabSwitch goToTab, QWidget *parent)
+    : KScreen(parent), m_goToTab(std::move(goToTab))
+{
+    setObjectName(QStringLiteral("HomeScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    m_body = new QStackedLayout(this);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("home_loading"));
+    m_body->addWidget(m_loadingView);
+    setFocusTab(0);
+    connect(&KHub::instance(), &KHub::changed, this, [this] {
+        // The floor-module block follows the hub in the narrow list (the desktop home
+        // follows it itself).
+        if (!m_desk && m_page && m_dadiShown != KHub::instance().has(QStringLiteral("dadi")))
+            render();
+    });
+    render();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+void HomeScreen::reloadOnTabFocus()
+{
+    reloadQuietly();
+}
+
+void HomeScreen::reloadQuietly()
+{
+    m_quietNext = true;
+    reload();
+}
+
+QCoro::Task<void> HomeScreen::load(KLoadTicket ticket)
+{
+    const bool quiet = std::exchange(m_quietNext, false);
+    if (!m_page) {
+        QCoro::Task<std::optional<kjson::Object>> reading = KSnapshot::read(kSnapshotName);
+        std::optional<kjson::Object> stored = co_await std::move(reading);
+        if (!ticket)
+            co_return;
+        if (stored && !m_page) {
+            // The clock banner is never shown from the cache.
+            m_page = khome::withoutBanner(std::move(*stored));
+            m_loading = false;
+            setHasContent(true);
+            render();
+        }
+    }
+    if (!quiet) {
+        m_loading = !m_page;
+        m_error = nullptr;
+        render();
+    }
+    kjson::Object query;
+    query["with"] = "dept";
+    kjson::Object answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dashboard(), query);
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        // A shown page stays and nothing is said; without one the failed-load pane shows.
+        if (!m_page)
+            m_error = failure;
+        m_loading = false;
+        render();
+        co_return;
+    }
+    m_page = answer;
+    m_error = nullptr;
+    m_loading = false;
+    render();
+    const QByteArray json = kjson::serialize(answer);
+    if (json != m_lastJson) {
+        m_lastJson = json;
+        kDetach(KSnapshot::write(kSnapshotName, std::move(answer)),
+                QStringLiteral("keeping the dashboard"));
+    }
+}
+
+bool HomeScreen::wideWindow() const
+{
+    const QWidget *top = window();
+    return (top ? top->width() : width()) >= khome::kDeskFrom;
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && !m_loading && !m_error && wideWindow() != m_desk)
+        render();
+}
+
+void HomeScreen::render()
+{
+    if (m_errorPane) {
+        m_body->removeWidget(m_errorPane);
+        m_errorPane->deleteLater();
+    }
+    if (m_loading) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_error) {
+        auto *pane = new KErrorPane(m_error, [this] { reload(); });
+        pane->setObjectName(QStringLiteral("home_error"));
+        m_errorPane = pane;
+        m_body->addWidget(pane);
+        m_body->setCurrentWidget(pane);
+        return;
+    }
+    BriselWorkHabits::instance().ready(HabitPage::home);
+    const kjson::Object page = m_page.value_or(kjson::Object());
+    int scrolled = 0;
+    if (auto *scroll = qobject_cast<QScrollArea *>(m_content.data()))
+        scrolled = scroll->verticalScrollBar()->value();
+    const bool wasDesk = m_desk;
+    m_desk = wideWindow();
+    QWidget *content = m_desk ? deskPage(page) : narrowPage(page);
+    if (m_content) {
+        m_body->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_body->addWidget(content);
+    m_body->setCurrentWidget(content);
+    if (auto *scroll = qobject_cast<QScrollArea *>(content); scroll && wasDesk == m_desk) {
+        // The restored offset applies once the new content has its size.
+        QPointer<QScrollArea> kept(scroll);
+        QMetaObject::invokeMethod(
+            scroll,
+            [kept, scrolled] {
+                if (kept)
+                    kept->verticalScrollBar()->setValue(scrolled);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void HomeScreen::openDetached(const QString &route, qint64 id, const QString &webUrl)
+{
+    kDetach(open(route, id, webUrl), QStringLiteral("opening from the dashboard"));
+}
+
+QWidget *HomeScreen::narrowPage(const kjson::Object &page)
+{
+    QPointer<HomeScreen> self(this);
+    const khome::Open open = [self](const QString &route, qint64 id, const QString &webUrl) {
+        if (self)
+            self->openDetached(route, id, webUrl);
+    };
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("home_list_content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 28);
+    column->setSpacing(12);
+
+    const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner"));
+    if (banner)
+        column->addWidget(khome::clockBanner(*banner, [open] {
+            open(QStringLiteral("attendance"), 0, QString());
+        }));
+    const kjson::Object &approvals = khome::objectAt(page, "approvals");
+    if (!khome::objectsAt(approvals, "items").isEmpty())
+        column->addWidget(khome::approvalsCard(approvals, open));
+    column->addWidget(khome::heroCard(khome::objectAt(page, "hero"), open));
+    m_dadiShown = KHub::instance().has(QStringLiteral("dadi"));
+    if (m_dadiShown)
+        column->addWidget(KScreenRegistry::make(QStringLiteral("DadiHomeBlock")));
+    QList<QWidget *> tiles;
+    for (const kjson::Object &kpi : khome::objectsAt(page, "kpis"))
+        tiles.append(khome::kpiTile(kpi, open));
+    auto *grid = new KKpiGrid(tiles);
+    grid->setObjectName(QStringLiteral("home_kpis"));
+    column->addWidget(grid);
+    const kjson::Object attention = khome::dedupedAttention(page);
+    column->addWidget(khome::attentionHead(attention));
+    column->addWidget(khome::attentionColumn(attention, true, open));
+    column->addWidget(khome::attentionColumn(attention, false, open));
+    column->addWidget(khome::todayCard(khome::objectAt(page, "today"), open));
+    column->addWidget(khome::notificationsCard(
+        khome::objectAt(page, "notifications"),
+        [self](kjson::Object item) {
+            if (self)
+                kDetach(self->openNotice(std::move(item)), QStringLiteral("opening a notice"));
+        },
+        open));
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("home_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *HomeScreen::deskPage(const kjson::Object &page)
+{
+    QPointer<HomeScreen> self(this);
+    const khome::Open open = [self](const QString &route, qint64 id, const QString &webUrl) {
+        if (self)
+            self->openDetached(route, id, webUrl);
+    };
+    QList<QWidget *> leading;
+    if (const kjson::Object *banner = kjson::obj(kjson::at(page, "clock_banner")))
+        leading.append(khome::clockBanner(*banner, [open] {
+            open(QStringLiteral("attendance"), 0, QString());
+        }));
+    const kjson::Object &approvals = khome::objectAt(page, "approvals");
+    if (!khome::objectsAt(approvals, "items").isEmpty())
+        leading.append(khome::approvalsCard(approvals, open));
+    return new KDeskHome(khome::deskData(page), open, leading, [self]() -> QCoro::Task<void> {
+        if (self) {
+            QCoro::Task<void> running = self->refresh();
+            co_await std::move(running);
+        }
+    });
+}
+
+QCoro::Task<void> HomeScreen::refresh()
+{
+    reloadQuietly();
+    co_await KHub::instance().refresh();
+}
+
+void HomeScreen::afterOpen()
+{
+    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+    reloadQuietly();
+}
+
+QCoro::Task<void> HomeScreen::open(QString route, qint64 id, QString webUrl)
+{
+    QPointer<HomeScreen> guard(this);
+    if (const KNav::NewTabOpener opener = KNav::instance().openInNewTab(); opener && commandHeld()) {
+        opener(route, KOpenParams{id, QString(), webUrl, kjson::Object()});
+        co_return;
+    }
+    if (route == u"attendance") {
+        if (m_goToTab)
+            m_goToTab(KNav::AttendanceTab);
+        co_return;
+    }
+    if (route == u"tasks") {
+        if (m_goToTab)
+            m_goToTab(KNav::TasksTab);
+        co_return;
+    }
+    if (route == u"notification") {
+        QWidget *screen = KScreenRegistry::make(QStringLiteral("NotificationsScreen"));
+        co_await KNav::instance().push(screen);
+    } else {
+        co_await KNav::instance().openNotice(route, id, webUrl);
+    }
+    if (!guard)
+        co_return;
+    afterOpen();
+}
+
+QCoro::Task<void> HomeScreen::openNotice(kjson::Object item)
+{
+    QPointer<HomeScreen> guard(this);
+    const kjson::Value *routeValue = kjson::at(item, "route");
+    const QString route = routeValue && !routeValue->is_null() ? kjson::str(routeValue)
+                                                               : QStringLiteral("notification");
+    const qint64 id = khome::number(item, "id");
+    if (route != u"web") {
+        co_await open(route, id);
+        co_return;
+    }
+    const kjson::Value *webUrl = kjson::at(item, "web_url");
+    const QString url = kjson::str(webUrl && !webUrl->is_null() ? webUrl : kjson::at(item, "url"));
+    if (!kWebNativeRoute(url)) {
+        co_await open(QStringLiteral("notification"));
+        co_return;
+    }
+    co_await KNav::instance().openNotice(QStringLiteral("web"), id, url);
+    if (!guard)
+        co_return;
+    afterOpen();
+}

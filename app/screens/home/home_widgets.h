@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+/// A plain text of at most `maxLines` lines (0: no limit), word-wrapped, the last line cut
+/// with an ellipsis, in a fixed pixel size at the user's text scale. Server texts show as
+/// they are (never rich text). Owned by its parent; UI thread.
+class KHomeText final : public QWidget {
+    Q_OBJECT
+public:
+    KHomeText(QString text, qreal px, QFont::Weight weight, QColor color, int maxLines = 1,
+              QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    void setAlignment(Qt::Alignment alignment);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QStringList lines(int width) const;
+    [[nodiscard]] QFont font() const;
+
+    QString m_text;
+    qreal m_px;
+    QFont::Weight m_weight;
+    QColor m_color;
+    int m_maxLines;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+/// A rounded square of one colour with an icon centred in another. Owned by its parent.
+class KHomeIconBox final : public QWidget {
+    Q_OBJECT
+public:
+    KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius, int iconPx,
+                 QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QIcon m_icon;
+    QColor m_fill;
+    QColor m_iconColor;
+    qreal m_radius;
+    int m_iconPx;
+};
+
+/// The layout helpers of the home pages.
+namespace khome {
+/// A row or column with no margins and `spacing`.
+[[nodiscard]] QHBoxLayout *row(QWidget *host, int spacing = 8);
+[[nodiscard]] QVBoxLayout *column(QWidget *host, int spacing = 0);
+/// A thin horizontal rule, indented on the left by `indent`.
+[[nodiscard]] QWidget *rule(int indent = 0, QColor color = QColor(0xE2, 0xE8, 0xF0));
+/// A small round dot.
+[[nodiscard]] QWidget *dot(QColor color, int size = 6);
+/// A pill with text: `fg` on `bg`.
+[[nodiscard]] QWidget *pill(const QString &text, QColor fg, QColor bg);
+/// A line icon by name (Material) or class list (Font Awesome) in `color`, `px` square.
+[[nodiscard]] QWidget *icon(const QString &name, qreal px, QColor color);
+} // namespace khome

@@ -1,0 +1,826 @@
+#include "screens/home/notifications_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/reader_text.h"
+#include "core/reader_translation_events.h"
+#include "core/timers.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "screens/home/home_model.h"
+#include "screens/home/home_widgets.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/views/reader_translation_row.h"
+
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::chrono::milliseconds kNotifSearchDelay{500};
+const QStringList kTranslatedFields{QStringLiteral("title"), QStringLiteral("body")};
+const QString kWatchField = QStringLiteral("translation_watch");
+
+/// One notification row: its look by read state, and a tap (a release inside it that no
+/// child took) that runs `onTap`. Children that take clicks (the translation switch, the
+/// type chip) keep them.
+class NotificationRow final : public QWidget {
+public:
+    NotificationRow(bool read, bool archived, std::function<void()> onTap)
+        : m_read(read), m_onTap(archived ? std::function<void()>() : std::move(onTap))
+    {
+        setAttribute(Qt::WA_Hover);
+        if (m_onTap)
+            setCursor(Qt::PointingHandCursor);
+        if (archived) {
+            auto *dim = new QGraphicsOpacityEffect(this);
+            dim->setOpacity(0.55);
+            setGraphicsEffect(dim);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
+        QPainterPath shape;
+        shape.addRoundedRect(r, 12, 12);
+        if (m_read) {
+            p.fillPath(shape, QColor(0xF1, 0xF5, 0xF9));
+            p.setPen(QPen(QColor(0x94, 0xA3, 0xB8, 0x38), 1));
+        } else {
+            QPainterPath shadow;
+            shadow.addRoundedRect(r.translated(0, 1), 12, 12);
+            p.fillPath(shadow, QColor(0x0F, 0x17, 0x2A, 0x0D));
+            QLinearGradient fill(r.topLeft(), r.topRight());
+            fill.setColorAt(0, Qt::white);
+            fill.setColorAt(1, QColor(0xF8, 0xFB, 0xFF));
+            p.fillPath(shape, fill);
+            p.setPen(QPen(QColor(0x3B, 0x82, 0xF6, 0x38), 1));
+        }
+        p.drawPath(shape);
+        if (m_onTap && underMouse())
+            p.fillPath(shape, QColor(0x0F, 0x17, 0x2A, 0x08));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->setAccepted(bool(m_onTap));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_onTap && rect().contains(event->position().toPoint())) {
+            event->accept();
+            const std::function<void()> tap = m_onTap;
+            tap();
+            return;
+        }
+        event->ignore();
+    }
+
+private:
+    bool m_read;
+    std::function<void()> m_onTap;
+};
+
+/// A pill-shaped chip: an optional icon and one line of text.
+QWidget *notifChip(const QString &text, const QString &iconName, QColor bg, QColor fg,
+                   QWidget *leading = nullptr)
+{
+    auto *chip = new QWidget;
+    chip->setObjectName(QStringLiteral("notif_chip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("QWidget#notif_chip{background:%1;border-radius:10px;}")
+                            .arg(bg.name(QColor::HexArgb)));
+    QHBoxLayout *layout = khome::row(chip, 4);
+    layout->setContentsMargins(leading ? 2 : 8, 2, 8, 2);
+    if (leading)
+        layout->addWidget(leading);
+    if (!iconName.isEmpty())
+        layout->addWidget(khome::icon(iconName, 12, fg));
+    layout->addWidget(new KHomeText(text, 11, QFont::DemiBold, fg));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QList<qint64> idsOf(const kjson::Object &record)
+{
+    QList<qint64> ids;
+    if (const kjson::Array *list = kjson::arr(kjson::at(record, "ids"))) {
+        for (const kjson::Value &id : *list) {
+            if (id.is_number())
+                ids.append(kjson::integer(&id));
+        }
+    }
+    return ids;
+}
+
+QString searchQuery(const QString &text)
+{
+    return text.trimmed();
+}
+
+} // namespace
+
+NotificationsScreen::NotificationsScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("NotificationsScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    m_searchDelay = KTimers::make(this);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(kNotifSearchDelay);
+    connect(m_searchDelay, &KTimer::timeout, this, [this] { reload(); });
+    m_translations = new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); });
+    buildFrame();
+    render();
+}
+
+NotificationsScreen::~NotificationsScreen()
+{
+    m_searchDelay->stop();
+}
+
+bool NotificationsScreen::watchingTranslations() const
+{
+    return m_translations->watching();
+}
+
+QString NotificationsScreen::label(std::string_view key) const
+{
+    return m_page ? khome::text(khome::objectAt(*m_page, "labels"), key) : QString();
+}
+
+QString NotificationsScreen::searchText() const
+{
+    return searchQuery(m_search->text());
+}
+
+void NotificationsScreen::buildFrame()
+{
+    QVBoxLayout *outer = khome::column(this);
+    m_bar = new KAppBar(S::t(QStringLiteral("notif_title")));
+    m_bar->setObjectName(QStringLiteral("notif_app_bar"));
+    m_bar->setMinimumHeight(52);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("notif_back"));
+    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
+    back->setIconSize(QSize(22, 22));
+    back->setAutoRaise(true);
+    back->setAccessibleName(S::t(QStringLiteral("common_close")));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (KNavigator *nav = KNavigator::of(this))
+            nav->back();
+    });
+    m_bar->addLeading(back);
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget;
+    m_body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("notif_loading"));
+    m_body->addWidget(m_loadingView);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("notif_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = scroll;
+    m_body->addWidget(scroll);
+
+    auto *content = new QWidget;
+    QVBoxLayout *column = khome::column(content, 12);
+    column->setContentsMargins(12, 12, 12, 32);
+    m_heroSlot = khome::column(new QWidget);
+    column->addWidget(m_heroSlot->parentWidget());
+    m_tabs = new KTabStrip;
+    m_tabs->setObjectName(QStringLiteral("notif_tabs"));
+    connect(m_tabs, &KTabStrip::changed, this, &NotificationsScreen::selectTab);
+    column->addWidget(m_tabs);
+
+    m_filters = new QWidget;
+    m_filterGrid = new QGridLayout(m_filters);
+    m_filterGrid->setContentsMargins(0, 0, 0, 0);
+    m_filterGrid->setSpacing(8);
+    m_search = new KSearchField;
+    m_search->setObjectName(QStringLiteral("notif_search"));
+    connect(m_search, &KSearchField::changed, this, [this] {
+        if (m_filling)
+            return;
+        m_searchDelay->stop();
+        m_searchDelay->start();
+        updateClear();
+    });
+    connect(m_search, &KSearchField::submitted, this, [this] {
+        m_searchDelay->stop();
+        updateClear();
+        reload();
+    });
+    m_typeMenu = new QComboBox;
+    m_typeMenu->setObjectName(QStringLiteral("notif_type"));
+    connect(m_typeMenu, &QComboBox::activated, this,
+            [this](int index) { setType(m_typeMenu->itemData(index).toString()); });
+    m_sortMenu = new QComboBox;
+    m_sortMenu->setObjectName(QStringLiteral("notif_sort"));
+    connect(m_sortMenu, &QComboBox::activated, this,
+            [this](int index) { setSort(m_sortMenu->itemData(index).toString()); });
+    auto *filterBody = new QWidget;
+    QVBoxLayout *filterColumn = khome::column(filterBody, 8);
+    filterColumn->addWidget(m_filters);
+    auto *clear = new QPushButton;
+    clear->setObjectName(QStringLiteral("notif_clear"));
+    clear->setFlat(true);
+    connect(clear, &QPushButton::clicked, this, &NotificationsScreen::clearFilters);
+    m_clear = clear;
+    filterColumn->addWidget(m_clear, 0, Qt::AlignRight);
+    KPanelParams panel;
+    panel.child = filterBody;
+    auto *filterPanel = new KPanel(panel);
+    filterPanel->setObjectName(QStringLiteral("notif_filters"));
+    column->addWidget(filterPanel);
+
+    m_rowsHost = new QWidget;
+    m_rowsColumn = khome::column(m_rowsHost, 8);
+    column->addWidget(m_rowsHost);
+
+    auto *emptyBody = new QWidget;
+    QVBoxLayout *emptyColumn = khome::column(emptyBody, 8);
+    emptyColumn->addWidget(khome::icon(QStringLiteral("notifications_none"), 36,
+                                       QColor(0x64, 0x74, 0x8B)),
+                           0, Qt::AlignHCenter);
+    m_emptyText = new KHomeText(QString(), 13, QFont::Normal, QColor(0x64, 0x74, 0x8B), 0);
+    m_emptyText->setObjectName(QStringLiteral("notif_empty_text"));
+    m_emptyText->setAlignment(Qt::AlignHCenter);
+    emptyColumn->addWidget(m_emptyText);
+    m_empty = new KCard(emptyBody, QMargins(28, 28, 28, 28));
+    m_empty->setObjectName(QStringLiteral("notif_empty"));
+    column->addWidget(m_empty);
+
+    m_moreRow = new QWidget;
+    QHBoxLayout *moreLayout = khome::row(m_moreRow, 8);
+    m_moreButton = new KActionButton(KHeroAction{S::t(QStringLiteral("common_load_more")),
+                                                 KIcons::named(QStringLiteral("expand_more")),
+                                                 [this] { loadMore(); }, KActionKind::Outline},
+                                     true);
+    m_moreButton->setObjectName(QStringLiteral("notif_more"));
+    m_moreSpinner = new KLoading;
+    m_moreSpinner->setObjectName(QStringLiteral("notif_more_spinner"));
+    moreLayout->addStretch(1);
+    moreLayout->addWidget(m_moreButton);
+    moreLayout->addWidget(m_moreSpinner);
+    moreLayout->addStretch(1);
+    column->addWidget(m_moreRow);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    placeFilters();
+}
+
+// ---- loading
+
+QCoro::Task<kjson::Object> NotificationsScreen::fetchPage(int page)
+{
+    kjson::Object query;
+    query["tab"] = kjson::jstr(m_tab);
+    if (!m_type.isEmpty())
+        query["type"] = kjson::jstr(m_type);
+    if (m_sort != u"desc")
+        query["sort"] = kjson::jstr(m_sort);
+    const QString q = searchText();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    query["page"] = page;
+    query["translation_watch"] = "1";
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::notificationsPage(), query);
+    co_return co_await std::move(request);
+}
+
+QCoro::Task<kjson::Array> NotificationsScreen::fetchRows(int page)
+{
+    QCoro::Task<kjson::Object> request = fetchPage(page);
+    const kjson::Object answer = co_await std::move(request);
+    kjson::Array rows;
+    for (const kjson::Object &item : khome::objectsAt(answer, "items"))
+        rows.push_back(item);
+    co_return rows;
+}
+
+QCoro::Task<void> NotificationsScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<void> running = runLoad(ticket, false);
+    co_await std::move(running);
+}
+
+void NotificationsScreen::loadMore()
+{
+    if (!m_page || m_loadingMore || !kjson::isTrue(kjson::at(*m_page, "has_more")))
+        return;
+    runLoad(nextTicket(), true);
+}
+
+QCoro::Task<void> NotificationsScreen::runLoad(KLoadTicket ticket, bool more)
+{
+    if (more) {
+        m_loadingMore = true;
+        renderMore();
+    } else {
+        m_loading = !m_page;
+        m_error = nullptr;
+        if (m_loading)
+            render();
+    }
+    const int page = more ? m_loadedPage + 1 : 1;
+    kjson::Object answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> request = fetchPage(page);
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    m_loading = false;
+    m_loadingMore = false;
+    if (failure) {
+        if (!m_page) {
+            m_error = failure;
+            render();
+            co_return;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const KApiError &error) {
+            KSnackBar::show(this, error.message(), KSnackTone::Failure);
+        } catch (...) {
+        }
+        renderMore();
+        co_return;
+    }
+    applyPage(std::move(answer), page, more);
+}
+
+void NotificationsScreen::applyPage(kjson::Object answer, int page, bool more)
+{
+    m_loading = false;
+    m_loadingMore = false;
+    m_error = nullptr;
+    kjson::Array fresh;
+    for (const kjson::Object &item : khome::objectsAt(answer, "items"))
+        fresh.push_back(item);
+    m_page = std::move(answer);
+    const qsizetype from = more ? qsizetype(m_items.size()) : 0;
+    if (!more)
+        m_items.clear();
+    for (const kjson::Value &item : fresh)
+        m_items.push_back(item);
+    m_loadedPage = page;
+    m_pages.record(page, fresh, kWatchField);
+    m_translations->watch(m_pages.isWaiting());
+    if (more) {
+        renderHead();
+        appendRows(from);
+        renderMore();
+    } else {
+        render();
+    }
+}
+
+// ---- actions
+
+void NotificationsScreen::selectTab(const QString &key)
+{
+    if (key == m_tab)
+        return;
+    m_tab = key;
+    m_tabs->setSelected(key);
+    reload();
+}
+
+void NotificationsScreen::setType(const QString &type)
+{
+    m_type = type;
+    updateClear();
+    reload();
+}
+
+void NotificationsScreen::setSort(const QString &sort)
+{
+    m_sort = sort.isEmpty() ? QStringLiteral("desc") : sort;
+    updateClear();
+    reload();
+}
+
+void NotificationsScreen::clearFilters()
+{
+    m_searchDelay->stop();
+    m_filling = true;
+    m_search->clear();
+    m_filling = false;
+    m_type.clear();
+    m_sort = QStringLiteral("desc");
+    updateClear();
+    reload();
+}
+
+QCoro::Task<void> NotificationsScreen::postRead(QList<qint64> ids)
+{
+    kjson::Array list;
+    for (const qint64 id : ids)
+        list.push_back(id);
+    kjson::Object body;
+    body["action"] = "read";
+    body["ids"] = std::move(list);
+    try {
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().post(KConfig::notificationsPage(), std::move(body));
+        co_await std::move(request);
+    } catch (...) {
+        // The row stays read and the badge lowered until the next load says otherwise.
+    }
+}
+
+QCoro::Task<void> NotificationsScreen::openRecord(int index)
+{
+    QPointer<NotificationsScreen> guard(this);
+    if (index < 0 || index >= int(m_items.size()) || !m_items.at(size_t(index)).is_object())
+        co_return;
+    kjson::Object &record = m_items.at(size_t(index)).as_object();
+    if (kjson::isTrue(kjson::at(record, "archived")))
+        co_return;
+    const QList<qint64> ids = idsOf(record);
+    if (!kjson::isTrue(kjson::at(record, "is_read")) && !ids.isEmpty()) {
+        record["is_read"] = true;
+        replaceRow(index);
+        KHub::instance().bump(-qint64(ids.size()));
+        kDetach(postRead(ids), QStringLiteral("marking a notification read"));
+    }
+    const kjson::Object target = khome::objectAt(record, "target");
+    const QString route = khome::text(target, "route").trimmed();
+    if (route.isEmpty() || route == u"none" || route == u"notification")
+        co_return;
+    const qint64 id = kjson::integer(kjson::at(target, "id"));
+    const QString webUrl = khome::text(record, "web_url");
+    const kjson::Object args = khome::objectAt(target, "args");
+    co_await KNav::instance().openNotice(route, id, webUrl, args);
+    if (!guard)
+        co_return;
+    renderRows();
+}
+
+QCoro::Task<void> NotificationsScreen::markAll()
+{
+    QPointer<NotificationsScreen> guard(this);
+    try {
+        kjson::Object body;
+        body["action"] = "read_all";
+        QCoro::Task<kjson::Object> request =
+            KApi::instance().post(KConfig::notificationsPage(), std::move(body));
+        co_await std::move(request);
+        if (!guard)
+            co_return;
+        co_await KHub::instance().refresh();
+        if (!guard)
+            co_return;
+        QCoro::Task<void> reloading = runLoad(nextTicket(), false);
+        co_await std::move(reloading);
+    } catch (const KApiError &error) {
+        if (guard)
+            KSnackBar::show(this, error.message(), KSnackTone::Failure);
+    } catch (...) {
+        // Nothing is said for other failures; the list stays as it was.
+    }
+}
+
+QCoro::Task<void> NotificationsScreen::refreshTranslations()
+{
+    QPointer<NotificationsScreen> guard(this);
+    const int seq = loadSeq();
+    const KReaderTranslationScope scope = KReaderTranslationScope::current();
+    const auto current = [guard, seq, scope] {
+        return guard && guard->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+    };
+    const KReaderTranslationPages::Apply apply =
+        [this](const QList<std::pair<QString, kjson::Object>> &updates) {
+            updateReaderTranslationFields(m_items, updates, kTranslatedFields);
+            renderRows();
+        };
+    const KReaderTranslationPages::Fetch fetch = [this](int page) { return fetchRows(page); };
+    try {
+        QCoro::Task<void> refreshing = m_pages.refresh(apply, fetch, current, kWatchField);
+        co_await std::move(refreshing);
+    } catch (...) {
+        // A failed fetch leaves the rows as they are; the next event tries again.
+    }
+    if (current())
+        m_translations->watch(m_pages.isWaiting());
+}
+
+// ---- views
+
+void NotificationsScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    placeFilters();
+}
+
+void NotificationsScreen::placeFilters()
+{
+    const QWidget *top = window();
+    const int mode = (top ? top->width() : width()) >= khome::kDeskFrom ? 1 : 0;
+    if (mode == m_filterMode)
+        return;
+    m_filterMode = mode;
+    for (QWidget *w : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_typeMenu),
+                       static_cast<QWidget *>(m_sortMenu)})
+        m_filterGrid->removeWidget(w);
+    for (int c = 0; c < 3; ++c)
+        m_filterGrid->setColumnStretch(c, 0);
+    if (mode == 1) {
+        m_filterGrid->addWidget(m_search, 0, 0);
+        m_filterGrid->addWidget(m_typeMenu, 0, 1);
+        m_filterGrid->addWidget(m_sortMenu, 0, 2);
+        m_filterGrid->setColumnStretch(0, 4);
+        m_filterGrid->setColumnStretch(1, 3);
+        m_filterGrid->setColumnStretch(2, 2);
+    } else {
+        m_filterGrid->addWidget(m_search, 0, 0, 1, 2);
+        m_filterGrid->addWidget(m_typeMenu, 1, 0);
+        m_filterGrid->addWidget(m_sortMenu, 1, 1);
+        m_filterGrid->setColumnStretch(0, 3);
+        m_filterGrid->setColumnStretch(1, 2);
+    }
+}
+
+void NotificationsScreen::updateClear()
+{
+    static_cast<QPushButton *>(m_clear)->setText(label("clear"));
+    m_clear->setVisible(!m_type.isEmpty() || m_sort != u"desc" || !searchText().isEmpty());
+}
+
+void NotificationsScreen::render()
+{
+    if (m_errorPane) {
+        m_body->removeWidget(m_errorPane);
+        m_errorPane->deleteLater();
+    }
+    const QString title = m_page ? khome::text(*m_page, "title") : QString();
+    m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("notif_title")) : title);
+    if (m_loading) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    if (m_error) {
+        auto *pane = new KErrorPane(m_error, [this] { reload(); });
+        pane->setObjectName(QStringLiteral("notif_error"));
+        m_errorPane = pane;
+        m_body->addWidget(pane);
+        m_body->setCurrentWidget(pane);
+        return;
+    }
+    BriselWorkHabits::instance().ready(HabitPage::notifications);
+    m_body->setCurrentWidget(m_scroll);
+    renderHead();
+    renderRows();
+    renderMore();
+}
+
+void NotificationsScreen::renderHead()
+{
+    const kjson::Object page = m_page.value_or(kjson::Object());
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("notifications"), QColor(0x03, 0x69, 0xA1));
+    params.title = khome::text(page, "title");
+    params.subtitle = khome::text(page, "subtitle");
+    params.accent = QColor(0x03, 0x69, 0xA1);
+    params.softIcon = true;
+    const qint64 unread = kjson::integer(kjson::at(page, "unread"));
+    if (unread > 0) {
+        QPointer<NotificationsScreen> self(this);
+        params.actions.append(KHeroAction{S::t(QStringLiteral("notif_mark_all")),
+                                          KIcons::named(QStringLiteral("done_all")),
+                                          [self] {
+                                              if (self)
+                                                  kDetach(self->markAll(),
+                                                          QStringLiteral("marking all read"));
+                                          },
+                                          KActionKind::Outline, int(std::min<qint64>(unread, 1 << 30))});
+    }
+    if (m_hero)
+        m_hero->deleteLater();
+    m_hero = new KPageHero(std::move(params));
+    m_hero->setObjectName(QStringLiteral("notif_hero"));
+    m_heroSlot->addWidget(m_hero);
+
+    QList<KTab> tabs;
+    for (const kjson::Object &tab : khome::objectsAt(page, "tabs"))
+        tabs.append(KTab{khome::text(tab, "key"), khome::text(tab, "label"), QIcon(), std::nullopt});
+    m_tabs->setTabs(tabs);
+    m_tabs->setSelected(m_tab);
+    m_tabs->setVisible(!tabs.isEmpty());
+
+    m_filling = true;
+    m_search->setPlaceholderText(label("search"));
+    m_typeMenu->clear();
+    int typeIndex = -1;
+    for (const kjson::Object &type : khome::objectsAt(page, "types")) {
+        const QString value = khome::text(type, "value");
+        m_typeMenu->addItem(KIcons::named(QStringLiteral("sell")), khome::text(type, "label"), value);
+        if (value == m_type)
+            typeIndex = m_typeMenu->count() - 1;
+    }
+    if (typeIndex < 0)
+        typeIndex = m_typeMenu->findData(QString());
+    m_typeMenu->setCurrentIndex(typeIndex);
+    m_sortMenu->clear();
+    for (const kjson::Object &sort : khome::objectsAt(page, "sorts"))
+        m_sortMenu->addItem(khome::text(sort, "label"), khome::text(sort, "value"));
+    m_sortMenu->setCurrentIndex(m_sortMenu->findData(m_sort));
+    m_filling = false;
+    updateClear();
+    m_emptyText->setText(label("empty"));
+}
+
+void NotificationsScreen::renderRows()
+{
+    // A fresh container: the rows of the former one go later, outside their own handlers.
+    auto *host = new QWidget;
+    m_rowsColumn = khome::column(host, 8);
+    QLayout *outer = m_rowsHost->parentWidget()->layout();
+    delete outer->replaceWidget(m_rowsHost, host);
+    m_rowsHost->hide();
+    m_rowsHost->deleteLater();
+    m_rowsHost = host;
+    m_rowViews.clear();
+    appendRows(0);
+}
+
+void NotificationsScreen::appendRows(qsizetype from)
+{
+    for (qsizetype i = from; i < qsizetype(m_items.size()); ++i) {
+        QWidget *view = row(i);
+        m_rowsColumn->addWidget(view);
+        m_rowViews.append(view);
+    }
+    m_empty->setVisible(m_items.empty());
+}
+
+void NotificationsScreen::replaceRow(qsizetype index)
+{
+    if (index < 0 || index >= m_rowViews.size() || !m_rowViews.at(index))
+        return;
+    QWidget *old = m_rowViews.at(index);
+    QWidget *view = row(index);
+    delete m_rowsColumn->replaceWidget(old, view);
+    old->hide();
+    old->deleteLater();
+    m_rowViews[index] = view;
+}
+
+void NotificationsScreen::renderMore()
+{
+    const bool hasMore = m_page && kjson::isTrue(kjson::at(*m_page, "has_more"));
+    m_moreRow->setVisible(hasMore);
+    m_moreButton->setVisible(!m_loadingMore);
+    m_moreButton->setEnabled(!m_loadingMore);
+    m_moreSpinner->setVisible(m_loadingMore);
+}
+
+QWidget *NotificationsScreen::row(qsizetype index)
+{
+    const kjson::Object record = m_items.at(size_t(index)).is_object()
+                                     ? m_items.at(size_t(index)).as_object()
+                                     : kjson::Object();
+    const bool read = kjson::isTrue(kjson::at(record, "is_read"));
+    const bool archived = kjson::isTrue(kjson::at(record, "archived"));
+    QPointer<NotificationsScreen> self(this);
+    auto *view = new NotificationRow(read, archived, [self, index] {
+        if (self)
+            kDetach(self->openRecord(int(index)), QStringLiteral("opening a notification"));
+    });
+    view->setObjectName(QStringLiteral("notif_row_") + readerRecordId(record));
+    QHBoxLayout *layout = khome::row(view, 10);
+    layout->setContentsMargins(12, 12, 12, 12);
+
+    const auto [toneBg, toneFg] = khome::notificationTone(khome::text(record, "tone"));
+    QColor tileBg = toneBg;
+    QColor tileFg = toneFg;
+    if (read) {
+        tileBg.setAlphaF(0.7);
+        tileFg.setAlphaF(0.7);
+    }
+    const QString iconName = khome::text(record, "icon");
+    const QIcon glyph = KIcons::has(iconName) ? KIcons::of(iconName, tileFg)
+                                              : KIcons::named(QStringLiteral("notifications"), tileFg);
+    layout->addWidget(new KHomeIconBox(glyph, 34, tileBg, tileFg, 9, 17), 0, Qt::AlignTop);
+
+    auto *middle = new QWidget;
+    QVBoxLayout *lines = khome::column(middle, 6);
+    const QColor titleColor = read ? QColor(0x94, 0xA3, 0xB8) : QColor(0x0F, 0x17, 0x2A);
+    const QColor bodyColor = read ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);
+    const qint64 grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
+    auto *texts = new KReaderTranslationRow(
+        record, kTranslatedFields, [record, titleColor, bodyColor, grouped](bool original) {
+            auto *box = new QWidget;
+            QVBoxLayout *boxLines = khome::column(box, 3);
+            auto *titleRow = new QWidget;
+            QHBoxLayout *titleLayout = khome::row(titleRow, 6);
+            auto *title = new KHomeText(readerText(record, QStringLiteral("title"), original), 14,
+                                        QFont::Bold, titleColor, 3);
+            title->setObjectName(QStringLiteral("notif_title"));
+            titleLayout->addWidget(title, 1);
+            if (grouped > 1) {
+                QWidget *count = khome::pill(QStringLiteral("x%1").arg(grouped),
+                                             QColor(0x47, 0x55, 0x69), QColor(0xE2, 0xE8, 0xF0));
+                count->setObjectName(QStringLiteral("notif_grouped"));
+                titleLayout->addWidget(count, 0, Qt::AlignTop);
+            }
+            boxLines->addWidget(titleRow);
+            const QString body = readerText(record, QStringLiteral("body"), original).trimmed();
+            if (!body.isEmpty()) {
+                auto *bodyText = new KHomeText(body, 12.5, QFont::Normal, bodyColor, 4);
+                bodyText->setObjectName(QStringLiteral("notif_body"));
+                boxLines->addWidget(bodyText);
+            }
+            return box;
+        });
+    lines->addWidget(texts);
+
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    const QColor chipBg = read ? QColor(0xE2, 0xE8, 0xF0) : QColor(0xF1, 0xF5, 0xF9);
+    const QColor chipFg = read ? QColor(0x64, 0x74, 0x8B) : QColor(0x47, 0x55, 0x69);
+    flow->addWidget(notifChip(khome::text(record, "created_at"), QStringLiteral("schedule"), chipBg,
+                              chipFg));
+    if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
+        const QString name = khome::text(*actor, "name");
+        auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
+                                         name.isEmpty() ? QStringLiteral("?") : name, 20,
+                                         QColor(0x31, 0x2E, 0x81), QColor(0xC7, 0xD2, 0xFE));
+        QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
+                                  QString(), QColor(0xEE, 0xF2, 0xFF), QColor(0x37, 0x30, 0xA3),
+                                  avatar);
+        chip->setObjectName(QStringLiteral("notif_actor"));
+        flow->addWidget(chip);
+    }
+    const QString readAt = khome::text(record, "read_at");
+    if (read && !readAt.isEmpty())
+        flow->addWidget(notifChip(label("read_at") + QLatin1Char(' ') + readAt,
+                                  QStringLiteral("done_all"), QColor(0xDC, 0xFC, 0xE7),
+                                  QColor(0x15, 0x80, 0x3D)));
+    const QString typeLabel = khome::text(record, "type_label");
+    if (!typeLabel.isEmpty()) {
+        auto *typeChip = new KTapArea(notifChip(typeLabel, QStringLiteral("sell"), chipBg, chipFg));
+        typeChip->setObjectName(QStringLiteral("notif_type_chip"));
+        const QString type = khome::text(record, "type");
+        connect(typeChip, &QAbstractButton::clicked, this, [self, type] {
+            if (self)
+                self->setType(type);
+        });
+        flow->addWidget(typeChip);
+    }
+    if (!read)
+        flow->addWidget(notifChip(label("unread"), QString(), QColor(0xDB, 0xEA, 0xFE),
+                                  QColor(0x1D, 0x4E, 0xD8)));
+    if (archived)
+        flow->addWidget(notifChip(label("archived"), QStringLiteral("inventory_2"), chipBg, chipFg));
+    lines->addWidget(chips);
+    layout->addWidget(middle, 1);
+
+    if (!archived) {
+        const bool web = khome::text(khome::objectAt(record, "target"), "route") == u"web";
+        layout->addWidget(khome::icon(web ? QStringLiteral("open_in_new")
+                                          : QStringLiteral("chevron_right"),
+                                      18, QColor(0x94, 0xA3, 0xB8)),
+                          0, Qt::AlignVCenter);
+    }
+    return view;
+}

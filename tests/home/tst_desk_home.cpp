@@ -1,0 +1,218 @@
+#include "home_test_env.h"
+
+#include "screens/home/desk_home.h"
+#include "screens/home/home_model.h"
+
+#include <QLayout>
+#include <QTest>
+
+namespace {
+
+kjson::Object dashboard()
+{
+    return khome::deskData(kFixtureJson(QStringLiteral("home/dashboard.json")).as_object());
+}
+
+struct Opened {
+    QString route;
+    qint64 id;
+    QString webUrl;
+};
+
+} // namespace
+
+class TstDeskHome : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<HomeTestEnv> m_env;
+    QList<Opened> m_opened;
+
+    KDeskHome *make(kjson::Object data, int width = 1200)
+    {
+        m_opened.clear();
+        auto *home = new KDeskHome(
+            std::move(data),
+            [this](const QString &route, qint64 id, const QString &url) {
+                m_opened.append({route, id, url});
+            },
+            {}, {});
+        home->resize(width, 900);
+        m_env->push(home);
+        QTest::qWait(0);
+        return home;
+    }
+    static QWidget *named(QWidget *root, const QString &name)
+    {
+        return root->findChild<QWidget *>(name);
+    }
+
+private slots:
+    void init() { m_env = std::make_unique<HomeTestEnv>(QSize(1200, 900)); }
+    void cleanup() { m_env.reset(); }
+
+    void greetingJoinsTheNameByLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("en") << "en" << "Ana" << "Good morning, Ana";
+        QTest::newRow("jp") << "jp" << "Ana" << "Good morning、Ana";
+        QTest::newRow("no name") << "jp" << "" << "Good morning";
+    }
+    void greetingJoinsTheNameByLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, name);
+        QFETCH(QString, greeting);
+        kAwait(KSession::instance().setLang(lang));
+        kjson::Object data = dashboard();
+        data["hero"].as_object()["name"] = kjson::jstr(name);
+        KDeskHome *home = make(data);
+        QCOMPARE(kHomeTexts(named(home, "desk_home_greeting")), QStringList{greeting});
+        // An empty date leaves the role alone on its line.
+        data["hero"].as_object()["role"] = "Lead";
+        QCOMPARE(khome::deskHeroLine(data["hero"].as_object()), QStringLiteral("Lead"));
+        QCOMPARE(khome::heroLine(data["hero"].as_object()), QStringLiteral("Lead / Plant 1"));
+    }
+
+    void noticesShowFiveAndWebOpensTheList()
+    {
+        KDeskHome *home = make(dashboard());
+        const QList<QWidget *> rows =
+            named(home, "desk_home_notices")->findChildren<QWidget *>("desk_home_notice");
+        QCOMPARE(rows.size(), 5);
+        kClick(rows.at(0)); // no route
+        kClick(rows.at(2)); // "web"
+        kClick(rows.at(3)); // report 5
+        QCOMPARE(m_opened.size(), 3);
+        QCOMPARE(m_opened.at(0).route, QStringLiteral("notification"));
+        QCOMPARE(m_opened.at(1).route, QStringLiteral("notification"));
+        QCOMPARE(m_opened.at(1).webUrl, QString());
+        QCOMPARE(m_opened.at(2).route, QStringLiteral("report"));
+        QCOMPARE(m_opened.at(2).id, 5);
+    }
+
+    void panelsFollowTheModel()
+    {
+        KDeskHome *home = make(dashboard());
+        // The department panel, then the notices (no company).
+        QWidget *content = home->widget();
+        const int dept = content->layout()->indexOf(named(home, "desk_home_dept"));
+        const int notices = content->layout()->indexOf(named(home, "desk_home_notices"));
+        QVERIFY(dept > 0 && notices == dept + 1);
+        QVERIFY(!named(home, "desk_home_company"));
+        QVERIFY(named(home, "desk_home_my_reports"));
+
+        // Urgent box: five rows and "+1" (the fixture's approval row went with deskData).
+        QWidget *urgent = named(home, "desk_home_urgent");
+        QCOMPARE(urgent->findChildren<QWidget *>("desk_home_row").size(), 5);
+        kClick(named(urgent, "desk_home_more"));
+        QCOMPARE(m_opened.last().route, QStringLiteral("tasks"));
+        // A row without route opens "web" with its address; pill wins over count.
+        QWidget *first = urgent->findChildren<QWidget *>("desk_home_row").first();
+        QVERIFY(!named(first, "desk_home_count"));
+        kClick(first);
+        QCOMPARE(m_opened.last().route, QStringLiteral("web"));
+        QCOMPARE(m_opened.last().webUrl,
+                 QStringLiteral("https://acme.brisel.test/modules/tasks/view.php?id=3"));
+        // A count of 0 shows "0".
+        QWidget *second = urgent->findChildren<QWidget *>("desk_home_row").at(1);
+        QCOMPARE(kHomeTexts(named(second, "desk_home_count")), QStringList{"0"});
+
+        // Cards: n 0 without items shows the all-clear text; n as a text shows neither.
+        QWidget *quality = named(home, "desk_home_kpc_quality");
+        QCOMPARE(kHomeTexts(named(quality, "desk_home_all_clear")), QStringList{"All good"});
+        QWidget *stock = named(home, "desk_home_kpc_stock");
+        QVERIFY(!named(stock, "desk_home_all_clear"));
+        QVERIFY(!named(stock, "desk_home_kpc_n"));
+        QVERIFY(!named(stock, "desk_home_trend")); // [0, 0, 0]
+
+        // Trend [0, 5, 10]: 6 %, 50 %, 100 % and the sum 15.
+        QWidget *prod = named(home, "desk_home_kpc_prod");
+        auto *bars = prod->findChild<KDeskTrendBars *>();
+        QVERIFY(bars);
+        QCOMPARE(bars->heights(), (QList<double>{0.06, 0.5, 1.0}));
+        QCOMPARE(kHomeTexts(named(prod, "desk_home_trend_sum")), QStringList{"15"});
+        // Small figures: v 0 takes the grey "zero" tone; txt shows instead of v.
+        QStringList values;
+        for (QWidget *value : prod->findChildren<QWidget *>("desk_home_stat_value"))
+            values << kHomeTexts(value);
+        QCOMPARE(values, (QStringList{"3", "0", "87%"}));
+        // An item without url opens the card's url.
+        kClick(named(prod, "desk_home_kpc_item"));
+        QCOMPARE(m_opened.last().webUrl,
+                 QStringLiteral("https://acme.brisel.test/modules/production/index.php"));
+    }
+
+    void companyReplacesTheNotices()
+    {
+        kjson::Object data = dashboard();
+        data["dept"].as_object()["company"] = kjson::parse(
+            R"({"kicker":"CO","title":"Company","links":[{"key":"calendar","label":"Calendar",
+                "count":0,"url":"cal"},{"key":"wiki","label":"Wiki","url":"wiki"}]})")->as_object();
+        KDeskHome *home = make(data);
+        QVERIFY(named(home, "desk_home_company"));
+        QVERIFY(!named(home, "desk_home_notices"));
+        QWidget *calendar = named(home, "desk_home_company_calendar");
+        QCOMPARE(named(calendar, "desk_home_link_count")->accessibleName(), QStringLiteral("0"));
+        QVERIFY(!named(named(home, "desk_home_company_wiki"), "desk_home_link_count"));
+        kClick(calendar);
+        kClick(named(home, "desk_home_company_wiki"));
+        kClick(named(home, "desk_home_latest_notice"));
+        QCOMPARE(m_opened.size(), 3);
+        QCOMPARE(m_opened.at(0).route, QStringLiteral("calendar"));
+        QCOMPARE(m_opened.at(0).webUrl, QStringLiteral("cal"));
+        QCOMPARE(m_opened.at(1).route, QStringLiteral("web"));
+        QCOMPARE(m_opened.at(2).route, QStringLiteral("notification"));
+    }
+
+    void gridAndTonesFollowTheirTables()
+    {
+        QList<QWidget *> cards;
+        for (int i = 0; i < 3; ++i) {
+            auto *card = new QWidget;
+            card->setMinimumHeight(40);
+            cards << card;
+        }
+        auto *grid = new KDeskDeptGrid(cards);
+        m_env->push(grid);
+        grid->resize(900, grid->heightForWidth(900));
+        QCOMPARE(cards.at(0)->width(), 445);
+        QCOMPARE(cards.at(1)->x(), 455);
+        QCOMPARE(cards.at(2)->y(), cards.at(0)->height() + 10);
+        grid->resize(899, grid->heightForWidth(899));
+        QCOMPARE(cards.at(1)->width(), 899);
+        QCOMPARE(cards.at(1)->x(), 0);
+
+        QCOMPARE(khome::deptTone(QStringLiteral("purple")), QColor(0x25, 0x63, 0xEB));
+        QCOMPARE(khome::deptTone(QStringLiteral("gold")), QColor(0xCA, 0x8A, 0x04));
+        QCOMPARE(khome::kpiTone(QStringLiteral("nope")), QColor(0x1E, 0x5D, 0xC8));
+        QCOMPARE(khome::stateTone(QStringLiteral("odd"), QStringLiteral("warn")).second,
+                 QColor(0xCA, 0x8A, 0x04));
+        QCOMPARE(khome::notificationTone(QString()).first, QColor(0xE2, 0xE8, 0xF0));
+        const khome::Trend low = khome::trend(kjson::parse(R"({"pts":[1,100]})")->as_object());
+        QCOMPARE(low.heights.first(), 0.12);
+    }
+
+    void oddShapesReadAsEmpty()
+    {
+        const kjson::Object page = kjson::parse(R"({"hero":[1],"attention":"x","kpis":{"a":1},
+            "approvals":{"items":[{"title":"A"}],"count":"many"},
+            "notifications":{"items":[{"title":"n","id":"7"}, 3]}})")->as_object();
+        QVERIFY(khome::objectAt(page, "hero").empty());
+        QVERIFY(khome::objectsAt(page, "kpis").isEmpty());
+        QVERIFY(khome::dedupedAttention(page).empty());
+        QCOMPARE(khome::number(khome::objectAt(page, "approvals"), "count", 1), 1);
+        const QList<kjson::Object> items = khome::objectsAt(khome::objectAt(page, "notifications"), "items");
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(khome::deskNoticeTarget(items.first()).id, 0);
+        // An empty model still builds: hero, needs and notices, no department panel.
+        KDeskHome *home = make(kjson::Object());
+        QVERIFY(named(home, "desk_home_hero") && named(home, "desk_home_needs") &&
+                named(home, "desk_home_notices"));
+        QVERIFY(!named(home, "desk_home_dept"));
+    }
+};
+
+QTEST_MAIN(TstDeskHome)
+#include "tst_desk_home.moc"

@@ -1,0 +1,234 @@
+#include "home_test_env.h"
+
+#include "core/snapshot.h"
+#include "screens/home/desk_home.h"
+#include "screens/home/home_screen.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/snack_bar.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace {
+
+kjson::Object dashboard()
+{
+    return kFixtureJson(QStringLiteral("home/dashboard.json")).as_object();
+}
+
+QByteArray json(const kjson::Object &page)
+{
+    return kjson::serialize(page);
+}
+
+} // namespace
+
+class TstHomeScreen : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<HomeTestEnv> m_env;
+    /// What the dashboard answers now.
+    std::function<KScript()> m_answer;
+    QList<int> m_screenTabs;
+
+    void start(QSize size = QSize(420, 860), const char *lang = "en")
+    {
+        m_env = std::make_unique<HomeTestEnv>(size, lang);
+        m_answer = [] { return KScript::json(200, json(dashboard())); };
+        m_env->server->on("GET", HomeTestEnv::kDashboard,
+                          [this](const KLocalHttpRequest &) { return m_answer(); });
+    }
+    HomeScreen *open()
+    {
+        m_screenTabs.clear();
+        return m_env->push(new HomeScreen([this](int tab) { m_screenTabs.append(tab); }));
+    }
+    [[nodiscard]] qsizetype dashboardGets() const
+    {
+        return m_env->requests(HomeTestEnv::kDashboard).size();
+    }
+    static QWidget *named(QWidget *root, const char *name)
+    {
+        return root->findChild<QWidget *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void cleanup() { m_env.reset(); }
+
+    void failedFirstLoadShowsThePaneAndRetries()
+    {
+        start();
+        m_answer = [] { return KScript::dropped().withDelay(300); };
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return dashboardGets() == 1; }));
+        QCOMPARE(m_env->requests(HomeTestEnv::kDashboard).first().queryValue("with"),
+                 QStringLiteral("dept"));
+        QVERIFY(screen->showsLoading());
+        QVERIFY(named(screen, "home_loading")->isVisible());
+        QVERIFY(kWaitFor([&] { return screen->showsError(); }));
+        auto *pane = screen->findChild<KErrorPane *>();
+        QVERIFY(pane && pane->isVisible());
+        QCOMPARE(pane->kind(), KErrorPane::Kind::Offline);
+        QVERIFY(kHomeTexts(pane).isEmpty()); // the pane's own labels
+        QStringList words;
+        for (const QLabel *label : pane->findChildren<QLabel *>())
+            words << label->text();
+        QVERIFY2(words.contains(QStringLiteral("No connection.")), qPrintable(words.join('|')));
+        auto *retry = pane->findChild<QAbstractButton *>();
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), QStringLiteral("Try again"));
+        m_answer = [] { return KScript::json(200, json(dashboard())); };
+        kClick(retry);
+        QVERIFY(kWaitFor([&] { return dashboardGets() == 2; }));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->showsError(); }));
+        QVERIFY(named(screen, "home_hero")->isVisible());
+    }
+
+    void snapshotShowsWithoutBannerAndFailuresStaySilent()
+    {
+        start();
+        kAwait(KSnapshot::write(QStringLiteral("dashboard"), dashboard()));
+        m_answer = [] { return KScript::dropped(); };
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(kWaitFor([&] { return dashboardGets() == 1; }));
+        KAnswerCounter answers(HomeTestEnv::kDashboard);
+        kWaitFor([&] { return !screen->isLoading(); });
+        kDrainEvents();
+        QVERIFY(!screen->showsError());
+        QVERIFY(!screen->page()->contains("clock_banner"));
+        QVERIFY(!named(screen, "home_clock_banner"));
+        QVERIFY(named(screen, "home_hero"));
+        QVERIFY(!KSnackBar::current(screen));
+
+        m_answer = [] { return KScript::json(200, json(dashboard())); };
+        screen->reloadOnTabFocus();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_clock_banner") != nullptr; }));
+        QVERIFY(!screen->showsLoading());
+    }
+
+    void urgentColumnLeavesApprovalsOutAndCapsAtFive()
+    {
+        start();
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_urgent") != nullptr; }));
+        QWidget *urgent = named(screen, "home_urgent");
+        QStringList rows;
+        for (QWidget *row : urgent->findChildren<QWidget *>(QStringLiteral("home_row")))
+            rows << row->accessibleName();
+        QCOMPARE(rows, (QStringList{"Review drawing", "Safety report", "Low stock", "Overtime",
+                                    "Contract"}));
+        auto *more = named(urgent, "home_column_more");
+        QVERIFY(more);
+        QCOMPARE(kHomeTexts(more), QStringList{QStringLiteral("+1")});
+        // 6 urgent (the approval left out) and 2 normal.
+        QCOMPARE(named(screen, "home_attention_count")->accessibleName(), QStringLiteral("8"));
+        QCOMPARE(named(urgent, "home_column_count")->accessibleName(), QStringLiteral("6"));
+        kClick(more);
+        QCOMPARE(m_screenTabs, QList<int>{2});
+
+        // Exactly five rows: no link; no approval items: the approval row stays.
+        kjson::Object page = dashboard();
+        kjson::Array &list = page["attention"].as_object()["urgent"].as_array();
+        list.erase(list.begin() + 5, list.end());
+        page["approvals"].as_object()["items"] = kjson::Array();
+        m_answer = [page] { return KScript::json(200, json(page)); };
+        screen->reloadOnTabFocus();
+        QVERIFY(kWaitFor([&] {
+            QWidget *column = named(screen, "home_urgent");
+            return column && column->findChildren<QWidget *>("home_row").size() == 5 &&
+                   column->findChildren<QWidget *>("home_row").first()->accessibleName() ==
+                       u"Approve leave";
+        }));
+        QVERIFY(!named(named(screen, "home_urgent"), "home_column_more"));
+        QVERIFY(!named(screen, "home_approvals"));
+    }
+
+    void noticesOpenTheirTargetsAndReloadAfterwards()
+    {
+        start();
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_notifications") != nullptr; }));
+        const auto notice = [&](const QString &title) -> QWidget * {
+            for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("home_notice")))
+                if (row->accessibleName() == title)
+                    return row;
+            return nullptr;
+        };
+        for (const QString &title : {QStringLiteral("No route"), QStringLiteral("Web unmapped")}) {
+            m_env->made.clear();
+            kClick(notice(title));
+            QVERIFY2(kWaitFor([&] { return m_env->madeClasses().contains("NotificationsScreen"); }),
+                     qPrintable(title));
+            QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
+            m_env->navigator->back();
+            QVERIFY(kWaitFor([&] { return m_env->top() == screen; }));
+        }
+        const qsizetype hubBefore = m_env->requests(HomeTestEnv::kModules).size();
+        const qsizetype pageBefore = dashboardGets();
+        m_env->made.clear();
+        kClick(notice(QStringLiteral("Web task")));
+        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("TaskDetailScreen"); }));
+        QCOMPARE(kjson::integer(kjson::at(m_env->made.last().values, "id")), 3);
+        QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
+        kDrainEvents();
+        QCOMPARE(dashboardGets(), pageBefore);
+        m_env->navigator->back();
+        QVERIFY(kWaitFor([&] {
+            return m_env->requests(HomeTestEnv::kModules).size() > hubBefore &&
+                   dashboardGets() > pageBefore;
+        }));
+    }
+
+    void ctrlOpensInANewTabWithoutReload()
+    {
+        start();
+        QList<std::pair<QString, KOpenParams>> opened;
+        QObject owner;
+        KNav::instance().setOpenInNewTab(&owner, [&](const QString &route, const KOpenParams &p) {
+            opened.append({route, p});
+        });
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_kpi_tasks") != nullptr; }));
+        const qsizetype before = dashboardGets();
+        kClick(named(screen, "home_kpi_tasks"), Qt::ControlModifier);
+        QVERIFY(kWaitFor([&] { return opened.size() == 1; }));
+        QCOMPARE(opened.first().first, QStringLiteral("tasks_board"));
+        kDrainEvents();
+        QCOMPARE(dashboardGets(), before);
+        QVERIFY(m_env->top() == screen);
+        // Without the key the same tile opens here (an unknown route: the notifications list).
+        kClick(named(screen, "home_kpi_tasks"));
+        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("NotificationsScreen"); }));
+        QCOMPARE(opened.size(), 1);
+        // A tile without a route does not react.
+        QVERIFY(!static_cast<KTappable *>(named(screen, "home_kpi_late"))->isTappable());
+        KNav::instance().releaseOpenInNewTab(&owner);
+    }
+
+    void layoutFollowsTheWindowWidth()
+    {
+        for (const int width : {999, 1000}) {
+            start(QSize(width, 800));
+            HomeScreen *screen = open();
+            QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+            QCOMPARE(screen->showsDesk(), width >= 1000);
+            QCOMPARE(named(screen, "desk_home") != nullptr, width >= 1000);
+            QCOMPARE(named(screen, "home_list") != nullptr, width < 1000);
+            if (width >= 1000) {
+                // The desktop urgent box holds the same rows and "+1".
+                QWidget *box = named(screen, "desk_home_urgent");
+                QCOMPARE(box->findChildren<QWidget *>("desk_home_row").size(), 5);
+                QCOMPARE(kHomeTexts(named(box, "desk_home_more")), QStringList{"+1"});
+                QVERIFY(named(screen, "home_clock_banner"));
+                QVERIFY(named(screen, "home_approvals"));
+            }
+            m_env.reset();
+        }
+    }
+};
+
+QTEST_MAIN(TstHomeScreen)
+#include "tst_home_screen.moc"

@@ -1,0 +1,310 @@
+#include "home_test_env.h"
+
+#include "manual_clock.h"
+#include "screens/home/notifications_screen.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/views/reader_translation_toggle.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+const QString kPath = HomeTestEnv::kNotifications;
+
+kjson::Object record(int id, kjson::Object extra = {})
+{
+    kjson::Object r;
+    r["id"] = id;
+    r["ids"] = kjson::Array{id * 10 + 1, id * 10 + 2};
+    r["is_read"] = false;
+    r["tone"] = "blue";
+    r["title"] = kjson::jstr(QStringLiteral("Row %1").arg(id));
+    r["target"] = kjson::Object{{"route", "report"}, {"id", id}};
+    for (const auto &member : extra)
+        r[member.key()] = member.value();
+    return r;
+}
+
+/// A page answer: rows `first`… (`count` of them), `has_more`, 4 unread.
+QByteArray pageOf(int first, int count, bool hasMore, kjson::Array extraRows = {})
+{
+    kjson::Object answer;
+    answer["title"] = "Alerts";
+    answer["unread"] = 4;
+    answer["tabs"] = kjson::Array{kjson::Object{{"key", "all"}, {"label", "All"}},
+                                  kjson::Object{{"key", "unread"}, {"label", "Unread"}}};
+    answer["types"] = kjson::Array{kjson::Object{{"value", ""}, {"label", "Any"}},
+                                   kjson::Object{{"value", "task"}, {"label", "Tasks"}}};
+    answer["sorts"] = kjson::Array{kjson::Object{{"value", "desc"}, {"label", "Newest"}}};
+    answer["labels"] = kjson::Object{{"clear", "Clear"}, {"empty", "Nothing"}};
+    kjson::Array items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(record(first + i));
+    for (const kjson::Value &row : extraRows)
+        items.push_back(row);
+    answer["items"] = std::move(items);
+    answer["has_more"] = hasMore;
+    return kjson::serialize(answer);
+}
+
+QByteArray query(const KLocalHttpRequest &r)
+{
+    const qsizetype cut = r.rawQuery.indexOf("&ui_lang=");
+    return cut < 0 ? r.rawQuery : r.rawQuery.left(cut);
+}
+
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+} // namespace
+
+class TstNotifications : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<HomeTestEnv> m_env;
+    std::function<KScript(const KLocalHttpRequest &)> m_page;
+    std::function<KScript(const KLocalHttpRequest &)> m_post;
+
+    NotificationsScreen *open(QSize size = QSize(420, 860))
+    {
+        m_env = std::make_unique<HomeTestEnv>(size);
+        m_page = [](const KLocalHttpRequest &r) {
+            const int page = r.queryValue("page").toInt();
+            return KScript::json(200, page == 1 ? pageOf(1, 3, true) : pageOf(page * 10, 2, false));
+        };
+        m_post = [](const KLocalHttpRequest &) { return KScript::json(200, "{}"); };
+        m_env->server->on("GET", kPath, [this](const KLocalHttpRequest &r) { return m_page(r); });
+        m_env->server->on("POST", kPath, [this](const KLocalHttpRequest &r) { return m_post(r); });
+        auto *screen = m_env->push(new NotificationsScreen);
+        kWaitFor([screen] { return screen->page().has_value(); });
+        return screen;
+    }
+    [[nodiscard]] QList<KLocalHttpRequest> gets() const
+    {
+        QList<KLocalHttpRequest> out;
+        for (const KLocalHttpRequest &r : m_env->requests(kPath))
+            if (r.method == "GET")
+                out << r;
+        return out;
+    }
+    [[nodiscard]] QList<KLocalHttpRequest> posts() const
+    {
+        QList<KLocalHttpRequest> out;
+        for (const KLocalHttpRequest &r : m_env->requests(kPath))
+            if (r.method == "POST")
+                out << r;
+        return out;
+    }
+    static QWidget *named(QWidget *root, const QString &name)
+    {
+        return root->findChild<QWidget *>(name);
+    }
+
+private slots:
+    void cleanup() { m_env.reset(); }
+
+    void firstPageThenMore()
+    {
+        NotificationsScreen *screen = open();
+        QVERIFY(screen->page().has_value());
+        QCOMPARE(query(gets().first()), QByteArray("tab=all&page=1&translation_watch=1"));
+        QCOMPARE(screen->items().size(), size_t(3));
+        QVERIFY(named(screen, "notif_row_1"));
+        QVERIFY(named(screen, "notif_more")->isVisible());
+        kClick(named(screen, "notif_more"));
+        QVERIFY(kWaitFor([&] { return screen->loadedPage() == 2; }));
+        QCOMPARE(query(gets().last()), QByteArray("tab=all&page=2&translation_watch=1"));
+        QCOMPARE(screen->items().size(), size_t(5));
+        QVERIFY(named(screen, "notif_row_1") && named(screen, "notif_row_21"));
+        QVERIFY(!named(screen, "notif_more")->isVisible());
+    }
+
+    void aTabChangeDropsTheHeldPage()
+    {
+        NotificationsScreen *screen = open();
+        m_page = [](const KLocalHttpRequest &r) {
+            const int page = r.queryValue("page").toInt();
+            if (page == 2)
+                return KScript::json(200, pageOf(20, 2, false)).withDelay(600);
+            return KScript::json(200, pageOf(30, 1, false));
+        };
+        screen->loadMore();
+        QVERIFY(kWaitFor([&] { return gets().size() == 2; }));
+        screen->selectTab(QStringLiteral("unread"));
+        QVERIFY(kWaitFor([&] { return gets().size() == 3; }));
+        QCOMPARE(query(gets().last()), QByteArray("tab=unread&page=1&translation_watch=1"));
+        KAnswerCounter answers(kPath);
+        QVERIFY(kWaitFor([&] { return answers.count() == 2; }));
+        kDrainEvents();
+        QCOMPARE(screen->items().size(), size_t(1));
+        QCOMPARE(screen->loadedPage(), 1);
+        QVERIFY(!screen->loadingMore());
+    }
+
+    void searchWaitsForTheLastKey()
+    {
+        NotificationsScreen *screen = open();
+        KManualClock clock; // timers made from now on run on it
+        // The screen's delay timer exists already: make a fresh screen on the clock.
+        auto *late = m_env->push(new NotificationsScreen);
+        QVERIFY(kWaitFor([&] { return late->page().has_value(); }));
+        Q_UNUSED(screen);
+        const qsizetype before = gets().size();
+        auto *field = late->findChild<KSearchField *>();
+        typeText(field, QStringLiteral("a+b&"));
+        clock.advance(std::chrono::milliseconds(499));
+        kDrainEvents();
+        QCOMPARE(gets().size(), before);
+        QVERIFY(named(late, "notif_clear")->isVisible());
+        clock.advance(std::chrono::milliseconds(1));
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 1; }));
+        QCOMPARE(gets().last().queryValue("q"), QStringLiteral("a+b&"));
+        QVERIFY(query(gets().last()).contains("&q=a%2Bb%26&page=1"));
+
+        field->selectAll();
+        typeText(field, QStringLiteral("   "));
+        clock.advance(std::chrono::milliseconds(500));
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 2; }));
+        QCOMPARE(query(gets().last()), QByteArray("tab=all&page=1&translation_watch=1"));
+        QVERIFY(!named(late, "notif_clear")->isVisible());
+    }
+
+    void openingMarksReadAtOnce()
+    {
+        NotificationsScreen *screen = open();
+        kAwait(KHub::instance().refresh());
+        QCOMPARE(KHub::instance().badge("notifications"), 5);
+        m_post = [](const KLocalHttpRequest &) { return KScript::json(200, "{}").withDelay(3000); };
+        kClick(named(screen, "notif_row_1"));
+        // At once: the badge, the row and the post, while the answer is held.
+        QCOMPARE(KHub::instance().badge("notifications"), 3);
+        QVERIFY(kjson::isTrue(kjson::at(screen->items().at(0), "is_read")));
+        QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
+        QCOMPARE(kjson::parse(posts().first().body)->as_object(),
+                 kjson::parse(R"({"action":"read","ids":[11,12]})")->as_object());
+        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("showReportPanel") ||
+                                      m_env->madeClasses().contains("ReportScreen") ||
+                                      m_env->top() != screen; }));
+    }
+
+    void readRowsPostNothingAndArchivedDoNothing()
+    {
+        NotificationsScreen *screen = open();
+        m_page = [](const KLocalHttpRequest &) {
+            kjson::Array extra{record(7, {{"is_read", true}}), record(8, {{"ids", kjson::Array()}}),
+                               record(9, {{"archived", true}})};
+            return KScript::json(200, pageOf(1, 0, false, extra));
+        };
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_9") != nullptr; }));
+        const qint64 badge = KHub::instance().badge("notifications");
+        const int openedBefore = int(m_env->made.size());
+        kClick(named(screen, "notif_row_9"));
+        kDrainEvents();
+        QCOMPARE(int(m_env->made.size()), openedBefore);
+        for (const char *row : {"notif_row_7", "notif_row_8"}) {
+            if (m_env->top() != screen) {
+                m_env->navigator->back();
+                QVERIFY(kWaitFor([&] { return m_env->top() == screen; }));
+            }
+            const int made = int(m_env->made.size());
+            kClick(named(screen, QString::fromLatin1(row)));
+            QVERIFY2(kWaitFor([&] { return int(m_env->made.size()) > made; }), row);
+        }
+        kDrainEvents();
+        QCOMPARE(posts().size(), 0);
+        QCOMPARE(KHub::instance().badge("notifications"), badge);
+    }
+
+    void markAllThenHubThenPage()
+    {
+        NotificationsScreen *screen = open();
+        QList<QString> order;
+        QObject::connect(m_env->server.get(), &KLoopbackServer::requestArrived, screen,
+                         [&](const KLocalHttpRequest &r) { order << r.method + ' ' + r.path; });
+        auto *hero = screen->findChild<KPageHero *>();
+        auto *markAll = hero->findChild<KActionButton *>();
+        QVERIFY(markAll);
+        QCOMPARE(markAll->action().label, QStringLiteral("Mark all as read"));
+        kClick(markAll);
+        QVERIFY(kWaitFor([&] { return order.size() == 3; }));
+        QCOMPARE(order, (QList<QString>{"POST " + kPath, "GET " + HomeTestEnv::kModules, "GET " + kPath}));
+        QCOMPARE(kjson::parse(posts().last().body)->as_object(),
+                 kjson::parse(R"({"action":"read_all"})")->as_object());
+        QCOMPARE(gets().last().queryValue("page"), QStringLiteral("1"));
+
+        order.clear();
+        m_post = [](const KLocalHttpRequest &) { return KScript::json(500, R"({"message":"Falhou"})"); };
+        kClick(screen->findChild<KPageHero *>()->findChild<KActionButton *>());
+        QVERIFY(kWaitFor([&] { return KSnackBar::current(screen) != nullptr; }));
+        QCOMPARE(KSnackBar::current(screen)->text(), QStringLiteral("Falhou"));
+        QCOMPARE(KSnackBar::current(screen)->tone(), KSnackTone::Failure);
+        kDrainEvents();
+        QCOMPARE(order, QList<QString>{"POST " + kPath});
+
+        // No unread: no action.
+        m_page = [](const KLocalHttpRequest &) {
+            QByteArray body = pageOf(1, 1, false);
+            body.replace("\"unread\":4", "\"unread\":0");
+            return KScript::json(200, body);
+        };
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return kjson::integer(kjson::at(*screen->page(), "unread"), 9) == 0; }));
+        QVERIFY(!screen->findChild<KPageHero *>("notif_hero") ||
+                kWaitFor([&] {
+                    const auto heroes = screen->findChildren<KPageHero *>("notif_hero");
+                    return heroes.size() == 1 && !heroes.first()->findChild<KActionButton *>();
+                }));
+    }
+
+    void translationsMergeIntoTheRows()
+    {
+        NotificationsScreen *screen = open();
+        bool translated = false;
+        m_page = [&translated](const KLocalHttpRequest &) {
+            kjson::Object row = record(4);
+            if (translated) {
+                row["title"] = "New uniforms";
+                row["title_original"] = "新しい制服";
+            } else {
+                row["title"] = "新しい制服";
+                row["translation_watch"] = true;
+            }
+            return KScript::json(200, pageOf(1, 0, false, kjson::Array{row}));
+        };
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_4") != nullptr; }));
+        QVERIFY(screen->watchingTranslations());
+        translated = true;
+        const qsizetype before = gets().size();
+        kAwait(screen->refreshTranslations());
+        QCOMPARE(gets().size(), before + 1);
+        QCOMPARE(gets().last().queryValue("page"), QStringLiteral("1"));
+        QVERIFY(!screen->watchingTranslations());
+        kDrainEvents();
+        QWidget *row = named(screen, "notif_row_4");
+        QCOMPARE(kHomeTexts(named(row, "notif_title")), QStringList{"New uniforms"});
+        auto *toggle = row->findChild<KReaderTranslationToggle *>();
+        QVERIFY(toggle);
+        toggle->click();
+        kDrainEvents();
+        QCOMPARE(kHomeTexts(named(named(screen, "notif_row_4"), "notif_title")),
+                 QStringList{"新しい制服"});
+    }
+};
+
+QTEST_MAIN(TstNotifications)
+#include "tst_notifications.moc"
