@@ -163,8 +163,12 @@ private slots:
             QVERIFY2(kWaitFor([&] { return m_env->madeClasses().contains("NotificationsScreen"); }),
                      qPrintable(title));
             QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
+            const qsizetype gets = dashboardGets();
             m_env->navigator->back();
             QVERIFY(kWaitFor([&] { return m_env->top() == screen; }));
+            // The quiet reload that follows the closed screen is done before going on.
+            QVERIFY(kWaitFor([&] { return dashboardGets() > gets; }));
+            kDrainEvents();
         }
         const qsizetype hubBefore = m_env->requests(HomeTestEnv::kModules).size();
         const qsizetype pageBefore = dashboardGets();
