@@ -3,11 +3,13 @@
 #include "manual_clock.h"
 #include "test_support.h"
 
+#include "core/media_cache.h"
 #include "kits/tv_presentation/check_page.h"
 #include "kits/tv_presentation/chrome.h"
 #include "kits/tv_presentation/frame.h"
 #include "kits/tv_presentation/style.h"
 #include "kits/tv_presentation/tv_rail.h"
+#include "ui/theme/motion.h"
 
 #include <QDateTime>
 #include <QGraphicsScene>
@@ -47,7 +49,11 @@ class TstTvChrome : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { m_server.mapHosts({"core.brisel.test"}); }
+    void initTestCase()
+    {
+        m_server.mapHosts({"core.brisel.test"});
+        kAwait(KCachedImage::clearDisk()); // photos of an earlier run would answer from disk
+    }
     void init() { m_server.clearRequests(); }
 
     void liveDotPulses()
@@ -222,6 +228,74 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("a b"));
         edit->setReadOnly(true);
         QVERIFY(!vaduEditingText(frame.scene()));
+    }
+
+    void railLooks()
+    {
+        KMotion::setFactor(0);
+        VaduProgress progress;
+        progress.setValue(0.5);
+        TvRail::Config config;
+        config.items = {{"a", "Map", "map", ""}, {"b", "Tasks", "list-checks", ""}};
+        config.selected = 0;
+        config.cursor = 0;
+        config.progress = &progress;
+        config.width = 96;
+        TvRail rail(config, 300);
+        const int left = 5;
+        const int top = 8;
+        const QColor accent(0x1468E8);
+        const auto columnHas = [](const QImage &image, int x, const QColor &colour) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+            }
+            return false;
+        };
+        // Cursor on the selected entry: fill, outline and frame, accent bar, progress bar.
+        const QImage both = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(both.pixelColor(left + 43, top + 2), accent);
+        QCOMPARE(both.pixelColor(left + 75, top + 15), QColor(0xE8F1FF));
+        QCOMPARE(both.pixelColor(left + 1, top + 30), accent);
+        QVERIFY(columnHas(both, left + 10, accent));
+        QVERIFY(columnHas(both, left + 70, QColor(0xDCE8FA)));
+        // No cursor: no frame; the selected look stays.
+        rail.setSelection(0, std::nullopt);
+        const QImage selected = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(selected.pixelColor(left + 43, top + 2), QColor(0xE8F1FF));
+        QCOMPARE(selected.pixelColor(left + 1, top + 30), accent);
+        // The progress bar follows its value without a rebuild.
+        progress.setValue(1.0);
+        const QImage full = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QVERIFY(!columnHas(full, left + 70, QColor(0xDCE8FA)));
+        QVERIFY(columnHas(full, left + 70, accent));
+        // Moving the selection moves the bar and the fill.
+        rail.setSelection(1, std::nullopt);
+        const QImage moved = picture(rail, QSize(100, 300), QPointF(0, 0));
+        QCOMPARE(moved.pixelColor(left + 75, top + 15), QColor(Qt::white));
+        QCOMPARE(moved.pixelColor(left + 1, top + 30), QColor(Qt::white));
+
+        // Taps give the entry's index.
+        int tapped = -1;
+        config.onSelect = [&](int index) { tapped = index; };
+        QGraphicsScene scene;
+        auto *tappable = new TvRail(config, 300);
+        scene.addItem(tappable);
+        QGraphicsView view(&scene);
+        view.resize(120, 320);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QGraphicsItem *second = nullptr;
+        for (QGraphicsItem *item : tappable->childItems()) {
+            if (auto *object = item->toGraphicsObject();
+                object && object->objectName() == u"tv-rail-b")
+                second = item;
+        }
+        QVERIFY(second);
+        const QPoint at = view.mapFromScene(second->mapToScene(second->boundingRect().center()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tapped, 1);
     }
 
     void checkPagePictures_data()

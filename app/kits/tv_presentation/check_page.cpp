@@ -91,11 +91,16 @@ VaduCheckPage::VaduCheckPage(QWidget *parent)
     m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &metrics) {
         build(root, metrics);
     });
+    // Up and down move the cursor over the rail, OK selects the entry under it.
     m_frame->setRemoteKey([this](VaduKey key) {
-        if (key != VaduKey::up && key != VaduKey::down)
+        if (key == VaduKey::up || key == VaduKey::down)
+            m_cursor = std::clamp(m_cursor + (key == VaduKey::down ? 1 : -1), 0, 4);
+        else if (key == VaduKey::ok)
+            m_selected = m_cursor;
+        else
             return false;
-        m_selected = std::clamp(m_selected + (key == VaduKey::down ? 1 : -1), 0, 4);
-        m_frame->rebuild();
+        if (m_rail)
+            m_rail->setSelection(m_selected, m_cursor);
         return true;
     });
 }
@@ -129,18 +134,19 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
          QStringLiteral("SALES")},
     };
     rail.selected = m_selected;
-    rail.cursor = m_selected == 1 ? std::optional<int>(1) : std::optional<int>(3);
+    rail.cursor = m_cursor;
     rail.progress = m_progress;
     rail.width = 92;
     rail.fontSize = 12;
     rail.iconSize = 22;
     rail.compact = m.h <= 800;
     rail.onSelect = [this](int index) {
-        m_selected = index;
-        m_frame->rebuild();
+        m_selected = m_cursor = index;
+        if (m_rail)
+            m_rail->setSelection(m_selected, m_cursor);
     };
-    auto *railItem = new TvRail(rail, m.h - top - m.gap() * 2, root);
-    railItem->setPos(pad, top);
+    m_rail = new TvRail(rail, m.h - top - m.gap() * 2, root);
+    m_rail->setPos(pad, top);
 
     // Avatars.
     const qreal left = pad + rail.width + m.gap() * 3;

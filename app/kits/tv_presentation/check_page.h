@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class VaduFrame;
 class VaduProgress;
+class TvRail;
 
 /// The television kit's check page for QA runs, until the TV views host the kit: a frame with
 /// the header band (clock, live dot), the rail, avatars of every kind, icons of the solid font
@@ -20,5 +22,7 @@ private:
 
     VaduFrame *m_frame;
     VaduProgress *m_progress;
+    QPointer<TvRail> m_rail;
     int m_selected = 1;
+    int m_cursor = 3;
 };

@@ -1,12 +1,15 @@
 #include "kits/tv_presentation/tv_rail.h"
 
 #include "kits/tv_presentation/style.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <numbers>
@@ -467,6 +470,37 @@ private:
     qreal m_width;
 };
 
+/// The look of an entry's surface, which changes over `kDurationMedium`.
+struct SurfaceLook {
+    QColor fill;
+    QColor outline;
+    qreal outlineWidth = 0;
+};
+
+SurfaceLook surfaceFor(bool selected, bool focused)
+{
+    SurfaceLook look;
+    look.fill = selected ? QColor(0xE8F1FF) : focused ? QColor(0xF1F6FE) : QColor(0xE8, 0xF1, 0xFF, 0);
+    if (focused) {
+        look.outline = QColor(kRailAccent);
+        look.outlineWidth = 3;
+    } else if (selected) {
+        look.outline = QColor(0xBFD7FB);
+        look.outlineWidth = 1;
+    } else {
+        look.outline = QColor(0xBF, 0xD7, 0xFB, 0);
+    }
+    return look;
+}
+
+QColor mixColour(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
 /// One entry: surface, icon, label; accent bar and progress when selected, frame when focused.
 class RailEntry final : public QGraphicsObject {
 public:
@@ -474,8 +508,6 @@ public:
         : QGraphicsObject(parent), m_width(width), m_index(index), m_onSelect(config.onSelect)
     {
         const TvRailItem &item = config.items.at(index);
-        m_selected = index == config.selected;
-        m_focused = config.cursor && *config.cursor == index;
         m_compact = config.compact;
         m_label = item.label;
         m_icon = item.icon;
@@ -484,18 +516,45 @@ public:
         setAcceptHoverEvents(true);
         setAcceptedMouseButtons(Qt::LeftButton);
         setCursor(Qt::PointingHandCursor);
-        const qreal size = TvRail::fitWord(m_label, m_selected, config.width, config.fontSize);
-        m_font = railFont(size, m_selected ? 900 : 700);
+        m_animation.setStartValue(0.0);
+        m_animation.setEndValue(1.0);
+        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        setState(config, false);
+    }
+
+    /// Takes the selection and cursor of `config`; the surface moves to its new look over the
+    /// theme's medium duration when `animate`.
+    void setState(const TvRail::Config &config, bool animate)
+    {
+        const bool selected = m_index == config.selected;
+        const bool focused = config.cursor && *config.cursor == m_index;
+        const SurfaceLook now = currentLook();
+        m_selected = selected;
+        m_focused = focused;
+        const int ms = animate ? KMotion::ms(KTheme::kDurationMedium) : 0;
+        m_animation.stop();
+        if (ms > 0 && (now.fill != surfaceFor(selected, focused).fill ||
+                       now.outline != surfaceFor(selected, focused).outline)) {
+            m_from = now;
+            m_animation.setDuration(ms);
+            m_animation.start();
+        }
+        const qreal size = TvRail::fitWord(m_label, selected, config.width, config.fontSize);
+        m_font = railFont(size, selected ? 900 : 700);
         m_labelTop = (m_compact ? 6 : 9) + m_iconSize + (m_compact ? 3 : 5);
-        m_labelHeight = wrappedHeight(m_font, width - 6, m_label, 3);
+        m_labelHeight = wrappedHeight(m_font, m_width - 6, m_label, 3);
         qreal bottom = m_labelTop + m_labelHeight;
-        if (m_selected) {
+        delete m_bar;
+        m_bar = nullptr;
+        if (selected) {
             bottom += m_compact ? 3 : 5;
-            auto *bar = new RailProgressBar(config.progress, width - 6, this);
-            bar->setPos(3, bottom);
+            m_bar = new RailProgressBar(config.progress, m_width - 6, this);
+            m_bar->setPos(3, bottom);
             bottom += 3;
         }
+        prepareGeometryChange();
         m_height = bottom + (m_compact ? 6 : 8);
+        update();
     }
 
     [[nodiscard]] qreal height() const { return m_height; }
@@ -505,17 +564,16 @@ public:
     {
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF box = boundingRect();
-        const QColor fill = m_selected  ? QColor(0xE8F1FF)
-                            : m_focused ? QColor(0xF1F6FE)
-                            : m_hovered ? QColor(0xF1F6FF)
-                                        : QColor(Qt::transparent);
+        const SurfaceLook look = currentLook();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(fill);
+        painter->setBrush(m_hovered && !m_selected && !m_focused ? QColor(0xF1F6FF) : look.fill);
         painter->drawRoundedRect(box, 10, 10);
-        if (m_selected && !m_focused) {
-            painter->setPen(QPen(QColor(0xBFD7FB), 1));
+        if (look.outlineWidth > 0 && look.outline.alpha() > 0) {
+            const qreal inset = look.outlineWidth / 2;
+            painter->setPen(QPen(look.outline, look.outlineWidth));
             painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+            painter->drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 10 - inset,
+                                     10 - inset);
         }
         const QColor ink = m_selected ? QColor(kRailAccent) : QColor(kRailInk);
         const qreal top = m_compact ? 6 : 9;
@@ -540,6 +598,7 @@ public:
             painter->fillPath(bar, QColor(kRailAccent));
         }
         if (m_focused) {
+            // The cursor frame over the whole entry.
             painter->setPen(QPen(QColor(kRailAccent), 3));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 8.5, 8.5);
@@ -568,6 +627,17 @@ protected:
     }
 
 private:
+    [[nodiscard]] SurfaceLook currentLook() const
+    {
+        const SurfaceLook target = surfaceFor(m_selected, m_focused);
+        if (m_animation.state() != QAbstractAnimation::Running)
+            return target;
+        const qreal t = m_animation.currentValue().toReal();
+        return {mixColour(m_from.fill, target.fill, t),
+                mixColour(m_from.outline, target.outline, t),
+                m_from.outlineWidth + (target.outlineWidth - m_from.outlineWidth) * t};
+    }
+
     qreal m_width;
     int m_index;
     std::function<void(int)> m_onSelect;
@@ -582,6 +652,9 @@ private:
     qreal m_labelTop = 0;
     qreal m_labelHeight = 0;
     qreal m_height = 0;
+    RailProgressBar *m_bar = nullptr;
+    SurfaceLook m_from;
+    QVariantAnimation m_animation;
 };
 
 } // namespace
@@ -625,21 +698,42 @@ TvRail::TvRail(Config config, qreal height, QGraphicsItem *parent)
 {
     setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     resize(m_config.width, height);
-    const bool compact = m_config.compact;
     const qreal inner = m_config.width - 10;
     const QList<int> headings = headingsBefore(m_config.items);
-    qreal y = compact ? 4 : 6;
     for (int i = 0; i < m_config.items.size(); ++i) {
-        if (headings.contains(i)) {
-            const bool first = i == 0;
-            y += first ? 0 : (compact ? 3 : 5);
-            auto *heading = new RailHeading(m_config.items[i].group, inner, m_config.fontSize,
-                                            first, compact, this);
+        QGraphicsItem *heading = nullptr;
+        if (headings.contains(i))
+            heading = new RailHeading(m_config.items[i].group, inner, m_config.fontSize, i == 0,
+                                      m_config.compact, this);
+        m_headings.append(heading);
+        m_entries.append(new RailEntry(m_config, i, inner, this));
+    }
+    layoutEntries();
+}
+
+void TvRail::setSelection(int selected, std::optional<int> cursor)
+{
+    if (selected == m_config.selected && cursor == m_config.cursor)
+        return;
+    m_config.selected = selected;
+    m_config.cursor = cursor;
+    for (QGraphicsObject *entry : std::as_const(m_entries))
+        static_cast<RailEntry *>(entry)->setState(m_config, true);
+    layoutEntries();
+}
+
+void TvRail::layoutEntries()
+{
+    const bool compact = m_config.compact;
+    qreal y = compact ? 4 : 6;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (auto *heading = static_cast<RailHeading *>(m_headings[i])) {
+            y += i == 0 ? 0 : (compact ? 3 : 5);
             heading->setPos(5, y);
             y += heading->height() + (compact ? 1 : 2);
         }
         y += compact ? 1 : 2;
-        auto *entry = new RailEntry(m_config, i, inner, this);
+        auto *entry = static_cast<RailEntry *>(m_entries[i]);
         entry->setPos(5, y);
         y += entry->height() + (compact ? 1 : 2);
     }

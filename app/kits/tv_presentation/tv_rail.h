@@ -68,8 +68,9 @@ struct TvRailItem {
 /// headings, the selected one filled with an accent bar and a progress bar that follows
 /// `progress`, the one under the remote cursor outlined and framed. It does not scroll: what does
 /// not fit is clipped. Tapping an entry calls `onSelect` with its index; the owner decides the
-/// selection, cursor and progress and rebuilds the rail to change them. Entries carry the view
-/// key "tv-rail-<key>" as object name. UI thread.
+/// selection, cursor and progress: it moves them with `setSelection` (the entries' surfaces
+/// change over the theme's medium duration) or builds a new rail. Entries carry the view key
+/// "tv-rail-<key>" as object name. UI thread.
 class TvRail final : public QGraphicsWidget {
     Q_OBJECT
 public:
@@ -96,8 +97,16 @@ public:
     [[nodiscard]] static qreal fitWord(const QString &label, bool selected, qreal width,
                                        qreal fontSize);
 
+    /// Moves the selection and the remote cursor in place.
+    void setSelection(int selected, std::optional<int> cursor);
+    [[nodiscard]] const Config &config() const { return m_config; }
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
+    void layoutEntries();
+
     Config m_config;
+    QList<QGraphicsItem *> m_headings; ///< per entry: the heading before it, or null
+    QList<QGraphicsObject *> m_entries;
 };
