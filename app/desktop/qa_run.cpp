@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/workspace.h"
 #include "kits/calendar/check_page.h"
+#include "kits/tv_presentation/check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "ui/runtime/navigator.h"
@@ -336,6 +337,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("calendar_kit")) {
         nav.kind = KQaNavigation::Kind::CalendarKit;
         nav.key = n >= 2 ? p[1] : QString();
+    } else if (first == QLatin1String("tv_kit")) {
+        nav.kind = KQaNavigation::Kind::TvKit;
     } else if (first == QLatin1String("doorbell")) {
         // The doorbell is off in screenshot runs; this asks the server once and shows its card.
         nav.kind = KQaNavigation::Kind::Doorbell;
@@ -383,6 +386,10 @@ void KQaShot::navigate(const QString &entry) const
     case KQaNavigation::Kind::CalendarKit: {
         QCoro::Task<QVariant> pushed =
             KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
+        break;
+    }
+    case KQaNavigation::Kind::TvKit: {
+        QCoro::Task<QVariant> pushed = KNav::instance().push(new VaduCheckPage);
         break;
     }
     case KQaNavigation::Kind::Doorbell:

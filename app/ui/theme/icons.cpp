@@ -1,5 +1,7 @@
 #include "ui/theme/icons.h"
 
+#include "ui/theme/font_asset.h"
+
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -47,22 +49,9 @@ const char *const kFontFiles[] = {
     ":/icon-fonts/fa-brands.ttf",
 };
 
-/// Glyph outlines are taken at this size and scaled to whatever is asked.
-constexpr qreal kOutlineSize = 256;
-
 const QRawFont &rawFont(Font font)
 {
-    // Kept for the whole run: font engines must not outlive the application object.
-    static QRawFont *const fonts = new QRawFont[int(Font::Count)];
-    static bool loaded[int(Font::Count)] = {};
-    const int i = int(font);
-    if (!loaded[i]) {
-        loaded[i] = true;
-        QFile file(QString::fromLatin1(kFontFiles[i]));
-        if (file.open(QIODevice::ReadOnly))
-            fonts[i].loadFromData(file.readAll(), kOutlineSize, QFont::PreferNoHinting);
-    }
-    return fonts[i];
+    return KFontAsset::raw(QString::fromLatin1(kFontFiles[int(font)]));
 }
 
 /// Lines "name hex [styles]" of a bundled data file.

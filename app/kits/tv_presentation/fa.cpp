@@ -1,0 +1,116 @@
+#include "kits/tv_presentation/fa.h"
+
+#include "ui/theme/font_asset.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr Fa::Row kFaRows[] = {
+#include "kits/tv_presentation/fa_names.inc"
+};
+
+const QRawFont &faSolidFont()
+{
+    return KFontAsset::raw(QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"));
+}
+
+/// Compares a table name with a Latin-1 search text without allocating.
+int compareName(const char *name, QLatin1StringView wanted)
+{
+    const size_t length = std::strlen(name);
+    const size_t common = std::min(length, size_t(wanted.size()));
+    const int order = std::memcmp(name, wanted.data(), common);
+    if (order != 0)
+        return order;
+    return length < size_t(wanted.size()) ? -1 : (length > size_t(wanted.size()) ? 1 : 0);
+}
+
+} // namespace
+
+const Fa::Row *Fa::begin()
+{
+    return std::begin(kFaRows);
+}
+
+const Fa::Row *Fa::end()
+{
+    return std::end(kFaRows);
+}
+
+std::optional<VaduIcon> Fa::icon(QStringView name)
+{
+    // Table names are ASCII: a name with other characters cannot match.
+    if (name.isEmpty() || name.size() > 64)
+        return std::nullopt;
+    char buffer[64];
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        buffer[i] = char(c);
+    }
+    const QLatin1StringView wanted(buffer, name.size());
+    const Row *row = std::lower_bound(begin(), end(), wanted, [](const Row &r, QLatin1StringView w) {
+        return compareName(r.name, w) < 0;
+    });
+    if (row == end() || compareName(row->name, wanted) != 0)
+        return std::nullopt;
+    return VaduIcon{row->codepoint};
+}
+
+std::optional<VaduIcon> Fa::byName(QStringView classes)
+{
+    qsizetype i = 0;
+    const qsizetype n = classes.size();
+    while (i < n) {
+        while (i < n && classes[i].isSpace())
+            ++i;
+        qsizetype j = i;
+        while (j < n && !classes[j].isSpace())
+            ++j;
+        const QStringView token = classes.mid(i, j - i);
+        i = j;
+        if (!token.startsWith(u"fa-") || token == u"fa-solid" || token == u"fa-regular" ||
+            token == u"fa-fw")
+            continue;
+        if (const std::optional<VaduIcon> found = icon(token.mid(3)))
+            return found;
+    }
+    return std::nullopt;
+}
+
+void VaduIcon::paint(QPainter &painter, const QRectF &box, qreal side, const QColor &color) const
+{
+    const QRawFont &font = faSolidFont();
+    if (!font.isValid() || side <= 0)
+        return;
+    const char32_t text[] = {codepoint};
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(text, 1));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return;
+    const quint32 glyph = glyphs.first();
+    QPointF advance;
+    int count = 1;
+    font.advancesForGlyphIndexes(&glyph, &advance, count);
+    // The glyph's design box (its advance wide, ascent to descent high) fitted into the square,
+    // as a font icon of that size draws.
+    const QRectF design(0, -font.ascent(), std::max(advance.x(), 1.0),
+                        font.ascent() + font.descent());
+    const qreal scale = side / std::max(design.width(), design.height());
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(scale, scale);
+    t.translate(-design.center().x(), -design.center().y());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(t.map(font.pathForGlyph(glyph)));
+    painter.restore();
+}

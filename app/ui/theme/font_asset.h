@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRawFont>
+#include <QString>
+
+/// Fonts shipped as resources (icon fonts and the like), loaded once per run by resource path.
+/// `raw` serves painting glyph outlines straight from that file, so two fonts that share a family
+/// name (two releases of one icon font) never stand in for each other; `family` registers the
+/// file with the application's font database for text layout. UI thread only; the fonts stay
+/// loaded for the whole run.
+///
+///     const QRawFont &font = KFontAsset::raw(QStringLiteral(":/icon-fonts/fa-solid.ttf"));
+class KFontAsset final {
+public:
+    KFontAsset() = delete;
+
+    /// Size at which `raw` fonts are loaded; scale their outlines to the size wanted.
+    static constexpr qreal kOutlineSize = 256;
+
+    /// The font of that resource at `kOutlineSize` pixels; an invalid font when it is missing.
+    [[nodiscard]] static const QRawFont &raw(const QString &resource);
+    /// The family name under which the file is registered with the font database (registered
+    /// at the first call), or an empty text when it cannot be loaded.
+    [[nodiscard]] static QString family(const QString &resource);
+};
