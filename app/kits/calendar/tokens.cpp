@@ -67,10 +67,10 @@ void kcalThinScrollBars(QAbstractScrollArea *area)
 
 // ---- tool tips
 
-KCalTipTimer::KCalTipTimer(QWidget *owner) : QObject(owner), m_owner(owner)
+KCalTipTimer::KCalTipTimer(QWidget *owner, int delayMs) : QObject(owner), m_owner(owner)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(KCalTokens::kTooltipDelayMs);
+    m_timer.setInterval(delayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_text.isEmpty() || !m_owner->isVisible())
             return;
