@@ -173,7 +173,8 @@ private Q_SLOTS:
 
         // Rounded left and arrow right in the third row; arrow left in the fourth.
         const QImage row3 = third->grab().toImage();
-        QVERIFY(near(row3.pixelColor(210, 35), kAccent));
+        QVERIFY(near(row3.pixelColor(205, 35), kAccent));
+        QVERIFY(near(row3.pixelColor(600, 35), kAccent));
         QVERIFY(!near(row3.pixelColor(203, 26), kAccent)); // rounded corner
         QVERIFY(near(row3.pixelColor(698, 35), kAccent));  // the arrow's tip
         QVERIFY(!near(row3.pixelColor(697, 27), kAccent)); // no corner above it
@@ -207,11 +208,15 @@ private Q_SLOTS:
 
     void degenerateWidthDrawsNoBars()
     {
-        Shown shown(inputs(QDate(2024, 5, 1), {span(QDate(2024, 5, 14), QDate(2024, 5, 23))}),
-                    QSize(30, 700));
-        const KCalSegment segment = shown.view.week(3)->segments().first();
-        QCOMPARE(KCalMonthLayout::barRect(segment, 30).width(), 0.0);
-        (void)shown.view.week(3)->grab(); // paints without a negative rectangle
+        // Monday to Tuesday in a grid 14 px wide: two columns of 2 px less 6 px of insets.
+        Shown shown(inputs(QDate(2024, 5, 1), {span(QDate(2024, 5, 13), QDate(2024, 5, 14))}),
+                    QSize(14, 700));
+        const KCalSegment segment = shown.view.week(2)->segments().first();
+        QVERIFY(!segment.before && !segment.after);
+        QCOMPARE(KCalMonthLayout::barRect(segment, 14).width(), 0.0);
+        const QImage image = shown.view.week(2)->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY(!near(image.pixelColor(x, 35), kAccent));
     }
 
     void cells()

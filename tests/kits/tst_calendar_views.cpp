@@ -85,6 +85,8 @@ private Q_SLOTS:
         QCOMPARE(g.monthWidth, monthWidth);
         KCalYearView view(yearInputs(2025));
         view.resize(width, 600);
+        view.show();
+        QCoreApplication::processEvents();
         QCOMPARE(view.monthRect(1).width(), monthWidth);
         QCOMPARE(view.monthRect(2).left() > view.monthRect(1).left(), perRow > 1);
     }
@@ -143,6 +145,8 @@ private Q_SLOTS:
 
         KCalYearView other(yearInputs(2024));
         other.resize(1200, 900);
+        other.show();
+        QCoreApplication::processEvents();
         const QImage otherPage = other.page()->grab().toImage();
         QCOMPARE(blueIn(otherPage, other.nameRect(3)), 0);
     }
@@ -287,6 +291,7 @@ private Q_SLOTS:
         KCalToolbar bar(in);
         bar.resize(900, bar.heightForWidth(900));
         bar.show();
+        QCoreApplication::processEvents();
         KCalViewSwitch *sw = bar.viewSwitch();
         QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect(KCalView::Month).center());
         QTest::mouseClick(sw, Qt::LeftButton, {}, sw->segmentRect(KCalView::Year).center());

@@ -207,15 +207,11 @@ KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
     m_tools->setObjectName(QStringLiteral("cal-toolbar-tools"));
     new KFlowLayout(m_navigation, 8, 6);
     new KFlowLayout(m_tools, 8, 6);
-    m_today = new KActionButton({QString(), {}, {}, KActionKind::Outline}, true, m_navigation);
+    m_today = new KActionButton({QString(), {}, todayAction(), KActionKind::Outline}, true,
+                                m_navigation);
     m_today->setObjectName(QStringLiteral("cal-today"));
     // The buttons call through the toolbar, so that new inputs never replace the handler that
     // is running.
-    connect(m_today, &QAbstractButton::clicked, this, [this] {
-        const auto onToday = m_inputs.onToday;
-        if (onToday)
-            onToday();
-    });
     m_prev->setObjectName(QStringLiteral("cal-prev"));
     connect(m_prev, &QAbstractButton::clicked, this, [this] {
         const auto onPrev = m_inputs.onPrev;
@@ -235,6 +231,15 @@ KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
     KKitStyle::followTextScale(this, [this] { arrange(width(), true); });
 
     setInputs(std::move(inputs));
+}
+
+std::function<void()> KCalToolbar::todayAction()
+{
+    return [this] {
+        const auto onToday = m_inputs.onToday;
+        if (onToday)
+            onToday();
+    };
 }
 
 QAbstractButton *KCalToolbar::todayButton() const
@@ -272,7 +277,7 @@ void KCalToolbar::setInputs(KCalToolbarInputs inputs)
         m_inputs = std::move(inputs);
     const KCalLabels &labels = m_inputs.labels;
     if (m_today->action().label != labels.today())
-        m_today->setAction({labels.today(), {}, {}, KActionKind::Outline});
+        m_today->setAction({labels.today(), {}, todayAction(), KActionKind::Outline});
     m_prev->setToolTip(labels.prev().toHtmlEscaped());
     m_prev->setAccessibleName(labels.prev());
     m_next->setToolTip(labels.next().toHtmlEscaped());

@@ -100,6 +100,7 @@ protected:
 
 private:
     void fillGroups(const QList<QWidget *> &oldControls);
+    [[nodiscard]] std::function<void()> todayAction();
     /// Places the groups for `width` (when `apply`) and returns the toolbar's height.
     int arrange(int width, bool apply) const;
 
