@@ -259,11 +259,13 @@ private Q_SLOTS:
         in.view = KCalView::Month;
         in.anchor = QDateTime(QDate(2025, 3, 9), QTime(0, 0));
         in.labels = kEn;
-        KCalToolbar bar(in);
+        KCalToolbar bar({}); // Japanese first, as a host whose language comes later
+        bar.setInputs(in);
         bar.resize(width, bar.heightForWidth(width));
         bar.show();
         QCoreApplication::processEvents();
-        QCOMPARE(bar.titleLabel()->font().pixelSize(), titlePx);
+        QCOMPARE(bar.titleView()->pixelSize(), titlePx);
+        QCOMPARE(bar.titleView()->width(), bar.titleView()->sizeHint().width());
         QCOMPARE(bar.isStacked(), stacked);
         const QRect nav = bar.navigationGroup()->geometry();
         const QRect tools = bar.toolsGroup()->geometry();
@@ -276,6 +278,9 @@ private Q_SLOTS:
             QCOMPARE(tools.right(), width - 13);
         }
         QCOMPARE(bar.height(), bar.heightForWidth(width));
+        QAbstractButton *today = bar.todayButton();
+        QVERIFY2(today->width() >= today->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(today->width()).arg(today->sizeHint().width())));
     }
 
     void viewSwitchReportsEveryTap()

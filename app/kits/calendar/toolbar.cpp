@@ -7,9 +7,9 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <array>
 
@@ -31,6 +31,21 @@ constexpr std::array<KCalView, 5> kViews = {KCalView::Day, KCalView::Week, KCalV
 QFont segmentFont()
 {
     return KKitStyle::font(13, QFont::Medium);
+}
+
+/// The width of a flow's controls in one row, from their current size hints.
+int rowWidth(const QLayout *flow)
+{
+    int width = 0;
+    for (int i = 0; i < flow->count(); ++i) {
+        const QWidget *control = flow->itemAt(i)->widget();
+        const bool hidden =
+            control && control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (!control || hidden)
+            continue;
+        width += (width > 0 ? 8 : 0) + control->sizeHint().width();
+    }
+    return width;
 }
 
 /// A round icon button with a chevron and a plain tool tip.
@@ -186,12 +201,66 @@ void KCalViewSwitch::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+// ---- title
+
+KCalTitle::KCalTitle(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this);
+}
+
+void KCalTitle::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void KCalTitle::setPixelSize(int px)
+{
+    if (px == m_px)
+        return;
+    m_px = px;
+    updateGeometry();
+    update();
+}
+
+QFont KCalTitle::shownFont() const
+{
+    return KKitStyle::font(m_px, QFont::DemiBold);
+}
+
+QSize KCalTitle::sizeHint() const
+{
+    const QFontMetricsF metrics(shownFont());
+    return {qCeil(metrics.horizontalAdvance(m_text)) + 2, qMax(kRound, qCeil(metrics.height()))};
+}
+
+QSize KCalTitle::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void KCalTitle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont font = shownFont();
+    p.setFont(font);
+    p.setPen(KCalTokens::kInk);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, width()));
+}
+
 // ---- toolbar
 
 KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
     : QWidget(parent), m_navigation(new QWidget(this)), m_tools(new QWidget(this)),
       m_today(nullptr), m_prev(new KCalRoundButton(Qt::LeftArrow, m_navigation)),
-      m_next(new KCalRoundButton(Qt::RightArrow, m_navigation)), m_title(new QLabel(m_navigation)),
+      m_next(new KCalRoundButton(Qt::RightArrow, m_navigation)), m_title(new KCalTitle(m_navigation)),
       m_switch(new KCalViewSwitch(m_tools))
 {
     setObjectName(QStringLiteral("cal-toolbar"));
@@ -225,10 +294,11 @@ KCalToolbar::KCalToolbar(KCalToolbarInputs inputs, QWidget *parent)
             onNext();
     });
     m_title->setObjectName(QStringLiteral("cal-title"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setMinimumHeight(kRound);
-    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     KKitStyle::followTextScale(this, [this] { arrange(width(), true); });
+    // A control that changes its size asks its group for a new layout: the groups are placed
+    // again from their controls' new sizes.
+    m_navigation->installEventFilter(this);
+    m_tools->installEventFilter(this);
 
     setInputs(std::move(inputs));
 }
@@ -332,16 +402,18 @@ int KCalToolbar::arrange(int width, bool apply) const
     const int inner = qMax(0, width - 2 * kPadX);
     QLayout *navigation = m_navigation->layout();
     QLayout *tools = m_tools->layout();
-    const int navWidth = navigation->sizeHint().width();
-    const int toolsWidth = tools->sizeHint().width();
+    const int navWidth = rowWidth(navigation);
+    const int toolsWidth = rowWidth(tools);
     int height = 0;
     QRect navRect;
     QRect toolsRect;
     if (width >= kOneRowWidth && navWidth + kGroupGap + toolsWidth <= inner) {
-        const int navHeight = navigation->heightForWidth(navWidth);
+        // The navigation takes the room the tools leave: it is left-aligned anyway.
+        const int navRoom = inner - kGroupGap - toolsWidth;
+        const int navHeight = navigation->heightForWidth(navRoom);
         const int toolsHeight = tools->heightForWidth(toolsWidth);
         height = qMax(navHeight, toolsHeight);
-        navRect = QRect(kPadX, kPadY + (height - navHeight) / 2, navWidth, navHeight);
+        navRect = QRect(kPadX, kPadY + (height - navHeight) / 2, navRoom, navHeight);
         toolsRect = QRect(kPadX + inner - toolsWidth, kPadY + (height - toolsHeight) / 2,
                           toolsWidth, toolsHeight);
     } else {
@@ -358,6 +430,15 @@ int KCalToolbar::arrange(int width, bool apply) const
         m_tools->setGeometry(toolsRect);
     }
     return height + 2 * kPadY + 1;
+}
+
+bool KCalToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && (watched == m_navigation || watched == m_tools)) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int KCalToolbar::heightForWidth(int width) const
@@ -379,17 +460,7 @@ QSize KCalToolbar::minimumSizeHint() const
 void KCalToolbar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int px = titlePixelSize(width());
-    const QFont font = KKitStyle::font(px, QFont::DemiBold);
-    if (m_title->font() != font) {
-        m_title->setFont(font);
-        // The application style sheet outranks fonts and palettes set on labels.
-        m_title->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 600;")
-                                   .arg(KCalTokens::kInk.name())
-                                   .arg(font.pixelSize()));
-        m_navigation->layout()->invalidate();
-        updateGeometry();
-    }
+    m_title->setPixelSize(titlePixelSize(width()));
     arrange(width(), true);
 }
 

@@ -12,7 +12,6 @@
 
 class KActionButton;
 class QAbstractButton;
-class QLabel;
 
 /// The five-way view switch of the calendar toolbar: one painted segmented control, Day to
 /// Year; the current view filled in the accent blue with white text, the others white with
@@ -40,6 +39,30 @@ private:
     KCalView m_view = KCalView::Month;
     KCalLabels m_labels;
     std::function<void(KCalView)> m_onView;
+};
+
+/// The toolbar's title: one line of plain text, semi-bold, near-black, in the size the toolbar
+/// sets (at the user's text scale). Owned by its toolbar; UI thread.
+class KCalTitle final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KCalTitle(QWidget *parent = nullptr);
+    void setText(const QString &text);
+    [[nodiscard]] QString text() const { return m_text; }
+    /// The size before the text scale: 15, 16 or 18.
+    void setPixelSize(int px);
+    [[nodiscard]] int pixelSize() const { return m_px; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QFont shownFont() const;
+
+    QString m_text;
+    int m_px = 16;
 };
 
 /// What the calendar toolbar shows and does. The host's `leading` controls stand before the
@@ -79,7 +102,7 @@ public:
     [[nodiscard]] static int titlePixelSize(int width);
 
     /// View keys "cal-title", "cal-view-switch", "cal-today", "cal-prev", "cal-next".
-    [[nodiscard]] QLabel *titleLabel() const { return m_title; }
+    [[nodiscard]] KCalTitle *titleView() const { return m_title; }
     [[nodiscard]] KCalViewSwitch *viewSwitch() const { return m_switch; }
     [[nodiscard]] QAbstractButton *todayButton() const;
     [[nodiscard]] QAbstractButton *prevButton() const { return m_prev; }
@@ -95,6 +118,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -110,6 +134,6 @@ private:
     KActionButton *m_today;
     QAbstractButton *m_prev;
     QAbstractButton *m_next;
-    QLabel *m_title;
+    KCalTitle *m_title;
     KCalViewSwitch *m_switch;
 };
