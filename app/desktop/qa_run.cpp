@@ -385,7 +385,7 @@ void KQaShot::navigate(const QString &entry) const
         break;
     case KQaNavigation::Kind::CalendarKit: {
         QCoro::Task<QVariant> pushed =
-            KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
+            KNav::instance().push(new KCalCheckPage(KCalCheckPage::viewOf(nav.key)));
         break;
     }
     case KQaNavigation::Kind::TvKit: {

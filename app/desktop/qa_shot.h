@@ -25,7 +25,7 @@ public:
 /// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
 /// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
 /// `key` "dialog" for its test dialog open), or the calendar kit's check page ("calendar_kit",
-/// with `key` "day" for the day view). Value type.
+/// with `key` "day", "month", "list" or "year" for that view). Value type.
 struct KQaNavigation {
     enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell };
     Kind kind = Kind::Open;

@@ -1,13 +1,10 @@
 #include "kits/calendar/check_page.h"
 
 #include "core/session.h"
+#include "kits/calendar/body.h"
 #include "kits/calendar/item_line.h"
-#include "kits/calendar/tokens.h"
-#include "kits/calendar/week_view.h"
-#include "ui/kit/panes.h"
-#include "ui/theme/theme.h"
+#include "kits/calendar/toolbar.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +28,18 @@ KCalItem entry(const QString &title, QDate day, QTime from, QTime to, const char
     return item;
 }
 
-QList<KCalItem> week()
+/// An item over whole days, from `first` to `last`.
+KCalItem days(const QString &title, QDate first, QDate last, const char *accent,
+              const char *scope = "internal")
+{
+    KCalItem item = entry(title, first, QTime(0, 0), QTime(23, 59), accent, scope);
+    item.timed = false;
+    item.allDay = true;
+    item.end = QDateTime(last, QTime(23, 59));
+    return item;
+}
+
+QList<KCalItem> spring()
 {
     QList<KCalItem> items;
     items << entry(QStringLiteral("Weekly planning"), kSunday.addDays(1), QTime(9, 0),
@@ -55,12 +63,8 @@ QList<KCalItem> week()
                                QTime(22, 0), QTime(2, 0), "#475569");
     overnight.end = QDateTime(kSunday.addDays(5), QTime(2, 0));
     items << overnight;
-    KCalItem trip = entry(QStringLiteral("Trip to Osaka"), kSunday.addDays(1), QTime(0, 0),
-                          QTime(23, 59), "#B45309", "external");
-    trip.timed = false;
-    trip.allDay = true;
-    trip.end = QDateTime(kSunday.addDays(2), QTime(23, 59));
-    items << trip;
+    items << days(QStringLiteral("Trip to Osaka"), kSunday.addDays(1), kSunday.addDays(2),
+                  "#B45309", "external");
     KCalItem task = entry(QStringLiteral("Send the May invoices"), kToday, QTime(17, 0),
                           QTime(17, 0), "#DC2626", "");
     task.task = true;
@@ -72,68 +76,177 @@ QList<KCalItem> week()
     done.closed = true;
     done.icon = QStringLiteral("fa-solid fa-cart-shopping");
     items << done;
+
+    // The rest of the month: bars that overlap and cross weeks, a busy day, a closed all-day
+    // item and a visit over two days.
+    items << days(QStringLiteral("Quality week"), QDate(2024, 4, 28), QDate(2024, 4, 30),
+                  "#0F766E");
+    items << days(QStringLiteral("Spring sales campaign"), QDate(2024, 4, 24), QDate(2024, 5, 2),
+                  "#7C3AED");
+    KCalItem audit = days(QStringLiteral("Supplier audit tour"), QDate(2024, 5, 14),
+                          QDate(2024, 5, 23), "#EA580C", "external");
+    audit.subtitle = QStringLiteral("Trip · Shizuoka, Aichi and Gifu");
+    items << audit;
+    items << days(QStringLiteral("Trade fair Nagoya"), QDate(2024, 5, 14), QDate(2024, 5, 16),
+                  "#B45309", "external");
+    items << days(QStringLiteral("Line 3 shutdown"), QDate(2024, 5, 20), QDate(2024, 5, 22),
+                  "#475569");
+    KCalItem guests = days(QStringLiteral("Visitors from Hokuriku Tools"), QDate(2024, 5, 28),
+                           QDate(2024, 5, 29), "#1D4ED8", "visitor");
+    guests.visitorCount = 3;
+    items << guests;
+    KCalItem inventory = days(QStringLiteral("Inventory count"), QDate(2024, 5, 9),
+                              QDate(2024, 5, 9), "#16A34A");
+    inventory.end.reset();
+    inventory.closed = true;
+    items << inventory;
+    const QDate busy(2024, 5, 8);
+    const char *accents[] = {"#1E5DC8", "#0F766E", "#EA580C", "#7C3AED", "#16A34A", "#475569"};
+    const char *titles[] = {"Morning briefing", "Press line check", "Customer call: Kato",
+                            "Budget review", "Forklift inspection", "Shift planning"};
+    for (int i = 0; i < 6; ++i)
+        items << entry(QLatin1String(titles[i]), busy, QTime(8 + i, 0), QTime(9 + i, 0),
+                       accents[i], i == 2 ? "external" : "internal");
+    items << entry(QStringLiteral("Board meeting"), QDate(2024, 5, 27), QTime(14, 0),
+                   QTime(16, 0), "#1E5DC8");
+    items << entry(QStringLiteral("Tooling supplier visit"), QDate(2024, 5, 17), QTime(10, 0),
+                   QTime(11, 30), "#EA580C", "external");
+    KCalItem report = entry(QStringLiteral("Monthly report"), QDate(2024, 5, 31), QTime(17, 0),
+                            QTime(17, 0), "#DC2626", "");
+    report.task = true;
+    report.icon = QStringLiteral("fa-solid fa-list-check");
+    items << report;
     return items;
+}
+
+QHash<QString, KCalDayMark> marksOf()
+{
+    QHash<QString, KCalDayMark> marks;
+    const QColor red(0xDC, 0x26, 0x26);
+    const std::pair<QDate, const char *> holidays[] = {
+        {{2024, 1, 1}, "New Year's Day"},      {{2024, 1, 8}, "Coming of Age Day"},
+        {{2024, 2, 11}, "National Foundation Day"}, {{2024, 2, 12}, "Substitute holiday"},
+        {{2024, 2, 23}, "Emperor's Birthday"}, {{2024, 3, 20}, "Vernal Equinox Day"},
+        {{2024, 4, 29}, "Shōwa Day"},          {{2024, 5, 3}, "Constitution Day"},
+        {{2024, 5, 5}, "Children's Day"},      {{2024, 5, 6}, "Substitute holiday"},
+        {{2024, 7, 15}, "Marine Day"},         {{2024, 8, 12}, "Substitute holiday"},
+        {{2024, 9, 16}, "Respect for the Aged Day"}, {{2024, 9, 23}, "Substitute holiday"},
+        {{2024, 10, 14}, "Sports Day"},        {{2024, 11, 4}, "Substitute holiday"},
+    };
+    for (const auto &[day, name] : holidays)
+        marks.insert(kcalYmd(day), {QString::fromUtf8(name), true, red});
+    marks.insert(kcalYmd(QDate(2024, 5, 4)), {QString(), false, red});
+    marks.insert(kcalYmd(QDate(2024, 5, 18)), {QStringLiteral("Stocktaking Saturday"), false, red});
+    marks.insert(kcalYmd(QDate(2024, 10, 19)), {QString(), false, red});
+    return marks;
+}
+
+/// Counts per day for the year: the items' own days, and on working days a steady pattern of
+/// zero to five more, so every shade shows.
+QHash<QString, int> yearCountsOf(const QList<KCalItem> &items,
+                                 const QHash<QString, KCalDayMark> &marks)
+{
+    QHash<QString, int> counts;
+    for (const KCalItem &item : items)
+        for (QDate day = item.startDay(); day <= item.endDay(); day = day.addDays(1))
+            counts[kcalYmd(day)] += 1;
+    for (QDate day(2024, 1, 1); day.year() == 2024; day = day.addDays(1)) {
+        const QString key = kcalYmd(day);
+        const KCalDayMark mark = marks.value(key);
+        const bool off = day.dayOfWeek() > 5 || (marks.contains(key) && mark.holiday);
+        if (!off && (day.month() != 5))
+            counts[key] += (day.dayOfYear() * 7) % 6;
+    }
+    return counts;
 }
 
 } // namespace
 
-KCalCheckPage::KCalCheckPage(bool dayView, QWidget *parent)
-    : QWidget(parent), m_labels(KCalLabels::of(KSession::instance().lang()))
+KCalView KCalCheckPage::viewOf(const QString &key)
+{
+    if (key == QLatin1String("day"))
+        return KCalView::Day;
+    if (key == QLatin1String("month"))
+        return KCalView::Month;
+    if (key == QLatin1String("list"))
+        return KCalView::List;
+    if (key == QLatin1String("year"))
+        return KCalView::Year;
+    return KCalView::Week;
+}
+
+KCalCheckPage::KCalCheckPage(KCalView view, QWidget *parent)
+    : QWidget(parent), m_labels(KCalLabels::of(KSession::instance().lang())), m_view(view),
+      m_anchor(kToday), m_toolbar(new KCalToolbar({}, this)), m_body(nullptr)
 {
     setObjectName(QStringLiteral("cal-check"));
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(m_toolbar);
 
-    auto *bar = new KAppBar(QString(), this);
-    m_title = bar;
-    auto *weekButton = new QPushButton(m_labels.week(), bar);
-    weekButton->setObjectName(QStringLiteral("cal-check-week"));
-    bar->addLeading(weekButton);
-    m_legend = new KCalScopeLegend(m_labels, false, bar);
-    m_compactLegend = new KCalScopeLegend(m_labels, true, bar);
-    bar->addTrailing(m_legend);
-    bar->addTrailing(m_compactLegend);
-    m_compactLegend->hide();
-    column->addWidget(bar);
-
-    KCalWeekInputs inputs;
+    VelmarCalendarInputs inputs;
+    inputs.view = view;
+    inputs.anchor = QDateTime(kToday, QTime(0, 0));
+    inputs.today = kToday;
+    inputs.now = QDateTime(kToday, QTime(10, 30));
+    inputs.items = spring();
     inputs.labels = m_labels;
-    m_view = new KCalWeekView(inputs, this);
-    column->addWidget(m_view, 1);
-    connect(weekButton, &QPushButton::clicked, this, [this] { showDays(false, kToday); });
-    showDays(dayView, kToday);
+    inputs.marks = marksOf();
+    inputs.yearCounts = yearCountsOf(inputs.items, inputs.marks);
+    inputs.onDay = [this](QDate day) { showPeriod(KCalView::Day, day); };
+    inputs.onMonth = [this](QDate first) { showPeriod(KCalView::Month, first); };
+    m_body = new VelmarCalendarBody(std::move(inputs), this);
+    column->addWidget(m_body, 1);
+    showPeriod(view, kToday);
+}
+
+void KCalCheckPage::showPeriod(KCalView view, QDate anchor)
+{
+    m_view = view;
+    m_anchor = anchor;
+    KCalToolbarInputs bar;
+    bar.view = view;
+    bar.anchor = QDateTime(anchor, QTime(0, 0));
+    bar.labels = m_labels;
+    bar.onView = [this](KCalView next) { showPeriod(next, m_anchor); };
+    bar.onToday = [this] { showPeriod(m_view, kToday); };
+    bar.onPrev = [this] { step(-1); };
+    bar.onNext = [this] { step(1); };
+    bar.trailing = {new KCalScopeLegend(m_labels, m_compact)};
+    m_toolbar->setInputs(std::move(bar));
+    VelmarCalendarInputs inputs = m_body->inputs();
+    inputs.view = view;
+    inputs.anchor = QDateTime(anchor, QTime(0, 0));
+    m_body->setInputs(std::move(inputs));
+}
+
+void KCalCheckPage::step(int direction)
+{
+    switch (m_view) {
+    case KCalView::Day:
+        showPeriod(m_view, m_anchor.addDays(direction));
+        return;
+    case KCalView::Week:
+        showPeriod(m_view, m_anchor.addDays(7 * direction));
+        return;
+    case KCalView::Month:
+    case KCalView::List:
+        showPeriod(m_view, m_anchor.addMonths(direction));
+        return;
+    case KCalView::Year:
+        showPeriod(m_view, m_anchor.addYears(direction));
+        return;
+    }
 }
 
 void KCalCheckPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool compact = width() < kCompactLegendWidth;
-    m_legend->setVisible(!compact);
-    m_compactLegend->setVisible(compact);
-}
-
-void KCalCheckPage::showDays(bool dayView, QDate day)
-{
-    KCalWeekInputs inputs;
-    inputs.items = week();
-    inputs.labels = m_labels;
-    inputs.today = kToday;
-    inputs.now = QDateTime(kToday, QTime(10, 30));
-    inputs.marks.insert(kcalYmd(QDate(2024, 4, 29)),
-                        {QStringLiteral("Shōwa Day"), true, QColor(0xDC, 0x26, 0x26)});
-    inputs.marks.insert(kcalYmd(QDate(2024, 5, 3)),
-                        {QStringLiteral("Constitution Day"), true, QColor(0xDC, 0x26, 0x26)});
-    inputs.marks.insert(kcalYmd(QDate(2024, 5, 4)), {QString(), false, QColor(0xDC, 0x26, 0x26)});
-    if (dayView) {
-        inputs.days = {day};
-        m_title->setTitle(m_labels.title(u"day", day));
-    } else {
-        for (int i = 0; i < 7; ++i)
-            inputs.days << kSunday.addDays(i);
-        inputs.onDay = [this](QDate tapped) { showDays(true, tapped); };
-        m_title->setTitle(m_labels.title(u"week", kSunday, kSunday));
+    if (compact != m_compact) {
+        m_compact = compact;
+        showPeriod(m_view, m_anchor);
     }
-    m_view->setInputs(std::move(inputs));
 }

@@ -1,31 +1,42 @@
 #pragma once
 
 #include "kits/calendar/labels.h"
+#include "kits/calendar/model.h"
 
+#include <QDate>
 #include <QWidget>
 
-class KCalWeekView;
-class KAppBar;
+class KCalToolbar;
+class VelmarCalendarBody;
 
-/// The calendar kit's check page for QA runs, until the calendar screen hosts the kit: a fixed
-/// busy week (Sunday 28 April 2024, today Wednesday 1 May at 10:30) with holidays, a working
-/// day, overlapping meetings, visits and tasks, in the session's language. A tapped day head
-/// shows that day; the title bar's button goes back to the week. Owned by its navigator; UI
-/// thread.
+/// The calendar kit's check page for QA runs, until the calendar screen hosts the kit: the
+/// toolbar over the body, with a fixed busy spring (today Wednesday 1 May 2024 at 10:30):
+/// holidays, working days, overlapping meetings, bars over several days, visits, tasks and a
+/// count of items on every working day of the year, in the session's language. It acts as the
+/// host does: the toolbar switches views and pages through periods, a tapped day opens the
+/// day, a tapped month's name the month. Owned by its navigator; UI thread.
 class KCalCheckPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit KCalCheckPage(bool dayView, QWidget *parent = nullptr);
+    explicit KCalCheckPage(KCalView view, QWidget *parent = nullptr);
+
+    /// The view a QA route key names: "day", "month", "list", "year", otherwise the week.
+    [[nodiscard]] static KCalView viewOf(const QString &key);
+
+    [[nodiscard]] KCalToolbar *toolbar() const { return m_toolbar; }
+    [[nodiscard]] VelmarCalendarBody *body() const { return m_body; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showDays(bool dayView, QDate day);
+    void showPeriod(KCalView view, QDate anchor);
+    void step(int direction);
 
     KCalLabels m_labels;
-    KAppBar *m_title;
-    QWidget *m_legend;
-    QWidget *m_compactLegend;
-    KCalWeekView *m_view;
+    KCalView m_view;
+    QDate m_anchor;
+    bool m_compact = false;
+    KCalToolbar *m_toolbar;
+    VelmarCalendarBody *m_body;
 };

@@ -67,10 +67,10 @@ void kcalThinScrollBars(QAbstractScrollArea *area)
 
 // ---- tool tips
 
-KCalTipTimer::KCalTipTimer(QWidget *owner) : QObject(owner), m_owner(owner)
+KCalTipTimer::KCalTipTimer(QWidget *owner, int delayMs) : QObject(owner), m_owner(owner)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(KCalTokens::kTooltipDelayMs);
+    m_timer.setInterval(delayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (m_text.isEmpty() || !m_owner->isVisible())
             return;
@@ -113,10 +113,11 @@ KCalCellScroll::KCalCellScroll(const QList<QWidget *> &children, QWidget *parent
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     m_column->setContentsMargins(0, 0, 0, 2);
     m_column->setSpacing(0);
     setWidget(m_content);
+    // After setWidget, which turns filling on: the cell's own background shows through.
+    m_content->setAutoFillBackground(false);
     kcalThinScrollBars(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &KCalCellScroll::check);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &KCalCellScroll::check);

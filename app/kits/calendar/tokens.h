@@ -34,6 +34,11 @@ struct KCalTokens {
     static constexpr QColor kBlockTitle{0x3C, 0x40, 0x43}; ///< titles in hour-grid blocks
     static constexpr QColor kInk{0x20, 0x21, 0x24};        ///< near-black titles
     static constexpr QColor kPastTitle{0x80, 0x86, 0x8B};
+    static constexpr QColor kWorkdayBadgeBg{0xE6, 0xF4, 0xEA}; ///< behind the working-day badge
+    static constexpr QColor kGreyText{0x5F, 0x63, 0x68};       ///< weekday names, counts
+    static constexpr QColor kDensityLow{0xE8, 0xF0, 0xFE};     ///< one item on a day
+    static constexpr QColor kDensityMid{0xC6, 0xDA, 0xFC};     ///< two or three
+    static constexpr QColor kDensityHigh{0x8A, 0xB4, 0xF8};    ///< four or more
 
     static constexpr QColor kExternal{0xEA, 0x58, 0x0C};
     static constexpr QColor kVisitor{0x1D, 0x4E, 0xD8};
@@ -43,6 +48,7 @@ struct KCalTokens {
 
     static constexpr int kScrollThickness = 6;
     static constexpr int kTooltipDelayMs = 600;
+    static constexpr int kDayTooltipDelayMs = 400; ///< days of the year view
 };
 
 /// The background of a day: holidays and Sundays light red, Saturdays light blue, none for
@@ -57,13 +63,13 @@ struct KCalTokens {
 /// Gives a scroll area the kit's thin scroll bars (6 px, rounded light-grey thumb).
 void kcalThinScrollBars(QAbstractScrollArea *area);
 
-/// Shows a plain-text tool tip after the pointer rests 600 ms on an area of a widget. The
-/// owner arms it from its mouse-move handler and cancels it when the pointer leaves. Owned by
-/// that widget; UI thread.
+/// Shows a plain-text tool tip after the pointer rests 600 ms (or `delayMs`) on an area of a
+/// widget. The owner arms it from its mouse-move handler and cancels it when the pointer
+/// leaves. Owned by that widget; UI thread.
 class KCalTipTimer final : public QObject {
     Q_OBJECT
 public:
-    explicit KCalTipTimer(QWidget *owner);
+    explicit KCalTipTimer(QWidget *owner, int delayMs = KCalTokens::kTooltipDelayMs);
     /// Shows `text` (plain; escaped here) for `area` after the delay, unless the same text is
     /// already waiting or showing. An empty text cancels.
     void arm(const QString &text, const QRect &area);

@@ -4,6 +4,7 @@
 #include "ui/theme/theme.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -74,7 +75,8 @@ QString KActionButton::badgeText() const
 
 QSize KActionButton::sizeHint() const
 {
-    const int text = QFontMetrics(labelFont()).horizontalAdvance(m_action.label);
+    // Rounded up: the painted label is elided against its exact width.
+    const int text = qCeil(QFontMetricsF(labelFont()).horizontalAdvance(m_action.label));
     const int pill = pillWidth(badgeText());
     const int width = kPad + (m_action.icon.isNull() ? 0 : kIcon + kButtonGap) + text
                       + (pill > 0 ? kButtonGap + pill : 0) + kPad;
