@@ -142,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(got, values);
         // Numbers: overflow reads as 0, non-finite and texts as absent.
         const auto n = [](const char *json) {
-            return attpage::integer(&*kjson::parse(QByteArray(json)));
+            const kjson::Value value = *kjson::parse(QByteArray(json));
+            return attpage::integer(&value);
         };
         QCOMPARE(n("12.9"), std::optional<qint64>(12));
         QCOMPARE(n("1e300"), std::optional<qint64>(0));
@@ -321,7 +322,7 @@ private Q_SLOTS:
         m_env->server->on("GET", kAttendance, KScript::json(200, "{}"));
         open(false);
         QVERIFY(kWaitFor([&] { return find("att-no-context"); }));
-        QVERIFY(!find<KErrorPane>());
+        QVERIFY(!m_env->window->findChild<KErrorPane *>());
         QCOMPARE(gets(kClock), 1);
     }
 

@@ -22,8 +22,9 @@ void area::attendance::registerArea(KAreaRegistry &registry)
     registry.addScreen("AttendanceProfileScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new AttendanceProfileScreen(
-                               kjson::integer(values, "staffId"), kjson::integer(values, "userId"),
-                               kjson::integer(values, "outsourcedId"));
+                               kjson::integer(kjson::at(values, "staffId")),
+                               kjson::integer(kjson::at(values, "userId")),
+                               kjson::integer(kjson::at(values, "outsourcedId")));
                        });
     registry.addRouteRow(KRouteRowData{"attendance_hub", "AttendanceHubScreen", ""}.row());
     registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",

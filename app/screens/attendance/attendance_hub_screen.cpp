@@ -18,7 +18,10 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -399,7 +402,7 @@ QWidget *AttendanceHubScreen::button(const kjson::Object &action, bool dense)
 }
 
 QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneName,
-                                    const QString &icon, qreal px)
+                                    const QString &icon)
 {
     const TonePair pair = tone(toneName);
     QIcon glyph;
@@ -407,7 +410,6 @@ QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneNam
         glyph = KIcons::named(iconName(icon), pair.fg);
     auto *b = attPill(label, pair.bg, pair.fg, glyph);
     b->setObjectName(QStringLiteral("hub-badge"));
-    Q_UNUSED(px);
     return b;
 }
 

@@ -73,8 +73,7 @@ private:
     QWidget *schedulePanel(const kjson::Object &schedule);
     QWidget *recentPanel(const kjson::Object &recent);
     QWidget *button(const kjson::Object &action, bool dense);
-    QWidget *badge(const QString &text, const QString &toneName, const QString &icon = {},
-                   qreal px = 11);
+    QWidget *badge(const QString &text, const QString &toneName, const QString &icon = {});
 
     std::optional<kjson::Object> m_page;
     std::exception_ptr m_error;

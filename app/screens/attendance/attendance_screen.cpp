@@ -84,6 +84,17 @@ std::optional<QColor> kpiTone(const QString &tone)
     return std::nullopt;
 }
 
+QCoro::Task<void> openRequestFor(kjson::Object prefill)
+{
+    co_await openNewAttendanceRequest(std::move(prefill));
+}
+
+QCoro::Task<void> openLinkFor(QPointer<AttendanceScreen> screen, QString link)
+{
+    if (screen)
+        co_await screen->openDestination(std::move(link));
+}
+
 } // namespace
 
 AttendanceScreen::AttendanceScreen(LocationReader locationReader, QWidget *parent)
@@ -307,14 +318,11 @@ QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
         m_busy = false;
         redraw();
         startSilentLoad(false);
+        ClockOpenRequest openRequest = [](kjson::Object prefill) {
+            return openRequestFor(std::move(prefill));
+        };
         QPointer<AttendanceScreen> self = guard;
-        ClockOpenRequest openRequest = [](kjson::Object prefill) -> QCoro::Task<void> {
-            co_await openNewAttendanceRequest(std::move(prefill));
-        };
-        ClockOpenUrl openUrl = [self](QString link) -> QCoro::Task<void> {
-            if (self)
-                co_await self->openDestination(std::move(link));
-        };
+        ClockOpenUrl openUrl = [self](QString link) { return openLinkFor(self, std::move(link)); };
         co_await runClockResultFlow(this, std::move(answer), lang(), std::move(openRequest),
                                     std::move(openUrl));
         if (!guard)
@@ -452,12 +460,10 @@ QWidget *AttendanceScreen::page()
         return content;
     }
     if (m_loadError) {
-        const KApiError *api = nullptr;
         try {
             std::rethrow_exception(m_loadError);
         } catch (const KApiError &e) {
-            api = &e;
-            if (api->status() == 404 || api->status() == 409) {
+            if (e.status() == 404 || e.status() == 409) {
                 auto *empty = new KEmpty(S::t(QStringLiteral("att_no_context")),
                                          KIcons::named(QStringLiteral("person_off"),
                                                        KTheme::kIconMuted));
@@ -550,9 +556,9 @@ QWidget *AttendanceScreen::header()
     params.accent = attpal::kBlue;
     params.actions = actions;
     params.bottom = bottom;
-    auto *hero = new KPageHero(params);
-    hero->setObjectName(QStringLiteral("att-hero"));
-    return hero;
+    auto *head = new KPageHero(params);
+    head->setObjectName(QStringLiteral("att-hero"));
+    return head;
 }
 
 QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)

@@ -89,6 +89,15 @@ AttLiveClock::AttLiveClock(QWidget *screen, QString caption, qint64 epochSeconds
     m_timer = screenPeriodic(screen, std::chrono::seconds(1), [this](KScreenTimer *) { tick(); });
 }
 
+AttLiveClock::~AttLiveClock()
+{
+    // The timer belongs to the screen, which outlives a clock replaced by a redraw.
+    if (m_timer) {
+        m_timer->cancel();
+        m_timer->deleteLater();
+    }
+}
+
 void AttLiveClock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -436,7 +445,7 @@ QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink, con
     h->setSpacing(4);
     if (!icon.isNull())
         h->addWidget(new KIconView(icon, 12, ink));
-    h->addWidget(label(text, 12, bold ? QFont::Bold : QFont::DemiBold, ink, 1));
+    h->addWidget(attLabel(text, 12, bold ? QFont::Bold : QFont::DemiBold, ink, 1));
     box->column()->addLayout(h);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;

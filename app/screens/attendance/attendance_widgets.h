@@ -4,10 +4,12 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "ui/kit/tappable.h"
+#include "ui/timers/screen_periodic.h"
 
 #include <QLayout>
 #include <QList>
@@ -16,7 +18,6 @@
 #include <optional>
 
 class KKitLabel;
-class KScreenTimer;
 class QVBoxLayout;
 
 /// A rounded box painted in one fill (or a left-to-right gradient) with an optional border,
@@ -58,6 +59,7 @@ public:
     /// `screen`: the screen whose visibility runs the tick.
     AttLiveClock(QWidget *screen, QString caption, qint64 epochSeconds,
                  std::optional<qint64> offsetSeconds, QWidget *parent = nullptr);
+    ~AttLiveClock() override;
 
     /// The time shown now ("HH:MM:SS").
     [[nodiscard]] QString shownTime() const { return m_shown; }
@@ -82,7 +84,7 @@ private:
     std::optional<qint64> m_offset;
     std::optional<qint64> m_skew;
     QString m_shown;
-    KScreenTimer *m_timer = nullptr;
+    QPointer<KScreenTimer> m_timer;
     int m_ticks = 0;
 };
 
