@@ -134,13 +134,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
     bar->setFixedHeight(KTheme::kAppBarHeight);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceM, 0);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("page-title"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(18);
-    m_title->setFont(titleFont);
+    m_title = attBarTitle(QString());
     barRow->addWidget(m_title, 1);
     m_web = new QToolButton;
     m_web->setObjectName(QStringLiteral("hub-open-web"));
@@ -153,11 +147,7 @@ AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
     });
     barRow->addWidget(m_web);
     outer->addWidget(bar);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("hub-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = attPageScroll(QStringLiteral("hub-scroll"), this);
     outer->addWidget(m_scroll, 1);
     redraw();
 }
@@ -329,13 +319,7 @@ void AttendanceHubScreen::redraw()
     m_tileColumns = width() >= kHubWideFrom ? 4 : width() >= 360 ? 2 : 1;
     m_title->setText(barTitle());
     m_web->setVisible(m_page && !text(*m_page, "web_url").isEmpty());
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(body());
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    attSetBody(m_scroll, body());
 }
 
 QWidget *AttendanceHubScreen::body()
@@ -420,10 +404,8 @@ QWidget *AttendanceHubScreen::hero()
     box->setObjectName(QStringLiteral("hub-hero"));
     box->column()->setContentsMargins(16, 16, 16, 16);
     box->column()->setSpacing(10);
-    auto *titles = new QWidget;
-    auto *tc = new QVBoxLayout(titles);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(2);
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 2);
     tc->addWidget(attLabel(text(page, "title"), m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
     tc->addWidget(attLabel(text(page, "subtitle"), 13, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> buttons;
@@ -484,10 +466,8 @@ QWidget *AttendanceHubScreen::mainPanel()
     auto *box = new AttBox({Qt::white, kHubPanelEnd, true, kHubBorder, 1, 14, std::nullopt});
     box->setObjectName(QStringLiteral("hub-panel"));
     box->column()->setContentsMargins(16, 16, 16, 16);
-    auto *left = new QWidget;
-    auto *lc = new QVBoxLayout(left);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->setSpacing(6);
+    QVBoxLayout *lc = nullptr;
+    auto *left = attColumn(lc, 6);
     auto *eyebrow = attLabel(text(panel, "eyebrow").toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
     eyebrow->setLetterSpacing(1);
     lc->addWidget(eyebrow);
@@ -501,10 +481,8 @@ QWidget *AttendanceHubScreen::mainPanel()
     auto *grid = attGrid(actions, [](int w) { return w >= 420 ? 2 : 1; }, 10);
     grid->setObjectName(QStringLiteral("hub-panel-actions"));
     lc->addWidget(grid);
-    auto *right = new QWidget;
-    auto *rc = new QVBoxLayout(right);
-    rc->setContentsMargins(0, 0, 0, 0);
-    rc->setSpacing(10);
+    QVBoxLayout *rc = nullptr;
+    auto *right = attColumn(rc, 10);
     for (const kjson::Object &k : objects(panel, "kpis")) {
         auto *card = new AttBox({QColor(255, 255, 255, 200), std::nullopt, false, kHubBorder, 1, 12,
                                  std::nullopt});
@@ -562,9 +540,8 @@ QWidget *AttendanceHubScreen::side()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     AttBox *summary = hubBox();
-    auto *titles = new QWidget;
-    auto *tc = new QVBoxLayout(titles);
-    tc->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 6);
     tc->addWidget(attLabel(text(s, "title"), 15, QFont::Bold, attpal::kInk));
     tc->addWidget(attLabel(text(s, "desc"), 12, QFont::Normal, KTheme::kHint));
     auto *head = attRow({titles, badge(text(s, "badge"), QStringLiteral("muted"))});
@@ -594,9 +571,8 @@ QWidget *AttendanceHubScreen::side()
     }
     col->addWidget(shortcuts);
     AttBox *policy = hubBox();
-    auto *pt = new QWidget;
-    auto *pc = new QVBoxLayout(pt);
-    pc->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *pc = nullptr;
+    auto *pt = attColumn(pc, 6);
     pc->addWidget(attLabel(text(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
     pc->addWidget(attLabel(text(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
     pc->addWidget(attLabel(text(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
@@ -615,9 +591,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
 {
     AttBox *box = hubBox(nullptr, 18);
     box->setObjectName(QStringLiteral("hub-schedule"));
-    auto *titles = new QWidget;
-    auto *tc = new QVBoxLayout(titles);
-    tc->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 6);
     tc->addWidget(attLabel(text(schedule, "title"), 16, QFont::Bold, attpal::kInk));
     tc->addWidget(attLabel(text(schedule, "subtitle"), 12, QFont::Normal, KTheme::kHint));
     auto *head = new QWidget;
@@ -642,10 +617,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
     }
     const kjson::Array *columns = kjson::arr(kjson::at(schedule, "columns"));
     auto person = [](const kjson::Object &r) {
-        auto *names = new QWidget;
-        auto *nc = new QVBoxLayout(names);
-        nc->setContentsMargins(0, 0, 0, 0);
-        nc->setSpacing(0);
+        QVBoxLayout *nc = nullptr;
+        auto *names = attColumn(nc, 0);
         nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
         nc->addWidget(attLabel(text(r, "email"), 11, QFont::Normal, KTheme::kHint, 1));
         auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
@@ -655,10 +628,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         return w;
     };
     auto today = [](const kjson::Object &r) {
-        auto *w = new QWidget;
-        auto *c = new QVBoxLayout(w);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(0);
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 0);
         auto *t = attLabel(text(r, "today"), 13, QFont::Bold,
                            flag(r, "off_today") ? attpal::kHubWarningFg : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
@@ -667,10 +638,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         return w;
     };
     auto source = [this](const kjson::Object &r) {
-        auto *w = new QWidget;
-        auto *c = new QVBoxLayout(w);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(2);
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 2);
         c->addWidget(badge(text(r, "source"),
                            flag(r, "source_base") ? QStringLiteral("muted") : QStringLiteral("info")),
                      0, Qt::AlignLeft);
@@ -705,9 +674,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
         int line = 1;
         for (const kjson::Object &r : rows) {
             grid->addWidget(hubDivider(), line++, 0, 1, 6);
-            auto *identity = new QWidget;
-            auto *ic = new QVBoxLayout(identity);
-            ic->setContentsMargins(0, 0, 0, 0);
+            QVBoxLayout *ic = nullptr;
+            auto *identity = attColumn(ic, 6);
             ic->addWidget(attLabel(text(r, "identity"), 13, QFont::Normal, attpal::kInk));
             ic->addWidget(attLabel(text(r, "break"), 11, QFont::Normal, KTheme::kHint));
             QWidget *cells[] = {person(r), attLabel(text(r, "department"), 13, QFont::Normal, attpal::kInk),
@@ -767,10 +735,8 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         return box;
     }
     auto who = [](const kjson::Object &r) {
-        auto *names = new QWidget;
-        auto *nc = new QVBoxLayout(names);
-        nc->setContentsMargins(0, 0, 0, 0);
-        nc->setSpacing(0);
+        QVBoxLayout *nc = nullptr;
+        auto *names = attColumn(nc, 0);
         nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
         nc->addWidget(attLabel(text(r, "date"), 11, QFont::Normal, KTheme::kHint, 1));
         auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
@@ -780,10 +746,8 @@ QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
         return w;
     };
     auto status = [](const kjson::Object &r) {
-        auto *w = new QWidget;
-        auto *c = new QVBoxLayout(w);
-        c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(0);
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 0);
         c->addWidget(attLabel(text(r, "worked"), 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
         c->addWidget(attLabel(text(r, "state"), 11, QFont::Normal, KTheme::kHint), 0, Qt::AlignRight);
         return w;

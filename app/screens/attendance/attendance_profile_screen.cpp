@@ -99,21 +99,11 @@ AttendanceProfileScreen::AttendanceProfileScreen(qint64 staffId, qint64 userId,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_title = new QLabel(S::t(QStringLiteral("ap_title")));
-    m_title->setObjectName(QStringLiteral("page-title"));
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = attBarTitle(S::t(QStringLiteral("ap_title")));
     m_title->setFixedHeight(KTheme::kAppBarHeight);
     m_title->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceL, 0);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(18);
-    m_title->setFont(titleFont);
     outer->addWidget(m_title);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("ap-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = attPageScroll(QStringLiteral("ap-scroll"), this);
     outer->addWidget(m_scroll, 1);
     redraw();
 }
@@ -183,13 +173,7 @@ void AttendanceProfileScreen::redraw()
     m_margin = width() > 640 ? 18 : 10;
     const QString title = m_page ? text(*m_page, "title") : QString();
     m_title->setText(m_page ? title : S::t(QStringLiteral("ap_title")));
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(body());
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    attSetBody(m_scroll, body());
 }
 
 QWidget *AttendanceProfileScreen::body()
@@ -283,10 +267,8 @@ QWidget *AttendanceProfileScreen::heroCard()
         avatar = box;
     }
     avatar->setObjectName(QStringLiteral("ap_avatar"));
-    auto *names = new QWidget;
-    auto *nc = new QVBoxLayout(names);
-    nc->setContentsMargins(0, 0, 0, 0);
-    nc->setSpacing(4);
+    QVBoxLayout *nc = nullptr;
+    auto *names = attColumn(nc, 4);
     nc->addWidget(attLabel(text(page, "title"), 22, QFont::Bold, kApInk));
     nc->addWidget(attLabel(text(page, "linked_label"), 13, QFont::Normal, KTheme::kHint));
     const QList<kjson::Object> pending = objects(page, "pending");

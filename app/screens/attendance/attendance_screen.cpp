@@ -84,6 +84,20 @@ std::optional<QColor> kpiTone(const QString &tone)
     return std::nullopt;
 }
 
+/// A titled section of the page: eyebrow and title of the server's object over `body`.
+QWidget *sectionPanel(const kjson::Object &source, QWidget *body, std::optional<QColor> accent,
+                      const QString &name)
+{
+    KPanelParams params;
+    params.eyebrow = text(source, "eyebrow");
+    params.title = text(source, "title");
+    params.accent = accent;
+    params.child = body;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(name);
+    return panel;
+}
+
 QCoro::Task<void> openRequestFor(kjson::Object prefill)
 {
     co_await openNewAttendanceRequest(std::move(prefill));
@@ -104,11 +118,7 @@ AttendanceScreen::AttendanceScreen(LocationReader locationReader, QWidget *paren
     setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("att-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = attPageScroll(QStringLiteral("att-scroll"), this);
     outer->addWidget(m_scroll);
     setReloadFailure(KReloadFailure::Silent);
     setFocusTab(1);
@@ -436,15 +446,12 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
 
 void AttendanceScreen::redraw()
 {
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    if (m_commute)
-        m_commute->setParent(nullptr); // the panel lives across redraws
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
+    if (m_commute) {
+        // The panel lives across redraws (it loads its own page): keep it out of the old body.
+        m_commute->hide();
+        m_commute->setParent(this);
     }
-    m_scroll->setWidget(page());
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    attSetBody(m_scroll, page());
 }
 
 QWidget *AttendanceScreen::page()
@@ -513,7 +520,7 @@ QWidget *AttendanceScreen::header()
     if (flag(*m_clockPage, "can_approve") || flag(attendanceOrEmpty(), "can_approve")) {
         actions.append({S::t(QStringLiteral("att_approvals")),
                         KIcons::named(QStringLiteral("approval"), Qt::white),
-                        [this] {
+                        [] {
                             kDetach(KNav::instance().push(
                                         KScreenRegistry::make(QStringLiteral("ApprovalsScreen"))),
                                     QStringLiteral("opening the approvals"));
@@ -530,10 +537,8 @@ QWidget *AttendanceScreen::header()
                                 QStringLiteral("opening the month sheet"));
                     },
                     KActionKind::Outline});
-    auto *bottom = new QWidget;
-    auto *col = new QVBoxLayout(bottom);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
+    QVBoxLayout *col = nullptr;
+    auto *bottom = attColumn(col, 4);
     const QString kana = text(hero, "kana");
     if (!kana.isEmpty()) {
         auto *k = attLabel(kana, 11, QFont::Normal, KTheme::kHint);
@@ -697,10 +702,8 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
 QWidget *AttendanceScreen::profileCard()
 {
     const kjson::Object profile = object(*m_clockPage, "profile");
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    QVBoxLayout *col = nullptr;
+    auto *body = attColumn(col, 12);
     QWidget *avatar = nullptr;
     const QString photo = text(profile, "avatar");
     auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep),
@@ -721,10 +724,8 @@ QWidget *AttendanceScreen::profileCard()
         avatar->setFixedSize(54, 54);
     }
     avatar->setObjectName(QStringLiteral("att-avatar"));
-    auto *names = new QWidget;
-    auto *nameCol = new QVBoxLayout(names);
-    nameCol->setContentsMargins(0, 0, 0, 0);
-    nameCol->setSpacing(2);
+    QVBoxLayout *nameCol = nullptr;
+    auto *names = attColumn(nameCol, 2);
     nameCol->addWidget(attLabel(text(profile, "name"), 18, QFont::Bold, KTheme::kInk));
     nameCol->addWidget(attLabel(text(profile, "email"), 12, QFont::Normal, KTheme::kHint));
     col->addWidget(attRow({avatar, names}, 12));
@@ -733,23 +734,14 @@ QWidget *AttendanceScreen::profileCard()
                                    attpage::integer(profile, "server_epoch", 0), offset);
     m_clock = clock;
     col->addWidget(clock);
-    KPanelParams params;
-    params.eyebrow = text(profile, "eyebrow");
-    params.title = text(profile, "title");
-    params.accent = attpal::kBlue;
-    params.child = body;
-    auto *panel = new KPanel(params);
-    panel->setObjectName(QStringLiteral("att-profile"));
-    return panel;
+    return sectionPanel(profile, body, attpal::kBlue, QStringLiteral("att-profile"));
 }
 
 QWidget *AttendanceScreen::scheduleCard()
 {
     const kjson::Object s = object(*m_clockPage, "schedule");
-    auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(6);
+    QVBoxLayout *col = nullptr;
+    auto *body = attColumn(col, 6);
     col->addWidget(attLabel(text(s, "window"), 22, QFont::Black, KTheme::kInk));
     col->addWidget(attLabel(text(s, "meta"), 13, QFont::Normal, KTheme::kHint));
     const QString overtime = text(s, "overtime_label");
@@ -780,14 +772,7 @@ QWidget *AttendanceScreen::scheduleCard()
     const QString rule = text(s, "rule_label");
     if (!rule.isEmpty())
         col->addWidget(attLabel(rule, 12, QFont::Normal, KTheme::kHint));
-    KPanelParams params;
-    params.eyebrow = text(s, "eyebrow");
-    params.title = text(s, "title");
-    params.accent = KTheme::kSlate;
-    params.child = body;
-    auto *panel = new KPanel(params);
-    panel->setObjectName(QStringLiteral("att-schedule"));
-    return panel;
+    return sectionPanel(s, body, KTheme::kSlate, QStringLiteral("att-schedule"));
 }
 
 QWidget *AttendanceScreen::kpiGrid()
@@ -799,10 +784,8 @@ QWidget *AttendanceScreen::kpiGrid()
         if (tone)
             boxFill.setAlphaF(0.14f);
         const QColor ink = tone.value_or(QColor(Qt::white));
-        auto *texts = new QWidget;
-        auto *tc = new QVBoxLayout(texts);
-        tc->setContentsMargins(0, 0, 0, 0);
-        tc->setSpacing(2);
+        QVBoxLayout *tc = nullptr;
+        auto *texts = attColumn(tc, 2);
         auto *l = attLabel(text(k, "label"), 12, QFont::Normal, KTheme::kHint);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(l);
@@ -878,10 +861,8 @@ QWidget *AttendanceScreen::gateBanner()
     const bool noGps = state == attpage::GateState::NoGps;
     const QColor bg = noGps ? attpal::kNoGpsBg : attpal::kLocatingBg;
     const QColor fg = noGps ? attpal::kNoGpsFg : attpal::kLocatingFg;
-    auto *wrap = new QWidget;
-    auto *wc = new QVBoxLayout(wrap);
-    wc->setContentsMargins(0, 0, 0, 0);
-    wc->setSpacing(6);
+    QVBoxLayout *wc = nullptr;
+    auto *wrap = attColumn(wc, 6);
     auto *box = new AttBox({bg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
     box->setObjectName(QStringLiteral("att-gate-banner"));
     box->column()->setContentsMargins(10, 8, 10, 8);
@@ -942,10 +923,8 @@ QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &
     auto *box = new AttBox({enabled ? fill : QColor(Qt::white), std::nullopt, false,
                             KTheme::kCardBorder, 1, 12, top});
     box->column()->setContentsMargins(12, 14, 12, 12);
-    auto *texts = new QWidget;
-    auto *tc = new QVBoxLayout(texts);
-    tc->setContentsMargins(0, 0, 0, 0);
-    tc->setSpacing(2);
+    QVBoxLayout *tc = nullptr;
+    auto *texts = attColumn(tc, 2);
     tc->addWidget(attLabel(text(tile, "label"), 17, QFont::Black, KTheme::kInk));
     tc->addWidget(attLabel(text(tile, "hint"), 12, QFont::Normal, KTheme::kHint));
     if (const QString state = text(tile, "state"); !state.isEmpty())
@@ -975,10 +954,8 @@ QWidget *AttendanceScreen::shortcuts()
         auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
                                 std::nullopt});
         box->column()->setContentsMargins(10, 10, 10, 10);
-        auto *texts = new QWidget;
-        auto *tc = new QVBoxLayout(texts);
-        tc->setContentsMargins(0, 0, 0, 0);
-        tc->setSpacing(1);
+        QVBoxLayout *tc = nullptr;
+        auto *texts = attColumn(tc, 1);
         auto *title = attLabel(text(item, "label"), 13, QFont::Bold, KTheme::kInk);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(title);
@@ -995,11 +972,5 @@ QWidget *AttendanceScreen::shortcuts()
         });
         tiles.append(tap);
     }
-    KPanelParams params;
-    params.eyebrow = text(s, "eyebrow");
-    params.title = text(s, "title");
-    params.child = attGrid(tiles, [](int) { return 2; }, 10);
-    auto *panel = new KPanel(params);
-    panel->setObjectName(QStringLiteral("att-shortcuts"));
-    return panel;
+    return sectionPanel(s, attGrid(tiles, [](int) { return 2; }, 10), std::nullopt, QStringLiteral("att-shortcuts"));
 }

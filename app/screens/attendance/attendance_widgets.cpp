@@ -8,9 +8,12 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -451,3 +454,45 @@ QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink, con
     return box;
 }
 
+
+QScrollArea *attPageScroll(const QString &name, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+void attSetBody(QScrollArea *scroll, QWidget *body)
+{
+    const int scrolled = scroll->verticalScrollBar()->value();
+    if (QWidget *old = scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    scroll->setWidget(body);
+    scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QLabel *attBarTitle(const QString &text)
+{
+    auto *title = new QLabel(text);
+    title->setObjectName(QStringLiteral("page-title"));
+    title->setTextFormat(Qt::PlainText);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    title->setFont(font);
+    return title;
+}
+
+QWidget *attColumn(QVBoxLayout *&layout, int spacing)
+{
+    auto *host = new QWidget;
+    layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return host;
+}

@@ -18,6 +18,8 @@
 #include <optional>
 
 class KKitLabel;
+class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 /// A rounded box painted in one fill (or a left-to-right gradient) with an optional border,
@@ -178,3 +180,13 @@ protected:
 [[nodiscard]] QWidget *attPill(const QString &text, const QColor &fill, const QColor &ink,
                                const QIcon &icon = {}, std::optional<QColor> border = std::nullopt,
                                bool bold = false);
+
+/// The vertical page scroll of the attendance screens (no frame, no horizontal bar).
+[[nodiscard]] QScrollArea *attPageScroll(const QString &name, QWidget *parent);
+/// Puts a freshly built page body into `scroll` in place of the former one (deleted later),
+/// keeping the scroll position.
+void attSetBody(QScrollArea *scroll, QWidget *body);
+/// The bold plain-text title of a page's application bar ("page-title").
+[[nodiscard]] QLabel *attBarTitle(const QString &text);
+/// A plain widget holding a column without margins; `layout` receives the column.
+[[nodiscard]] QWidget *attColumn(QVBoxLayout *&layout, int spacing = 6);
