@@ -6,6 +6,7 @@
 #include "nav/area.h"
 #include "nav/pending_routes.h"
 #include "screens/approvals/area.h"
+#include "screens/attendance/area.h"
 #include "screens/common/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
@@ -31,6 +32,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
+    area::attendance::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     // Last: routes and screens of areas not built yet.

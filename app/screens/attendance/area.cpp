@@ -1,0 +1,33 @@
+#include "screens/attendance/area.h"
+
+#include "nav/area_registry.h"
+#include "screens/attendance/attendance_hub_screen.h"
+#include "screens/attendance/attendance_profile_screen.h"
+#include "screens/attendance/attendance_screen.h"
+
+void area::attendance::registerArea(KAreaRegistry &registry)
+{
+    // "punchGeo" names the location reader; the platform's `PunchGeo::read` is the only one.
+    registry.addScreen("AttendanceScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new AttendanceScreen(
+                               [](bool ask, bool assignedSite) {
+                                   return PunchGeo::read(ask, assignedSite);
+                               });
+                       });
+    registry.addScreen("AttendanceHubScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new AttendanceHubScreen;
+                       });
+    registry.addScreen("AttendanceProfileScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new AttendanceProfileScreen(
+                               kjson::integer(kjson::at(values, "staffId")),
+                               kjson::integer(kjson::at(values, "userId")),
+                               kjson::integer(kjson::at(values, "outsourcedId")));
+                       });
+    registry.addRouteRow(KRouteRowData{"attendance_hub", "AttendanceHubScreen", ""}.row());
+    registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",
+                                       "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id"}
+                             .row());
+}

@@ -1,0 +1,822 @@
+#include "screens/attendance/attendance_hub_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_palette.h"
+#include "screens/attendance/attendance_widgets.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+using attpage::flag;
+using attpage::object;
+using attpage::objects;
+using attpage::text;
+
+constexpr int kHubWideFrom = 900;
+constexpr QColor kHubBorder{0xDB, 0xE3, 0xEE};
+constexpr QColor kHubHeroStart{0xEC, 0xFD, 0xF5};
+constexpr QColor kHubHeroEnd{0xDC, 0xFC, 0xE7};
+constexpr QColor kHubPanelEnd{0xEF, 0xF6, 0xFF};
+constexpr QColor kHubChart{0x4F, 0x46, 0xE5};
+constexpr QColor kHubHint{0x13, 0x4E, 0x4A};
+constexpr QColor kHubHintBg{0xCF, 0xFA, 0xFE};
+constexpr QColor kHubBand{0xF8, 0xFA, 0xFC};
+constexpr QColor kHubAvatarFill{0xF1, 0xF5, 0xF9};
+
+AttBox *hubBox(QWidget *parent = nullptr, int padding = 14)
+{
+    auto *box = new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt}, parent);
+    box->column()->setContentsMargins(padding, padding, padding, padding);
+    box->column()->setSpacing(8);
+    return box;
+}
+
+QWidget *hubDivider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color:%1").arg(kHubBorder.name()));
+    return line;
+}
+
+/// A filled or outlined action button painted from a hub tone.
+class HubButton final : public KTappable {
+public:
+    HubButton(QIcon icon, QString label, AttendanceHubScreen::ButtonLook look, bool dense)
+        : m_icon(std::move(icon)), m_label(std::move(label)), m_look(look), m_dense(dense)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(dense ? 40 : 48);
+        setSizePolicy(dense ? QSizePolicy::Maximum : QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(m_label);
+    }
+    [[nodiscard]] const AttendanceHubScreen::ButtonLook &look() const { return m_look; }
+    QSize sizeHint() const override
+    {
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setBold(true);
+        const int w = QFontMetrics(f).horizontalAdvance(m_label) + 18 + 8 + 28;
+        return {std::min(w, 360), m_dense ? 40 : 48};
+    }
+    QSize minimumSizeHint() const override { return {60, m_dense ? 40 : 48}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(m_look.border, 1));
+        p.setBrush(m_look.fill);
+        p.drawRoundedRect(r, 8, 8);
+        const QRect inner = rect().adjusted(12, 0, -12, 0);
+        m_icon.paint(&p, QRect(inner.left(), (height() - 18) / 2, 18, 18));
+        QFont f = font();
+        f.setPixelSize(13);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_look.ink);
+        const QRect textRect = inner.adjusted(26, 2, 0, -2);
+        // At most two lines, cut with an ellipsis.
+        const QFontMetrics fm(f);
+        QString shown = m_label;
+        if (fm.horizontalAdvance(shown) > textRect.width() * 2 - fm.averageCharWidth())
+            shown = fm.elidedText(shown, Qt::ElideRight, textRect.width() * 2 - fm.averageCharWidth());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, shown);
+        paintFeedback(p);
+    }
+
+private:
+    QIcon m_icon;
+    QString m_label;
+    AttendanceHubScreen::ButtonLook m_look;
+    bool m_dense;
+};
+
+} // namespace
+
+AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("AttendanceHubScreen"));
+    setAutoFillBackground(true);
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *bar = new QWidget;
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceM, 0);
+    m_title = attBarTitle(QString());
+    barRow->addWidget(m_title, 1);
+    m_web = new QToolButton;
+    m_web->setObjectName(QStringLiteral("hub-open-web"));
+    m_web->setAutoRaise(true);
+    m_web->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kSlate));
+    m_web->setToolTip(S::t(QStringLiteral("gw_open_web")).toHtmlEscaped());
+    connect(m_web, &QToolButton::clicked, this, [this] {
+        if (m_page)
+            kOpenWeb(text(*m_page, "web_url"));
+    });
+    barRow->addWidget(m_web);
+    outer->addWidget(bar);
+    m_scroll = attPageScroll(QStringLiteral("hub-scroll"), this);
+    outer->addWidget(m_scroll, 1);
+    redraw();
+}
+
+QString AttendanceHubScreen::barTitle() const
+{
+    const QString title = m_page ? text(*m_page, "title") : QString();
+    return title.isEmpty() ? S::t(QStringLiteral("mod_attendance_hub")) : title;
+}
+
+// Tables ---------------------------------------------------------------------------------------
+
+AttendanceHubScreen::TonePair AttendanceHubScreen::tone(const QString &name)
+{
+    if (name == QLatin1String("total"))
+        return {attpal::kHubTotalBg, Qt::white};
+    if (name == QLatin1String("danger"))
+        return {attpal::kHubDangerBg, attpal::kHubDangerFg};
+    if (name == QLatin1String("warning"))
+        return {attpal::kHubWarningBg, attpal::kHubWarningFg};
+    if (name == QLatin1String("success"))
+        return {attpal::kHubSuccessBg, attpal::kHubSuccessFg};
+    if (name == QLatin1String("info"))
+        return {attpal::kHubInfoBg, attpal::kHubInfoFg};
+    return {attpal::kHubMutedBg, attpal::kHubMutedFg};
+}
+
+QString AttendanceHubScreen::iconName(const QString &name)
+{
+    static const QHash<QString, QString> table{
+        {QStringLiteral("calendar"), QStringLiteral("event_available")},
+        {QStringLiteral("warning"), QStringLiteral("warning_amber")},
+        {QStringLiteral("clock"), QStringLiteral("schedule")},
+        {QStringLiteral("door"), QStringLiteral("meeting_room")},
+        {QStringLiteral("hourglass"), QStringLiteral("hourglass_bottom")},
+        {QStringLiteral("moon"), QStringLiteral("dark_mode")},
+        {QStringLiteral("fingerprint"), QStringLiteral("fingerprint")},
+        {QStringLiteral("table"), QStringLiteral("table_chart")},
+        {QStringLiteral("edit"), QStringLiteral("edit")},
+        {QStringLiteral("history"), QStringLiteral("history")},
+        {QStringLiteral("magic"), QStringLiteral("auto_fix_high")},
+        {QStringLiteral("check"), QStringLiteral("check_circle")},
+        {QStringLiteral("qr"), QStringLiteral("qr_code")},
+        {QStringLiteral("sliders"), QStringLiteral("tune")},
+        {QStringLiteral("arrow"), QStringLiteral("arrow_forward")},
+        {QStringLiteral("plus"), QStringLiteral("add_circle")},
+    };
+    return table.value(name, QStringLiteral("circle"));
+}
+
+AttendanceHubScreen::ButtonLook AttendanceHubScreen::buttonLook(const QString &toneText)
+{
+    QString name = toneText;
+    const bool outline = name.startsWith(QLatin1String("outline-"));
+    if (outline)
+        name = name.mid(8);
+    QColor colour = attpal::kBtnGrey;
+    if (name == QLatin1String("primary"))
+        colour = attpal::kBtnPrimary;
+    else if (name == QLatin1String("success"))
+        colour = attpal::kBtnSuccess;
+    else if (name == QLatin1String("info"))
+        colour = attpal::kBtnInfo;
+    else if (name == QLatin1String("dark"))
+        colour = attpal::kBtnDark;
+    if (!outline)
+        return {colour, colour, Qt::white};
+    const QColor ink = name == QLatin1String("info") ? attpal::kBtnInfoText : colour;
+    return {Qt::white, colour, ink};
+}
+
+bool AttendanceHubScreen::actionAvailable(const kjson::Object &page, const kjson::Object &action)
+{
+    const kjson::Value *privileged = kjson::at(page, "privileged");
+    if (!privileged || !privileged->is_bool() || privileged->get_bool())
+        return true;
+    const QUrl url(text(action, "url"));
+    return !url.path().endsWith(QLatin1String("/ponto/kiosk.php"));
+}
+
+kjson::Object AttendanceHubScreen::routeArgs(const kjson::Object &action)
+{
+    kjson::Object args;
+    if (text(action, "route") == QLatin1String("attendance_control")) {
+        const QUrl url(text(action, "url"));
+        if (url.isValid()) {
+            for (const auto &item : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+                args[item.first.toStdString()] = kjson::jstr(item.second);
+        }
+    }
+    for (const auto &entry : object(action, "args"))
+        args[entry.key()] = entry.value();
+    return args;
+}
+
+// Loading and following ------------------------------------------------------------------------
+
+QCoro::Task<void> AttendanceHubScreen::load(KLoadTicket ticket)
+{
+    m_loading = !m_page.has_value();
+    m_error = nullptr;
+    if (m_loading)
+        redraw();
+    const QString url = KConfig::attendanceHubPage();
+    try {
+        kjson::Object answer = co_await KApi::instance().get(url);
+        if (!ticket)
+            co_return;
+        m_page = std::move(answer);
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        KErrorHook::report(QStringLiteral("carregando o painel de ponto"), std::current_exception());
+        if (!m_page)
+            m_error = std::current_exception();
+    }
+    m_loading = false;
+    redraw();
+}
+
+QCoro::Task<void> AttendanceHubScreen::go(kjson::Object action)
+{
+    const QString route = text(action, "route");
+    const QString url = text(action, "url");
+    const QString label = text(action, "label");
+    if (flag(action, "native_work_schedule_rules") && kIsTrustedWebUrl(url)) {
+        QPointer<AttendanceHubScreen> guard(this);
+        kjson::Object values;
+        values["label"] = kjson::jstr(label);
+        values["webUrl"] = kjson::jstr(url);
+        KScreenActions actions;
+        actions.insert(QStringLiteral("onChanged"), [guard] {
+            if (guard)
+                guard->reload();
+        });
+        QWidget *rules =
+            KScreenRegistry::make(QStringLiteral("WorkScheduleRulesScreen"), values, actions);
+        co_await KNav::instance().push(rules);
+        co_return;
+    }
+    if (!route.isEmpty() && route != QLatin1String("web") && route != QLatin1String("browser")) {
+        KOpenParams params;
+        params.id = attpage::integer(action, "id", 0);
+        params.label = label;
+        params.webUrl = url;
+        params.args = routeArgs(action);
+        kDetach(KNav::instance().open(route, std::move(params)),
+                QStringLiteral("opening a hub action"));
+        co_return;
+    }
+    co_await KNav::instance().openDestination(url, QStringLiteral("attendance_hub"));
+}
+
+// Layout ---------------------------------------------------------------------------------------
+
+void AttendanceHubScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    const int w = width();
+    const bool wide = w >= kHubWideFrom;
+    const int columns = w >= kHubWideFrom ? 4 : w >= 360 ? 2 : 1;
+    if (wide != m_wide || columns != m_tileColumns)
+        redraw();
+}
+
+void AttendanceHubScreen::redraw()
+{
+    m_wide = width() >= kHubWideFrom;
+    m_tileColumns = width() >= kHubWideFrom ? 4 : width() >= 360 ? 2 : 1;
+    m_title->setText(barTitle());
+    m_web->setVisible(m_page && !text(*m_page, "web_url").isEmpty());
+    attSetBody(m_scroll, body());
+}
+
+QWidget *AttendanceHubScreen::body()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("hub-body"));
+    auto *column = new QVBoxLayout(content);
+    const int margin = m_wide ? 20 : 12;
+    column->setContentsMargins(margin, 12, margin, 20);
+    column->setSpacing(10);
+    if (m_loading) {
+        column->addWidget(new KLoading);
+        column->addStretch();
+        return content;
+    }
+    if (m_error) {
+        auto *pane = new KErrorPane(m_error, [this] { reload(); });
+        pane->setObjectName(QStringLiteral("hub-error"));
+        column->addWidget(pane);
+        column->addStretch();
+        return content;
+    }
+    if (!m_page)
+        return content;
+    column->addWidget(hero());
+    column->addWidget(mainPanel());
+    column->addWidget(tiles());
+    const kjson::Object schedule = object(*m_page, "schedule");
+    if (!schedule.empty())
+        column->addWidget(schedulePanel(schedule));
+    QWidget *recent = recentPanel(object(*m_page, "recent"));
+    QWidget *sideColumn = side();
+    if (m_wide) {
+        auto *pair = new QWidget;
+        pair->setObjectName(QStringLiteral("hub-recent-side"));
+        auto *h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(recent, 8, Qt::AlignTop);
+        h->addWidget(sideColumn, 4, Qt::AlignTop);
+        column->addWidget(pair);
+    } else {
+        column->addWidget(recent);
+        column->addWidget(sideColumn);
+    }
+    column->addStretch();
+    return content;
+}
+
+QWidget *AttendanceHubScreen::button(const kjson::Object &action, bool dense)
+{
+    const ButtonLook look = buttonLook(text(action, "tone"));
+    auto *b = new HubButton(KIcons::named(iconName(text(action, "icon")), look.ink),
+                            text(action, "label"), look, dense);
+    b->setObjectName(QStringLiteral("hub-action"));
+    b->setProperty("fill", look.fill);
+    b->setProperty("border", look.border);
+    b->setProperty("ink", look.ink);
+    b->setProperty("url", text(action, "url"));
+    const kjson::Object copy = action;
+    connect(b, &QAbstractButton::clicked, this,
+            [this, copy] { kDetach(go(copy), QStringLiteral("following a hub action")); });
+    return b;
+}
+
+QWidget *AttendanceHubScreen::badge(const QString &label, const QString &toneName,
+                                    const QString &icon)
+{
+    const TonePair pair = tone(toneName);
+    QIcon glyph;
+    if (!icon.isEmpty())
+        glyph = KIcons::named(iconName(icon), pair.fg);
+    auto *b = attPill(label, pair.bg, pair.fg, glyph);
+    b->setObjectName(QStringLiteral("hub-badge"));
+    return b;
+}
+
+QWidget *AttendanceHubScreen::hero()
+{
+    const kjson::Object &page = *m_page;
+    auto *box = new AttBox({kHubHeroStart, kHubHeroEnd, false, kHubBorder, 1, 14, std::nullopt});
+    box->setObjectName(QStringLiteral("hub-hero"));
+    box->column()->setContentsMargins(16, 16, 16, 16);
+    box->column()->setSpacing(10);
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 2);
+    tc->addWidget(attLabel(text(page, "title"), m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(text(page, "subtitle"), 13, QFont::Normal, KTheme::kSlate));
+    QList<QWidget *> buttons;
+    const kjson::Object chart = object(page, "chart");
+    if (!chart.empty()) {
+        auto *c = new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
+                                text(chart, "label"), {kHubChart, kHubChart, Qt::white}, true);
+        c->setObjectName(QStringLiteral("hub-chart"));
+        const QString key = text(chart, "key");
+        const QString title = text(chart, "title");
+        connect(c, &QAbstractButton::clicked, this, [key, title] {
+            kjson::Object values;
+            values["key"] = kjson::jstr(key);
+            values["title"] = kjson::jstr(title);
+            kDetach(KNav::instance().push(
+                        KScreenRegistry::make(QStringLiteral("showGenericChart"), values)),
+                    QStringLiteral("opening a chart"));
+        });
+        buttons.append(c);
+    }
+    for (const kjson::Object &action : objects(page, "hero_actions"))
+        buttons.append(button(action, true));
+    auto *first = attRow({attIconBox(KIcons::named(QStringLiteral("schedule"), attpal::kInAccent),
+                                     44, 24, attpal::kInTint, attpal::kInAccent, 12),
+                          titles},
+                         12);
+    auto *firstRow = static_cast<QHBoxLayout *>(first->layout());
+    firstRow->setStretch(1, 1);
+    if (m_wide) {
+        for (QWidget *b : buttons)
+            firstRow->addWidget(b, 0, Qt::AlignTop);
+    }
+    box->column()->addWidget(first);
+    auto *pills = new QWidget;
+    auto *flow = new KFlowLayout(pills, 6, 6);
+    for (const kjson::Object &p : objects(page, "pills")) {
+        const TonePair pair = tone(text(p, "tone"));
+        auto *pl = attPill(text(p, "text"), pair.bg, pair.fg,
+                           KIcons::named(iconName(text(p, "icon")), pair.fg));
+        pl->setObjectName(QStringLiteral("hub-pill"));
+        flow->addWidget(pl);
+    }
+    box->column()->addWidget(pills);
+    if (!m_wide && !buttons.isEmpty()) {
+        auto *wrap = new QWidget;
+        wrap->setObjectName(QStringLiteral("hub-hero-buttons"));
+        auto *bf = new KFlowLayout(wrap, 8, 8);
+        for (QWidget *b : buttons)
+            bf->addWidget(b);
+        box->column()->addWidget(wrap);
+    }
+    return box;
+}
+
+QWidget *AttendanceHubScreen::mainPanel()
+{
+    const kjson::Object panel = object(*m_page, "panel");
+    auto *box = new AttBox({Qt::white, kHubPanelEnd, true, kHubBorder, 1, 14, std::nullopt});
+    box->setObjectName(QStringLiteral("hub-panel"));
+    box->column()->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout *lc = nullptr;
+    auto *left = attColumn(lc, 6);
+    auto *eyebrow = attLabel(text(panel, "eyebrow").toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
+    eyebrow->setLetterSpacing(1);
+    lc->addWidget(eyebrow);
+    lc->addWidget(attLabel(text(panel, "title"), 18, QFont::Bold, attpal::kInk));
+    lc->addWidget(attLabel(text(panel, "desc"), 13, QFont::Normal, KTheme::kSlate));
+    QList<QWidget *> actions;
+    for (const kjson::Object &action : objects(panel, "actions")) {
+        if (actionAvailable(*m_page, action))
+            actions.append(button(action, false));
+    }
+    auto *grid = attGrid(actions, [](int w) { return w >= 420 ? 2 : 1; }, 10);
+    grid->setObjectName(QStringLiteral("hub-panel-actions"));
+    lc->addWidget(grid);
+    QVBoxLayout *rc = nullptr;
+    auto *right = attColumn(rc, 10);
+    for (const kjson::Object &k : objects(panel, "kpis")) {
+        auto *card = new AttBox({QColor(255, 255, 255, 200), std::nullopt, false, kHubBorder, 1, 12,
+                                 std::nullopt});
+        card->column()->addWidget(
+            attLabel(text(k, "label").toUpper(), 11, QFont::Bold, KTheme::kHint));
+        card->column()->addWidget(attLabel(text(k, "value"), 20, QFont::Bold, attpal::kInk));
+        card->column()->addWidget(attLabel(text(k, "sub"), 12, QFont::Normal, KTheme::kHint));
+        rc->addWidget(card);
+    }
+    rc->addStretch();
+    if (m_wide) {
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(16);
+        pair->addWidget(left, 125);
+        pair->addWidget(right, 95);
+        box->column()->addLayout(pair);
+    } else {
+        box->column()->addWidget(left);
+        box->column()->addWidget(right);
+    }
+    return box;
+}
+
+QWidget *AttendanceHubScreen::tiles()
+{
+    QList<QWidget *> cells;
+    for (const kjson::Object &t : objects(*m_page, "tiles")) {
+        AttBox *box = hubBox();
+        box->column()->addWidget(attLabel(text(t, "label"), 12, QFont::Bold, KTheme::kHint));
+        box->column()->addWidget(attLabel(text(t, "value"), 24, QFont::Bold,
+                                          flag(t, "danger") ? attpal::kHubDangerFg : attpal::kInk));
+        box->column()->addWidget(attLabel(text(t, "foot"), 11, QFont::Normal, KTheme::kHint));
+        const kjson::Object link = object(t, "link");
+        auto *tap = new AttTap(box);
+        tap->setObjectName(QStringLiteral("hub-tile"));
+        tap->setTappable(!link.empty());
+        if (!link.empty()) {
+            connect(tap, &QAbstractButton::clicked, this,
+                    [this, link] { kDetach(go(link), QStringLiteral("following a hub tile")); });
+        }
+        cells.append(tap);
+    }
+    const int columns = m_tileColumns;
+    auto *grid = attGrid(cells, [columns](int) { return columns; }, 10);
+    grid->setObjectName(QStringLiteral("hub-tiles"));
+    return grid;
+}
+
+QWidget *AttendanceHubScreen::side()
+{
+    const kjson::Object s = object(*m_page, "side");
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("hub-side"));
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    AttBox *summary = hubBox();
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 6);
+    tc->addWidget(attLabel(text(s, "title"), 15, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(text(s, "desc"), 12, QFont::Normal, KTheme::kHint));
+    auto *head = attRow({titles, badge(text(s, "badge"), QStringLiteral("muted"))});
+    static_cast<QHBoxLayout *>(head->layout())->setStretch(0, 1);
+    summary->column()->addWidget(head);
+    summary->column()->addWidget(hubDivider());
+    if (const kjson::Array *lines = kjson::arr(kjson::at(s, "lines"))) {
+        for (const kjson::Value &line : *lines) {
+            const kjson::Array *cells = kjson::arr(&line);
+            if (!cells || cells->empty())
+                continue;
+            auto *r = attRow({attLabel(text(&cells->front()), 13, QFont::Normal, KTheme::kHint, 1),
+                              attLabel(text(&cells->back()), 13, QFont::Bold, attpal::kInk, 1)});
+            static_cast<QHBoxLayout *>(r->layout())->setStretch(0, 1);
+            summary->column()->addWidget(r);
+        }
+    }
+    col->addWidget(summary);
+    AttBox *shortcuts = hubBox();
+    shortcuts->setObjectName(QStringLiteral("hub-shortcuts"));
+    shortcuts->column()->addWidget(
+        attLabel(text(s, "shortcuts_title"), 15, QFont::Bold, attpal::kInk));
+    shortcuts->column()->addWidget(hubDivider());
+    for (const kjson::Object &action : objects(s, "shortcuts")) {
+        if (actionAvailable(*m_page, action))
+            shortcuts->column()->addWidget(button(action, false));
+    }
+    col->addWidget(shortcuts);
+    AttBox *policy = hubBox();
+    QVBoxLayout *pc = nullptr;
+    auto *pt = attColumn(pc, 6);
+    pc->addWidget(attLabel(text(s, "policy_label"), 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(attLabel(text(s, "policy_value"), 22, QFont::Bold, attpal::kInk));
+    pc->addWidget(attLabel(text(s, "policy_sub"), 12, QFont::Normal, KTheme::kHint));
+    auto *pr = attRow({pt, new KIconView(KIcons::named(QStringLiteral("request_quote"),
+                                                       attpal::kBtnPrimary),
+                                         40, attpal::kBtnPrimary)});
+    static_cast<QHBoxLayout *>(pr->layout())->setStretch(0, 1);
+    policy->column()->addWidget(pr);
+    col->addWidget(policy);
+    return host;
+}
+
+// People panels --------------------------------------------------------------------------------
+
+QWidget *AttendanceHubScreen::schedulePanel(const kjson::Object &schedule)
+{
+    AttBox *box = hubBox(nullptr, 18);
+    box->setObjectName(QStringLiteral("hub-schedule"));
+    QVBoxLayout *tc = nullptr;
+    auto *titles = attColumn(tc, 6);
+    tc->addWidget(attLabel(text(schedule, "title"), 16, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(text(schedule, "subtitle"), 12, QFont::Normal, KTheme::kHint));
+    auto *head = new QWidget;
+    auto *hf = new KFlowLayout(head, 8, 8);
+    hf->addWidget(titles);
+    for (const char *key : {"rules", "control"}) {
+        const kjson::Object action = object(schedule, key);
+        if (!action.empty())
+            hf->addWidget(button(action, true));
+    }
+    box->column()->addWidget(head);
+    auto *hint = new AttBox({kHubHintBg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
+    hint->setObjectName(QStringLiteral("hub-schedule-hint"));
+    hint->column()->addWidget(attLabel(text(schedule, "hint"), 12, QFont::Normal, kHubHint));
+    box->column()->addWidget(hint);
+    const QList<kjson::Object> rows = objects(schedule, "rows");
+    if (rows.isEmpty()) {
+        auto *empty = attLabel(text(schedule, "empty"), 13, QFont::Normal, KTheme::kHint);
+        empty->setObjectName(QStringLiteral("hub-schedule-empty"));
+        box->column()->addWidget(empty);
+        return box;
+    }
+    const kjson::Array *columns = kjson::arr(kjson::at(schedule, "columns"));
+    auto person = [](const kjson::Object &r) {
+        QVBoxLayout *nc = nullptr;
+        auto *names = attColumn(nc, 0);
+        nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(text(r, "email"), 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
+                                    kHubBorder, KTheme::kSlate, 12),
+                          names});
+        static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
+        return w;
+    };
+    auto today = [](const kjson::Object &r) {
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 0);
+        auto *t = attLabel(text(r, "today"), 13, QFont::Bold,
+                           flag(r, "off_today") ? attpal::kHubWarningFg : attpal::kInk);
+        t->setObjectName(QStringLiteral("hub-today"));
+        c->addWidget(t);
+        c->addWidget(attLabel(text(r, "today_sub"), 11, QFont::Normal, KTheme::kHint));
+        return w;
+    };
+    auto source = [this](const kjson::Object &r) {
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 2);
+        c->addWidget(badge(text(r, "source"),
+                           flag(r, "source_base") ? QStringLiteral("muted") : QStringLiteral("info")),
+                     0, Qt::AlignLeft);
+        for (const char *key : {"source_name", "rule"}) {
+            if (const QString line = text(r, key); !line.isEmpty())
+                c->addWidget(attLabel(line, 11, QFont::Normal, KTheme::kHint));
+        }
+        return w;
+    };
+    auto status = [this](const kjson::Object &r) {
+        QWidget *b = badge(text(r, "status"),
+                           flag(r, "status_ok") ? QStringLiteral("success") : QStringLiteral("warning"));
+        b->setObjectName(QStringLiteral("hub-status"));
+        return b;
+    };
+    if (m_wide && columns && columns->size() >= 6) {
+        auto *table = new QWidget;
+        table->setObjectName(QStringLiteral("hub-schedule-table"));
+        auto *grid = new QGridLayout(table);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(10);
+        const int ratio[] = {5, 3, 3, 3, 3, 2};
+        auto *band = new AttBox({kHubBand, std::nullopt, false, std::nullopt, 1, 8, std::nullopt});
+        auto *bandRow = new QHBoxLayout;
+        for (int i = 0; i < 6; ++i) {
+            bandRow->addWidget(attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
+                               ratio[i]);
+        }
+        band->column()->addLayout(bandRow);
+        grid->addWidget(band, 0, 0, 1, 6);
+        int line = 1;
+        for (const kjson::Object &r : rows) {
+            grid->addWidget(hubDivider(), line++, 0, 1, 6);
+            QVBoxLayout *ic = nullptr;
+            auto *identity = attColumn(ic, 6);
+            ic->addWidget(attLabel(text(r, "identity"), 13, QFont::Normal, attpal::kInk));
+            ic->addWidget(attLabel(text(r, "break"), 11, QFont::Normal, KTheme::kHint));
+            QWidget *cells[] = {person(r), attLabel(text(r, "department"), 13, QFont::Normal, attpal::kInk),
+                                identity, today(r), source(r), status(r)};
+            for (int i = 0; i < 6; ++i)
+                grid->addWidget(cells[i], line, i, Qt::AlignTop | Qt::AlignLeft);
+            ++line;
+        }
+        for (int i = 0; i < 6; ++i)
+            grid->setColumnStretch(i, ratio[i]);
+        box->column()->addWidget(table);
+        return box;
+    }
+    for (const kjson::Object &r : rows) {
+        auto *card = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 10,
+                                 std::nullopt});
+        card->setObjectName(QStringLiteral("hub-schedule-card"));
+        auto *first = attRow({person(r), status(r)});
+        static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
+        card->column()->addWidget(first);
+        auto *meta = attLabel(text(r, "department") + QStringLiteral(" · ") + text(r, "identity") +
+                                  QStringLiteral(" · ") + text(r, "break"),
+                              12, QFont::Normal, KTheme::kHint);
+        meta->setObjectName(QStringLiteral("hub-schedule-meta"));
+        card->column()->addWidget(meta);
+        card->column()->addWidget(today(r));
+        card->column()->addWidget(source(r));
+        box->column()->addWidget(card);
+    }
+    return box;
+}
+
+QWidget *AttendanceHubScreen::recentPanel(const kjson::Object &recent)
+{
+    auto *box = new AttBox({Qt::white, std::nullopt, false, kHubBorder, 1, 14, std::nullopt});
+    box->setObjectName(QStringLiteral("hub-recent"));
+    box->column()->setContentsMargins(0, 0, 0, 0);
+    box->column()->setSpacing(0);
+    auto *head = new QWidget;
+    auto *hr = new QHBoxLayout(head);
+    hr->setContentsMargins(14, 12, 14, 12);
+    hr->addWidget(attLabel(text(recent, "title"), 15, QFont::Bold, attpal::kInk, 1));
+    hr->addWidget(attLabel(QStringLiteral("  ") + text(recent, "desc"), 12, QFont::Normal,
+                           KTheme::kHint, 1),
+                  1);
+    const kjson::Object more = object(recent, "more");
+    if (!more.empty())
+        hr->addWidget(button(more, true));
+    box->column()->addWidget(head);
+    box->column()->addWidget(hubDivider());
+    const QList<kjson::Object> rows = objects(recent, "rows");
+    if (rows.isEmpty()) {
+        auto *empty = new KEmpty(text(recent, "empty"),
+                                 KIcons::named(QStringLiteral("inbox"), KTheme::kIconMuted));
+        empty->setObjectName(QStringLiteral("hub-recent-empty"));
+        box->column()->addWidget(empty);
+        return box;
+    }
+    auto who = [](const kjson::Object &r) {
+        QVBoxLayout *nc = nullptr;
+        auto *names = attColumn(nc, 0);
+        nc->addWidget(attLabel(text(r, "name"), 13, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(text(r, "date"), 11, QFont::Normal, KTheme::kHint, 1));
+        auto *w = attRow({attAvatar(text(r, "photo"), text(r, "initials"), 36, 18, kHubAvatarFill,
+                                    kHubBorder, KTheme::kSlate, 12),
+                          names});
+        static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
+        return w;
+    };
+    auto status = [](const kjson::Object &r) {
+        QVBoxLayout *c = nullptr;
+        auto *w = attColumn(c, 0);
+        c->addWidget(attLabel(text(r, "worked"), 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
+        c->addWidget(attLabel(text(r, "state"), 11, QFont::Normal, KTheme::kHint), 0, Qt::AlignRight);
+        return w;
+    };
+    auto badges = [this](const kjson::Object &r) {
+        auto *w = new QWidget;
+        auto *f = new KFlowLayout(w, 4, 4);
+        for (const kjson::Object &b : objects(r, "badges")) {
+            QWidget *item = badge(text(b, "text"), text(b, "tone"), text(b, "icon"));
+            item->setToolTip(text(b, "title").toHtmlEscaped());
+            f->addWidget(item);
+        }
+        return w;
+    };
+    auto time = [](const QString &value) {
+        auto *l = attLabel(value, 13, QFont::DemiBold, attpal::kInk, 1);
+        QFont font = l->font();
+        font.setStyleHint(QFont::Monospace);
+        font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        l->setFont(font);
+        return l;
+    };
+    const kjson::Array *columns = kjson::arr(kjson::at(recent, "columns"));
+    if (m_wide && columns && columns->size() >= 5) {
+        auto *table = new QWidget;
+        table->setObjectName(QStringLiteral("hub-recent-table"));
+        auto *grid = new QGridLayout(table);
+        grid->setContentsMargins(14, 8, 14, 12);
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(8);
+        const int ratio[] = {5, 2, 2, 4, 3};
+        for (int i = 0; i < 5; ++i) {
+            grid->addWidget(attLabel(text(&columns->at(size_t(i))), 11, QFont::Bold, KTheme::kHint),
+                            0, i);
+            grid->setColumnStretch(i, ratio[i]);
+        }
+        int line = 1;
+        for (const kjson::Object &r : rows) {
+            grid->addWidget(hubDivider(), line++, 0, 1, 5);
+            QWidget *cells[] = {who(r), time(text(r, "in")), time(text(r, "out")), badges(r),
+                                status(r)};
+            for (int i = 0; i < 5; ++i)
+                grid->addWidget(cells[i], line, i, Qt::AlignVCenter);
+            ++line;
+        }
+        box->column()->addWidget(table);
+        return box;
+    }
+    for (const kjson::Object &r : rows) {
+        auto *card = new QWidget;
+        card->setObjectName(QStringLiteral("hub-recent-card"));
+        auto *c = new QVBoxLayout(card);
+        c->setContentsMargins(14, 10, 14, 10);
+        c->setSpacing(6);
+        auto *first = attRow({who(r), status(r)});
+        static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
+        c->addWidget(first);
+        auto *times = attRow({new KIconView(KIcons::named(QStringLiteral("login"), KTheme::kSlate), 14,
+                                            KTheme::kSlate),
+                              time(text(r, "in")),
+                              new KIconView(KIcons::named(QStringLiteral("logout"), KTheme::kSlate),
+                                            14, KTheme::kSlate),
+                              time(text(r, "out"))},
+                             6);
+        static_cast<QHBoxLayout *>(times->layout())->addStretch();
+        c->addWidget(times);
+        c->addWidget(badges(r));
+        box->column()->addWidget(card);
+        box->column()->addWidget(hubDivider());
+    }
+    return box;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/clock/clock_confirm_modal.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// Tolerant readers of the attendance pages (punch clock, hub, profile) and the punch clock's
+/// derived values. Pure functions over decoded JSON; any thread.
+namespace attpage {
+
+/// The text form of a value; null and missing give the empty text; not trimmed.
+[[nodiscard]] QString text(const kjson::Value *value);
+[[nodiscard]] inline QString text(const kjson::Object &object, std::string_view key)
+{
+    return text(kjson::at(object, key));
+}
+/// A copy of an object value; anything else gives the empty object.
+[[nodiscard]] kjson::Object object(const kjson::Value *value);
+[[nodiscard]] inline kjson::Object object(const kjson::Object &object, std::string_view key)
+{
+    return attpage::object(kjson::at(object, key));
+}
+/// The object members of a list, in order; anything else gives the empty list.
+[[nodiscard]] QList<kjson::Object> objects(const kjson::Value *value);
+[[nodiscard]] inline QList<kjson::Object> objects(const kjson::Object &object,
+                                                  std::string_view key)
+{
+    return attpage::objects(kjson::at(object, key));
+}
+/// Only the JSON literal true is set.
+[[nodiscard]] inline bool flag(const kjson::Object &object, std::string_view key)
+{
+    return kjson::isTrue(kjson::at(object, key));
+}
+/// A JSON number cut to an integer: none for a missing, null, non-number or non-finite value;
+/// 0 for a number beyond 64 bits.
+[[nodiscard]] std::optional<qint64> integer(const kjson::Value *value);
+[[nodiscard]] inline qint64 integer(const kjson::Object &object, std::string_view key,
+                                    qint64 fallback)
+{
+    return integer(kjson::at(object, key)).value_or(fallback);
+}
+
+/// The location gate's state on screen.
+enum class GateState { Off, Locating, NoGps };
+
+/// The gate: `clock_gate` of the attendance page when it is an object whose `enabled` is set,
+/// else the empty object (the gate is off).
+[[nodiscard]] kjson::Object gate(const kjson::Object &attendancePage);
+[[nodiscard]] bool assignedSite(const kjson::Object &gate);
+/// The gate state for the reading held and whether a reading runs.
+[[nodiscard]] GateState gateState(const kjson::Object &gate, bool locating, bool hasReading);
+/// The confirmation's texts: `dialogs` of the clock page, keys and values by their text form.
+[[nodiscard]] QHash<QString, QString> dialogs(const kjson::Object &clockPage);
+/// The places a punch may be made from (missing or null: the one place "EMPRESA").
+[[nodiscard]] QList<ClockLocation> locations(const kjson::Object &attendancePage);
+/// Whether leaving offers the break: "out", a break may start and none is open.
+[[nodiscard]] bool offersBreak(const QString &action, const kjson::Object &attendancePage);
+/// "12 min" → "12分" in Japanese; unchanged in every other language.
+[[nodiscard]] QString minutes(const QString &text, const QString &lang);
+/// A link whose only query is one valid `date=YYYY-MM-DD` rewritten to `month=YYYY-MM`;
+/// nothing for any other link.
+[[nodiscard]] std::optional<QString> dateToMonthLink(const QString &link);
+
+/// The company clock's time of day for the device time `nowMs` (ms since the epoch), the
+/// skew and the zone offset (none: the device's own zone).
+[[nodiscard]] QTime companyTime(qint64 nowMs, qint64 skewMs, std::optional<qint64> offsetSeconds);
+/// The skew of a clock first shown at `nowMs` for the server's epoch seconds (≤ 0: none).
+[[nodiscard]] qint64 clockSkew(qint64 epochSeconds, qint64 nowMs);
+
+} // namespace attpage

@@ -1,0 +1,976 @@
+#include "screens/attendance/attendance_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/attendance/attendance_palette.h"
+#include "screens/attendance/attendance_widgets.h"
+#include "screens/common/clock_result_flow.h"
+#include "screens/common/commute_map_panel.h"
+#include "screens/requests/attendance_request_form.h"
+#include "ui/clock/clock_confirm_modal.h"
+#include "ui/image/image.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using attpage::flag;
+using attpage::object;
+using attpage::objects;
+using attpage::text;
+
+void fade(QWidget *w, qreal opacity)
+{
+    auto *effect = new QGraphicsOpacityEffect(w);
+    effect->setOpacity(opacity);
+    w->setGraphicsEffect(effect);
+}
+
+struct Tone {
+    QColor bg;
+    QColor fg;
+};
+
+Tone alertTone(const QString &tone)
+{
+    if (tone == QLatin1String("rest"))
+        return {attpal::kRestBg, attpal::kRestFg};
+    if (tone == QLatin1String("paid"))
+        return {attpal::kPaidBg, attpal::kPaidFg};
+    if (tone == QLatin1String("trip"))
+        return {attpal::kTripBg, attpal::kTripFg};
+    if (tone == QLatin1String("interval"))
+        return {attpal::kIntervalBg, attpal::kIntervalFg};
+    return {attpal::kWarningBg, attpal::kWarningFg};
+}
+
+std::optional<QColor> kpiTone(const QString &tone)
+{
+    if (tone == QLatin1String("success"))
+        return attpal::kGreen;
+    if (tone == QLatin1String("danger"))
+        return attpal::kDanger;
+    if (tone == QLatin1String("warning"))
+        return attpal::kAmber;
+    return std::nullopt;
+}
+
+/// A titled section of the page: eyebrow and title of the server's object over `body`.
+QWidget *sectionPanel(const kjson::Object &source, QWidget *body, std::optional<QColor> accent,
+                      const QString &name)
+{
+    KPanelParams params;
+    params.eyebrow = text(source, "eyebrow");
+    params.title = text(source, "title");
+    params.accent = accent;
+    params.child = body;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QCoro::Task<void> openRequestFor(kjson::Object prefill)
+{
+    co_await openNewAttendanceRequest(std::move(prefill));
+}
+
+QCoro::Task<void> openLinkFor(QPointer<AttendanceScreen> screen, QString link)
+{
+    if (screen)
+        co_await screen->openDestination(std::move(link));
+}
+
+} // namespace
+
+AttendanceScreen::AttendanceScreen(LocationReader locationReader, QWidget *parent)
+    : KScreen(parent), m_reader(std::move(locationReader))
+{
+    setObjectName(QStringLiteral("AttendanceScreen"));
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = attPageScroll(QStringLiteral("att-scroll"), this);
+    outer->addWidget(m_scroll);
+    setReloadFailure(KReloadFailure::Silent);
+    setFocusTab(1);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &AttendanceScreen::onApplicationState);
+    redraw();
+}
+
+AttendanceScreen::~AttendanceScreen() = default;
+
+QString AttendanceScreen::lang() const
+{
+    return KSession::instance().lang();
+}
+
+kjson::Object AttendanceScreen::attendanceOrEmpty() const
+{
+    return m_attendancePage.value_or(kjson::Object());
+}
+
+attpage::GateState AttendanceScreen::gateState() const
+{
+    return attpage::gateState(attpage::gate(attendanceOrEmpty()), m_locating, m_geo.has_value());
+}
+
+void AttendanceScreen::setRequestsOpen(bool open)
+{
+    m_requestsOpen = open;
+    redraw();
+}
+
+void AttendanceScreen::setRequestsTab(const QString &tab)
+{
+    m_requestsTab = tab;
+    redraw();
+}
+
+// Loading --------------------------------------------------------------------------------------
+
+QCoro::Task<void> AttendanceScreen::load(KLoadTicket ticket)
+{
+    co_await loadPages(ticket, false, true);
+}
+
+void AttendanceScreen::reloadOnTabFocus()
+{
+    startSilentLoad(true);
+}
+
+void AttendanceScreen::startSilentLoad(bool refreshGeo)
+{
+    kDetach(silentLoad(refreshGeo), QStringLiteral("reloading the punch clock"));
+}
+
+QCoro::Task<void> AttendanceScreen::silentLoad(bool refreshGeo)
+{
+    const KLoadTicket ticket = nextTicket();
+    co_await loadPages(ticket, true, refreshGeo);
+}
+
+QCoro::Task<void> AttendanceScreen::loadPages(KLoadTicket ticket, bool silent, bool refreshGeo)
+{
+    if (!silent) {
+        m_loading = !m_clockPage.has_value();
+        m_loadError = nullptr;
+        redraw();
+    }
+    const QString clockUrl = KConfig::clock();
+    const QString attendanceUrl = KConfig::attendance();
+    // Both pages at once; the load waits for both.
+    QCoro::Task<kjson::Object> clockCall = KApi::instance().get(clockUrl);
+    QCoro::Task<kjson::Object> attendanceCall = KApi::instance().get(attendanceUrl);
+    std::exception_ptr failure;
+    kjson::Object clock;
+    kjson::Object attendance;
+    try {
+        clock = co_await std::move(clockCall);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        attendance = co_await std::move(attendanceCall);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        KErrorHook::report(QStringLiteral("carregando o ponto"), failure);
+        if (!m_clockPage)
+            m_loadError = failure;
+        m_loading = false;
+        redraw();
+        co_return;
+    }
+    m_clockPage = std::move(clock);
+    m_attendancePage = std::move(attendance);
+    m_loadError = nullptr;
+    m_loading = false;
+    ++m_pageToken;
+    ++m_loadsApplied;
+    redraw();
+    const kjson::Object gate = attpage::gate(*m_attendancePage);
+    if (refreshGeo && !gate.empty()) {
+        if (m_geo && !attpage::assignedSite(gate))
+            co_return;
+        kDetach(readGeo(!m_geo.has_value()), QStringLiteral("reading the location"));
+    }
+}
+
+QCoro::Task<void> AttendanceScreen::readGeo(bool ask)
+{
+    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    if (gate.empty() || m_locating || m_busy)
+        co_return;
+    QPointer<AttendanceScreen> guard(this);
+    m_locating = true;
+    redraw();
+    const bool assigned = attpage::assignedSite(gate);
+    const LocationReader reader = m_reader;
+    PunchGeoResult reading = co_await reader(ask, assigned);
+    if (!guard)
+        co_return;
+    m_locating = false;
+    m_geo = std::move(reading);
+    redraw();
+}
+
+void AttendanceScreen::onApplicationState(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        return;
+    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    if (gate.empty() || !attpage::assignedSite(gate) || !isShownToUser())
+        return;
+    kDetach(readGeo(false), QStringLiteral("reading the location"));
+}
+
+// Punching -------------------------------------------------------------------------------------
+
+QCoro::Task<void> AttendanceScreen::confirm(QString action)
+{
+    QPointer<AttendanceScreen> guard(this);
+    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    const bool assigned = !gate.empty() && attpage::assignedSite(gate);
+    if (assigned && !geoAllowsPunch()) {
+        co_await readGeo(true);
+        co_return;
+    }
+    const kjson::Object panel = object(m_clockPage.value_or(kjson::Object()), "panel");
+    QStringList warnings;
+    if (const kjson::Array *list = kjson::arr(kjson::at(panel, "warnings"))) {
+        for (const kjson::Value &w : *list)
+            warnings.append(text(&w));
+    }
+    const bool breakChoice = attpage::offersBreak(action, attendanceOrEmpty());
+    auto choice = co_await showClockConfirmModal(
+        this, action, assigned, attpage::dialogs(m_clockPage.value_or(kjson::Object())),
+        breakChoice, lang(), attpage::locations(attendanceOrEmpty()), warnings);
+    if (!guard || !choice)
+        co_return;
+    co_await post(choice->action, choice->location);
+}
+
+QCoro::Task<void> AttendanceScreen::post(QString action, QString location)
+{
+    if (m_busy)
+        co_return;
+    QPointer<AttendanceScreen> guard(this);
+    m_busy = true;
+    redraw();
+    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    if (!gate.empty()) {
+        // A reading without a position refuses a gated punch: nothing is posted.
+        const LocationReader reader = m_reader;
+        PunchGeoResult reading = co_await reader(true, attpage::assignedSite(gate));
+        if (!guard)
+            co_return;
+        m_geo = std::move(reading);
+        const QString noGps = text(object(gate, "texts"), "no_gps");
+        KSnackBar::show(this, noGps.isEmpty() ? S::t(QStringLiteral("common_error")) : noGps,
+                        attpal::kSnackRed);
+        m_busy = false;
+        redraw();
+        co_return;
+    }
+    kjson::Object body;
+    body["action"] = kjson::jstr(action);
+    body["location"] = kjson::jstr(location);
+    const QString url = KConfig::attendance();
+    try {
+        kjson::Object answer = co_await KApi::instance().post(url, body);
+        if (!guard)
+            co_return;
+        if (!flag(answer, "ok")) {
+            const QString error = text(answer, "error");
+            KSnackBar::show(this, error.isEmpty() ? S::t(QStringLiteral("common_error")) : error,
+                            attpal::kSnackRed);
+            co_await silentLoad(false);
+            if (guard) {
+                m_busy = false;
+                redraw();
+            }
+            co_return;
+        }
+        m_busy = false;
+        redraw();
+        startSilentLoad(false);
+        ClockOpenRequest openRequest = [](kjson::Object prefill) {
+            return openRequestFor(std::move(prefill));
+        };
+        QPointer<AttendanceScreen> self = guard;
+        ClockOpenUrl openUrl = [self](QString link) { return openLinkFor(self, std::move(link)); };
+        co_await runClockResultFlow(this, std::move(answer), lang(), std::move(openRequest),
+                                    std::move(openUrl));
+        if (!guard)
+            co_return;
+        co_await silentLoad(false);
+    } catch (const KApiError &error) {
+        if (!guard)
+            co_return;
+        KSnackBar::show(this, error.message(), attpal::kSnackRed);
+    } catch (...) {
+        if (guard) {
+            m_busy = false;
+            redraw();
+        }
+        throw;
+    }
+    if (guard && m_busy) {
+        m_busy = false;
+        redraw();
+    }
+}
+
+// Links and actions ----------------------------------------------------------------------------
+
+QCoro::Task<void> AttendanceScreen::openDestination(QString link)
+{
+    QPointer<AttendanceScreen> guard(this);
+    QString target = link;
+    if (const std::optional<QString> monthly = attpage::dateToMonthLink(link)) {
+        const std::optional<WebNativeRoute> route = kWebNativeRoute(*monthly);
+        if (route && route->route == QLatin1String("time_report"))
+            target = *monthly;
+    }
+    const bool opened = co_await KNav::instance().openDestination(target, QStringLiteral("clock"));
+    if (opened && guard)
+        co_await silentLoad(true);
+}
+
+QCoro::Task<void> AttendanceScreen::reloadAfter(QCoro::Task<QVariant> opened)
+{
+    QPointer<AttendanceScreen> guard(this);
+    co_await std::move(opened);
+    if (guard)
+        co_await silentLoad(true);
+}
+
+QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
+{
+    const QString route = text(action, "route");
+    if (route == QLatin1String("punch")) {
+        const kjson::Value *punch = kjson::at(action, "punch");
+        co_await confirm(punch ? text(punch) : QStringLiteral("out"));
+        co_return;
+    }
+    QPointer<AttendanceScreen> guard(this);
+    if (route == QLatin1String("new_request")) {
+        co_await openNewAttendanceRequest(action);
+        if (guard)
+            co_await silentLoad(true);
+        co_return;
+    }
+    if (route == QLatin1String("request")) {
+        kjson::Object values;
+        values["kind"] = kjson::jstr(text(action, "kind"));
+        values["id"] = attpage::integer(action, "id", 0);
+        QWidget *detail = KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
+                                                values);
+        co_await reloadAfter(KNav::instance().push(detail));
+        co_return;
+    }
+    if (route == QLatin1String("web")) {
+        co_await openDestination(text(action, "web_url"));
+        co_return;
+    }
+    co_await silentLoad(true);
+}
+
+QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
+{
+    const QString key = text(item, "key");
+    QPointer<AttendanceScreen> guard(this);
+    if (key == QLatin1String("month")) {
+        kjson::Object values;
+        values["attendancePage"] = attendanceOrEmpty();
+        QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
+        co_await KNav::instance().push(sheet);
+        co_return;
+    }
+    if (key == QLatin1String("history")) {
+        QWidget *history = KScreenRegistry::make(QStringLiteral("RequestHistoryScreen"));
+        co_await reloadAfter(KNav::instance().push(history));
+        co_return;
+    }
+    kjson::Object prefill;
+    if (key == QLatin1String("correction") || key == QLatin1String("overtime") ||
+        key == QLatin1String("absence")) {
+        prefill["kind"] = kjson::jstr(key);
+    } else if (key == QLatin1String("paid_leave") || key == QLatin1String("business_trip")) {
+        prefill["kind"] = "absence";
+        prefill["attendance_type"] = kjson::jstr(key);
+    } else {
+        co_await openDestination(text(item, "web_url"));
+        co_return;
+    }
+    co_await openNewAttendanceRequest(std::move(prefill));
+    if (guard)
+        co_await silentLoad(true);
+}
+
+// Views ----------------------------------------------------------------------------------------
+
+void AttendanceScreen::redraw()
+{
+    if (m_commute) {
+        // The panel lives across redraws (it loads its own page): keep it out of the old body.
+        m_commute->hide();
+        m_commute->setParent(this);
+    }
+    attSetBody(m_scroll, page());
+}
+
+QWidget *AttendanceScreen::page()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("att-body"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(12);
+    if (m_loading) {
+        column->addWidget(new KLoading);
+        column->addStretch();
+        return content;
+    }
+    if (m_loadError) {
+        try {
+            std::rethrow_exception(m_loadError);
+        } catch (const KApiError &e) {
+            if (e.status() == 404 || e.status() == 409) {
+                auto *empty = new KEmpty(S::t(QStringLiteral("att_no_context")),
+                                         KIcons::named(QStringLiteral("person_off"),
+                                                       KTheme::kIconMuted));
+                empty->setObjectName(QStringLiteral("att-no-context"));
+                column->addWidget(empty);
+                column->addStretch();
+                return content;
+            }
+        } catch (...) {
+        }
+        auto *pane = new KErrorPane(m_loadError, [this] { reload(); });
+        pane->setObjectName(QStringLiteral("att-error"));
+        column->addWidget(pane);
+        column->addStretch();
+        return content;
+    }
+    if (!m_clockPage)
+        return content;
+    const kjson::Object &clock = *m_clockPage;
+    column->addWidget(header());
+    for (const kjson::Object &alert : objects(clock, "alerts"))
+        column->addWidget(alertCard(alert));
+    const kjson::Object requests = object(clock, "requests");
+    if (!objects(requests, "month").isEmpty() || !objects(requests, "scheduled").isEmpty())
+        column->addWidget(requestsCard());
+    column->addWidget(profileCard());
+    column->addWidget(scheduleCard());
+    column->addWidget(kpiGrid());
+    column->addWidget(punchPanel());
+    if (!m_commute) {
+        m_commute = new CommuteMapPanel(QString(), QVariant(m_pageToken));
+        m_commute->setObjectName(QStringLiteral("att-commute"));
+    } else {
+        static_cast<CommuteMapPanel *>(m_commute)->setReloadToken(QVariant(m_pageToken));
+    }
+    column->addWidget(m_commute);
+    m_commute->show();
+    column->addWidget(shortcuts());
+    column->addStretch();
+    return content;
+}
+
+QWidget *AttendanceScreen::header()
+{
+    const kjson::Object hero = object(*m_clockPage, "hero");
+    QList<KHeroAction> actions;
+    if (flag(*m_clockPage, "can_approve") || flag(attendanceOrEmpty(), "can_approve")) {
+        actions.append({S::t(QStringLiteral("att_approvals")),
+                        KIcons::named(QStringLiteral("approval"), Qt::white),
+                        [] {
+                            kDetach(KNav::instance().push(
+                                        KScreenRegistry::make(QStringLiteral("ApprovalsScreen"))),
+                                    QStringLiteral("opening the approvals"));
+                        },
+                        KActionKind::Dark});
+    }
+    actions.append({text(hero, "my_report_label"),
+                    KIcons::named(QStringLiteral("receipt_long"), KTheme::kNavyText),
+                    [this] {
+                        kjson::Object values;
+                        values["attendancePage"] = attendanceOrEmpty();
+                        kDetach(KNav::instance().push(KScreenRegistry::make(
+                                    QStringLiteral("MonthSheetScreen"), values)),
+                                QStringLiteral("opening the month sheet"));
+                    },
+                    KActionKind::Outline});
+    QVBoxLayout *col = nullptr;
+    auto *bottom = attColumn(col, 4);
+    const QString kana = text(hero, "kana");
+    if (!kana.isEmpty()) {
+        auto *k = attLabel(kana, 11, QFont::Normal, KTheme::kHint);
+        k->setLetterSpacing(1.5);
+        col->addWidget(k);
+    }
+    auto *dot = new AttBox({attpal::kGreen, std::nullopt, false, std::nullopt, 1, 4, std::nullopt});
+    dot->setFixedSize(8, 8);
+    auto *status = attLabel(text(hero, "status"), 13, QFont::Bold, attpal::kGreen, 1);
+    status->setObjectName(QStringLiteral("att-hero-status"));
+    auto *line = attRow({attLabel(text(hero, "sub") + QStringLiteral(" · "), 13, QFont::Normal,
+                            KTheme::kSlate, 1),
+                      dot, status},
+                     4);
+    static_cast<QHBoxLayout *>(line->layout())->addStretch();
+    col->addWidget(line);
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("schedule"), Qt::white);
+    params.title = text(hero, "title");
+    params.accent = attpal::kBlue;
+    params.actions = actions;
+    params.bottom = bottom;
+    auto *head = new KPageHero(params);
+    head->setObjectName(QStringLiteral("att-hero"));
+    return head;
+}
+
+QWidget *AttendanceScreen::alertCard(const kjson::Object &alert)
+{
+    const QString toneName = text(alert, "tone");
+    const Tone tone = alertTone(toneName);
+    QColor border = tone.fg;
+    border.setAlphaF(0.28f);
+    auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
+    box->setObjectName(QStringLiteral("att-alert"));
+    box->column()->addWidget(attRow({new KIconView(KIcons::of(text(alert, "icon"), tone.fg), 18, tone.fg),
+                                  attLabel(text(alert, "title"), 14, QFont::Bold, tone.fg)}));
+    const QString unavailable = text(alert, "native_site_unavailable");
+    const QString message = attpage::minutes(unavailable.isEmpty() ? text(alert, "body") : unavailable,
+                                             lang());
+    if (!message.isEmpty())
+        box->column()->addWidget(attLabel(message, 13, QFont::Normal, KTheme::kInk));
+    const kjson::Object *action = kjson::obj(kjson::at(alert, "action"));
+    const QString cta = text(alert, "cta");
+    if (unavailable.isEmpty() && action && !cta.isEmpty()) {
+        QColor fill = tone.fg;
+        QColor ink = Qt::white;
+        if (toneName == QLatin1String("interval")) {
+            fill = attpal::kGreen;
+        } else if (toneName == QLatin1String("warning")) {
+            fill = attpal::kAmberButton;
+            ink = KTheme::kInk;
+        }
+        auto *button = new QPushButton(KIcons::named(QStringLiteral("arrow_forward"), ink), cta);
+        button->setObjectName(QStringLiteral("att-alert-cta"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
+                                             "border-radius:8px;padding:8px 14px;font-weight:600}")
+                                  .arg(fill.name(), ink.name()));
+        button->setProperty("fill", fill);
+        button->setProperty("ink", ink);
+        const kjson::Object copy = *action;
+        connect(button, &QPushButton::clicked, this, [this, copy] {
+            kDetach(openAction(copy), QStringLiteral("following an alert"));
+        });
+        box->column()->addWidget(button, 0, Qt::AlignLeft);
+    }
+    return box;
+}
+
+QWidget *AttendanceScreen::requestsCard()
+{
+    const kjson::Object requests = object(*m_clockPage, "requests");
+    const QList<kjson::Object> month = objects(requests, "month");
+    const QList<kjson::Object> scheduled = objects(requests, "scheduled");
+    QColor border = attpal::kIndigoBorder;
+    border.setAlphaF(0.3f);
+    auto *box = new AttBox({attpal::kIndigoSoft, QColor(Qt::white), false, border, 1, 14,
+                            std::nullopt});
+    box->setObjectName(QStringLiteral("att-requests"));
+    auto *headRow = attRow({new KIconView(KIcons::named(QStringLiteral("checklist"), attpal::kIndigo),
+                                       18, attpal::kIndigo),
+                         attLabel(text(requests, "title"), 14, QFont::Bold, KTheme::kInk),
+                         attPill(QString::number(month.size() + scheduled.size()), attpal::kIndigo,
+                              Qt::white)});
+    auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
+    headLayout->addStretch();
+    headLayout->addWidget(new KIconView(
+        KIcons::named(m_requestsOpen ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
+                      attpal::kIndigo),
+        20, attpal::kIndigo));
+    auto *head = new AttTap(headRow);
+    head->setObjectName(QStringLiteral("att-requests-head"));
+    connect(head, &QAbstractButton::clicked, this, [this] { setRequestsOpen(!m_requestsOpen); });
+    box->column()->addWidget(head);
+    if (!m_requestsOpen)
+        return box;
+    auto tab = [this](const QString &key, const QString &caption, qsizetype count) {
+        const bool chosen = m_requestsTab == key;
+        auto *b = new QPushButton(caption + QStringLiteral(" (") + QString::number(count) +
+                                  QStringLiteral(")"));
+        b->setObjectName(QStringLiteral("att-req-tab-") + key);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-bottom:2px solid %1;"
+                                        "color:%2;font-weight:600;padding:4px 6px}")
+                             .arg(chosen ? attpal::kIndigoTab.name() : QStringLiteral("transparent"),
+                                  chosen ? attpal::kIndigoTab.name() : KTheme::kSlate.name()));
+        connect(b, &QPushButton::clicked, this, [this, key] { setRequestsTab(key); });
+        return b;
+    };
+    auto *tabs = attRow({tab(QStringLiteral("month"), text(requests, "month_label"), month.size())});
+    if (!scheduled.isEmpty())
+        tabs->layout()->addWidget(
+            tab(QStringLiteral("scheduled"), text(requests, "scheduled_label"), scheduled.size()));
+    static_cast<QHBoxLayout *>(tabs->layout())->addStretch();
+    box->column()->addWidget(tabs);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color:%1").arg(KTheme::kCardBorder.name()));
+    box->column()->addWidget(line);
+    const QList<kjson::Object> &rows = m_requestsTab == QLatin1String("month") ? month : scheduled;
+    if (rows.isEmpty()) {
+        auto *dash = attLabel(QStringLiteral("—"), 13, QFont::Normal, KTheme::kHint);
+        dash->setObjectName(QStringLiteral("att-req-none"));
+        box->column()->addWidget(dash);
+    }
+    for (const kjson::Object &r : rows)
+        box->column()->addWidget(requestRow(r));
+    return box;
+}
+
+QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
+{
+    const QColor colour = KTheme::fromCss(text(r, "color"), attpal::kRowDefault);
+    const QColor status = KTheme::fromCss(text(r, "status_color"), attpal::kAmber);
+    QColor chipFill = colour;
+    chipFill.setAlphaF(0.10f);
+    QColor chipBorder = colour;
+    chipBorder.setAlphaF(0.25f);
+    QColor statusFill = status;
+    statusFill.setAlphaF(0.12f);
+    auto *box = new AttBox({QColor(0xF8, 0xFA, 0xFC), std::nullopt, false, KTheme::kCardBorder, 1,
+                            10, std::nullopt});
+    box->column()->setContentsMargins(10, 8, 10, 8);
+    auto *flow = new KFlowLayout(nullptr, 8, 6);
+    flow->addWidget(attPill(text(r, "label"), chipFill, colour, KIcons::of(text(r, "icon"), colour),
+                         chipBorder));
+    flow->addWidget(attLabel(text(r, "period"), 13, QFont::Normal, KTheme::kInk, 1));
+    flow->addWidget(attPill(text(r, "status_label"), statusFill, status));
+    box->column()->addLayout(flow);
+    auto *tap = new AttTap(box);
+    tap->setObjectName(QStringLiteral("att-req-row"));
+    const kjson::Object copy = r;
+    connect(tap, &QAbstractButton::clicked, this, [this, copy] {
+        kDetach(openAction(copy), QStringLiteral("following a request row"));
+    });
+    return tap;
+}
+
+QWidget *AttendanceScreen::profileCard()
+{
+    const kjson::Object profile = object(*m_clockPage, "profile");
+    QVBoxLayout *col = nullptr;
+    auto *body = attColumn(col, 12);
+    QWidget *avatar = nullptr;
+    const QString photo = text(profile, "avatar");
+    auto *personIcon = new KIconView(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep),
+                                     28, attpal::kIndigoDeep);
+    if (photo.isEmpty()) {
+        avatar = attIconBox(KIcons::named(QStringLiteral("person"), attpal::kIndigoDeep), 54, 28,
+                         attpal::kIndigoSoft, attpal::kIndigoDeep, 12);
+        delete personIcon;
+    } else {
+        KImage::Options o;
+        o.url = photo;
+        o.width = 54;
+        o.height = 54;
+        o.radius = 12;
+        o.fallback = personIcon;
+        o.background = attpal::kIndigoSoft;
+        avatar = new KImage(std::move(o));
+        avatar->setFixedSize(54, 54);
+    }
+    avatar->setObjectName(QStringLiteral("att-avatar"));
+    QVBoxLayout *nameCol = nullptr;
+    auto *names = attColumn(nameCol, 2);
+    nameCol->addWidget(attLabel(text(profile, "name"), 18, QFont::Bold, KTheme::kInk));
+    nameCol->addWidget(attLabel(text(profile, "email"), 12, QFont::Normal, KTheme::kHint));
+    col->addWidget(attRow({avatar, names}, 12));
+    const std::optional<qint64> offset = attpage::integer(kjson::at(profile, "tz_offset_seconds"));
+    auto *clock = new AttLiveClock(this, text(profile, "time_label"),
+                                   attpage::integer(profile, "server_epoch", 0), offset);
+    m_clock = clock;
+    col->addWidget(clock);
+    return sectionPanel(profile, body, attpal::kBlue, QStringLiteral("att-profile"));
+}
+
+QWidget *AttendanceScreen::scheduleCard()
+{
+    const kjson::Object s = object(*m_clockPage, "schedule");
+    QVBoxLayout *col = nullptr;
+    auto *body = attColumn(col, 6);
+    col->addWidget(attLabel(text(s, "window"), 22, QFont::Black, KTheme::kInk));
+    col->addWidget(attLabel(text(s, "meta"), 13, QFont::Normal, KTheme::kHint));
+    const QString overtime = text(s, "overtime_label");
+    if (!overtime.isEmpty()) {
+        col->addWidget(attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate),
+                                          16, KTheme::kSlate),
+                            attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
+                                  QFont::Normal, KTheme::kSlate, 1),
+                            attLabel(text(s, "overtime_start"), 13, QFont::Bold, KTheme::kInk, 1)},
+                           0));
+    }
+    const kjson::Value *typeValue = kjson::at(s, "source_type");
+    const QString sourceType = typeValue && !typeValue->is_null() ? text(typeValue)
+                                                                  : QStringLiteral("base");
+    const QString source = text(s, "source");
+    const QString sourceName = text(s, "source_name");
+    auto *chip = attPill(source, sourceType == QLatin1String("base") ? KTheme::kSlate : attpal::kSourceBlue,
+                      Qt::white);
+    chip->setObjectName(QStringLiteral("att-source"));
+    QWidget *sourceRow = attRow({chip});
+    if (!sourceName.isEmpty() && sourceName != source) {
+        auto *n = attLabel(sourceName, 12, QFont::Normal, KTheme::kHint, 1);
+        n->setObjectName(QStringLiteral("att-source-name"));
+        sourceRow->layout()->addWidget(n);
+    }
+    static_cast<QHBoxLayout *>(sourceRow->layout())->addStretch();
+    col->addWidget(sourceRow);
+    const QString rule = text(s, "rule_label");
+    if (!rule.isEmpty())
+        col->addWidget(attLabel(rule, 12, QFont::Normal, KTheme::kHint));
+    return sectionPanel(s, body, KTheme::kSlate, QStringLiteral("att-schedule"));
+}
+
+QWidget *AttendanceScreen::kpiGrid()
+{
+    QList<QWidget *> cells;
+    for (const kjson::Object &k : objects(*m_clockPage, "kpis")) {
+        const std::optional<QColor> tone = kpiTone(text(k, "tone"));
+        QColor boxFill = tone.value_or(KTheme::kNavy);
+        if (tone)
+            boxFill.setAlphaF(0.14f);
+        const QColor ink = tone.value_or(QColor(Qt::white));
+        QVBoxLayout *tc = nullptr;
+        auto *texts = attColumn(tc, 2);
+        auto *l = attLabel(text(k, "label"), 12, QFont::Normal, KTheme::kHint);
+        l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
+        tc->addWidget(l);
+        auto *value = attLabel(attpage::minutes(text(k, "value"), lang()), 18, QFont::Black,
+                            tone.value_or(KTheme::kInk), 1);
+        value->setObjectName(QStringLiteral("att-kpi-value"));
+        tc->addWidget(value);
+        auto *cell = attRow({attIconBox(KIcons::of(text(k, "icon"), ink), 30, 16, boxFill, ink, 8), texts},
+                         10);
+        cell->setObjectName(QStringLiteral("att-kpi"));
+        cells.append(cell);
+    }
+    auto *card = new KAccentCard(attGrid(cells, [](int) { return 2; }, 14), std::nullopt,
+                                 QMargins(12, 12, 12, 12));
+    card->setObjectName(QStringLiteral("att-kpis"));
+    return card;
+}
+
+QWidget *AttendanceScreen::punchPanel()
+{
+    const kjson::Object panel = object(*m_clockPage, "panel");
+    auto *card = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
+                             std::nullopt});
+    card->setObjectName(QStringLiteral("att-panel"));
+    card->column()->setContentsMargins(0, 0, 0, 12);
+    card->column()->setSpacing(10);
+    auto *head = new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
+    head->column()->setContentsMargins(14, 12, 14, 12);
+    head->column()->addWidget(attLabel(text(panel, "title"), 16, QFont::Bold, Qt::white));
+    const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable");
+    head->column()->addWidget(attLabel(unavailable ? text(unavailable) : text(panel, "hint"), 12,
+                                    QFont::Normal, attpal::kLightGrey));
+    QColor chipFill(255, 255, 255, 26);
+    QColor chipBorder(255, 255, 255, 40);
+    auto *chips = new KFlowLayout(nullptr, 6, 6);
+    chips->addWidget(attPill(text(panel, "status"), chipFill, Qt::white, {}, chipBorder));
+    if (const QString in = text(panel, "in_time"); !in.isEmpty())
+        chips->addWidget(attPill(in, chipFill, Qt::white, KIcons::named(QStringLiteral("login"), Qt::white),
+                              chipBorder));
+    if (const QString out = text(panel, "out_time"); !out.isEmpty())
+        chips->addWidget(attPill(out, chipFill, Qt::white,
+                              KIcons::named(QStringLiteral("logout"), Qt::white), chipBorder));
+    head->column()->addLayout(chips);
+    card->column()->addWidget(head);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 0, 12, 0);
+    body->setSpacing(10);
+    if (QWidget *banner = gateBanner())
+        body->addWidget(banner);
+    const kjson::Object in = object(panel, "in");
+    const kjson::Object out = object(panel, "out");
+    body->addWidget(actionTile(in, QStringLiteral("in")));
+    body->addWidget(actionTile(out, QStringLiteral("out")));
+    const bool anyEnabled =
+        geoAllowsPunch() && (flag(in, "enabled") || flag(out, "enabled"));
+    const QString error = text(panel, "error");
+    if (!error.isEmpty() && !anyEnabled) {
+        auto *alert = new KAlert(error, attpal::kAmber,
+                                 KIcons::named(QStringLiteral("schedule"), attpal::kAmber));
+        alert->setObjectName(QStringLiteral("att-panel-error"));
+        body->addWidget(alert);
+    }
+    card->column()->addLayout(body);
+    return card;
+}
+
+QWidget *AttendanceScreen::gateBanner()
+{
+    const attpage::GateState state = gateState();
+    if (state == attpage::GateState::Off)
+        return nullptr;
+    const kjson::Object gate = attpage::gate(attendanceOrEmpty());
+    const bool noGps = state == attpage::GateState::NoGps;
+    const QColor bg = noGps ? attpal::kNoGpsBg : attpal::kLocatingBg;
+    const QColor fg = noGps ? attpal::kNoGpsFg : attpal::kLocatingFg;
+    QVBoxLayout *wc = nullptr;
+    auto *wrap = attColumn(wc, 6);
+    auto *box = new AttBox({bg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
+    box->setObjectName(QStringLiteral("att-gate-banner"));
+    box->column()->setContentsMargins(10, 8, 10, 8);
+    auto *h = new QHBoxLayout;
+    h->setSpacing(8);
+    if (noGps)
+        h->addWidget(new KIconView(KIcons::named(QStringLiteral("location_off"), fg), 18, fg));
+    else
+        h->addWidget(new KIconView(KIcons::named(QStringLiteral("progress_activity"), fg), 16, fg));
+    auto *message = attLabel(noGps ? text(object(gate, "texts"), "no_gps") : QStringLiteral("…"), 13,
+                          QFont::DemiBold, fg);
+    message->setObjectName(QStringLiteral("att-gate-text"));
+    h->addWidget(message, 1);
+    const QString status = m_geo ? m_geo->status : QString();
+    if (noGps && (status == QLatin1String("denied_forever") || status == QLatin1String("service_off"))) {
+        auto *settings = new QToolButton;
+        settings->setIcon(KIcons::named(QStringLiteral("settings"), fg));
+        settings->setAutoRaise(true);
+        connect(settings, &QToolButton::clicked, this,
+                [] { kDetach(PunchGeo::openSettings(), QStringLiteral("opening the settings")); });
+        h->addWidget(settings);
+    } else if (state != attpage::GateState::Locating) {
+        auto *retry = new QToolButton;
+        retry->setObjectName(QStringLiteral("att-gate-retry"));
+        retry->setIcon(KIcons::named(QStringLiteral("refresh"), fg));
+        retry->setToolTip(S::t(QStringLiteral("common_retry")).toHtmlEscaped());
+        retry->setAutoRaise(true);
+        retry->setEnabled(!m_locating);
+        connect(retry, &QToolButton::clicked, this,
+                [this] { kDetach(readGeo(true), QStringLiteral("reading the location")); });
+        h->addWidget(retry);
+    }
+    box->column()->addLayout(h);
+    wc->addWidget(box);
+    const kjson::Object today = object(gate, "today");
+    if (const QString todayLabel = text(today, "label"); !todayLabel.isEmpty()) {
+        const QString s = text(today, "status");
+        const QColor fill = s == QLatin1String("approved")   ? attpal::kInTint
+                            : s == QLatin1String("rejected") ? attpal::kNoGpsBg
+                                                             : attpal::kOutTint;
+        auto *p = attPill(todayLabel, fill, KTheme::kInk, {}, std::nullopt, true);
+        p->setObjectName(QStringLiteral("att-gate-today"));
+        wc->addWidget(p, 0, Qt::AlignLeft);
+    }
+    return wrap;
+}
+
+QWidget *AttendanceScreen::actionTile(const kjson::Object &tile, const QString &action)
+{
+    const bool isIn = action == QLatin1String("in");
+    const QColor accent = isIn ? attpal::kInAccent : attpal::kOutAccent;
+    const QColor tint = isIn ? attpal::kInTint : attpal::kOutTint;
+    const bool enabled = flag(tile, "enabled") && geoAllowsPunch();
+    QColor top = accent;
+    top.setAlphaF(0.7f);
+    QColor fill = tint;
+    fill.setAlphaF(0.35f);
+    auto *box = new AttBox({enabled ? fill : QColor(Qt::white), std::nullopt, false,
+                            KTheme::kCardBorder, 1, 12, top});
+    box->column()->setContentsMargins(12, 14, 12, 12);
+    QVBoxLayout *tc = nullptr;
+    auto *texts = attColumn(tc, 2);
+    tc->addWidget(attLabel(text(tile, "label"), 17, QFont::Black, KTheme::kInk));
+    tc->addWidget(attLabel(text(tile, "hint"), 12, QFont::Normal, KTheme::kHint));
+    if (const QString state = text(tile, "state"); !state.isEmpty())
+        tc->addWidget(attPill(state, KTheme::kNeutralFill, KTheme::kSlate), 0, Qt::AlignLeft);
+    box->column()->addWidget(
+        attRow({attIconBox(KIcons::named(isIn ? QStringLiteral("login") : QStringLiteral("logout"), accent),
+                     42, 22, tint, accent, 10),
+             texts},
+            12));
+    auto *tap = new AttTap(box);
+    tap->setObjectName(QStringLiteral("att-tile-") + action);
+    tap->setTappable(enabled && !m_busy);
+    tap->setEnabled(enabled && !m_busy);
+    if (!enabled)
+        fade(tap, 0.5);
+    connect(tap, &QAbstractButton::clicked, this, [this, action] {
+        kDetach(confirm(action), QStringLiteral("punching"));
+    });
+    return tap;
+}
+
+QWidget *AttendanceScreen::shortcuts()
+{
+    const kjson::Object s = object(*m_clockPage, "shortcuts");
+    QList<QWidget *> tiles;
+    for (const kjson::Object &item : objects(s, "items")) {
+        auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
+                                std::nullopt});
+        box->column()->setContentsMargins(10, 10, 10, 10);
+        QVBoxLayout *tc = nullptr;
+        auto *texts = attColumn(tc, 1);
+        auto *title = attLabel(text(item, "label"), 13, QFont::Bold, KTheme::kInk);
+        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+        tc->addWidget(title);
+        tc->addWidget(attLabel(text(item, "sub"), 11, QFont::Normal, KTheme::kHint, 1));
+        box->column()->addWidget(attRow({attIconBox(KIcons::of(text(item, "icon"), KTheme::kSlate), 34,
+                                              18, KTheme::kNeutralFill, KTheme::kSlate, 8),
+                                      texts},
+                                     10));
+        auto *tap = new AttTap(box);
+        tap->setObjectName(QStringLiteral("att-shortcut-") + text(item, "key"));
+        const kjson::Object copy = item;
+        connect(tap, &QAbstractButton::clicked, this, [this, copy] {
+            kDetach(openShortcut(copy), QStringLiteral("following a shortcut"));
+        });
+        tiles.append(tap);
+    }
+    return sectionPanel(s, attGrid(tiles, [](int) { return 2; }, 10), std::nullopt, QStringLiteral("att-shortcuts"));
+}
