@@ -8,9 +8,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <stdexcept>
 #include <string_view>
 
+class KAppBar;
 class KKitLabel;
 class QPushButton;
 
@@ -54,6 +57,9 @@ struct KindLook {
     QColor color;
 };
 [[nodiscard]] KindLook kindLook(const QString &kind);
+/// Icon name and colour of a request status: green "approved", red "rejected", amber for any
+/// other status.
+[[nodiscard]] KindLook statusLook(const QString &status);
 
 /// An object member copied as it is; a missing or null value gives an empty map; any other
 /// type throws `KRequestShapeError` naming `what`.
@@ -88,5 +94,14 @@ void shareRow(QWidget *widget);
 /// cannot be loaded), or `initial` in indigo when there is no photo.
 [[nodiscard]] QWidget *avatar(const QString &photo, const QString &initial, int size,
                               QWidget *parent = nullptr);
+
+/// The plain app bar of a request page: a back button ("<key>-back") that pops `screen`'s
+/// navigator, then the title (plain text).
+[[nodiscard]] KAppBar *appBar(QWidget *screen, const QString &key);
+
+/// Asks a yes/no question in an in-window dialog ("request-ask"): the title, the note when it
+/// is not empty, "Cancel" ("request-ask-cancel") and a red confirm button ("request-ask-ok").
+/// True only when the confirm button was pressed; closing the dialog otherwise answers no.
+QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm);
 
 } // namespace KRequestViews
