@@ -1,5 +1,8 @@
 #include "request_test_env.h"
 
+#include "core/detach.h"
+#include "l10n/s.h"
+
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/request_detail_screen.h"
 #include "screens/requests/request_history_screen.h"
@@ -111,8 +114,15 @@ private:
     }
     void clickAsk(const char *button)
     {
+        // A dialog answered before may still be waiting for its deletion: take the shown one.
         QAbstractButton *answer = nullptr;
-        QVERIFY(kWaitFor([&] { return answer = find<QAbstractButton>(button); }));
+        QVERIFY(kWaitFor([&] {
+            for (QAbstractButton *b : m_env->window->findChildren<QAbstractButton *>(button)) {
+                if (b->isVisible())
+                    answer = b;
+            }
+            return answer != nullptr;
+        }));
         answer->click();
     }
 
@@ -140,19 +150,23 @@ private Q_SLOTS:
         QCOMPARE(screen->title(), QString("Meus pedidos"));
 
         // The pending chip twice: pending, then back to all.
+        // From now on the range the server applied travels along.
         find<QAbstractButton>("hist-stat-pending")->click();
         QVERIFY(historyLoaded(screen, 2));
-        QCOMPARE(lastRawQuery(kHistory), QByteArray("scope=mine&type=all&status=pending&page=1"));
+        QCOMPARE(lastRawQuery(kHistory), QByteArray("scope=mine&type=all&status=pending&"
+                                                    "from=2026-03-01&to=2026-03-31&page=1"));
         find<QAbstractButton>("hist-stat-pending")->click();
         QVERIFY(historyLoaded(screen, 3));
-        QCOMPARE(lastRawQuery(kHistory), QByteArray("scope=mine&type=all&status=all&page=1"));
+        QCOMPARE(lastRawQuery(kHistory),
+                 QByteArray("scope=mine&type=all&status=all&from=2026-03-01&to=2026-03-31&page=1"));
 
         // A blank search sends no q; other texts are encoded in full.
         screen->searchInput()->setText("   ");
         screen->chooseType("overtime"); // changed in the panel, not applied yet
         screen->reload();
         QVERIFY(historyLoaded(screen, 4));
-        QCOMPARE(lastRawQuery(kHistory), QByteArray("scope=mine&type=overtime&status=all&page=1"));
+        QCOMPARE(lastRawQuery(kHistory), QByteArray("scope=mine&type=overtime&status=all&"
+                                                    "from=2026-03-01&to=2026-03-31&page=1"));
         screen->searchInput()->setText("C++");
         screen->apply();
         QVERIFY(historyLoaded(screen, 5));

@@ -1,5 +1,7 @@
 #include "request_test_env.h"
 
+#include "l10n/s.h"
+
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/attendance_requests_screen.h"
 #include "screens/requests/request_history_screen.h"

@@ -304,7 +304,8 @@ QCoro::Task<void> AttendanceRequestDetailScreen::run(QString url, kjson::Object 
     KSnackBar::show(window(), message, KTheme::kSnackPositive);
     if (pop) {
         setBusy(false);
-        if (KNavigator *navigator = KNavigator::of(this))
+        // Only this page is closed, never one opened above it meanwhile.
+        if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
             navigator->pop(true);
         co_return;
     }
