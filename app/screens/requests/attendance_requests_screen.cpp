@@ -74,25 +74,8 @@ AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *paren
     setAutoFillBackground(true);
     // While the error stands the previous list is not shown.
     setReloadFailure(KReloadFailure::Pane);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = KRequestViews::appBar(this, QStringLiteral("ar"));
-    m_bar->setTitle(S::t(QStringLiteral("att_requests")));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("ar-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("ar-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
-    m_body->setCurrentWidget(m_loadingView);
+    m_frame = KRequestViews::frame(this, QStringLiteral("ar"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 }
 
 QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
@@ -125,7 +108,7 @@ QString AttendanceRequestsScreen::statusColor(const QString &status)
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
 {
     // The whole body is the progress indicator while a load runs.
-    m_body->setCurrentWidget(m_loadingView);
+    m_frame.body->setCurrentWidget(m_frame.loading);
     setHasContent(false);
     kjson::Object query;
     query["scope"] = kjson::jstr(m_scope);
@@ -148,13 +131,7 @@ void AttendanceRequestsScreen::render()
                                              QFont::Normal, KRequestPalette::kGrey);
     note->setObjectName(QStringLiteral("ar-note"));
     column->addWidget(note);
-    QList<kjson::Object> items;
-    if (const kjson::Array *list = kjson::arr(kjson::at(*m_page, "items"))) {
-        for (const kjson::Value &item : *list) {
-            if (item.is_object())
-                items.append(item.get_object());
-        }
-    }
+    const QList<kjson::Object> items = KRequestViews::listOf(*m_page, "items");
     if (items.isEmpty()) {
         auto *empty = new KEmpty(S::t(QStringLiteral("att_no_records")),
                                  KIcons::named(QStringLiteral("inbox"), KTheme::kMuted));
@@ -164,12 +141,7 @@ void AttendanceRequestsScreen::render()
     for (const kjson::Object &item : std::as_const(items))
         column->addWidget(requestCard(item));
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    KRequestViews::swapContent(m_frame, content);
 }
 
 QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/request_views.h"
 #include "ui/runtime/screen.h"
 
 #include <QString>
 
 #include <optional>
 
-class KAppBar;
-class QScrollArea;
-class QStackedLayout;
 
 /// A read-only list of attendance requests of one scope (the route gives "mine"): date, what
 /// was asked, the person, the reason and the state of each, under a note that requests are
@@ -41,8 +39,5 @@ private:
 
     QString m_scope;
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    QWidget *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KRequestViews::Frame m_frame;
 };

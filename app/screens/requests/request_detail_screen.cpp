@@ -53,14 +53,6 @@ QList<kjson::Object> detailList(const kjson::Object &object, std::string_view ke
     return KRequestViews::list(kjson::at(object, key));
 }
 
-QVBoxLayout *detailColumn(QWidget *host, int spacing)
-{
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
 QFrame *line(bool vertical)
 {
     auto *frame = new QFrame;
@@ -125,21 +117,7 @@ AttendanceRequestDetailScreen::AttendanceRequestDetailScreen(QString kind, qint6
     setAutoFillBackground(true);
     setReloadFailure(KReloadFailure::Pane);
 
-    auto *outer = detailColumn(this, 0);
-    m_bar = KRequestViews::appBar(this, QStringLiteral("rd"));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("rd-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("rd-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
+    m_frame = KRequestViews::frame(this, QStringLiteral("rd"));
     render();
 }
 
@@ -331,14 +309,14 @@ void AttendanceRequestDetailScreen::setBusy(bool busy)
 
 void AttendanceRequestDetailScreen::render()
 {
-    m_bar->setTitle(title());
+    m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     const kjson::Object &page = *m_page;
     const QColor tone = toneColor(detailText(page, "tone"));
-    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
     m_busyButtons.clear();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("rd-content"));
@@ -365,14 +343,8 @@ void AttendanceRequestDetailScreen::render()
     column->addWidget(peoplePanel());
     column->addWidget(actions());
     column->addStretch(1);
-    // The previous views may be inside the handler that asked for this redraw.
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    KRequestViews::swapContent(m_frame, content);
+    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
     setBusy(m_busy);
 }
 
@@ -420,7 +392,7 @@ QWidget *AttendanceRequestDetailScreen::personCard()
                                           KRequestViews::initialOf(name), 48);
     row->addWidget(face, 0, Qt::AlignTop);
     auto *texts = new QWidget;
-    auto *column = detailColumn(texts, 2);
+    auto *column = KRequestViews::column(texts, 2);
     const QString eyebrow = detailText(person, "eyebrow");
     if (!eyebrow.isEmpty())
         column->addWidget(KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -455,10 +427,10 @@ QWidget *AttendanceRequestDetailScreen::facts()
 {
     const QList<kjson::Object> items = detailList(*m_page, "facts");
     auto *body = new QWidget;
-    auto *column = detailColumn(body, 0);
+    auto *column = KRequestViews::column(body, 0);
     const auto tile = [](const kjson::Object &fact) {
         auto *box = new QWidget;
-        auto *texts = detailColumn(box, 2);
+        auto *texts = KRequestViews::column(box, 2);
         texts->setContentsMargins(14, 12, 14, 12);
         texts->addWidget(KRequestViews::wrapped(detailText(fact, "label"), 12, QFont::Bold,
                                                 KRequestPalette::kGrey));
@@ -504,7 +476,7 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
 {
     const kjson::Object &page = *m_page;
     auto *body = new QWidget;
-    auto *column = detailColumn(body, KTheme::kSpaceS);
+    auto *column = KRequestViews::column(body, KTheme::kSpaceS);
     const QString hint = detailText(page, "reason_hint");
     if (!hint.isEmpty())
         column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
@@ -547,7 +519,7 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
 {
     const QList<kjson::Object> steps = detailList(*m_page, "flow");
     auto *body = new QWidget;
-    auto *column = detailColumn(body, 0);
+    auto *column = KRequestViews::column(body, 0);
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const kjson::Object &step = steps.at(i);
         auto *rowHost = new QWidget;
@@ -559,7 +531,7 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         mark->setObjectName(QStringLiteral("rd-step-mark"));
         row->addWidget(mark);
         auto *texts = new QWidget;
-        auto *textColumn = detailColumn(texts, 2);
+        auto *textColumn = KRequestViews::column(texts, 2);
         textColumn->addWidget(KRequestViews::wrapped(detailText(step, "title"), 14, QFont::Bold,
                                                      KRequestPalette::kInk));
         const QString sub = detailText(step, "sub");
@@ -619,7 +591,7 @@ QWidget *AttendanceRequestDetailScreen::actions()
 {
     const kjson::Object &page = *m_page;
     auto *host = new QWidget;
-    auto *column = detailColumn(host, KTheme::kSpaceS);
+    auto *column = KRequestViews::column(host, KTheme::kSpaceS);
     if (kjson::isTrue(kjson::at(page, "can_review"))) {
         QPushButton *review = KRequestViews::styledButton(
             S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), kDetailNavy,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/request_views.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/screen.h"
 
@@ -12,11 +13,7 @@
 #include <optional>
 #include <vector>
 
-class KAppBar;
-class KLoading;
 class QPushButton;
-class QScrollArea;
-class QStackedLayout;
 
 /// One attendance request as the server's request page describes it: a head with its number
 /// and state, the person, key facts, the reason and comment, the flow step by step and the
@@ -74,10 +71,7 @@ private:
     std::optional<kjson::Object> m_page;
     bool m_busy = false;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KRequestViews::Frame m_frame;
     QList<QPointer<QPushButton>> m_busyButtons;
     std::vector<KCompletion<bool>> m_loadWaiters;
 };

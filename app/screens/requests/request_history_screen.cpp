@@ -55,19 +55,6 @@ QString historyText(const kjson::Object &object, std::string_view key)
     return kjson::str(kjson::at(object, key));
 }
 
-/// The objects of a member list, other elements skipped; anything but a list gives none.
-QList<kjson::Object> historyOptions(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
 QString slashed(QString day)
 {
     return day.replace(u'-', u'/');
@@ -86,14 +73,6 @@ QCoro::Task<HistoryAnswer> fetchHistory(kjson::Object query)
     out.page = co_await std::move(request);
     out.items = KRequestViews::list(kjson::at(out.page, "items"), "items");
     co_return out;
-}
-
-QVBoxLayout *historyColumn(QWidget *host, int spacing)
-{
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
 }
 
 /// The tappable header line of the filter panel.
@@ -137,24 +116,8 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     // A failed page-1 load shows the pane, also over a page shown before.
     setReloadFailure(KReloadFailure::Pane);
 
-    auto *outer = historyColumn(this, 0);
-    m_bar = KRequestViews::appBar(this, QStringLiteral("hist"));
-    m_bar->setTitle(S::t(QStringLiteral("att_requests")));
-    outer->addWidget(m_bar);
-
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("hist-loading"));
-    m_body->addWidget(m_loadingView);
-
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("hist-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->addWidget(m_scroll);
+    m_frame = KRequestViews::frame(this, QStringLiteral("hist"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("hist-content"));
@@ -188,7 +151,7 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     column->addWidget(m_list);
 
     auto *emptyBody = new QWidget;
-    auto *emptyColumn = historyColumn(emptyBody, KTheme::kSpaceS);
+    auto *emptyColumn = KRequestViews::column(emptyBody, KTheme::kSpaceS);
     emptyColumn->addWidget(new KIconView(KIcons::named(QStringLiteral("inbox"), KTheme::kOutline),
                                          40, KTheme::kOutline),
                            0, Qt::AlignHCenter);
@@ -219,7 +182,7 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     moreRow->addStretch(1);
     column->addWidget(m_more);
     column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_frame.scroll->setWidget(content);
     render();
 }
 
@@ -476,12 +439,12 @@ KRecordRowData RequestHistoryScreen::recordRow(const kjson::Object &item,
 
 void RequestHistoryScreen::render()
 {
-    m_bar->setTitle(title());
+    m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
-    m_body->setCurrentWidget(m_scroll);
+    m_frame.body->setCurrentWidget(m_frame.scroll);
     // The top part (hero, switch) is built anew; the old one may hold the chip being tapped.
     if (m_top) {
         m_top->hide();
@@ -489,7 +452,7 @@ void RequestHistoryScreen::render()
     }
     m_top = new QWidget;
     m_top->setObjectName(QStringLiteral("hist-top"));
-    auto *topColumn = historyColumn(m_top, KTheme::kSpaceM);
+    auto *topColumn = KRequestViews::column(m_top, KTheme::kSpaceM);
     topColumn->addWidget(hero());
     if (kjson::isTrue(kjson::at(*m_page, "can_see_all"))) {
         auto *scope = new KSegmented({{QStringLiteral("mine"), S::t(QStringLiteral("common_mine"))},
@@ -599,23 +562,23 @@ QWidget *RequestHistoryScreen::filterPanel()
     const kjson::Object &filters = historyMap(*m_page, "filters");
     const kjson::Object &labels = historyMap(filters, "labels");
     auto *body = new QWidget;
-    auto *column = historyColumn(body, 0);
+    auto *column = KRequestViews::column(body, 0);
     auto *header = new FilterHeader(filterHeader(), m_filtersOpen);
     connect(header, &QAbstractButton::clicked, this, &RequestHistoryScreen::toggleFilters);
     column->addWidget(header);
     if (m_filtersOpen) {
         auto *fields = new QWidget;
         fields->setObjectName(QStringLiteral("hist-filter-fields"));
-        auto *fieldColumn = historyColumn(fields, KTheme::kSpaceM);
+        auto *fieldColumn = KRequestViews::column(fields, KTheme::kSpaceM);
         fieldColumn->setContentsMargins(14, 0, 14, 14);
         fieldColumn->addWidget(dropdown(historyText(labels, "type"),
-                                        historyOptions(filters, "types"), m_type,
+                                        KRequestViews::listOf(filters, "types"), m_type,
                                         QStringLiteral("hist-type"), true));
         fieldColumn->addWidget(dropdown(historyText(labels, "status"),
-                                        historyOptions(filters, "statuses"), m_status,
+                                        KRequestViews::listOf(filters, "statuses"), m_status,
                                         QStringLiteral("hist-status"), false));
         auto *search = new QWidget;
-        auto *searchColumn = historyColumn(search, KTheme::kSpaceXs);
+        auto *searchColumn = KRequestViews::column(search, KTheme::kSpaceXs);
         searchColumn->addWidget(new KFieldLabel(historyText(labels, "search")));
         m_search->setPlaceholderText(historyText(labels, "search"));
         searchColumn->addWidget(m_search);
@@ -654,7 +617,7 @@ QWidget *RequestHistoryScreen::dropdown(const QString &label, const QList<kjson:
                                         const QString &value, const QString &key, bool type)
 {
     auto *host = new QWidget;
-    auto *column = historyColumn(host, KTheme::kSpaceXs);
+    auto *column = KRequestViews::column(host, KTheme::kSpaceXs);
     column->addWidget(new KFieldLabel(label));
     auto *combo = new QComboBox;
     combo->setObjectName(key);
@@ -685,7 +648,7 @@ QWidget *RequestHistoryScreen::dropdown(const QString &label, const QList<kjson:
 QWidget *RequestHistoryScreen::dayField(const QString &label, const QString &value, bool first)
 {
     auto *host = new QWidget;
-    auto *column = historyColumn(host, KTheme::kSpaceXs);
+    auto *column = KRequestViews::column(host, KTheme::kSpaceXs);
     column->addWidget(new KFieldLabel(label));
     QPushButton *box = KRequestViews::styledButton(
         slashed(value), QStringLiteral("calendar_today"), KTheme::kSurface, KRequestPalette::kInk,

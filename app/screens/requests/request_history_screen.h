@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/request_views.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
 
@@ -10,13 +11,9 @@
 
 #include <optional>
 
-class KAppBar;
-class KLoading;
 class KRecordListView;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 /// The user's attendance requests (overtime, absences, corrections) as the server's history
@@ -108,10 +105,7 @@ private:
     /// Raised by every load of page 1: a "load more" started before it drops its answer.
     int m_generation = 0;
 
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    KLoading *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KRequestViews::Frame m_frame;
     QVBoxLayout *m_topSlot = nullptr;
     QWidget *m_top = nullptr;
     QVBoxLayout *m_filterSlot = nullptr;

@@ -56,26 +56,6 @@ QString hubText(const kjson::Object &object, std::string_view key)
     return kjson::str(kjson::at(object, key));
 }
 
-/// `_m`: an object copied as it is; anything else gives an empty one.
-kjson::Object hubMap(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : kjson::Object();
-}
-
-/// `_l`: the objects of a list, other elements skipped; anything else gives none.
-QList<kjson::Object> hubList(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
 QWidget *iconTile(const QIcon &icon, int side, const QColor &ground, const QColor &ink)
 {
     auto *tile = new KRequestSurface({ground, {}, {}, 0, 10});
@@ -147,27 +127,11 @@ RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
     ground.setColor(QPalette::Window, kHubPage);
     setPalette(ground);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = KRequestViews::appBar(this, QStringLiteral("rh"));
-    outer->addWidget(m_bar);
-    auto *bodyHost = new QWidget(this);
-    m_body = new QStackedLayout(bodyHost);
-    outer->addWidget(bodyHost, 1);
-    m_loadingView = new KLoading;
-    m_loadingView->setObjectName(QStringLiteral("rh-loading"));
-    m_body->addWidget(m_loadingView);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("rh-scroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frame = KRequestViews::frame(this, QStringLiteral("rh"));
     // The application style sheet paints scroll viewports; the page keeps its grey.
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#rh-content"
-                                           "{background:%1;}")
-                                .arg(kHubPage.name()));
-    m_body->addWidget(m_scroll);
+    m_frame.scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#rh-content{background:%1;}")
+            .arg(kHubPage.name()));
     render();
 }
 
@@ -224,9 +188,9 @@ QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
 
 void RequestHubScreen::render()
 {
-    m_bar->setTitle(title());
+    m_frame.bar->setTitle(title());
     if (!m_page) {
-        m_body->setCurrentWidget(m_loadingView);
+        m_frame.body->setCurrentWidget(m_frame.loading);
         return;
     }
     m_margin = margin();
@@ -236,21 +200,16 @@ void RequestHubScreen::render()
     column->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
     column->setSpacing(18);
     column->addWidget(head());
-    for (const kjson::Object &entry : hubList(*m_page, "sections"))
+    for (const kjson::Object &entry : KRequestViews::listOf(*m_page, "sections"))
         column->addWidget(section(entry));
     column->addStretch(1);
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(content);
-    m_body->setCurrentWidget(m_scroll);
+    KRequestViews::swapContent(m_frame, content);
 }
 
 void RequestHubScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
-    if (QWidget *content = m_scroll->widget(); content && margin() != m_margin) {
+    if (QWidget *content = m_frame.scroll->widget(); content && margin() != m_margin) {
         m_margin = margin();
         content->layout()->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
     }
@@ -286,12 +245,12 @@ QWidget *RequestHubScreen::head()
     row->addWidget(texts, 1);
     // The button wraps under the title block when the card is too narrow for both.
     flow->addWidget(titleBlock);
-    const kjson::Object approval = hubMap(page, "approval");
+    const kjson::Object approval = KRequestViews::mapOf(page, "approval");
     if (!approval.empty()) {
         QPushButton *button = KRequestViews::styledButton(
             hubText(approval, "label"), QStringLiteral("fact_check"), Qt::white, kHeadIcon,
             kHeadIcon, QStringLiteral("rh-approval"));
-        const kjson::Object go = hubMap(approval, "go");
+        const kjson::Object go = KRequestViews::mapOf(approval, "go");
         connect(button, &QPushButton::clicked, this,
                 [go] { kDetach(open(go), QStringLiteral("opening the approvals of the hub")); });
         flow->addWidget(button);
@@ -315,7 +274,7 @@ QWidget *RequestHubScreen::section(const kjson::Object &entry)
     column->addLayout(heading);
     auto *grid = new HubGrid;
     grid->setObjectName(QStringLiteral("rh-grid"));
-    for (const kjson::Object &entryCard : hubList(entry, "cards"))
+    for (const kjson::Object &entryCard : KRequestViews::listOf(entry, "cards"))
         grid->addCard(card(entryCard));
     column->addWidget(grid);
     return host;
@@ -324,7 +283,7 @@ QWidget *RequestHubScreen::section(const kjson::Object &entry)
 QWidget *RequestHubScreen::card(const kjson::Object &entry)
 {
     const CardTone tone = cardTone(hubText(entry, "tone"));
-    const kjson::Object go = hubMap(entry, "go");
+    const kjson::Object go = KRequestViews::mapOf(entry, "go");
     auto *body = new QWidget;
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(body);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/requests/request_views.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>
@@ -8,9 +9,6 @@
 
 #include <optional>
 
-class KAppBar;
-class QScrollArea;
-class QStackedLayout;
 
 /// The starting page of a member of staff's requests, as the server's request hub page lays it
 /// out: a head card (with the approvals button when the server sends one) and sections of
@@ -46,9 +44,6 @@ private:
     [[nodiscard]] int margin() const;
 
     std::optional<kjson::Object> m_page;
-    KAppBar *m_bar = nullptr;
-    QStackedLayout *m_body = nullptr;
-    QWidget *m_loadingView = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    KRequestViews::Frame m_frame;
     int m_margin = 0;
 };

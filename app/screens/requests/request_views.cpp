@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,6 +86,24 @@ QList<kjson::Object> list(const kjson::Value *value, const char *what)
     for (const kjson::Value &item : value->get_array()) {
         if (item.is_object())
             out.append(item.get_object());
+    }
+    return out;
+}
+
+kjson::Object mapOf(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Object *inner = kjson::obj(kjson::at(object, key));
+    return inner ? *inner : kjson::Object();
+}
+
+QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
+        for (const kjson::Value &item : *items) {
+            if (item.is_object())
+                out.append(item.get_object());
+        }
     }
     return out;
 }
@@ -210,6 +230,46 @@ KAppBar *appBar(QWidget *screen, const QString &key)
     });
     bar->addLeading(back);
     return bar;
+}
+
+QVBoxLayout *column(QWidget *host, int spacing)
+{
+    auto *out = new QVBoxLayout(host);
+    out->setContentsMargins(0, 0, 0, 0);
+    out->setSpacing(spacing);
+    return out;
+}
+
+Frame frame(QWidget *screen, const QString &key)
+{
+    Frame out;
+    QVBoxLayout *outer = column(screen, 0);
+    out.bar = appBar(screen, key);
+    outer->addWidget(out.bar);
+    auto *bodyHost = new QWidget(screen);
+    out.body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    out.loading = new KLoading;
+    out.loading->setObjectName(key + QStringLiteral("-loading"));
+    out.body->addWidget(out.loading);
+    out.scroll = new QScrollArea;
+    out.scroll->setObjectName(key + QStringLiteral("-scroll"));
+    out.scroll->setWidgetResizable(true);
+    out.scroll->setFrameShape(QFrame::NoFrame);
+    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    out.body->addWidget(out.scroll);
+    out.body->setCurrentWidget(out.loading);
+    return out;
+}
+
+void swapContent(const Frame &frame, QWidget *content)
+{
+    if (QWidget *old = frame.scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    frame.scroll->setWidget(content);
+    frame.body->setCurrentWidget(frame.scroll);
 }
 
 QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm)

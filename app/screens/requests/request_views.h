@@ -15,7 +15,11 @@
 
 class KAppBar;
 class KKitLabel;
+class KLoading;
 class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
 
 /// A page answer member of the wrong JSON type where the screen needs a map or a list of
 /// records: the load that met it fails.
@@ -68,6 +72,11 @@ struct KindLook {
 /// an empty list; any other type throws `KRequestShapeError`.
 [[nodiscard]] QList<kjson::Object> list(const kjson::Value *value, const char *what = "list");
 
+/// A member object as it is; anything else gives an empty map (tolerant reading).
+[[nodiscard]] kjson::Object mapOf(const kjson::Object &object, std::string_view key);
+/// The objects of a member list, in order, other elements skipped; anything else gives none.
+[[nodiscard]] QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key);
+
 /// The text form of a member ("" when missing or null).
 [[nodiscard]] QString textOf(const kjson::Object &object, std::string_view key);
 /// A word-wrapped plain-text label in a type size, weight and colour.
@@ -98,6 +107,22 @@ void shareRow(QWidget *widget);
 /// The plain app bar of a request page: a back button ("<key>-back") that pops `screen`'s
 /// navigator, then the title (plain text).
 [[nodiscard]] KAppBar *appBar(QWidget *screen, const QString &key);
+
+/// A column filling `host` edge to edge, `spacing` pixels between its items.
+QVBoxLayout *column(QWidget *host, int spacing);
+
+/// The frame of a request page: the app bar, and under it a stack that shows either the
+/// loading view ("<key>-loading") or the scrolling page ("<key>-scroll").
+struct Frame {
+    KAppBar *bar = nullptr;
+    QStackedLayout *body = nullptr;
+    KLoading *loading = nullptr;
+    QScrollArea *scroll = nullptr;
+};
+[[nodiscard]] Frame frame(QWidget *screen, const QString &key);
+/// Puts `content` in `scroll` and shows it; the previous content is deleted later, since it
+/// may hold the control whose handler asked for the new one.
+void swapContent(const Frame &frame, QWidget *content);
 
 /// Asks a yes/no question in an in-window dialog ("request-ask"): the title, the note when it
 /// is not empty, "Cancel" ("request-ask-cancel") and a red confirm button ("request-ask-ok").
