@@ -14,11 +14,13 @@ void area::approvals::registerArea(KAreaRegistry &registry)
                        });
     // Users whose module hub offers no approvals see their own requests instead.
     registry.addScreenRoute("approvals", [](const KRouteRequest &q) {
-        if (KHub::instance().has(QStringLiteral("approvals"))) {
-            return KRouteScreen::push(new ApprovalsScreen(
-                q.routeArg.isEmpty() ? std::nullopt : std::optional<QString>(q.routeArg)));
-        }
         kjson::Object values;
+        if (KHub::instance().has(QStringLiteral("approvals"))) {
+            values["filter"] = q.routeArg.isEmpty() ? kjson::Value(nullptr)
+                                                    : kjson::Value(kjson::jstr(q.routeArg));
+            return KRouteScreen::push(
+                KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values));
+        }
         values["scope"] = "mine";
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("AttendanceRequestsScreen"), values));
