@@ -12,6 +12,7 @@
 #include "kits/tv_presentation/check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
+#include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
@@ -299,6 +300,15 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         bool ok = false;
         const double value = n >= 2 ? p[1].toDouble(&ok) : 1.0;
         nav.scale = ok ? value : 1.0;
+    } else if (first == QLatin1String("attendance_request_detail") && n >= 3) {
+        // attendance_request_detail:<kind>:<request id>
+        text("kind", p[1]);
+        nav.id = toInteger(p[2]);
+    } else if (first == QLatin1String("attendance_requests")) {
+        // The simple request list, which the route "approvals" opens only without approvals.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("AttendanceRequestsScreen");
+        text("scope", n >= 2 ? p[1] : QStringLiteral("mine"));
     } else if (first == QLatin1String("report") && n >= 2) {
         nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("monthly_report")) {
@@ -395,6 +405,11 @@ void KQaShot::navigate(const QString &entry) const
     case KQaNavigation::Kind::Doorbell:
         kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
         break;
+    case KQaNavigation::Kind::Screen: {
+        QCoro::Task<QVariant> pushed =
+            KNav::instance().push(KScreenRegistry::make(nav.key, nav.args));
+        break;
+    }
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
         params.id = nav.id;

@@ -25,9 +25,11 @@ public:
 /// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
 /// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
 /// `key` "dialog" for its test dialog open), or the calendar kit's check page ("calendar_kit",
-/// with `key` "day", "month", "list" or "year" for that view). Value type.
+/// with `key` "day", "month", "list" or "year" for that view), or a screen by class name (`key`)
+/// with `args` as its values, for screens no route of the QA session reaches
+/// ("attendance_requests[:<scope>]"). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell };
+    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell, Screen };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;

@@ -35,11 +35,6 @@ kjson::Object argsWithId(kjson::Object args, qint64 id)
     return args;
 }
 
-kjson::Value pendingTextOrNull(const QString &text)
-{
-    return text.isEmpty() ? kjson::Value(nullptr) : kjson::Value(kjson::jstr(text));
-}
-
 /// Switches the shell to a tab; nothing is pushed.
 KRouteScreen toTab(int tab)
 {
@@ -127,27 +122,12 @@ void addTabsAndTasks(KAreaRegistry &r)
 
 void addAttendance(KAreaRegistry &r)
 {
-    r.addScreenRoute("approvals", [](const KRouteRequest &q) {
-        if (KHub::instance().has(QStringLiteral("approvals"))) {
-            kjson::Object values;
-            values["filter"] = pendingTextOrNull(q.routeArg);
-            return KRouteScreen::push(pendingScreen("ApprovalsScreen", values));
-        }
-        return KRouteScreen::push(
-            pendingScreen("AttendanceRequestsScreen", kRouteValues("scope=c:mine", q.input())));
-    });
     r.addScreenRoute("attendance_request", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         kjson::Object values = kRouteValues("date=t:date;attendanceType=t:attendance_type", in);
         const QString kind = q.routeArg.isEmpty() ? in.text("kind") : q.routeArg;
         values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
         return KRouteScreen::push(pendingScreen("AttendanceRequestFormScreen", values));
-    });
-    r.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
-        if (q.params.id < 1)
-            return KRouteScreen::push(pendingScreen("RequestHistoryScreen"));
-        return KRouteScreen::push(pendingScreen(
-            "AttendanceRequestDetailScreen", kRouteValues("id=id;kind=t:kind|absence", q.input())));
     });
     r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
         kjson::Object values;

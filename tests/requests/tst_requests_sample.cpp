@@ -5,6 +5,9 @@
 #include "core/http_transport.h"
 #include "screens/approvals/approvals_screen.h"
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/attendance_requests_screen.h"
+#include "screens/requests/request_detail_screen.h"
+#include "screens/requests/request_history_screen.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -76,6 +79,74 @@ private Q_SLOTS:
         screen->reload();
         QVERIFY(kWaitFor([&] { return !screen->summaryLoading() && !screen->listLoading(); }));
         QCOMPARE(screen->count("overtime"), 1);
+    }
+
+    void followsRequestsInTheHistory()
+    {
+        auto *history = new RequestHistoryScreen;
+        KNav::instance().push(history);
+        QVERIFY(kWaitFor([&] { return history->page() && !history->isLoading(); }));
+        QCOMPARE(history->rows().size(), 10);
+        QCOMPARE(history->from(), QString("2026-01-01"));
+        QVERIFY(history->offersMore());
+        history->loadMore();
+        QVERIFY(kWaitFor([&] { return history->rows().size() == 13 && !history->loadingMore(); }));
+        QVERIFY(!history->offersMore());
+        history->chooseScope("all");
+        QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
+        QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
+                 24);
+        history->chooseScope("mine");
+        QVERIFY(kWaitFor([&] { return !history->isLoading() && history->rows().size() == 10; }));
+
+        // The overtime over its limit: the board and the review button.
+        auto *board = new AttendanceRequestDetailScreen("overtime", 12);
+        KNav::instance().push(board);
+        QVERIFY(kWaitFor([&] { return board->page().has_value(); }));
+        QVERIFY(m_env->window->findChild<QWidget *>("appr_board_badge"));
+        QVERIFY(m_env->window->findChild<QWidget *>("rd-review"));
+        // Withdrawing it keeps it in the history as withdrawn.
+        m_env->window->findChild<QAbstractButton *>("rd-withdraw")->click();
+        QAbstractButton *ok = nullptr;
+        QVERIFY(kWaitFor([&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
+        ok->click();
+        QVERIFY(kWaitFor([&] {
+            return board->page() && kjson::str(kjson::at(*board->page(), "status")) == "cancelled" &&
+                   !board->busy();
+        }));
+        QVERIFY(!m_env->window->findChild<QWidget *>("rd-withdraw"));
+        QVERIFY(m_env->window->findChild<QWidget *>("rd-withdrawn"));
+        m_env->navigator->back();
+
+        // Deleting another pending request takes it out of the list.
+        auto *pending = new AttendanceRequestDetailScreen("absence", 5);
+        KNav::instance().push(pending);
+        QVERIFY(kWaitFor([&] { return pending->page().has_value(); }));
+        QAbstractButton *remove = m_env->window->findChild<QAbstractButton *>("rd-delete");
+        QVERIFY(remove);
+        remove->click();
+        QVERIFY(kWaitFor([&] { return ok = m_env->window->findChild<QAbstractButton *>("request-ask-ok"); }));
+        ok->click();
+        QVERIFY(kWaitFor([&] { return m_env->navigator->top() == history; }));
+        QCOMPARE(m_env->snack(), QString("Pedido excluído."));
+        history->chooseScope("all");
+        QVERIFY(kWaitFor([&] { return history->scope() == "all" && !history->isLoading(); }));
+        QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(*history->page(), "stats")), "total")),
+                 23);
+    }
+
+    void acmeWithoutApprovalsListsOwnRequests()
+    {
+        kAwait(KHub::instance().refresh());
+        QVERIFY(KHub::instance().loaded());
+        QVERIFY(!KHub::instance().has("approvals"));
+        KNav::instance().open("approvals");
+        AttendanceRequestsScreen *list = nullptr;
+        QVERIFY(kWaitFor([&] {
+            list = qobject_cast<AttendanceRequestsScreen *>(m_env->navigator->top());
+            return list && list->page() && !list->isLoading();
+        }));
+        QCOMPARE(list->findChildren<QWidget *>("ar-card").size(), 13);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "screens/approvals/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/hub.h"
 #include "screens/approvals/approvals_screen.h"
 
 void area::approvals::registerArea(KAreaRegistry &registry)
@@ -11,4 +12,17 @@ void area::approvals::registerArea(KAreaRegistry &registry)
                            return new ApprovalsScreen(
                                filter.isEmpty() ? std::nullopt : std::optional<QString>(filter));
                        });
+    // Users whose module hub offers no approvals see their own requests instead.
+    registry.addScreenRoute("approvals", [](const KRouteRequest &q) {
+        kjson::Object values;
+        if (KHub::instance().has(QStringLiteral("approvals"))) {
+            values["filter"] = q.routeArg.isEmpty() ? kjson::Value(nullptr)
+                                                    : kjson::Value(kjson::jstr(q.routeArg));
+            return KRouteScreen::push(
+                KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values));
+        }
+        values["scope"] = "mine";
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestsScreen"), values));
+    });
 }

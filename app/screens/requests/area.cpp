@@ -2,6 +2,10 @@
 
 #include "nav/area_registry.h"
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/attendance_requests_screen.h"
+#include "screens/requests/request_detail_screen.h"
+#include "screens/requests/request_history_screen.h"
+#include "screens/requests/request_hub_screen.h"
 
 void area::requests::registerArea(KAreaRegistry &registry)
 {
@@ -12,4 +16,36 @@ void area::requests::registerArea(KAreaRegistry &registry)
                                kjson::str(kjson::at(values, "kind")),
                                kjson::str(kjson::at(values, "attendanceType")));
                        });
+    registry.addScreen("RequestHistoryScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new RequestHistoryScreen;
+                       });
+    registry.addScreen("AttendanceRequestDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const QString kind = kjson::str(kjson::at(values, "kind"));
+                           return new AttendanceRequestDetailScreen(
+                               kind.isEmpty() ? QStringLiteral("absence") : kind,
+                               kjson::integer(kjson::at(values, "id")));
+                       });
+    registry.addScreen("RequestHubScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new RequestHubScreen;
+                       });
+    registry.addScreen("AttendanceRequestsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new AttendanceRequestsScreen(
+                               kjson::str(kjson::at(values, "scope")));
+                       });
+    registry.addRouteRow({QStringLiteral("request_history"),
+                          QStringLiteral("RequestHistoryScreen"), QString(), {}});
+    registry.addRouteRow(
+        {QStringLiteral("request_hub"), QStringLiteral("RequestHubScreen"), QString(), {}});
+    registry.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
+        // A detail without a request falls back to the history.
+        if (q.params.id < 1)
+            return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("RequestHistoryScreen")));
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
+                                  kRouteValues("id=id;kind=t:kind|absence", q.input())));
+    });
 }

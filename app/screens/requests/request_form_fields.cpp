@@ -34,24 +34,6 @@ namespace KRP = KRequestPalette;
 
 namespace {
 
-kjson::Object mapOf(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *inner = kjson::obj(kjson::at(object, key));
-    return inner ? *inner : kjson::Object();
-}
-
-QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
-        for (const kjson::Value &item : *items) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
 KKitLabel *formLabel(const QString &text, qreal px, QFont::Weight weight, const QColor &color)
 {
     auto *l = new KKitLabel(text, px, weight, color);
@@ -375,7 +357,7 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
     if (kjson::isTrue(kjson::at(leave, "has_balance"))) {
         auto *figures = new QWidget;
         auto *flow = new KFlowLayout(figures, 18, 8);
-        for (const kjson::Object &item : listOf(leave, "balance")) {
+        for (const kjson::Object &item : KRequestViews::listOf(leave, "balance")) {
             const bool strong = kjson::isTrue(kjson::at(item, "strong"));
             flow->addWidget(
                 formColumn({formHint(KRequestViews::textOf(item, "label"), 11.5),
@@ -403,7 +385,7 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         chips->setObjectName(QStringLiteral("leave-durations"));
         auto *flow = new KFlowLayout(chips, 8, 8);
         int index = 0;
-        for (const kjson::Object &item : listOf(leave, "durations")) {
+        for (const kjson::Object &item : KRequestViews::listOf(leave, "durations")) {
             const kjson::Value *minutes = kjson::at(item, "minutes");
             const bool hasMinutes = minutes && !minutes->is_null();
             const bool selected =
@@ -462,7 +444,7 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
     QList<QWidget *> summaryParts;
     if (!KRequestViews::textOf(summary, "hint").isEmpty())
         summaryParts.append(formHint(KRequestViews::textOf(summary, "hint"), 12));
-    for (const kjson::Object &item : listOf(summary, "rows")) {
+    for (const kjson::Object &item : KRequestViews::listOf(summary, "rows")) {
         const bool strong = kjson::isTrue(kjson::at(item, "strong"));
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
@@ -613,7 +595,7 @@ QWidget *AttendanceRequestFormScreen::submitButtons()
             only->setIcon(KIcons::named(QStringLiteral("wb_sunny"), Qt::white));
             parts.append(make(only, true, false, true, true));
         }
-        const kjson::Object existing = mapOf(early, "existing");
+        const kjson::Object existing = KRequestViews::mapOf(early, "existing");
         if (!existing.empty())
             parts.append(new KAlert(
                 earlyLabel + QStringLiteral(" · ") +
@@ -673,7 +655,7 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
         {"check", KRP::kGreen}, {"send", KRP::kOrange}, {"person_search", KRP::kSlate}};
     QList<QWidget *> steps;
     int index = 0;
-    for (const kjson::Object &step : listOf(*flow, "steps")) {
+    for (const kjson::Object &step : KRequestViews::listOf(*flow, "steps")) {
         const auto &[icon, color] = kBadges[index++ % 3];
         auto *badge =
             boxed(QColor(color.red(), color.green(), color.blue(), 31), Qt::transparent, 15);

@@ -1,8 +1,12 @@
 #include "screens/requests/request_views.h"
 
+#include "l10n/s.h"
 #include "screens/requests/request_palette.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -10,7 +14,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
 #include <QTextBoundaryFinder>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -81,6 +90,24 @@ QList<kjson::Object> list(const kjson::Value *value, const char *what)
     return out;
 }
 
+kjson::Object mapOf(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Object *inner = kjson::obj(kjson::at(object, key));
+    return inner ? *inner : kjson::Object();
+}
+
+QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *items = kjson::arr(kjson::at(object, key))) {
+        for (const kjson::Value &item : *items) {
+            if (item.is_object())
+                out.append(item.get_object());
+        }
+    }
+    return out;
+}
+
 QString textOf(const kjson::Object &object, std::string_view key)
 {
     return kjson::str(kjson::at(object, key));
@@ -128,17 +155,20 @@ QString initialOf(const QString &name)
     return text.left(end > 0 ? end : 1);
 }
 
+KindLook statusLook(const QString &status)
+{
+    if (status == u"approved")
+        return {QStringLiteral("check_circle"), KRequestPalette::kGreen};
+    if (status == u"rejected")
+        return {QStringLiteral("cancel"), KRequestPalette::kRed};
+    return {QStringLiteral("hourglass_empty"), KRequestPalette::kAmber};
+}
+
 QWidget *statusPill(const QString &status, const QString &label, QWidget *parent)
 {
-    QColor color = KRequestPalette::kAmber;
-    QString icon = QStringLiteral("hourglass_empty");
-    if (status == u"approved") {
-        color = KRequestPalette::kGreen;
-        icon = QStringLiteral("check_circle");
-    } else if (status == u"rejected") {
-        color = KRequestPalette::kRed;
-        icon = QStringLiteral("cancel");
-    }
+    const KindLook look = statusLook(status);
+    const QColor color = look.color;
+    const QString icon = look.icon;
     QColor fill = color;
     fill.setAlphaF(0.12);
     auto *pill = new KRequestSurface({fill, {}, {}, 0, -1}, parent);
@@ -181,6 +211,105 @@ QWidget *avatar(const QString &photo, const QString &initial, int size, QWidget 
     image->setObjectName(QStringLiteral("request-avatar-photo"));
     image->setGeometry(0, 0, size, size);
     return ground;
+}
+
+KAppBar *appBar(QWidget *screen, const QString &key)
+{
+    auto *bar = new KAppBar(QString(), screen);
+    bar->setObjectName(key + QStringLiteral("-app-bar"));
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    auto *back = new QToolButton(bar);
+    back->setObjectName(key + QStringLiteral("-back"));
+    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
+    back->setIconSize(QSize(22, 22));
+    back->setAutoRaise(true);
+    back->setAccessibleName(S::t(QStringLiteral("common_close")));
+    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
+        if (KNavigator *navigator = KNavigator::of(screen))
+            navigator->back();
+    });
+    bar->addLeading(back);
+    return bar;
+}
+
+QVBoxLayout *column(QWidget *host, int spacing)
+{
+    auto *out = new QVBoxLayout(host);
+    out->setContentsMargins(0, 0, 0, 0);
+    out->setSpacing(spacing);
+    return out;
+}
+
+Frame frame(QWidget *screen, const QString &key)
+{
+    Frame out;
+    QVBoxLayout *outer = column(screen, 0);
+    out.bar = appBar(screen, key);
+    outer->addWidget(out.bar);
+    auto *bodyHost = new QWidget(screen);
+    out.body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    out.loading = new KLoading;
+    out.loading->setObjectName(key + QStringLiteral("-loading"));
+    out.body->addWidget(out.loading);
+    out.scroll = new QScrollArea;
+    out.scroll->setObjectName(key + QStringLiteral("-scroll"));
+    out.scroll->setWidgetResizable(true);
+    out.scroll->setFrameShape(QFrame::NoFrame);
+    out.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    out.body->addWidget(out.scroll);
+    out.body->setCurrentWidget(out.loading);
+    return out;
+}
+
+void swapContent(const Frame &frame, QWidget *content)
+{
+    if (QWidget *old = frame.scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    frame.scroll->setWidget(content);
+    frame.body->setCurrentWidget(frame.scroll);
+}
+
+QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm)
+{
+    QPointer<QWidget> context(anyInWindow);
+    if (!context)
+        co_return false;
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("request-ask-box"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
+                               KTheme::kSpaceL);
+    column->setSpacing(KTheme::kSpaceM);
+    KKitLabel *heading = wrapped(title, 17, QFont::Bold, KRequestPalette::kInk);
+    heading->setObjectName(QStringLiteral("request-ask-title"));
+    column->addWidget(heading);
+    if (!note.isEmpty()) {
+        KKitLabel *text = wrapped(note, 14, QFont::Normal, KRequestPalette::kSlate);
+        text->setObjectName(QStringLiteral("request-ask-note"));
+        column->addWidget(text);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(KTheme::kSpaceS);
+    buttons->addStretch(1);
+    QPushButton *cancel =
+        styledButton(S::t(QStringLiteral("common_cancel")), QString(), KTheme::kSurface,
+                     KRequestPalette::kSlate, KTheme::kOutline, QStringLiteral("request-ask-cancel"));
+    QPushButton *ok = styledButton(confirm, QString(), KRequestPalette::kRed, Qt::white,
+                                   KRequestPalette::kRed, QStringLiteral("request-ask-ok"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, box,
+                     [box] { KOverlayHost::close(box, false); });
+    QObject::connect(ok, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, true); });
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("request-ask");
+    const std::optional<QVariant> answer =
+        co_await KOverlayHost::of(context)->showDialog(box, options);
+    co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
 } // namespace KRequestViews

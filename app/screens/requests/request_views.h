@@ -8,11 +8,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <stdexcept>
 #include <string_view>
 
+class KAppBar;
 class KKitLabel;
+class KLoading;
 class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
 
 /// A page answer member of the wrong JSON type where the screen needs a map or a list of
 /// records: the load that met it fails.
@@ -54,6 +61,9 @@ struct KindLook {
     QColor color;
 };
 [[nodiscard]] KindLook kindLook(const QString &kind);
+/// Icon name and colour of a request status: green "approved", red "rejected", amber for any
+/// other status.
+[[nodiscard]] KindLook statusLook(const QString &status);
 
 /// An object member copied as it is; a missing or null value gives an empty map; any other
 /// type throws `KRequestShapeError` naming `what`.
@@ -61,6 +71,11 @@ struct KindLook {
 /// The objects of a list, in order (other elements skipped); a missing or null value gives
 /// an empty list; any other type throws `KRequestShapeError`.
 [[nodiscard]] QList<kjson::Object> list(const kjson::Value *value, const char *what = "list");
+
+/// A member object as it is; anything else gives an empty map (tolerant reading).
+[[nodiscard]] kjson::Object mapOf(const kjson::Object &object, std::string_view key);
+/// The objects of a member list, in order, other elements skipped; anything else gives none.
+[[nodiscard]] QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key);
 
 /// The text form of a member ("" when missing or null).
 [[nodiscard]] QString textOf(const kjson::Object &object, std::string_view key);
@@ -88,5 +103,30 @@ void shareRow(QWidget *widget);
 /// cannot be loaded), or `initial` in indigo when there is no photo.
 [[nodiscard]] QWidget *avatar(const QString &photo, const QString &initial, int size,
                               QWidget *parent = nullptr);
+
+/// The plain app bar of a request page: a back button ("<key>-back") that pops `screen`'s
+/// navigator, then the title (plain text).
+[[nodiscard]] KAppBar *appBar(QWidget *screen, const QString &key);
+
+/// A column filling `host` edge to edge, `spacing` pixels between its items.
+QVBoxLayout *column(QWidget *host, int spacing);
+
+/// The frame of a request page: the app bar, and under it a stack that shows either the
+/// loading view ("<key>-loading") or the scrolling page ("<key>-scroll").
+struct Frame {
+    KAppBar *bar = nullptr;
+    QStackedLayout *body = nullptr;
+    KLoading *loading = nullptr;
+    QScrollArea *scroll = nullptr;
+};
+[[nodiscard]] Frame frame(QWidget *screen, const QString &key);
+/// Puts `content` in `scroll` and shows it; the previous content is deleted later, since it
+/// may hold the control whose handler asked for the new one.
+void swapContent(const Frame &frame, QWidget *content);
+
+/// Asks a yes/no question in an in-window dialog ("request-ask"): the title, the note when it
+/// is not empty, "Cancel" ("request-ask-cancel") and a red confirm button ("request-ask-ok").
+/// True only when the confirm button was pressed; closing the dialog otherwise answers no.
+QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm);
 
 } // namespace KRequestViews

@@ -29,7 +29,7 @@ constexpr int kTileRadius = 8;
 
 bool hasLeading(const KRecordRowData &row)
 {
-    return !row.leadingIcon.isNull() || !row.leadingImage.isEmpty();
+    return !row.leadingIcon.isNull() || !row.leadingImage.isEmpty() || !row.leadingText.isEmpty();
 }
 
 int sideOf(const KRecordRowData &row)
@@ -177,6 +177,10 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
             const qreal inset = side * 8.0 / kLeading;
             KKitStyle::paintIcon(p, box.adjusted(inset, inset, -inset, -inset), row.leadingIcon,
                                  row.leadingColor);
+        } else if (!row.leadingText.isEmpty()) {
+            p.setFont(KKitStyle::font(side * 0.42, QFont::ExtraBold));
+            p.setPen(row.leadingColor);
+            p.drawText(box, Qt::AlignCenter, row.leadingText);
         }
     }
     const int x = r.left() + c.textLeft;

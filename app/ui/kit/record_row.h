@@ -33,6 +33,9 @@ struct KRecordRowData
     QString leadingImage;
     /// The picture is round (people) instead of a rounded square.
     bool leadingRound = false;
+    /// Letters (a person's initials) in the leading tile in `leadingColor`, shown when there
+    /// is no icon and no picture has arrived; the tile is then round with `leadingRound`.
+    QString leadingText;
     /// Side of the leading tile in logical pixels; 0 gives the kit's 36.
     int leadingSide = 0;
     /// A solid ground for the leading tile, behind the picture and under the icon (which is

@@ -1,0 +1,198 @@
+#include "screens/requests/attendance_requests_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "l10n/s.h"
+#include "screens/requests/request_palette.h"
+#include "screens/requests/request_views.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/format.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QString listText(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+/// Plain text in at most `lines` lines, the last one cut with "…".
+class ClippedText final : public QWidget {
+public:
+    ClippedText(QString text, int lines, QWidget *parent = nullptr)
+        : QWidget(parent), m_text(std::move(text)), m_lines(lines)
+    {
+        setFont(KKitStyle::font(13));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setAccessibleName(m_text);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const qsizetype count = KRecordRowPaint::elidedLines(m_text, font(), width, m_lines).size();
+        return int(qMax<qsizetype>(1, count)) * fontMetrics().height();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {200, heightForWidth(200)}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(KRequestPalette::kInk);
+        int y = 0;
+        const int line = fontMetrics().height();
+        for (const QString &text : KRecordRowPaint::elidedLines(m_text, font(), width(), m_lines)) {
+            p.drawText(QRect(0, y, width(), line), Qt::AlignLeft | Qt::AlignVCenter, text);
+            y += line;
+        }
+    }
+
+private:
+    QString m_text;
+    int m_lines;
+};
+
+} // namespace
+
+AttendanceRequestsScreen::AttendanceRequestsScreen(QString scope, QWidget *parent)
+    : KScreen(parent), m_scope(std::move(scope))
+{
+    setObjectName(QStringLiteral("AttendanceRequestsScreen"));
+    setAutoFillBackground(true);
+    // While the error stands the previous list is not shown.
+    setReloadFailure(KReloadFailure::Pane);
+    m_frame = KRequestViews::frame(this, QStringLiteral("ar"));
+    m_frame.bar->setTitle(S::t(QStringLiteral("att_requests")));
+}
+
+QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
+{
+    const QString kind = listText(request, "kind");
+    QString line;
+    if (kind == u"overtime") {
+        line = kMinutes(int(kjson::integer(kjson::at(request, "minutes"))));
+    } else if (kind == u"absence") {
+        const kjson::Value *type = kjson::at(request, "attendance_type");
+        line = type && !type->is_null() ? kjson::str(type) : listText(request, "period");
+    } else {
+        line = listText(request, "requested_in_time") + QStringLiteral(" – ") +
+               listText(request, "requested_out_time");
+    }
+    return line.trimmed().isEmpty() ? QString() : line;
+}
+
+QString AttendanceRequestsScreen::statusColor(const QString &status)
+{
+    if (status == u"approved")
+        return QStringLiteral("#16a34a");
+    if (status == u"rejected")
+        return QStringLiteral("#b91c1c");
+    if (status == u"pending")
+        return QStringLiteral("#f59e0b");
+    return QStringLiteral("#6c757d");
+}
+
+QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)
+{
+    // The whole body is the progress indicator while a load runs.
+    m_frame.body->setCurrentWidget(m_frame.loading);
+    setHasContent(false);
+    kjson::Object query;
+    query["scope"] = kjson::jstr(m_scope);
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::attendanceRequests(), query);
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+void AttendanceRequestsScreen::render()
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("ar-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceS);
+    KKitLabel *note = KRequestViews::wrapped(S::t(QStringLiteral("att_requests_web_only")), 12.5,
+                                             QFont::Normal, KRequestPalette::kGrey);
+    note->setObjectName(QStringLiteral("ar-note"));
+    column->addWidget(note);
+    const QList<kjson::Object> items = KRequestViews::listOf(*m_page, "items");
+    if (items.isEmpty()) {
+        auto *empty = new KEmpty(S::t(QStringLiteral("att_no_records")),
+                                 KIcons::named(QStringLiteral("inbox"), KTheme::kMuted));
+        empty->setObjectName(QStringLiteral("ar-empty"));
+        column->addWidget(empty);
+    }
+    for (const kjson::Object &item : std::as_const(items))
+        column->addWidget(requestCard(item));
+    column->addStretch(1);
+    KRequestViews::swapContent(m_frame, content);
+}
+
+QWidget *AttendanceRequestsScreen::requestCard(const kjson::Object &request)
+{
+    const QString kind = listText(request, "kind");
+    QString icon = QStringLiteral("edit_calendar");
+    if (kind == u"overtime")
+        icon = QStringLiteral("more_time");
+    else if (kind == u"absence")
+        icon = QStringLiteral("event_busy");
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    auto *mark = new KIconView(KIcons::named(icon, KTheme::kMuted), 22, KTheme::kMuted);
+    mark->setObjectName(QStringLiteral("ar-kind-") + icon);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto *texts = new QWidget;
+    auto *column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const kjson::Value *date = kjson::at(request, "date");
+    KKitLabel *dateLabel = KRequestViews::wrapped(date ? kjson::str(date) : QString(), 14.5,
+                                                  QFont::Bold, KRequestPalette::kInk);
+    dateLabel->setObjectName(QStringLiteral("ar-date"));
+    column->addWidget(dateLabel);
+    const QString detail = detailLine(request);
+    if (!detail.isEmpty()) {
+        KKitLabel *label = KRequestViews::wrapped(detail, 13, QFont::Normal, KRequestPalette::kGrey);
+        label->setObjectName(QStringLiteral("ar-detail"));
+        column->addWidget(label);
+    }
+    const QString person = listText(request, "person_name");
+    if (!person.isEmpty()) {
+        KKitLabel *label = KRequestViews::wrapped(person, 12, QFont::Normal, KRequestPalette::kGrey);
+        label->setObjectName(QStringLiteral("ar-person"));
+        column->addWidget(label);
+    }
+    const QString reason = listText(request, "reason");
+    if (!reason.isEmpty()) {
+        auto *label = new ClippedText(reason, 3);
+        label->setObjectName(QStringLiteral("ar-reason"));
+        column->addWidget(label);
+    }
+    KRequestViews::shareRow(texts);
+    row->addWidget(texts, 1);
+    const QString status = listText(request, "status");
+    auto *chip = new KStatusChip(status, statusColor(status));
+    chip->setObjectName(QStringLiteral("ar-status"));
+    row->addWidget(chip, 0, Qt::AlignTop);
+    auto *card = new KCard(body);
+    card->setObjectName(QStringLiteral("ar-card"));
+    return card;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/json.h"
+#include "screens/requests/request_views.h"
+#include "ui/runtime/screen.h"
+
+#include <QString>
+
+#include <optional>
+
+
+/// A read-only list of attendance requests of one scope (the route gives "mine"): date, what
+/// was asked, the person, the reason and the state of each, under a note that requests are
+/// handled on the web. It stands in for the approvals inbox for users whose module hub offers
+/// no approvals.
+///
+/// Every load shows the progress indicator in place of the list; a failed load shows the
+/// failed-load pane. Owned by its navigator page; UI thread.
+class AttendanceRequestsScreen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit AttendanceRequestsScreen(QString scope, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &scope() const { return m_scope; }
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+
+    /// The grey detail line of a request ("" when there is none).
+    [[nodiscard]] static QString detailLine(const kjson::Object &request);
+    /// The colour of the status chip ("#16a34a" approved, "#b91c1c" rejected, "#f59e0b"
+    /// pending, "#6c757d" otherwise).
+    [[nodiscard]] static QString statusColor(const QString &status);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+
+private:
+    void render();
+    QWidget *requestCard(const kjson::Object &request);
+
+    QString m_scope;
+    std::optional<kjson::Object> m_page;
+    KRequestViews::Frame m_frame;
+};

@@ -1,0 +1,627 @@
+#include "screens/requests/request_detail_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/approvals/zangyo_board_ui.h"
+#include "screens/requests/request_palette.h"
+#include "screens/requests/request_views.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kDetailNavy{0x1A, 0x2C, 0x4E};
+constexpr QColor kMoonIndigo{0x4F, 0x46, 0xE5};
+
+QString detailText(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+/// Members already checked by `checkShapes`: a missing one is empty.
+kjson::Object detailMap(const kjson::Object &object, std::string_view key)
+{
+    return KRequestViews::map(kjson::at(object, key));
+}
+
+QList<kjson::Object> detailList(const kjson::Object &object, std::string_view key)
+{
+    return KRequestViews::list(kjson::at(object, key));
+}
+
+QFrame *line(bool vertical)
+{
+    auto *frame = new QFrame;
+    frame->setFixedSize(vertical ? QSize(1, QWIDGETSIZE_MAX) : QSize(QWIDGETSIZE_MAX, 1));
+    if (vertical)
+        frame->setMinimumHeight(1);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(
+        QStringLiteral("background:%1;border:none;").arg(KRequestPalette::kDivider.name()));
+    return frame;
+}
+
+/// The dot of a flow step with the connector to the next one below it.
+class StepMark final : public QWidget {
+public:
+    StepMark(QColor color, bool connector, QWidget *parent = nullptr)
+        : QWidget(parent), m_color(color), m_connector(connector)
+    {
+        setFixedWidth(22);
+        setMinimumHeight(connector ? 22 + 30 : 22);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setProperty("tone", color.name());
+        setProperty("connector", connector);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        if (m_connector)
+            p.fillRect(QRectF(10, 22, 2, height() - 22), KRequestPalette::kDivider);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(0, 0, 22, 22));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(8, 8, 6, 6));
+    }
+
+private:
+    QColor m_color;
+    bool m_connector;
+};
+
+/// A chip row that wraps.
+QWidget *chipRow(const QList<KMetaChipData> &chips)
+{
+    auto *host = new QWidget;
+    auto *flow = new KFlowLayout(host, 6, 6);
+    for (const KMetaChipData &chip : chips)
+        flow->addWidget(new KMetaChip(chip));
+    return host;
+}
+
+} // namespace
+
+AttendanceRequestDetailScreen::AttendanceRequestDetailScreen(QString kind, qint64 id,
+                                                             QWidget *parent)
+    : KScreen(parent), m_kind(std::move(kind)), m_id(id)
+{
+    setObjectName(QStringLiteral("AttendanceRequestDetailScreen"));
+    setAutoFillBackground(true);
+    setReloadFailure(KReloadFailure::Pane);
+
+    m_frame = KRequestViews::frame(this, QStringLiteral("rd"));
+    render();
+}
+
+AttendanceRequestDetailScreen::~AttendanceRequestDetailScreen()
+{
+    // An action waiting for its reload resumes, finds the screen gone and ends.
+    for (const KCompletion<bool> &waiter : m_loadWaiters)
+        waiter.complete(false);
+}
+
+QString AttendanceRequestDetailScreen::title() const
+{
+    return m_page ? detailText(*m_page, "title") : QString();
+}
+
+QColor AttendanceRequestDetailScreen::toneColor(const QString &tone)
+{
+    if (tone == u"amber")
+        return KRequestPalette::kAmber;
+    if (tone == u"info")
+        return KRequestPalette::kTeal;
+    if (tone == u"cyan")
+        return KRequestPalette::kCyan;
+    return KRequestPalette::kBlue;
+}
+
+QColor AttendanceRequestDetailScreen::stepColor(const QString &tone)
+{
+    if (tone == u"success")
+        return KRequestPalette::kGreen;
+    if (tone == u"danger")
+        return KRequestPalette::kRed;
+    if (tone == u"warning")
+        return KRequestPalette::kAmber;
+    return KRequestPalette::kBlue;
+}
+
+QString AttendanceRequestDetailScreen::numberText(const QString &label, const QString &id)
+{
+    if (label == u"#")
+        return QStringLiteral("#") + id;
+    return label + QStringLiteral(" #") + id;
+}
+
+void AttendanceRequestDetailScreen::checkShapes(const kjson::Object &page)
+{
+    (void)KRequestViews::map(kjson::at(page, "person"), "person");
+    for (const char *key : {"facts", "flow", "people"})
+        (void)KRequestViews::list(kjson::at(page, key), key);
+}
+
+// ---- loading
+
+QCoro::Task<void> AttendanceRequestDetailScreen::load(KLoadTicket ticket)
+{
+    try {
+        QCoro::Task<void> fetching = fetch(ticket);
+        co_await std::move(fetching);
+    } catch (...) {
+        if (ticket)
+            loadEnded();
+        throw;
+    }
+    if (ticket)
+        loadEnded();
+}
+
+QCoro::Task<void> AttendanceRequestDetailScreen::fetch(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["kind"] = kjson::jstr(m_kind);
+    query["id"] = m_id;
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(KConfig::attendanceRequestView(), query);
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    checkShapes(answer);
+    m_page = std::move(answer);
+    render();
+}
+
+void AttendanceRequestDetailScreen::loadEnded()
+{
+    for (const KCompletion<bool> &waiter : std::exchange(m_loadWaiters, {}))
+        waiter.complete(true);
+}
+
+// ---- actions
+
+QCoro::Task<void> AttendanceRequestDetailScreen::withdraw()
+{
+    if (!m_page || m_busy)
+        co_return;
+    QPointer<AttendanceRequestDetailScreen> guard(this);
+    const kjson::Object page = *m_page;
+    QCoro::Task<bool> asking =
+        KRequestViews::ask(this, detailText(page, "withdraw_title"),
+                           detailText(page, "withdraw_hint"), detailText(page, "withdraw_confirm"));
+    const bool yes = co_await std::move(asking);
+    if (!guard || !yes)
+        co_return;
+    kjson::Object body;
+    body["kind"] = kjson::jstr(m_kind);
+    body["id"] = m_id;
+    body["action"] = "withdraw";
+    QCoro::Task<void> running = run(KConfig::attendanceRequestView(), std::move(body), false);
+    co_await std::move(running);
+}
+
+QCoro::Task<void> AttendanceRequestDetailScreen::remove()
+{
+    if (!m_page || m_busy)
+        co_return;
+    QPointer<AttendanceRequestDetailScreen> guard(this);
+    QCoro::Task<bool> asking =
+        KRequestViews::ask(this, S::t(QStringLiteral("req_delete_title")), QString(),
+                           S::t(QStringLiteral("req_delete")));
+    const bool yes = co_await std::move(asking);
+    if (!guard || !yes)
+        co_return;
+    kjson::Object body;
+    body["action"] = "delete_request";
+    body["request_type"] = kjson::jstr(m_kind);
+    body["id"] = m_id;
+    QCoro::Task<void> running = run(KConfig::attendanceHistory(), std::move(body), true);
+    co_await std::move(running);
+}
+
+QCoro::Task<void> AttendanceRequestDetailScreen::run(QString url, kjson::Object body, bool pop)
+{
+    if (m_busy)
+        co_return;
+    QPointer<AttendanceRequestDetailScreen> guard(this);
+    setBusy(true);
+    std::optional<kjson::Object> answer;
+    std::exception_ptr other;
+    try {
+        QCoro::Task<kjson::Object> posting = KApi::instance().post(url, body);
+        answer = co_await std::move(posting);
+    } catch (const KApiError &error) {
+        if (guard)
+            KSnackBar::show(this, error.message(), KRequestPalette::kFailure);
+    } catch (...) {
+        other = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (other) {
+        setBusy(false);
+        std::rethrow_exception(other);
+    }
+    if (!answer) {
+        // Failed: the page stays as it was.
+        setBusy(false);
+        co_return;
+    }
+    QString message = detailText(*answer, "message");
+    if (message.isEmpty())
+        message = S::t(QStringLiteral("common_saved"));
+    // On the window: the bar stays after the screen has gone.
+    KSnackBar::show(window(), message, KTheme::kSnackPositive);
+    if (pop) {
+        setBusy(false);
+        // Only this page is closed, never one opened above it meanwhile.
+        if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
+            navigator->pop(true);
+        co_return;
+    }
+    KCompletion<bool> reloaded;
+    m_loadWaiters.push_back(reloaded);
+    reload();
+    co_await reloaded;
+    if (!guard)
+        co_return;
+    setBusy(false);
+}
+
+void AttendanceRequestDetailScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<QPushButton> &button : std::as_const(m_busyButtons)) {
+        if (button)
+            button->setEnabled(!busy);
+    }
+}
+
+// ---- drawing
+
+void AttendanceRequestDetailScreen::render()
+{
+    m_frame.bar->setTitle(title());
+    if (!m_page) {
+        m_frame.body->setCurrentWidget(m_frame.loading);
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    const QColor tone = toneColor(detailText(page, "tone"));
+    const int scrolled = m_frame.scroll->verticalScrollBar()->value();
+    m_busyButtons.clear();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("rd-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    column->addWidget(hero(tone));
+    const QString notice = detailText(page, "withdrawn_notice");
+    if (!notice.isEmpty()) {
+        auto *alert =
+            new KAlert(notice, KRequestPalette::kSlate,
+                       KIcons::named(QStringLiteral("info"), KRequestPalette::kSlate));
+        alert->setObjectName(QStringLiteral("rd-withdrawn"));
+        column->addWidget(alert);
+    }
+    if (kjson::isTrue(kjson::at(page, "needs_board"))) {
+        column->addWidget(ZangyoBoardUi::badge(page), 0, Qt::AlignLeft);
+        column->addWidget(ZangyoBoardUi::rule(page));
+    }
+    column->addWidget(personCard());
+    column->addWidget(facts());
+    column->addWidget(reasonPanel(tone));
+    column->addWidget(flowPanel());
+    column->addWidget(peoplePanel());
+    column->addWidget(actions());
+    column->addStretch(1);
+    KRequestViews::swapContent(m_frame, content);
+    m_frame.scroll->verticalScrollBar()->setValue(scrolled);
+    setBusy(m_busy);
+}
+
+QWidget *AttendanceRequestDetailScreen::hero(const QColor &tone)
+{
+    const kjson::Object &page = *m_page;
+    auto *chips = new QWidget;
+    auto *row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceS);
+    auto *number = new KMetaChip({numberText(detailText(page, "number_label"),
+                                             detailText(page, "id")),
+                                  KIcons::named(QStringLiteral("sell"), tone), tone});
+    number->setObjectName(QStringLiteral("rd-number"));
+    number->setAccessibleName(
+        numberText(detailText(page, "number_label"), detailText(page, "id")));
+    row->addWidget(number);
+    row->addWidget(KRequestViews::statusPill(detailText(page, "status"),
+                                             detailText(page, "status_label")));
+    row->addStretch(1);
+
+    KPageHeroParams params;
+    params.icon = KIcons::of(detailText(page, "icon"), tone);
+    params.softIcon = true;
+    params.accent = tone;
+    params.stripe = true;
+    params.title = detailText(page, "title");
+    params.subtitle = detailText(page, "subtitle");
+    params.bottom = chips;
+    auto *head = new KPageHero(std::move(params));
+    head->setObjectName(QStringLiteral("rd-hero"));
+    head->setProperty("accent", tone.name());
+    return head;
+}
+
+QWidget *AttendanceRequestDetailScreen::personCard()
+{
+    const kjson::Object person = detailMap(*m_page, "person");
+    const QString name = detailText(person, "name");
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    QWidget *face = KRequestViews::avatar(detailText(person, "photo"),
+                                          KRequestViews::initialOf(name), 48);
+    row->addWidget(face, 0, Qt::AlignTop);
+    auto *texts = new QWidget;
+    auto *column = KRequestViews::column(texts, 2);
+    const QString eyebrow = detailText(person, "eyebrow");
+    if (!eyebrow.isEmpty())
+        column->addWidget(KRequestViews::wrapped(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
+    KKitLabel *nameLabel = KRequestViews::wrapped(name, 18, QFont::Bold, KRequestPalette::kInk);
+    nameLabel->setObjectName(QStringLiteral("rd-person-name"));
+    column->addWidget(nameLabel);
+    QList<KMetaChipData> chips;
+    const QString code = detailText(person, "code");
+    if (!code.isEmpty() && code != u"-")
+        chips.append({code, KIcons::named(QStringLiteral("badge")), std::nullopt});
+    if (const kjson::Array *list = kjson::arr(kjson::at(person, "chips"))) {
+        for (const kjson::Value &entry : *list) {
+            const QString text = kjson::str(&entry);
+            if (!text.isEmpty())
+                chips.append({text, KIcons::named(QStringLiteral("dark_mode"), kMoonIndigo),
+                              kMoonIndigo});
+        }
+    }
+    if (!chips.isEmpty()) {
+        QWidget *chipHost = chipRow(chips);
+        chipHost->setObjectName(QStringLiteral("rd-person-chips"));
+        column->addSpacing(KTheme::kSpaceXs);
+        column->addWidget(chipHost);
+    }
+    row->addWidget(texts, 1);
+    auto *card = new KCard(body);
+    card->setObjectName(QStringLiteral("rd-person"));
+    return card;
+}
+
+QWidget *AttendanceRequestDetailScreen::facts()
+{
+    const QList<kjson::Object> items = detailList(*m_page, "facts");
+    auto *body = new QWidget;
+    auto *column = KRequestViews::column(body, 0);
+    const auto tile = [](const kjson::Object &fact) {
+        auto *box = new QWidget;
+        auto *texts = KRequestViews::column(box, 2);
+        texts->setContentsMargins(14, 12, 14, 12);
+        texts->addWidget(KRequestViews::wrapped(detailText(fact, "label"), 12, QFont::Bold,
+                                                KRequestPalette::kGrey));
+        const QColor accent = KTheme::fromCss(detailText(fact, "accent"), KRequestPalette::kInk);
+        const bool strong = kjson::isTrue(kjson::at(fact, "strong"));
+        KKitLabel *value =
+            KRequestViews::wrapped(detailText(fact, "value"), strong ? 19 : 15, QFont::Bold, accent);
+        value->setObjectName(QStringLiteral("rd-fact-value"));
+        value->setProperty("tone", accent.name());
+        texts->addWidget(value);
+        const QString sub = detailText(fact, "sub");
+        if (!sub.isEmpty())
+            texts->addWidget(
+                KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+        texts->addStretch(1);
+        return box;
+    };
+    for (qsizetype i = 0; i < items.size(); i += 2) {
+        if (i > 0)
+            column->addWidget(line(false));
+        auto *rowHost = new QWidget;
+        rowHost->setObjectName(QStringLiteral("rd-fact-row"));
+        auto *row = new QHBoxLayout(rowHost);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        QWidget *first = tile(items.at(i));
+        KRequestViews::shareRow(first);
+        row->addWidget(first, 1);
+        row->addWidget(line(true));
+        // With an odd number of facts the last row's second half stays blank.
+        QWidget *second = i + 1 < items.size() ? tile(items.at(i + 1)) : new QWidget;
+        KRequestViews::shareRow(second);
+        row->addWidget(second, 1);
+        column->addWidget(rowHost);
+    }
+    auto *card = new KAccentCard(body);
+    card->setObjectName(QStringLiteral("rd-facts"));
+    card->setVisible(!items.isEmpty());
+    return card;
+}
+
+QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
+{
+    const kjson::Object &page = *m_page;
+    auto *body = new QWidget;
+    auto *column = KRequestViews::column(body, KTheme::kSpaceS);
+    const QString hint = detailText(page, "reason_hint");
+    if (!hint.isEmpty())
+        column->addWidget(KRequestViews::wrapped(hint, 12, QFont::Normal, KRequestPalette::kGrey));
+    KKitLabel *reason =
+        KRequestViews::wrapped(detailText(page, "reason"), 14, QFont::Normal, KRequestPalette::kInk);
+    reason->setObjectName(QStringLiteral("rd-reason"));
+    column->addWidget(reason);
+    column->addWidget(line(false));
+    column->addWidget(KRequestViews::wrapped(S::t(QStringLiteral("common_comment")), 12,
+                                             QFont::Normal, KRequestPalette::kGrey));
+    KKitLabel *comment = KRequestViews::wrapped(detailText(page, "comment"), 14, QFont::Normal,
+                                                KRequestPalette::kInk);
+    comment->setObjectName(QStringLiteral("rd-comment"));
+    column->addWidget(comment);
+    // Only an object counts as a linked record.
+    if (const kjson::Object *linked = kjson::obj(kjson::at(page, "linked"))) {
+        const QString url = detailText(*linked, "web_url");
+        auto *link = new QPushButton(detailText(*linked, "label"));
+        link->setObjectName(QStringLiteral("rd-linked"));
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:700;border:none;"
+                                           "text-align:left;padding:0;}")
+                                .arg(KRequestPalette::kBlue.name()));
+        connect(link, &QPushButton::clicked, this,
+                [url] { KNav::instance().openDestination(url); });
+        column->addWidget(link, 0, Qt::AlignLeft);
+    }
+    KPanelParams params;
+    params.title = detailText(page, "reason_title");
+    params.icon = KIcons::named(QStringLiteral("notes"), tone);
+    params.accent = tone;
+    params.child = body;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(QStringLiteral("rd-reason-panel"));
+    return panel;
+}
+
+QWidget *AttendanceRequestDetailScreen::flowPanel()
+{
+    const QList<kjson::Object> steps = detailList(*m_page, "flow");
+    auto *body = new QWidget;
+    auto *column = KRequestViews::column(body, 0);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const kjson::Object &step = steps.at(i);
+        auto *rowHost = new QWidget;
+        rowHost->setObjectName(QStringLiteral("rd-step"));
+        auto *row = new QHBoxLayout(rowHost);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(KTheme::kSpaceM);
+        auto *mark = new StepMark(stepColor(detailText(step, "tone")), i + 1 < steps.size());
+        mark->setObjectName(QStringLiteral("rd-step-mark"));
+        row->addWidget(mark);
+        auto *texts = new QWidget;
+        auto *textColumn = KRequestViews::column(texts, 2);
+        textColumn->addWidget(KRequestViews::wrapped(detailText(step, "title"), 14, QFont::Bold,
+                                                     KRequestPalette::kInk));
+        const QString sub = detailText(step, "sub");
+        if (!sub.isEmpty())
+            textColumn->addWidget(
+                KRequestViews::wrapped(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+        textColumn->addStretch(1);
+        row->addWidget(texts, 1);
+        column->addWidget(rowHost);
+    }
+    KPanelParams params;
+    params.title = detailText(*m_page, "flow_title");
+    params.icon = KIcons::named(QStringLiteral("checklist"), KRequestPalette::kGreen);
+    params.accent = KRequestPalette::kGreen;
+    params.child = body;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(QStringLiteral("rd-flow"));
+    return panel;
+}
+
+QWidget *AttendanceRequestDetailScreen::peoplePanel()
+{
+    QList<KRecordRowData> rows;
+    int index = 0;
+    for (const kjson::Object &person : detailList(*m_page, "people")) {
+        KRecordRowData row;
+        row.key = QStringLiteral("rd-person-") + QString::number(index++);
+        row.leadingImage = detailText(person, "photo").trimmed();
+        row.leadingText = QStringLiteral("•");
+        row.leadingRound = true;
+        row.leadingSide = 38;
+        row.leadingColor = KRequestPalette::kIndigo;
+        row.leadingGround = KRequestPalette::kIndigoSoft;
+        row.title = detailText(person, "name");
+        QStringList parts;
+        for (const char *key : {"label", "sub"}) {
+            const QString part = detailText(person, key);
+            if (!part.isEmpty())
+                parts.append(part);
+        }
+        row.subtitle = parts.join(QStringLiteral(" · "));
+        rows.append(std::move(row));
+    }
+    auto *list = new KRecordList(std::move(rows));
+    list->setObjectName(QStringLiteral("rd-people-list"));
+    KPanelParams params;
+    params.title = detailText(*m_page, "people_title");
+    params.icon = KIcons::named(QStringLiteral("group"), KTheme::kNavy);
+    params.padding = QMargins();
+    params.child = list;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(QStringLiteral("rd-people"));
+    return panel;
+}
+
+QWidget *AttendanceRequestDetailScreen::actions()
+{
+    const kjson::Object &page = *m_page;
+    auto *host = new QWidget;
+    auto *column = KRequestViews::column(host, KTheme::kSpaceS);
+    if (kjson::isTrue(kjson::at(page, "can_review"))) {
+        QPushButton *review = KRequestViews::styledButton(
+            S::t(QStringLiteral("att_approvals")), QStringLiteral("fact_check"), kDetailNavy,
+            Qt::white, kDetailNavy, QStringLiteral("rd-review"));
+        const QString kind = m_kind;
+        connect(review, &QPushButton::clicked, this, [kind] {
+            kjson::Object values;
+            values["filter"] = kjson::jstr(kind);
+            KNav::instance().push(KScreenRegistry::make(QStringLiteral("ApprovalsScreen"), values));
+        });
+        column->addWidget(review);
+    }
+    if (kjson::isTrue(kjson::at(page, "can_withdraw"))) {
+        QPushButton *button = KRequestViews::styledButton(
+            detailText(page, "withdraw_label"), QStringLiteral("undo"), KTheme::kSurface,
+            KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-withdraw"));
+        connect(button, &QPushButton::clicked, this, [this] { kDetach(withdraw(), "rd-withdraw"); });
+        m_busyButtons.append(button);
+        column->addWidget(button);
+    }
+    if (kjson::isTrue(kjson::at(page, "can_delete"))) {
+        QPushButton *button = KRequestViews::styledButton(
+            S::t(QStringLiteral("req_delete")), QStringLiteral("delete"), KTheme::kSurface,
+            KRequestPalette::kRed, KRequestPalette::kRed, QStringLiteral("rd-delete"));
+        connect(button, &QPushButton::clicked, this, [this] { kDetach(remove(), "rd-delete"); });
+        m_busyButtons.append(button);
+        column->addWidget(button);
+    }
+    auto *web = new KOpenWebButton(detailText(page, "web_url"));
+    web->setObjectName(QStringLiteral("rd-web"));
+    column->addWidget(web);
+    return host;
+}

@@ -1,0 +1,321 @@
+#include "screens/requests/request_hub_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/requests/attendance_request_form.h"
+#include "screens/requests/request_history_screen.h"
+#include "screens/requests/request_palette.h"
+#include "screens/requests/request_views.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kGap = 10;
+constexpr int kCardMinHeight = 68;
+constexpr QColor kHubPage{0xF1, 0xF4, 0xF8};
+constexpr QColor kHeadFrom{0xEF, 0xF6, 0xFF};
+constexpr QColor kHeadTo{0xF8, 0xFB, 0xFF};
+constexpr QColor kHeadLine{0xBF, 0xDB, 0xFE};
+constexpr QColor kHeadIcon{0x25, 0x63, 0xEB};
+
+struct CardTone {
+    QColor ground;
+    QColor icon;
+};
+
+CardTone cardTone(const QString &tone)
+{
+    if (tone == u"success")
+        return {QColor(0xEC, 0xFD, 0xF5), QColor(0x05, 0x96, 0x69)};
+    if (tone == u"warning")
+        return {QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C)};
+    if (tone == u"neutral")
+        return {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)};
+    return {QColor(0xEF, 0xF6, 0xFF), kHeadIcon};
+}
+
+QString hubText(const kjson::Object &object, std::string_view key)
+{
+    return kjson::str(kjson::at(object, key));
+}
+
+QWidget *iconTile(const QIcon &icon, int side, const QColor &ground, const QColor &ink)
+{
+    auto *tile = new KRequestSurface({ground, {}, {}, 0, 10});
+    tile->setFixedSize(side, side);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new KIconView(icon, side / 2, ink), 0, Qt::AlignCenter);
+    return tile;
+}
+
+/// The cards of one section in a grid whose column count follows its width.
+class HubGrid final : public QWidget {
+public:
+    explicit HubGrid(QWidget *parent = nullptr) : QWidget(parent), m_flow(new KFlowLayout(this, kGap, kGap))
+    {
+        m_flow->setContentsMargins(0, 0, 0, 0);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    void addCard(QWidget *card)
+    {
+        m_cards.append(card);
+        m_flow->addWidget(card);
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        if (m_cards.isEmpty())
+            return 0;
+        const int columns = RequestHubScreen::columnsFor(width);
+        const int cardWidth = int(std::floor(RequestHubScreen::cardWidth(width)));
+        int height = 0;
+        for (qsizetype start = 0; start < m_cards.size(); start += columns) {
+            int rowHeight = 0;
+            for (qsizetype i = start; i < qMin(start + columns, m_cards.size()); ++i)
+                rowHeight = qMax(rowHeight, qMax(m_cards.at(i)->minimumHeight(),
+                                                 m_cards.at(i)->heightForWidth(cardWidth)));
+            height += (start > 0 ? kGap : 0) + rowHeight;
+        }
+        return height;
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {250, heightForWidth(250)}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int cardWidth = int(std::floor(RequestHubScreen::cardWidth(width())));
+        for (QWidget *card : std::as_const(m_cards))
+            card->setFixedWidth(cardWidth);
+        m_flow->invalidate();
+        updateGeometry();
+    }
+
+private:
+    KFlowLayout *m_flow;
+    QList<QWidget *> m_cards;
+};
+
+} // namespace
+
+RequestHubScreen::RequestHubScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("RequestHubScreen"));
+    // A failed reload leaves the page as it was and says nothing.
+    setReloadFailure(KReloadFailure::Silent);
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, kHubPage);
+    setPalette(ground);
+
+    m_frame = KRequestViews::frame(this, QStringLiteral("rh"));
+    // The application style sheet paints scroll viewports; the page keeps its grey.
+    m_frame.scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#rh-content{background:%1;}")
+            .arg(kHubPage.name()));
+    render();
+}
+
+QString RequestHubScreen::title() const
+{
+    return m_page ? hubText(*m_page, "title") : S::t(QStringLiteral("loading"));
+}
+
+int RequestHubScreen::columnsFor(int width)
+{
+    return std::clamp((width + kGap) / 250, 1, 12);
+}
+
+double RequestHubScreen::cardWidth(int width)
+{
+    const int columns = columnsFor(width);
+    return double(width - kGap * (columns - 1)) / columns;
+}
+
+int RequestHubScreen::margin() const
+{
+    const QWidget *top = window();
+    return (top ? top->width() : width()) >= KTheme::kBreakpointMedium ? 20 : 12;
+}
+
+QCoro::Task<void> RequestHubScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::requestHubPage());
+    kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(answer);
+    render();
+}
+
+QCoro::Task<void> RequestHubScreen::open(kjson::Object go)
+{
+    const QString route = hubText(go, "route");
+    if (route == u"new_request") {
+        QCoro::Task<bool> opening = openNewAttendanceRequest(std::move(go));
+        co_await std::move(opening);
+        co_return;
+    }
+    if (route == u"history") {
+        QCoro::Task<QVariant> pushed = KNav::instance().push(new RequestHistoryScreen);
+        co_await std::move(pushed);
+        co_return;
+    }
+    KOpenParams params;
+    params.webUrl = hubText(go, "web_url");
+    QCoro::Task<QVariant> opened = KNav::instance().open(route, std::move(params));
+    co_await std::move(opened);
+}
+
+void RequestHubScreen::render()
+{
+    m_frame.bar->setTitle(title());
+    if (!m_page) {
+        m_frame.body->setCurrentWidget(m_frame.loading);
+        return;
+    }
+    m_margin = margin();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("rh-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
+    column->setSpacing(18);
+    column->addWidget(head());
+    for (const kjson::Object &entry : KRequestViews::listOf(*m_page, "sections"))
+        column->addWidget(section(entry));
+    column->addStretch(1);
+    KRequestViews::swapContent(m_frame, content);
+}
+
+void RequestHubScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (QWidget *content = m_frame.scroll->widget(); content && margin() != m_margin) {
+        m_margin = margin();
+        content->layout()->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
+    }
+}
+
+QWidget *RequestHubScreen::head()
+{
+    const kjson::Object &page = *m_page;
+    auto *card = new KRequestSurface({kHeadFrom, kHeadTo, kHeadLine, 1, 16});
+    card->setObjectName(QStringLiteral("rh-head"));
+    auto *flow = new KFlowLayout(card, KTheme::kSpaceM, KTheme::kSpaceM);
+    flow->setContentsMargins(16, 16, 16, 16);
+    auto *titleBlock = new QWidget;
+    titleBlock->setMinimumWidth(220);
+    auto *row = new QHBoxLayout(titleBlock);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    row->addWidget(iconTile(KIcons::named(QStringLiteral("description"), kHeadIcon), 44,
+                            Qt::white, kHeadIcon),
+                   0, Qt::AlignTop);
+    auto *texts = new QWidget;
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(2);
+    KKitLabel *title = KRequestViews::wrapped(hubText(page, "title"), 20, QFont::Bold,
+                                              KRequestPalette::kInk);
+    title->setObjectName(QStringLiteral("rh-title"));
+    textColumn->addWidget(title);
+    KKitLabel *sub =
+        KRequestViews::wrapped(hubText(page, "sub"), 13.5, QFont::Normal, KRequestPalette::kGrey);
+    sub->setObjectName(QStringLiteral("rh-sub"));
+    textColumn->addWidget(sub);
+    row->addWidget(texts, 1);
+    // The button wraps under the title block when the card is too narrow for both.
+    flow->addWidget(titleBlock);
+    const kjson::Object approval = KRequestViews::mapOf(page, "approval");
+    if (!approval.empty()) {
+        QPushButton *button = KRequestViews::styledButton(
+            hubText(approval, "label"), QStringLiteral("fact_check"), Qt::white, kHeadIcon,
+            kHeadIcon, QStringLiteral("rh-approval"));
+        const kjson::Object go = KRequestViews::mapOf(approval, "go");
+        connect(button, &QPushButton::clicked, this,
+                [go] { kDetach(open(go), QStringLiteral("opening the approvals of the hub")); });
+        flow->addWidget(button);
+    }
+    return card;
+}
+
+QWidget *RequestHubScreen::section(const kjson::Object &entry)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("rh-section"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(KTheme::kSpaceS);
+    heading->addWidget(new KIconView(KIcons::of(hubText(entry, "icon"), KRequestPalette::kSlate),
+                                     16, KRequestPalette::kSlate));
+    heading->addWidget(
+        KRequestViews::wrapped(hubText(entry, "title"), 15, QFont::Bold, KRequestPalette::kInk), 1);
+    column->addLayout(heading);
+    auto *grid = new HubGrid;
+    grid->setObjectName(QStringLiteral("rh-grid"));
+    for (const kjson::Object &entryCard : KRequestViews::listOf(entry, "cards"))
+        grid->addCard(card(entryCard));
+    column->addWidget(grid);
+    return host;
+}
+
+QWidget *RequestHubScreen::card(const kjson::Object &entry)
+{
+    const CardTone tone = cardTone(hubText(entry, "tone"));
+    const kjson::Object go = KRequestViews::mapOf(entry, "go");
+    auto *body = new QWidget;
+    body->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceM);
+    row->addWidget(iconTile(KIcons::of(hubText(entry, "icon"), tone.icon), 40, tone.ground,
+                            tone.icon),
+                   0, Qt::AlignVCenter);
+    auto *texts = new QWidget;
+    auto *column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(
+        KRequestViews::wrapped(hubText(entry, "title"), 14.5, QFont::Bold, KRequestPalette::kInk));
+    const QString hint = hubText(entry, "hint");
+    if (!hint.isEmpty())
+        column->addWidget(KRequestViews::wrapped(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
+    KRequestViews::shareRow(texts);
+    row->addWidget(texts, 1);
+    if (hubText(go, "route") == u"web") {
+        auto *outside = new KIconView(KIcons::named(QStringLiteral("open_in_new"), KTheme::kOutline),
+                                      16, KTheme::kOutline);
+        outside->setObjectName(QStringLiteral("rh-card-web"));
+        row->addWidget(outside);
+    }
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), KTheme::kOutline),
+                                 18, KTheme::kOutline));
+    auto *tile = new KCard(body, QMargins(12, 12, 12, 12), true);
+    tile->setObjectName(QStringLiteral("rh-") + hubText(entry, "key"));
+    tile->setMinimumHeight(kCardMinHeight);
+    tile->setAccessibleName(hubText(entry, "title"));
+    connect(tile, &QAbstractButton::clicked, this,
+            [go] { kDetach(open(go), QStringLiteral("opening a card of the request hub")); });
+    return tile;
+}
