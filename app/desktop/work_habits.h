@@ -51,6 +51,14 @@ public:
     void stop();
     void setForeground(bool foreground);
     void selectMobile(HabitPage page);
+    /// A page finished building and is ready for work (timing of the page's first use).
+    void ready(HabitPage page)
+    {
+        m_lastReady = page;
+        ++m_readyCount;
+    }
+    [[nodiscard]] int readyCount() const { return m_readyCount; }
+    [[nodiscard]] HabitPage lastReady() const { return m_lastReady; }
 
     [[nodiscard]] KWorkHabitsCollector &collector() { return m_collector; }
     [[nodiscard]] bool started() const { return m_started; }
@@ -63,6 +71,8 @@ private:
     bool m_started = false;
     bool m_foreground = true;
     HabitPage m_page = HabitPage::home;
+    HabitPage m_lastReady = HabitPage::home;
+    int m_readyCount = 0;
 };
 
 /// Shows the work-habit consent notice when it is due, else its child. No notice is ever due

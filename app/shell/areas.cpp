@@ -9,6 +9,7 @@
 #include "screens/common/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/menus/area.h"
 #include "screens/presentations/area.h"
 #include "screens/requests/area.h"
 #include "screens/stock/area.h"
@@ -31,6 +32,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
     area::stock::registerArea(registry);
+    area::menus::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }
