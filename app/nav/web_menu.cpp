@@ -36,10 +36,11 @@ struct WebMenuShapeError final : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The object entries of an array member (absent: none; present but no array: wrong shape).
-QList<kjson::Object> menuObjects(const kjson::Object &object, std::string_view key)
+/// The object entries of an array member (absent: none; present but no array: wrong shape),
+/// pointing into `object`.
+QList<const kjson::Object *> menuObjects(const kjson::Object &object, std::string_view key)
 {
-    QList<kjson::Object> list;
+    QList<const kjson::Object *> list;
     const kjson::Value *value = kjson::at(object, key);
     if (!value || value->is_null())
         return list;
@@ -47,18 +48,31 @@ QList<kjson::Object> menuObjects(const kjson::Object &object, std::string_view k
         throw WebMenuShapeError(std::string(key) + " is not an array");
     for (const kjson::Value &entry : value->as_array()) {
         if (entry.is_object())
-            list.append(entry.as_object());
+            list.append(&entry.as_object());
     }
     return list;
 }
 
-kjson::Array toArray(const QList<kjson::Object> &list)
+/// A copy of `source` with `key` set to `value` (the former member is not copied first).
+kjson::Object withMember(const kjson::Object &source, std::string_view key, kjson::Value value)
 {
-    kjson::Array array;
-    array.reserve(size_t(list.size()));
-    for (const kjson::Object &o : list)
-        array.emplace_back(o);
-    return array;
+    kjson::Object copy;
+    copy.reserve(source.size());
+    for (const auto &entry : source) {
+        if (entry.key() != key)
+            copy.emplace(entry.key(), entry.value());
+    }
+    copy[key] = std::move(value);
+    return copy;
+}
+
+QList<kjson::Object> toList(const kjson::Array &array)
+{
+    QList<kjson::Object> list;
+    list.reserve(qsizetype(array.size()));
+    for (const kjson::Value &v : array)
+        list.append(v.as_object());
+    return list;
 }
 
 QString urlOf(const kjson::Object &item)
@@ -66,26 +80,54 @@ QString urlOf(const kjson::Object &item)
     return kjson::str(kjson::at(item, "url"));
 }
 
-/// Chat entries, the retired report and repeated links out (`seen` spans the caller's scope);
-/// the survivors upgraded to native routes.
-QList<kjson::Object> stripItems(const QList<kjson::Object> &items, QSet<QString> &seen)
+/// An item of the answer as the strip steps need it: upgraded once, its key computed once.
+struct PreparedItem {
+    kjson::Object item;
+    QString key;
+    bool dropped = false;
+};
+
+QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
+                                 QHash<QString, QString> &keys)
 {
-    QList<kjson::Object> out;
-    for (const kjson::Object &item : items) {
-        if (KVelchat::isChatItem(item) || KWebMenu::isRetiredMonthlyPl(item))
-            continue;
-        const QString key = KWebMenu::dedupeKey(urlOf(item));
-        if (!key.isEmpty()) {
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
+    QList<PreparedItem> out;
+    out.reserve(items.size());
+    for (const kjson::Object *itemPtr : items) {
+        const kjson::Object &item = *itemPtr;
+        PreparedItem prepared;
+        prepared.dropped = KVelchat::isChatItem(item) || KWebMenu::isRetiredMonthlyPl(item);
+        if (!prepared.dropped) {
+            const QString url = urlOf(item);
+            auto known = keys.constFind(url);
+            if (known == keys.constEnd())
+                known = keys.insert(url, KWebMenu::dedupeKey(url));
+            prepared.key = *known;
+            prepared.item = KWebMenu::nativeUpgrade(item);
         }
-        out.append(KWebMenu::nativeUpgrade(item));
+        out.append(std::move(prepared));
     }
     return out;
 }
 
-QList<kjson::Object> stripFresh(const QList<kjson::Object> &items)
+/// Chat entries, the retired report and repeated links out (`seen` spans the caller's
+/// scope); the survivors upgraded to native routes.
+kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
+{
+    kjson::Array out;
+    for (const PreparedItem &prepared : items) {
+        if (prepared.dropped)
+            continue;
+        if (!prepared.key.isEmpty()) {
+            if (seen.contains(prepared.key))
+                continue;
+            seen.insert(prepared.key);
+        }
+        out.emplace_back(prepared.item);
+    }
+    return out;
+}
+
+kjson::Array stripFresh(const QList<PreparedItem> &items)
 {
     QSet<QString> seen;
     return stripItems(items, seen);
@@ -272,6 +314,7 @@ void KWebMenu::emptyData()
     m_roleLabel.clear();
     m_prefsOwnerLoaded.clear();
     m_lastJson.clear();
+    m_keyOf.clear();
     invalidateIndex();
 }
 
@@ -373,55 +416,46 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
 void KWebMenu::takeAnswer(const kjson::Object &answer)
 {
     const bool treeMode = kjson::isTrue(kjson::at(answer, "tree"));
-    QList<kjson::Object> rawSections, rawMe, rawTools;
+    QList<const kjson::Object *> rawSections, rawMe, rawTools;
     if (treeMode) {
         rawSections = menuObjects(answer, "sections");
         rawMe = menuObjects(answer, "me");
         rawTools = menuObjects(answer, "tools");
     }
     bool hasChat = false;
-    for (const QList<kjson::Object> *list : {&rawMe, &rawTools}) {
-        for (const kjson::Object &item : *list)
-            hasChat = hasChat || KVelchat::isChatItem(item);
+    for (const QList<const kjson::Object *> *list : {&rawMe, &rawTools}) {
+        for (const kjson::Object *item : *list)
+            hasChat = hasChat || KVelchat::isChatItem(*item);
     }
     QList<kjson::Object> sections, fullSections;
     QSet<QString> seen;
-    for (const kjson::Object &section : rawSections) {
+    QHash<QString, QString> keys;
+    for (const kjson::Object *section : rawSections) {
         kjson::Array treeGroups, fullGroups;
-        for (const kjson::Object &group : menuObjects(section, "groups")) {
-            const QList<kjson::Object> items = menuObjects(group, "items");
-            for (const kjson::Object &item : items)
-                hasChat = hasChat || KVelchat::isChatItem(item);
-            const QList<kjson::Object> treeItems = stripItems(items, seen);
-            if (!treeItems.isEmpty()) {
-                kjson::Object copy = group;
-                copy["items"] = toArray(treeItems);
-                treeGroups.emplace_back(std::move(copy));
-            }
-            const QList<kjson::Object> fullItems = stripFresh(items);
-            if (!fullItems.isEmpty()) {
-                kjson::Object copy = group;
-                copy["items"] = toArray(fullItems);
-                fullGroups.emplace_back(std::move(copy));
-            }
+        for (const kjson::Object *group : menuObjects(*section, "groups")) {
+            const QList<const kjson::Object *> raw = menuObjects(*group, "items");
+            for (const kjson::Object *item : raw)
+                hasChat = hasChat || KVelchat::isChatItem(*item);
+            const QList<PreparedItem> items = prepareItems(raw, keys);
+            kjson::Array treeItems = stripItems(items, seen);
+            if (!treeItems.empty())
+                treeGroups.emplace_back(withMember(*group, "items", std::move(treeItems)));
+            kjson::Array fullItems = stripFresh(items);
+            if (!fullItems.empty())
+                fullGroups.emplace_back(withMember(*group, "items", std::move(fullItems)));
         }
-        if (!treeGroups.empty()) {
-            kjson::Object copy = section;
-            copy["groups"] = std::move(treeGroups);
-            sections.append(std::move(copy));
-        }
-        if (!fullGroups.empty()) {
-            kjson::Object copy = section;
-            copy["groups"] = std::move(fullGroups);
-            fullSections.append(std::move(copy));
-        }
+        if (!treeGroups.empty())
+            sections.append(withMember(*section, "groups", std::move(treeGroups)));
+        if (!fullGroups.empty())
+            fullSections.append(withMember(*section, "groups", std::move(fullGroups)));
     }
     m_treeMode = treeMode;
     m_hasChat = hasChat;
     m_sections = std::move(sections);
     m_fullSections = std::move(fullSections);
-    m_me = stripFresh(rawMe);
-    m_tools = stripFresh(rawTools);
+    m_me = toList(stripFresh(prepareItems(rawMe, keys)));
+    m_tools = toList(stripFresh(prepareItems(rawTools, keys)));
+    m_keyOf = std::move(keys);
     const kjson::Value *toolsLabel = kjson::at(answer, "tools_label");
     m_toolsLabel = toolsLabel ? kjson::str(toolsLabel) : QString();
     const kjson::Value *roleLabel = kjson::at(answer, "role_label");
@@ -475,7 +509,8 @@ const KWebMenu::Index &KWebMenu::index() const
         const Record &record = index->records.at(i);
         if (!index->byUrl.contains(record.url))
             index->byUrl.insert(record.url, i);
-        const QString key = dedupeKey(record.url);
+        const auto known = m_keyOf.constFind(record.url);
+        const QString key = known != m_keyOf.constEnd() ? *known : dedupeKey(record.url);
         if (!key.isEmpty() && !index->byKey.contains(key))
             index->byKey.insert(key, i);
     }

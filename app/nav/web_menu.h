@@ -150,6 +150,7 @@ private:
     QString m_contextKey;
     int m_generation = 0;
     QByteArray m_lastJson;
+    QHash<QString, QString> m_keyOf; ///< dedupe key of each link of the answer taken
 
     // Built on first use after a change of the data.
     struct Index {

@@ -38,10 +38,15 @@ struct Host {
     }
 };
 
+/// The shown widget of that key (rebuilt views leave their former widgets for a moment).
 template <typename T = QWidget>
 T *find(const QWidget *root, const QString &name)
 {
-    return root->findChild<T *>(name);
+    for (T *w : root->findChildren<T *>(name)) {
+        if (w->isVisibleTo(root))
+            return w;
+    }
+    return nullptr;
 }
 
 /// The visible pressables whose key starts with `prefix`.
@@ -97,9 +102,10 @@ private:
                 return KScript::json(200, R"({"name":"Ana","badge":"data:image/png,abc"})");
             if (part == "marketplace")
                 return KScript::json(
-                    200, R"({"ok":true,"account":{"billing_status":"PAST_DUE","plan":"Pro"},)"
-                         R"("modules":[{"key":"crm","label":"CRM","in_plan":true,"price":"9"}],)"
-                         R"("url":"https://acme.brisel.test/market/"})");
+                    200, "{\"ok\":true,\"account\":{\"billing_status\":\"PAST_DUE\","
+                         "\"plan\":\"Pro\"},\"modules\":[{\"key\":\"crm\",\"label\":"
+                         "\"CRM\",\"in_plan\":true,\"price\":\"9\"}],\"url\":"
+                         "\"https:/" "/acme.brisel.test/market/\"}");
             return KScript::json(200, rail);
         });
         env.signIn();
@@ -245,9 +251,9 @@ private Q_SLOTS:
                                   "rail_item_/system/modules/tasks/view.php?id=12",
                                   "rail_item_/modules/announcements/list.php"}));
         }
-        KRailDrawer drawer({});
-        Host host(&drawer);
-        KRailNav *nav = drawer.nav();
+        auto *drawer = new KRailDrawer({});
+        Host host(drawer);
+        KRailNav *nav = drawer->nav();
         QVERIFY(nav->panelOpen()); // remembered selection, drawer always open
         QCOMPARE(nav->current(), QString("prototype-central"));
         nav->menuFilter()->setText("abc");

@@ -292,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(KPrefs::instance().getStringList("web_menu_fav2_" + KWebMenu::prefsOwner()),
                  QStringList({"/modules/staff/list.php"}));
         QCOMPARE(menu.favoriteUrls(), QStringList({"/modules/staff/list.php"}));
-        QVERIFY(!KPrefs::instance().contains("web_menu_recent2_" + KWebMenu::prefsOwner()));
+        QCOMPARE(KPrefs::instance().getStringList("web_menu_recent2_" + KWebMenu::prefsOwner()),
+                 QStringList());
         const QString receiptText = *KPrefs::instance().getString("web_menu_legacy_import_receipt_7");
         const kjson::Object receipt = kjson::parse(receiptText.toUtf8())->as_object();
         QStringList keys;

@@ -56,7 +56,8 @@ bool hasCjk(const QString &text)
 KRailNav::KRailNav(KRailNavOptions options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options))
 {
-    setObjectName(QStringLiteral("KRailNav"));
+    setObjectName(m_options.inDrawer ? QStringLiteral("rail_drawer_nav")
+                                     : QStringLiteral("KRailNav"));
     m_sel = s_lastSel;
     m_open = m_options.inDrawer ? true : s_lastOpen.value_or(m_options.startOpen);
     m_row = new QHBoxLayout(this);
@@ -270,6 +271,7 @@ void KRailNav::rebuild()
         m_row->addWidget(rail);
     }
     m_rail = rail;
+    m_rail->show();
     QWidget *newPanel = m_open ? panel() : nullptr;
     if (m_panel) {
         m_row->removeWidget(m_panel);
@@ -281,6 +283,7 @@ void KRailNav::rebuild()
         m_row->addWidget(m_panel, m_options.inDrawer ? 1 : 0);
         if (!m_options.inDrawer)
             m_panel->setFixedWidth(kPanelWidth);
+        m_panel->show();
     }
     const int width = kRailWidth + (m_panel && !m_options.inDrawer ? kPanelWidth : 0);
     if (!m_options.inDrawer)

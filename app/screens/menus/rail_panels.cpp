@@ -351,6 +351,7 @@ void KRailNav::rebuildList()
         bodyLayout->addWidget(list, 1);
     }
     m_list = list;
+    m_list->show();
 }
 
 QWidget *KRailNav::sectionList(const kjson::Object &section)
