@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/api_error.h"
 #include "core/config.h"
+#include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/load_join.h"
 #include "core/prefs.h"
