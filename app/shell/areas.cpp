@@ -11,6 +11,7 @@
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/menus/area.h"
 #include "screens/presentations/area.h"
 #include "screens/requests/area.h"
 #include "screens/stock/area.h"
@@ -35,6 +36,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::attendance::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
+    area::menus::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }
