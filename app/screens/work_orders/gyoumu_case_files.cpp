@@ -220,8 +220,8 @@ KViewerItem gyoumuFileItem(const kjson::Object &file)
     }
     return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
                            kjson::integer(kjson::at(file, "ticket_id")),
-                           qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
-                           kjson::trimmed(file, "created_label"));
+                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
+                            .createdLabel = kjson::trimmed(file, "created_label")});
 }
 
 QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, int index,
