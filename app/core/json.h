@@ -40,6 +40,8 @@ using Array = boost::json::array;
 /// A whole number: an integer, a double's whole part, or a text holding an integer; else
 /// `fallback`. Values beyond 64 bits give `fallback`.
 [[nodiscard]] qint64 integer(const Value *value, qint64 fallback = 0);
+/// The value when it is a JSON number (never a text that reads as one); finite only.
+[[nodiscard]] std::optional<double> number(const Value *value);
 /// True only for the JSON literal true.
 [[nodiscard]] bool isTrue(const Value *value);
 /// The text members of an array (others skipped).

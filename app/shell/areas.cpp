@@ -11,6 +11,7 @@
 #include "screens/logistics/area.h"
 #include "screens/presentations/area.h"
 #include "screens/requests/area.h"
+#include "screens/project_library/area.h"
 #include "screens/stock/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
@@ -30,6 +31,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::common_views::registerArea(registry);
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
+    area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);

@@ -342,7 +342,10 @@ QCoro::Task<void> KFileViewerScreen::loadShown(int seq)
 
 void KFileViewerScreen::closePage()
 {
-    if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
+    // A page that holds the viewer as its whole body closes with it.
+    KNavigator *navigator = KNavigator::of(this);
+    QWidget *top = navigator ? navigator->top() : nullptr;
+    if (top && (top == this || top->isAncestorOf(this)))
         navigator->pop();
     else
         close();

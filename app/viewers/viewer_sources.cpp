@@ -44,8 +44,8 @@ std::optional<double> strictNumber(const kjson::Object &object, std::string_view
     const kjson::Value *value = kjson::at(object, key);
     if (!value || value->is_null())
         return std::nullopt;
-    const std::optional<double> n = kjson::num(value);
-    if (!n || !std::isfinite(*n))
+    const std::optional<double> n = kjson::number(value);
+    if (!n)
         throw KViewerError(std::string("project file: ") + std::string(key) + " is not a number");
     return n;
 }

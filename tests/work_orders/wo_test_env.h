@@ -31,7 +31,8 @@ public:
     {
         m_root = KServices::forTests(m_dir.path());
         server = std::make_unique<KLoopbackServer>();
-        server->mapHosts({"acme.brisel.test", "acme.brisel.test.evil.test", "elsewhere.example"});
+        server->mapHosts({"acme.brisel.test", "acme.brisel.test.evil.test", "elsewhere.example",
+                          "cdn.brisel.test"});
         auto ws = KWorkspace::fromJson(
             kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
         KWorkspaceStore::instance().applyEphemeral(*ws);
