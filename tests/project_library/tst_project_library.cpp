@@ -1,5 +1,7 @@
 #include "../stock/stock_test_env.h"
 
+#include "core/detach.h"
+#include "l10n/s.h"
 #include "screens/project_library/project_file_screen.h"
 #include "screens/project_library/project_library_detail_screen.h"
 #include "screens/project_library/project_library_model.h"
@@ -52,9 +54,14 @@ QByteArray detailPage(const QByteArray &item, const QByteArray &files = "[]",
            files + R"(,"parts":)" + parts + "}";
 }
 
+// The query of a list request without the language and workspace every request carries.
 QByteArray listQuery(const KLocalHttpRequest &request)
 {
-    return StockTestEnv::listQuery(request);
+    QList<QByteArray> items = request.rawQuery.split('&');
+    items.removeIf([](const QByteArray &item) {
+        return item.isEmpty() || item.startsWith("ui_lang=") || item.startsWith("tenant=");
+    });
+    return items.join('&');
 }
 
 void click(QWidget *w)
@@ -306,9 +313,10 @@ private Q_SLOTS:
         QCOMPARE(sent->queryValue("tenant"), QStringLiteral("acme"));
         QCOMPARE(sent->header("Authorization"), "Bearer T");
         QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("part.dwg"));
-        const QString target = out.filePath("saved.dwg");
-        dialog->selectFile(target);
-        dialog->accept();
+        // Saved in another folder under the proposed name.
+        dialog->setDirectory(out.path());
+        static_cast<QDialog *>(dialog)->accept();
+        const QString target = out.filePath("part.dwg");
         QVERIFY(kWaitFor([&] { return !detail->downloading(); }));
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));

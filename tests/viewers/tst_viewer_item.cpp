@@ -61,7 +61,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<WorkOrderTestEnv>();
-        KTimingScale::setFactor(0.001);
+        // The conversion service's 2 s waits become 100 ms (its deadlines 0.35 s and 2.25 s).
+        KTimingScale::setFactor(0.05);
     }
     void cleanup()
     {
@@ -412,7 +413,7 @@ private Q_SLOTS:
         QTest::newRow("bad utf-8") << QByteArray("application/json")
                                    << QByteArray("{\"state\":\"\xff\"}") << 1;
         QTest::newRow("too long") << QByteArray("application/json")
-                                  << QByteArray(R"({"state":"pending","x":")") +
+                                  << QByteArray("{\"state\":\"pending\",\"x\":\"") +
                                          QByteArray(4097 - 26, 'x') + QByteArray("\"}")
                                   << 1;
     }
@@ -442,6 +443,7 @@ private Q_SLOTS:
 
     void hubPreviewLimits()
     {
+        KTimingScale::setFactor(1);
         const qint64 limit = kview::hubLimit("pdf");
         QCOMPARE(limit, 41943040);
         const QString url = QStringLiteral("https://acme.brisel.test/big.pdf?preview=pdf");
