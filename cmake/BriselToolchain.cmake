@@ -30,9 +30,11 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 # batch is the same file in every checkout and comes out of the shared compiler cache. The
 # sources stay in the target (for AUTOMOC and IDEs) but are compiled only through their batch;
 # a source can be left out of batching with the property SKIP_UNITY_BUILD_INCLUSION.
-# Source properties must be set before the target is batched.
+# Source properties must be set before the target is batched. With BASE, the sources are named
+# relative to the source folder but found through the include folder BASE (a layer's link farm).
 set(BRISEL_UNITY_BATCH 12 CACHE STRING "Source files per unity batch (0: no unity build)")
 function(brisel_unity target)
+    cmake_parse_arguments(PARSE_ARGV 1 unity "" "BASE" "")
     if(NOT BRISEL_UNITY_BATCH GREATER 0)
         return()
     endif()
@@ -80,7 +82,11 @@ function(brisel_unity target)
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
     set_source_files_properties(${batch_files} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${target} PRIVATE ${batch_files})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    if(unity_BASE)
+        target_include_directories(${target} PRIVATE ${unity_BASE})
+    else()
+        target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
 endfunction()
 
 # AUTOMOC of a target whose sources are globbed runs again when the list changes (a header

@@ -37,7 +37,9 @@ constexpr int kMaxRedirects = 5;
 constexpr int kRefreshCheckWidth = 64;
 constexpr qsizetype kMemoryBytes = 96LL * 1024 * 1024;
 
-/// One load in progress; later askers of the same picture wait for it.
+/// One load in progress; later askers of the same picture wait for it. Shared by the load and
+/// its waiters and deleted (later) only when the last of them lets go, so a waiter's queued
+/// wake-up is never dropped with its object.
 class PendingLoad final : public QObject {
     Q_OBJECT
 public:
@@ -106,7 +108,7 @@ struct Run {
     KFileCache files{KCachedImage::kPruneHigh, KCachedImage::kPruneLow};
     KImageLimits limits;
     MemoryCache memory;
-    QHash<QString, QPointer<PendingLoad>> inFlight;
+    QHash<QString, std::shared_ptr<PendingLoad>> inFlight;
     QSet<QString> refreshing;
 };
 
@@ -314,12 +316,10 @@ QCoro::Task<QImage> loadUncached(QString url, KMediaHeaders headers, int width, 
 }
 
 /// Waits for the load that another view of the same picture started.
-QCoro::Task<QImage> joinLoad(QPointer<PendingLoad> pending)
+QCoro::Task<QImage> joinLoad(std::shared_ptr<PendingLoad> pending)
 {
     if (!pending->finished)
-        co_await qCoro(pending.data(), &PendingLoad::done);
-    if (!pending)
-        throw KImageError("cancelled");
+        co_await qCoro(pending.get(), &PendingLoad::done);
     if (!pending->error.isEmpty())
         throw KImageError(pending->error.toStdString());
     QImage image = pending->image;
@@ -334,7 +334,8 @@ QCoro::Task<QImage> transparentImage()
 /// Loads a picture for everyone who asks for it meanwhile, and keeps it in memory.
 QCoro::Task<QImage> leadLoad(QString url, KMediaHeaders headers, int width, QString mkey)
 {
-    auto *pending = new PendingLoad;
+    const std::shared_ptr<PendingLoad> pending(new PendingLoad,
+                                               [](PendingLoad *load) { load->deleteLater(); });
     run().inFlight.insert(mkey, pending);
     const quint64 generation = run().files.generation();
     QImage image;
@@ -357,7 +358,6 @@ QCoro::Task<QImage> leadLoad(QString url, KMediaHeaders headers, int width, QStr
     pending->image = image;
     pending->error = error;
     Q_EMIT pending->done();
-    pending->deleteLater();
     if (!error.isEmpty())
         throw KImageError(error.toStdString());
     co_return image;
@@ -368,7 +368,7 @@ QCoro::Task<QImage> loadShared(QString url, KMediaHeaders headers, int width)
     const QString mkey = memoryKey(url, width);
     QImage image = run().memory.find(mkey);
     if (image.isNull()) {
-        QPointer<PendingLoad> pending = run().inFlight.value(mkey);
+        const std::shared_ptr<PendingLoad> pending = run().inFlight.value(mkey);
         if (pending)
             image = co_await joinLoad(pending);
         else

@@ -3,8 +3,7 @@
 #include "core/prefs.h"
 #include "core/secure_box.h"
 #include "core/snapshot.h"
-#include "kits/mail/velmail_kit.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -17,6 +16,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSession, "brisel.session")
 
 KSession::CacheClearHook s_cacheClearHook;
+KSession::CacheClearHook s_mailSignOutHook;
 
 const QString kTokenKey = QStringLiteral("brisel_token");
 const QString kUserKey = QStringLiteral("brisel_user");
@@ -47,6 +47,11 @@ QCoro::Task<void> restoreKey(QString key, std::optional<QString> previous)
 void KSession::setCacheClearHook(CacheClearHook hook)
 {
     s_cacheClearHook = std::move(hook);
+}
+
+void KSession::setMailSignOutHook(CacheClearHook hook)
+{
+    s_mailSignOutHook = std::move(hook);
 }
 
 bool KSession::isLanguage(const QString &code)
@@ -174,7 +179,10 @@ QCoro::Task<void> KSession::signOut()
         co_return;
     }
 
-    co_await VelmailKit::signOut();
+    if (s_mailSignOutHook) {
+        CacheClearHook mailSignOut = s_mailSignOutHook;
+        co_await mailSignOut();
+    }
     if (!guard)
         co_return;
     const Parts before = parts();

@@ -69,6 +69,8 @@ public:
 
     /// The picture cache's clearing step of `signOut` (filled by the picture cache).
     static void setCacheClearHook(CacheClearHook hook);
+    /// The mail kit's step of `signOut`, run first (filled by the mail kit); it never fails.
+    static void setMailSignOutHook(CacheClearHook hook);
 
 Q_SIGNALS:
     /// The bearer token came, went or was replaced.

@@ -245,16 +245,16 @@ QString KDoorbellStrings::t(const QString &key) const
 
 // ---- KDoorbell ----
 
-KDoorbell &KDoorbell::instance()
-{
-    static auto *doorbell = new KDoorbell;
-    return *doorbell;
-}
-
 KDoorbell::KDoorbell() : m_strings(KDoorbellStrings::fallback(QStringLiteral("pt")))
 {
     m_pollTimer.setSingleShot(true);
     m_expiryTimer.setSingleShot(true);
+}
+
+KDoorbell::~KDoorbell()
+{
+    stop();
+    close();
 }
 
 void KDoorbell::setClipPlayer(ClipPlayer player)
@@ -325,7 +325,10 @@ QCoro::Task<std::optional<QList<KDoorbellItem>>> KDoorbell::fetch()
         query["action"] = "list";
         const QString url = endpoint();
         const QUrl base(KConfig::baseUrl());
+        QPointer<KDoorbell> self(this);
         const kjson::Object answer = co_await KApi::instance().get(url, query);
+        if (!self)
+            co_return std::nullopt;
         const QString lang = KSession::hasInstance() ? KSession::instance().lang() : QString();
         m_strings = KDoorbellStrings::from(kjson::at(answer, "strings"), lang);
         const qint64 seconds = kjson::integer(kjson::at(answer, "poll_seconds"));
@@ -343,7 +346,10 @@ QCoro::Task<void> KDoorbell::check(qint64 visitId, bool fromTap)
     if (!KSession::hasInstance() || KSession::instance().bearer().isEmpty())
         co_return;
     const quint64 generation = m_generation;
+    QPointer<KDoorbell> self(this);
     const std::optional<QList<KDoorbellItem>> items = co_await fetch();
+    if (!self)
+        co_return;
     if (!items) {
         if (fromTap)
             toast(m_strings.t(QStringLiteral("error")));
@@ -431,7 +437,10 @@ QCoro::Task<void> KDoorbell::runCard(quint64 serial, QPointer<KDoorbellModal> mo
     options.barrierDismissible = false;
     options.backDismissible = true;
     QCoro::Task<std::optional<QVariant>> open = host->showDialog(modal, options);
+    QPointer<KDoorbell> self(this);
     co_await std::move(open);
+    if (!self)
+        co_return;
     // The card went away (Esc, its close button, the window): a dismissal when it was still
     // the shown card; `close` clears `m_card` first, so its own removal never counts.
     if (isShown(serial) && m_card == modal) {
@@ -454,8 +463,9 @@ QCoro::Task<void> KDoorbell::poll(quint64 serial)
 {
     if (!isShown(serial))
         co_return;
+    QPointer<KDoorbell> self(this);
     const std::optional<QList<KDoorbellItem>> items = co_await fetch();
-    if (!isShown(serial))
+    if (!self || !isShown(serial))
         co_return;
     const qint64 visitId = m_shown->visitId;
     if (items && std::none_of(items->cbegin(), items->cend(),
@@ -468,6 +478,7 @@ QCoro::Task<void> KDoorbell::poll(quint64 serial)
 
 QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
 {
+    QPointer<KDoorbell> self(this);
     for (int attempt = 0; attempt < 10 && isShown(serial); ++attempt) {
         bool retry = true;
         try {
@@ -476,7 +487,7 @@ QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
             query["visit_id"] = visitId;
             const QString url = endpoint();
             const kjson::Object answer = co_await KApi::instance().get(url, query);
-            if (!isShown(serial))
+            if (!self || !isShown(serial))
                 co_return;
             if (std::optional<QByteArray> bytes = decodePhoto(kjson::at(answer, "photo"))) {
                 m_photo = std::move(bytes);
@@ -488,10 +499,12 @@ QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
             retry = status != 403 && status != 404 && status != 410;
         } catch (...) {
         }
-        if (!retry || !isShown(serial))
+        if (!self || !retry || !isShown(serial))
             co_return;
         co_await QCoro::sleepFor(
             std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(1))));
+        if (!self)
+            co_return;
     }
 }
 
@@ -527,8 +540,9 @@ QCoro::Task<void> KDoorbell::announce(quint64 serial, KDoorbellItem item)
     auto *audio = new QObject(this);
     m_audio = audio;
     QPointer<QObject> owner(audio);
+    QPointer<KDoorbell> self(this);
     const bool bell = co_await playClip(item.bellUri, owner);
-    if (!isShown(serial) || !owner)
+    if (!self || !isShown(serial) || !owner)
         co_return;
     if (!bell) {
         qCInfo(lcDoorbell) << "[doorbell] a campainha não tocou; alerta do sistema no lugar";
@@ -548,6 +562,7 @@ QCoro::Task<void> KDoorbell::answer(KDoorbellItem item)
     if (!m_shown || m_shown->visitId != item.visitId || !m_shown->canAnswer || m_answering)
         co_return;
     const quint64 serial = m_serial;
+    QPointer<KDoorbell> self(this);
     setAnswering(true);
     try {
         kjson::Object body;
@@ -555,7 +570,7 @@ QCoro::Task<void> KDoorbell::answer(KDoorbellItem item)
         body["visit_id"] = item.visitId;
         const QString url = endpoint();
         const kjson::Object reply = co_await KApi::instance().post(url, body);
-        if (!isShown(serial))
+        if (!self || !isShown(serial))
             co_return;
         if (kjson::trimmed(kjson::at(reply, "mode")) == QLatin1String("call")) {
             QString page = kjson::trimmed(kjson::at(reply, "call_url"));
@@ -569,7 +584,7 @@ QCoro::Task<void> KDoorbell::answer(KDoorbellItem item)
         toast(m_strings.t(QStringLiteral("attended")));
         co_return;
     } catch (const KApiError &error) {
-        if (!isShown(serial))
+        if (!self || !isShown(serial))
             co_return;
         if (error.code() == QLatin1String("already_handled") ||
             error.code() == QLatin1String("expired")) {
@@ -580,6 +595,8 @@ QCoro::Task<void> KDoorbell::answer(KDoorbellItem item)
         }
     } catch (...) {
     }
+    if (!self)
+        co_return;
     if (isShown(serial))
         setAnswering(false);
     toast(m_strings.t(QStringLiteral("error")));

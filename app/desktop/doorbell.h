@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_instance.h"
+
 #include "core/json.h"
 
 #include <QByteArray>
@@ -72,10 +74,10 @@ private:
 /// browser, signed in by a one-time ticket. While a card shows it checks the visit again every
 /// poll period and closes when the visit ends, expires or is answered by someone else.
 ///
-/// Process-wide, created on first use; UI thread. Every continuation checks that its visit is
+/// Process-wide, owned by the composition root; UI thread. Every continuation checks that its visit is
 /// still the one shown (and the list check that no stop or start came between), so late
 /// answers are dropped quietly. Nothing throws to callers.
-class KDoorbell final : public QObject {
+class KDoorbell final : public QObject, public KSingleInstance<KDoorbell> {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kFirstCheck{1'500};
@@ -88,7 +90,8 @@ public:
     /// within 6 s and finished within 8 s.
     using ClipPlayer = std::function<QCoro::Task<bool>(QObject *owner, QByteArray bytes)>;
 
-    [[nodiscard]] static KDoorbell &instance();
+    KDoorbell();
+    ~KDoorbell() override;
 
     void start();
     void stop();
@@ -135,7 +138,6 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    KDoorbell();
     QCoro::Task<std::optional<QList<KDoorbellItem>>> fetch();
     void show(const KDoorbellItem &item);
     QCoro::Task<void> runCard(quint64 serial, QPointer<KDoorbellModal> modal);

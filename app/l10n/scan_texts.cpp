@@ -1,7 +1,7 @@
 #include "l10n/scan_texts.h"
 
 #include "core/json.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 
 #include <QFile>

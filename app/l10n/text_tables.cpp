@@ -1,6 +1,6 @@
 #include "l10n/text_tables.h"
 
-#include "l10n/lang.h"
+#include "core/lang.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "nav/nav.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
-#include "screens/purchasing/receipt_detail_scope.h"
+#include "nav/receipt_detail_scope.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 

@@ -12,7 +12,7 @@
 #include "kits/report/brisel_report.h"
 #include "kits/report/error_log.h"
 #include "kits/whats_new/controller.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "shell/brisel_app.h"
 #include "shell/shell_log.h"
 #include "ui/runtime/runtime_input.h"

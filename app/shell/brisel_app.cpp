@@ -8,7 +8,7 @@
 #include "desktop/work_habits.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/gate.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"

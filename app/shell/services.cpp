@@ -8,7 +8,9 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "desktop/doorbell.h"
 #include "desktop/window_state.h"
+#include "kits/mail/velmail_kit.h"
 #include "kits/whats_new/controller.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
@@ -56,11 +58,14 @@ KServices::KServices(Options options)
         return s->lang();
     });
     m_scanner.make();
+    m_doorbell.make();
 
     kRegisterAreas(areas);
 
     // A sign-out leaves no pictures of the previous user on disk.
     KSession::setCacheClearHook(&KCachedImage::clearDisk);
+    // The mail kit's embedded sign-in goes with the workspace's.
+    KSession::setMailSignOutHook(&VelmailKit::signOut);
 
     // Texts always speak the session's language.
     S::setLang(session.lang());
@@ -74,6 +79,7 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
+    m_doorbell.reset();
     m_scanner.reset();
     m_whatsNew.reset();
     m_windowState.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class HidScanner;
+class KDoorbell;
 class KAreaRegistry;
 class KApi;
 class KHttpTransport;
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] VelmarWhatsNew &whatsNew() { return *m_whatsNew; }
     /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
     [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
+    [[nodiscard]] KDoorbell &doorbell() { return *m_doorbell; }
 
 private:
     Scope m_live{this};
@@ -87,4 +89,5 @@ private:
     KSingleInstance<KWindowState>::Owner m_windowState;
     KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
     KSingleInstance<HidScanner>::Owner m_scanner;
+    KSingleInstance<KDoorbell>::Owner m_doorbell;
 };

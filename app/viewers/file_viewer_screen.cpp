@@ -1,7 +1,7 @@
 #include "viewers/file_viewer_screen.h"
 
 #include "core/session.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "ui/kit/kit_label.h"

@@ -429,6 +429,26 @@ private Q_SLOTS:
         QCOMPARE(asked, 2);
     }
 
+    void aSecondViewOfALoadingPictureGetsItEvenWhenDeletionsRunFirst()
+    {
+        std::shared_ptr<KLocalHttpExchange> held;
+        m_server->onRaw("GET", "/shared.png", [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held = std::move(exchange);
+        });
+        const KCachedImage image("https://acme.brisel.test/shared.png", {});
+        const Ending leader = watch(image);
+        QVERIFY(kWaitFor([&] { return held != nullptr; }));
+        const Ending joined = watch(image);
+        held->respond(200, {{"Content-Type", "image/png"}}, kPng(Qt::green));
+        QVERIFY(kWaitFor([&] { return leader->has_value(); }));
+        // Deferred deletions handled before the queued wake-ups (as a drain or a closing
+        // window does) still leave the waiter its picture.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(kWaitFor([&] { return joined->has_value(); }));
+        QCOMPARE(**joined, QString());
+        QCOMPARE(m_server->requestsTo("/shared.png").size(), 1);
+    }
+
     void endlessOrStalledAnswersGiveNoPicture_data()
     {
         QTest::addColumn<bool>("endless");

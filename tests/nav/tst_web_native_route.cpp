@@ -5,7 +5,7 @@
 #include "nav/web_native_route.h"
 #include "screens/logistics/daskel_private_asset.h"
 #include "screens/presentations/presentation_urls.h"
-#include "screens/purchasing/receipt_detail_scope.h"
+#include "nav/receipt_detail_scope.h"
 
 #include <QTest>
 

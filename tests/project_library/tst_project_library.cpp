@@ -1,4 +1,4 @@
-#include "../stock/stock_test_env.h"
+#include "screen_test_env.h"
 
 #include "core/detach.h"
 #include "l10n/s.h"
@@ -86,7 +86,7 @@ QString infoText(QWidget *root, const QString &key)
 class TstProjectLibrary : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<StockTestEnv> m_env;
+    std::unique_ptr<KScreenTestEnv> m_env;
 
     ProjectLibraryScreen *openList(const QString &search = {})
     {
@@ -106,7 +106,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<StockTestEnv>();
+        m_env = std::make_unique<KScreenTestEnv>();
         setViewerFetch({});
     }
     void cleanup() { m_env.reset(); }

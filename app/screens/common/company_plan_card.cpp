@@ -7,7 +7,7 @@
 #include "kits/notify/notification_settings_screen.h"
 #include "kits/notify/push_texts.h"
 #include "l10n/extra.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/lang_table.h"
 #include "nav/nav.h"
 #include "ui/kit/cards.h"

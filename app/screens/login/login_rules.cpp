@@ -2,7 +2,7 @@
 
 #include "core/api_error.h"
 #include "core/config.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "screens/presentations/area.h"
 
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "nav/area_registry.h"
 #include "screens/presentations/presentation_urls.h"
 

@@ -3,7 +3,7 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "l10n/area_texts.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 #include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"

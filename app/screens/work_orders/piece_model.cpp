@@ -1,6 +1,6 @@
 #include "screens/work_orders/piece_model.h"
 
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "ui/kit/date_picker.h"
 
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"

@@ -1,7 +1,7 @@
 #include "ui/scan/hid_scan_target.h"
 
 #include "core/error_hook.h"
-#include "l10n/lang.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_feedback.h"

@@ -1,4 +1,4 @@
-#include "screens/purchasing/receipt_detail_scope.h"
+#include "nav/receipt_detail_scope.h"
 
 #include "core/config.h"
 #include "nav/route_values.h"

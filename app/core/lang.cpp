@@ -1,4 +1,4 @@
-#include "l10n/lang.h"
+#include "core/lang.h"
 
 const QStringList &KLang::codes()
 {
