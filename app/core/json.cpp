@@ -147,6 +147,18 @@ std::optional<double> num(const Value *value)
     return std::nullopt;
 }
 
+QList<Object> objects(const Value *value)
+{
+    QList<Object> out;
+    if (const Array *list = arr(value)) {
+        for (const Value &entry : *list) {
+            if (entry.is_object())
+                out.append(entry.get_object());
+        }
+    }
+    return out;
+}
+
 std::optional<double> number(const Value *value)
 {
     if (!value || !(value->is_int64() || value->is_uint64() || value->is_double()))

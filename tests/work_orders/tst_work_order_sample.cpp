@@ -1,3 +1,4 @@
+#include "core/http_transport.h"
 #include "handlers/auth.h"
 #include "sample_server.h"
 #include "wo_test_env.h"

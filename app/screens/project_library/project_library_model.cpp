@@ -25,14 +25,7 @@ QCoro::Task<KViewerPlan> libraryFilePlan(QString fileUrl, QString browserUrl, bo
 
 QList<kjson::Object> plib::_pl(const kjson::Value *value)
 {
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list) {
-            if (entry.is_object())
-                out.append(entry.get_object());
-        }
-    }
-    return out;
+    return kjson::objects(value);
 }
 
 kjson::Object plib::_pm(const kjson::Value *value)

@@ -41,14 +41,7 @@ QString fileName(const kjson::Object &file)
 
 QList<kjson::Object> objectsOf(const kjson::Value *value)
 {
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list) {
-            if (entry.is_object())
-                out.append(entry.get_object());
-        }
-    }
-    return out;
+    return kjson::objects(value);
 }
 
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
