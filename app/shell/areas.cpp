@@ -15,6 +15,7 @@
 #include "screens/presentations/area.h"
 #include "screens/requests/area.h"
 #include "screens/stock/area.h"
+#include "screens/project_library/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
 
@@ -34,6 +35,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
     area::attendance::registerArea(registry);
+    area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     area::menus::registerArea(registry);
