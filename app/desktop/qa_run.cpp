@@ -11,6 +11,7 @@
 #include "kits/calendar/check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
+#include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
@@ -339,6 +340,10 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("doorbell")) {
         // The doorbell is off in screenshot runs; this asks the server once and shows its card.
         nav.kind = KQaNavigation::Kind::Doorbell;
+    } else if (first == QLatin1String("screen") && n == 2) {
+        // screen:<class>: a page the shell opens by its class name and no route reaches.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = p[1];
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();
@@ -383,6 +388,10 @@ void KQaShot::navigate(const QString &entry) const
     case KQaNavigation::Kind::CalendarKit: {
         QCoro::Task<QVariant> pushed =
             KNav::instance().push(new KCalCheckPage(nav.key == QLatin1String("day")));
+        break;
+    }
+    case KQaNavigation::Kind::Screen: {
+        QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(nav.key));
         break;
     }
     case KQaNavigation::Kind::Doorbell:

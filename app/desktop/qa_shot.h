@@ -27,7 +27,7 @@ public:
 /// `key` "dialog" for its test dialog open), or the calendar kit's check page ("calendar_kit",
 /// with `key` "day" for the day view). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, Doorbell };
+    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, Doorbell, Screen };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;

@@ -217,7 +217,7 @@ void KScreen::setLoading(bool loading)
 void KScreen::showFailurePane(std::exception_ptr error)
 {
     delete m_failurePane;
-    auto *pane = new KErrorPane(error, [this] { reload(); }, this);
+    auto *pane = new KErrorPane(error, [this] { reload(); }, failurePaneOptions(), this);
     pane->setObjectName(QStringLiteral("screen-error"));
     pane->setAutoFillBackground(true);
     pane->setGeometry(rect());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/error_pane.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -120,6 +122,9 @@ protected:
     /// The user-facing text of a failure (failed-load pane, red snack bar): an API error's own
     /// message, else the shared "something went wrong" text, unless a screen knows better.
     [[nodiscard]] virtual QString failureText(std::exception_ptr error) const;
+    /// What the failed-load pane adds to the standard one (its own sentence, the retry's words);
+    /// the standard pane by default.
+    [[nodiscard]] virtual KErrorPane::Options failurePaneOptions() const { return {}; }
 
     /// Whether the screen shows a page (set after every successful load and by a restored
     /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
