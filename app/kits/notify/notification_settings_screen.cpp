@@ -101,8 +101,11 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
     outer->addWidget(m_title);
 
-    m_stack = new QStackedLayout;
-    outer->addLayout(m_stack, 1);
+    auto *body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    outer->addWidget(body, 1);
+    // A failed load shows under the title.
+    setFailurePaneArea(body);
 
     auto *loading = new KLoading(this);
     loading->setObjectName(QStringLiteral("velmar_push_loading"));

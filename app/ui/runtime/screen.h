@@ -110,6 +110,9 @@ protected:
     /// Supersedes the load in flight (its loading state ends, its answer will be dropped) and
     /// returns the ticket of a load the screen runs and reports itself.
     [[nodiscard]] KLoadTicket nextTicket();
+    /// Puts the failed-load pane over `area` (a widget inside the screen, e.g. everything under
+    /// a title bar that must stay usable) instead of over the whole screen.
+    void setFailurePaneArea(QWidget *area);
     /// What a failed reload shows while content is on screen (default: the red snack bar).
     void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
     /// The error banner of `KReloadFailure::Banner` ("screen-error-banner"), for the subclass to
@@ -138,6 +141,9 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// Keeps the failed-load pane over its area; a subclass that filters events passes the
+    /// ones it does not take on to this.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> runLoad(KLoadTicket ticket,
@@ -148,6 +154,7 @@ private:
     void showReloadFailure(std::exception_ptr error);
     void showFailurePane(std::exception_ptr error);
     void hideFailurePane();
+    void placeFailurePane();
     QWidget *ensureBanner();
     void showBanner(const QString &text);
     void hideBanner();
@@ -160,6 +167,7 @@ private:
     bool m_bannerPlaced = false;
     KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
     QPointer<QWidget> m_failurePane;
+    QPointer<QWidget> m_failureArea;
     QWidget *m_banner = nullptr;
     KTabReloadMixin *m_tabReload = nullptr;
 };
