@@ -1,75 +1,23 @@
 #pragma once
 
-#include "test_support.h"
+#include "screen_test_env.h"
 
-#include "core/json.h"
-#include "core/media_cache.h"
-#include "shell/services.h"
-#include "core/session.h"
-#include "core/workspace.h"
-#include "loopback_server.h"
-#include "nav/nav.h"
-#include "nav/screen_registry.h"
 #include "screens/stock/stock_screen.h"
-#include "ui/runtime/navigator.h"
-#include "ui/theme/motion.h"
-#include "ui/theme/theme.h"
-
-#include <QDir>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <tuple>
 
-/// What the stock list tests share: a test composition root signed in (token "T") in the
-/// workspace "acme" on acme.brisel.test, a loopback server for that host and a foreign one
-/// ("photos.example"), a window whose root navigator KNav pushes on, no animations, an empty
-/// picture cache, and every screen the list opens recorded (as a placeholder page).
-class StockTestEnv {
+/// What the stock list tests share: the common screen set-up with a foreign picture host
+/// ("photos.example"), every screen the list opens recorded (as a placeholder page).
+class StockTestEnv : public KScreenTestEnv {
 public:
-    struct Made {
-        QString className;
-        kjson::Object values;
-    };
-
     static inline const QString kPath = QStringLiteral("/api/mobile/brisel/v1/stock_page.php");
 
     explicit StockTestEnv(QSize window = QSize(420, 860), const char *lang = "en")
+        : KScreenTestEnv(window, {"photos.example"}, lang)
     {
-        m_root = KServices::forTests(m_dir.path());
-        server = std::make_unique<KLoopbackServer>();
-        server->mapHosts({"acme.brisel.test", "photos.example"});
-        auto ws = KWorkspace::fromJson(
-            kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
-        KWorkspaceStore::instance().applyEphemeral(*ws);
-        kAwait(KSession::instance().signIn("T", kjson::parse(R"({"id":7})")->as_object()));
-        kAwait(KSession::instance().setLang(lang));
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).removeRecursively();
-        KCachedImage::resetRun();
-        KMotion::setFactor(0);
-        KTheme::apply(lang, 1.0);
-        this->window = std::make_unique<QWidget>();
-        this->window->resize(window);
-        navigator = new KNavigator(this->window.get());
-        navigator->resize(window);
-        navigator->push(new QWidget);
-        this->window->show();
-        KNav::instance().setRootNavigator(navigator);
-        KScreenRegistry::setRecorder(
-            [this](const QString &className, const kjson::Object &values, const KScreenActions &a) {
-                made.append({className, values});
-                return new KPlaceholderPage(className, values, a);
-            });
-    }
-    ~StockTestEnv()
-    {
-        KScreenRegistry::setRecorder({});
-        KNav::instance().setRootNavigator(nullptr);
-        window.reset();
-        server.reset();
-        m_root.reset();
+        recordScreens();
     }
 
     /// A stock screen pushed on the root navigator, its first load answered.
@@ -93,20 +41,6 @@ public:
         return cut < 0 ? request.rawQuery : request.rawQuery.left(cut);
     }
 
-    /// The page on top of the root stack, or null.
-    [[nodiscard]] QWidget *top() const
-    {
-        return navigator->depth() > 1 ? navigator->top() : nullptr;
-    }
-
-    std::unique_ptr<KLoopbackServer> server;
-    std::unique_ptr<QWidget> window;
-    KNavigator *navigator = nullptr;
-    QList<Made> made;
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<KServices> m_root;
 };
 
 /// A stock page answer: `count` items (ids from `firstId`) on page `page` of `totalPages`,
