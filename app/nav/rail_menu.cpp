@@ -113,12 +113,14 @@ void KRailMenu::onContext()
     m_marketAt.invalidate();
     m_pending.reset();
     Q_EMIT changed();
-    if (KSession::instance().signedIn())
+    // Only a rail that has been asked for (the shell's first refresh) follows the session.
+    if (m_following && KSession::instance().signedIn())
         kDetach(refresh(true), QStringLiteral("reloading the side rail"));
 }
 
 QCoro::Task<void> KRailMenu::refresh(bool force)
 {
+    m_following = true;
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kRailFreshMs)
         co_return;
     std::shared_ptr<KLoadJoin> load = m_pending;

@@ -88,6 +88,7 @@ private:
     bool m_serverEnabled = false;
     bool m_forced = false;
     bool m_loaded = false;
+    bool m_following = false; ///< asked for once: reloads when the session changes
     QList<kjson::Object> m_modules;
     QStringList m_hiddenSections;
     QStringList m_sectionOrder;

@@ -296,7 +296,8 @@ bool KWebMenu::updateContext()
 
 void KWebMenu::onSession()
 {
-    if (updateContext() && KSession::instance().signedIn())
+    // Only a menu that has been asked for (the shell's first refresh) follows the session.
+    if (updateContext() && m_following && KSession::instance().signedIn())
         kDetach(refresh(true), QStringLiteral("reloading the web menu"));
 }
 
@@ -332,6 +333,7 @@ void KWebMenu::clear()
 
 QCoro::Task<void> KWebMenu::refresh(bool force)
 {
+    m_following = true;
     updateContext();
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kFreshMs)
         co_return;

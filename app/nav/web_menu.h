@@ -133,6 +133,7 @@ private:
     [[nodiscard]] bool contextHolds() const;
 
     bool m_loaded = false;
+    bool m_following = false; ///< asked for once: reloads when the session changes
     bool m_treeMode = false;
     bool m_hasChat = false;
     QList<kjson::Object> m_sections;
