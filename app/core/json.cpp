@@ -147,6 +147,28 @@ std::optional<double> num(const Value *value)
     return std::nullopt;
 }
 
+QList<Object> objects(const Value *value)
+{
+    QList<Object> out;
+    if (const Array *list = arr(value)) {
+        for (const Value &entry : *list) {
+            if (entry.is_object())
+                out.append(entry.get_object());
+        }
+    }
+    return out;
+}
+
+std::optional<double> number(const Value *value)
+{
+    if (!value || !(value->is_int64() || value->is_uint64() || value->is_double()))
+        return std::nullopt;
+    const std::optional<double> n = num(value);
+    if (!n || !std::isfinite(*n))
+        return std::nullopt;
+    return n;
+}
+
 qint64 integer(const Value *value, qint64 fallback)
 {
     if (!value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,10 @@ using Array = boost::json::array;
 /// A whole number: an integer, a double's whole part, or a text holding an integer; else
 /// `fallback`. Values beyond 64 bits give `fallback`.
 [[nodiscard]] qint64 integer(const Value *value, qint64 fallback = 0);
+/// The object entries of a list value, in order (other entries and other values: none).
+[[nodiscard]] QList<Object> objects(const Value *value);
+/// The value when it is a JSON number (never a text that reads as one); finite only.
+[[nodiscard]] std::optional<double> number(const Value *value);
 /// True only for the JSON literal true.
 [[nodiscard]] bool isTrue(const Value *value);
 /// The text members of an array (others skipped).

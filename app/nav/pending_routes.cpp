@@ -176,14 +176,6 @@ void addStockAndWork(KAreaRegistry &r)
         values["startNew"] = in.text("new") == u"true" || in.text("new") == u"1";
         return KRouteScreen::push(pendingScreen("OutsourcedScreen", values));
     });
-    r.addScreenRoute("project_file", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        if (in.number("id") < 1 || in.number("attachment_id") < 1)
-            return KRouteScreen::notTaken();
-        return KRouteScreen::push(pendingScreen(
-            "ProjectFileScreen",
-            kRouteValues("record=n:id;attachment=n:attachment_id;title=label", in)));
-    });
 }
 
 void addSalesAndRecords(KAreaRegistry &r)

@@ -13,6 +13,7 @@
 #include "screens/logistics/area.h"
 #include "screens/presentations/area.h"
 #include "screens/requests/area.h"
+#include "screens/project_library/area.h"
 #include "screens/stock/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
@@ -33,6 +34,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::requests::registerArea(registry);
     area::approvals::registerArea(registry);
     area::attendance::registerArea(registry);
+    area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     // Last: routes and screens of areas not built yet.

@@ -27,22 +27,6 @@ const QColor kViewerBackground(0x0F, 0x17, 0x2A);
 const QColor kViewerText(0xF8, 0xFA, 0xFC);
 const QColor kViewerMuted(0x94, 0xA3, 0xB8);
 
-QString iconOfKind(KFileKind kind)
-{
-    switch (kind) {
-    case KFileKind::image:
-        return QStringLiteral("image");
-    case KFileKind::pdf:
-        return QStringLiteral("picture_as_pdf");
-    case KFileKind::dxf:
-        return QStringLiteral("architecture");
-    case KFileKind::model:
-        return QStringLiteral("view_in_ar");
-    default:
-        return QStringLiteral("insert_drive_file");
-    }
-}
-
 QString viewerLang(const std::optional<QString> &lang)
 {
     QString code = lang.value_or(QString()).trimmed();
@@ -75,23 +59,37 @@ QCoro::Task<QImage> decodeOffThread(QByteArray bytes)
     co_return image;
 }
 
+// The item's plan; the empty plan when it has none or it fails.
 QCoro::Task<KViewerPlan> planOf(KViewerItem item)
 {
     KViewerPlan plan;
-    plan.kind = item.kindByName();
-    if (!item.prepare)
-        co_return plan;
-    bool failed = false;
     try {
-        plan = co_await item.prepare();
+        plan = co_await item.plan();
     } catch (...) {
-        failed = true;
-    }
-    if (failed) {
         plan = KViewerPlan();
-        plan.kind = item.kindByName();
     }
     co_return plan;
+}
+
+// A picture the server prepared for the item: its preview image, its first page image or a
+// PNG of the conversion service; null when there is none.
+QCoro::Task<QImage> serverPicture(KViewerPlan plan, std::function<bool()> current)
+{
+    QImage image;
+    if (!plan.imageUrl.isEmpty() || (plan.pages > 0 && plan.pageUrl)) {
+        const QString url = !plan.imageUrl.isEmpty() ? plan.imageUrl : plan.pageUrl(1);
+        const KCachedImage provider(url, plan.headers);
+        image = co_await provider.load();
+        co_return image;
+    }
+    if (!plan.hub)
+        co_return image;
+    const std::optional<KHubPreview> preview = co_await plan.hub(current);
+    if (!preview || preview->format != KHubFormat::png || !preview->load || !current())
+        co_return image;
+    const QByteArray bytes = co_await preview->load();
+    image = co_await decodeOffThread(bytes);
+    co_return image;
 }
 
 } // namespace
@@ -233,11 +231,18 @@ void KFileViewerScreen::showIndex(int index)
 {
     if (m_items.isEmpty() || index < 0 || index >= m_items.size())
         return;
-    m_index = index;
+    if (index != m_index && m_index >= 0 && m_index < m_items.size())
+        m_items.at(m_index).dropBytes();
+    QObject::disconnect(m_renamed);
     const KViewerItem &item = m_items.at(index);
-    m_name = item.name;
-    m_size = item.size;
-    m_created = item.createdLabel;
+    m_index = index;
+    m_name = item.name();
+    m_size = item.size();
+    m_created = item.createdLabel();
+    m_renamed = item.onRenamed(this, [this](const QString &name) {
+        m_name = name;
+        refreshTexts();
+    });
     m_kind = item.kindByName();
     m_settled = false;
     m_failed = false;
@@ -260,7 +265,7 @@ void KFileViewerScreen::refreshTexts()
     m_nameLabel->setText(m_name);
     QStringList meta;
     if (m_size > 0)
-        meta << KLang::locale(m_lang).formattedDataSize(m_size, 1, QLocale::DataSizeSIFormat);
+        meta << kview::_sizeLabel(m_size);
     if (!m_created.isEmpty())
         meta << m_created;
     m_meta->setText(meta.join(QStringLiteral(" · ")));
@@ -273,13 +278,12 @@ void KFileViewerScreen::refreshTexts()
 
 void KFileViewerScreen::applyPlan(const KViewerPlan &plan)
 {
-    if (!plan.name.isEmpty())
-        m_name = plan.name;
+    m_name = m_items.at(m_index).name();
     if (plan.size > 0)
         m_size = plan.size;
     if (!plan.createdLabel.isEmpty())
         m_created = plan.createdLabel;
-    m_kind = plan.kind != KFileKind::other ? plan.kind : kFileKindOfExt(viewerExtOf(m_name));
+    m_kind = plan.kind.value_or(viewerKindOf(m_name));
     refreshTexts();
 }
 
@@ -290,7 +294,7 @@ void KFileViewerScreen::settle(bool failed, const QString &note)
     m_loading->hide();
     m_picture->show();
     if (m_picture->image().isNull())
-        m_picture->setIconName(iconOfKind(m_kind));
+        m_picture->setIconName(viewerIconOf(m_kind));
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
     emit itemSettled(m_index);
@@ -308,19 +312,18 @@ QCoro::Task<void> KFileViewerScreen::loadShown(int seq)
     QImage image;
     bool failed = false;
     try {
-        if (plan.kind == KFileKind::image && !plan.imageUrl.isEmpty()) {
-            const KCachedImage provider(plan.imageUrl, plan.imageHeaders);
-            image = co_await provider.load();
-        } else if (item.loader) {
-            const QByteArray bytes = co_await item.loader();
+        const std::function<bool()> current = [guard, seq] { return guard && guard->m_seq == seq; };
+        image = co_await serverPicture(plan, current);
+        if (!guard || seq != m_seq)
+            co_return;
+        if (image.isNull()) {
+            const QByteArray bytes = co_await item.bytes();
             if (!guard || seq != m_seq)
                 co_return;
             if (m_kind == KFileKind::image)
                 image = co_await decodeOffThread(bytes);
             else if (m_size <= 0)
                 m_size = bytes.size();
-        } else {
-            failed = true;
         }
     } catch (...) {
         failed = true;
@@ -339,7 +342,10 @@ QCoro::Task<void> KFileViewerScreen::loadShown(int seq)
 
 void KFileViewerScreen::closePage()
 {
-    if (KNavigator *navigator = KNavigator::of(this); navigator && navigator->top() == this)
+    // A page that holds the viewer as its whole body closes with it.
+    KNavigator *navigator = KNavigator::of(this);
+    QWidget *top = navigator ? navigator->top() : nullptr;
+    if (top && (top == this || top->isAncestorOf(this)))
         navigator->pop();
     else
         close();

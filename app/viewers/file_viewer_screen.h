@@ -1,6 +1,8 @@
 #pragma once
 
+#include "viewers/viewer_hub.h"
 #include "viewers/viewer_item.h"
+#include "viewers/viewer_sources.h"
 
 #include <QImage>
 #include <QList>
@@ -66,10 +68,11 @@ private:
     [[nodiscard]] QString t(const char *key) const;
 
     QList<KViewerItem> m_items;
-    int m_index = 0;
+    int m_index = -1;
     QString m_lang;
     QString m_label;
     int m_seq = 0;
+    QMetaObject::Connection m_renamed;
     bool m_settled = false;
     bool m_failed = false;
 

@@ -1,214 +1,117 @@
 #include "viewers/viewer_item.h"
 
-#include "core/api.h"
-#include "core/config.h"
-#include "core/session.h"
+#include "ui/runtime/completion.h"
 
 #include <QHash>
+#include <QObject>
 #include <QRegularExpression>
-#include <QUrl>
-#include <QUrlQuery>
 
-#include <cmath>
+#include <coroutine>
+#include <exception>
 #include <utility>
+#include <vector>
 
 namespace {
 
-constexpr std::chrono::milliseconds kFetchConnect{20'000};
-constexpr std::chrono::milliseconds kFetchAnswer{180'000};
-constexpr qint64 kFetchMaxBytes = 512LL * 1024 * 1024;
+/// One load that several callers await: the first caller starts it, later ones join it until it
+/// settles. Waiters resume from the event loop.
+template <typename T> struct SharedLoad {
+    bool done = false;
+    std::optional<T> value;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+};
 
-QCoro::Task<KHttpResponse> defaultFetch(QString url, KMediaHeaders headers)
-{
-    KHttpRequest request;
-    request.url = QUrl(url);
-    for (const auto &[name, value] : headers)
-        request.headers.append({name.toUtf8(), value.toUtf8()});
-    request.connectTimeout = kFetchConnect;
-    request.receiveTimeout = kFetchAnswer;
-    request.maxBodyBytes = kFetchMaxBytes;
-    const KHttpResponse response = co_await KHttpTransport::instance().send(std::move(request));
-    co_return response;
-}
-
-KViewerFetch &fetchSlot()
-{
-    static KViewerFetch fetch = defaultFetch;
-    return fetch;
-}
-
-// The bytes of one address with the given headers, through the replaceable fetch.
-QCoro::Task<QByteArray> fetchBytes(QString absoluteUrl, KMediaHeaders headers)
-{
-    const KViewerFetch fetch = viewerFetch();
-    const KHttpResponse response = co_await fetch(absoluteUrl, headers);
-    if (!response.ok() || response.status != 200 || response.body.isEmpty())
-        throw KViewerError(QStringLiteral("HTTP %1").arg(response.ok() ? response.status : 0)
-                               .toStdString());
-    co_return response.body;
-}
-
-QCoro::Task<QByteArray> projectFileBytes(qint64 projectId, qint64 attachmentId,
-                                         QString fallbackUrl)
-{
-    const QString url = projectFileUrl(projectId, attachmentId, true);
-    const KMediaHeaders headers = kview::_auth();
-    if (fallbackUrl.trimmed().isEmpty()) {
-        QByteArray bytes = co_await fetchBytes(url, headers);
-        co_return bytes;
+template <typename T> struct SharedLoadAwaiter {
+    std::shared_ptr<SharedLoad<T>> load;
+    bool await_ready() const noexcept { return load->done; }
+    void await_suspend(std::coroutine_handle<> waiter) { load->waiters.push_back(waiter); }
+    T await_resume() const
+    {
+        if (load->error)
+            std::rethrow_exception(load->error);
+        return *load->value;
     }
-    bool failed = false;
-    QByteArray bytes;
+};
+
+template <typename T>
+QCoro::Task<void> driveLoad(std::shared_ptr<SharedLoad<T>> load, std::function<QCoro::Task<T>()> start,
+                            std::function<void()> onFailure)
+{
     try {
-        bytes = co_await fetchBytes(url, headers);
-    } catch (const std::exception &) {
-        failed = true;
+        if (!start)
+            throw KViewerError("no loader");
+        QCoro::Task<T> task = start();
+        T value = co_await std::move(task);
+        load->value.emplace(std::move(value));
+    } catch (...) {
+        load->error = std::current_exception();
     }
-    if (failed)
-        bytes = co_await viewerFetchUrl(fallbackUrl);
-    co_return bytes;
+    load->done = true;
+    if (load->error && onFailure)
+        onFailure();
+    for (const std::coroutine_handle<> waiter : std::exchange(load->waiters, {}))
+        kResumeLater(waiter);
 }
 
-KFileKind kindOfServerWord(const QString &word)
+template <typename T> QCoro::Task<T> joinLoad(std::shared_ptr<SharedLoad<T>> load)
 {
-    const QString w = word.trimmed().toLower();
-    if (w == u"image")
-        return KFileKind::image;
-    if (w == u"video")
-        return KFileKind::video;
-    if (w == u"audio")
-        return KFileKind::audio;
-    if (w == u"glb" || w == u"cad3d" || w == u"model")
-        return KFileKind::model;
-    return kFileKindOfExt(w);
+    T value = co_await SharedLoadAwaiter<T>{load};
+    co_return value;
 }
 
-QCoro::Task<KViewerPlan> projectFilePlan(qint64 projectId, qint64 attachmentId, QString name)
+QCoro::Task<KViewerPlan> emptyPlan()
 {
-    kjson::Object query;
-    query["id"] = projectId;
-    query["attachment_id"] = attachmentId;
-    const QString url = KConfig::projectFile();
-    const kjson::Object answer = co_await KApi::instance().get(url, query);
-    KViewerPlan plan;
-    plan.name = kjson::trimmed(answer, "name");
-    if (plan.name.isEmpty())
-        plan.name = name;
-    plan.kind = kindOfServerWord(kjson::str(answer, "kind"));
-    if (plan.kind == KFileKind::other)
-        plan.kind = kFileKindOfExt(viewerExtOf(plan.name));
-    plan.pageCount = int(qBound(qint64(0), kjson::integer(answer, "page_count"), qint64(1000000)));
-    plan.size = qMax<qint64>(0, kjson::integer(answer, "size"));
-    plan.createdLabel = kjson::trimmed(answer, "created_label");
-    plan.originalUrl = kjson::trimmed(answer, "original_url");
-    co_return plan;
-}
-
-QCoro::Task<KViewerPlan> planNow(KViewerPlan plan)
-{
-    co_return plan;
-}
-
-// A whole number from a value's text form ("12", 12, 12.0), else 0.
-qint64 wholeFromText(const kjson::Value *value)
-{
-    bool ok = false;
-    const qint64 n = kjson::trimmed(value).toLongLong(&ok);
-    if (ok)
-        return n;
-    const std::optional<double> d = kjson::num(value);
-    if (d && std::isfinite(*d) && *d == std::trunc(*d) && std::abs(*d) < 9.0e15)
-        return qint64(*d);
-    return 0;
-}
-
-bool isImageName(const QString &name)
-{
-    return kFileKindOfExt(viewerExtOf(name)) == KFileKind::image;
+    co_return KViewerPlan();
 }
 
 } // namespace
+
+struct KViewerItem::State {
+    Loader loader;
+    Prepare prepare;
+    qint64 size = 0;
+    QString createdLabel;
+    std::optional<qint64> attachmentId;
+    /// Holds the name as its object name, whose change signal tells the listeners.
+    std::unique_ptr<QObject> names = std::make_unique<QObject>();
+    std::shared_ptr<SharedLoad<QByteArray>> bytes;
+    std::shared_ptr<SharedLoad<KViewerPlan>> plan;
+};
+
+QString kFileKindText(KFileKind kind)
+{
+    static const char *const names[] = {"image", "pdf",   "dxf",     "sheet", "office", "text",
+                                        "video", "audio", "model3d", "cad3d", "zip",    "other"};
+    return QStringLiteral("KFileKind.") + QString::fromLatin1(names[int(kind)]);
+}
 
 KFileKind kFileKindOfExt(const QString &ext)
 {
     static const QHash<QString, KFileKind> kinds = [] {
         QHash<QString, KFileKind> k;
-        for (const char *e : {"png", "jpg", "jpeg", "gif", "webp", "bmp", "heic", "heif", "tif",
-                              "tiff", "svg"})
-            k.insert(QString::fromLatin1(e), KFileKind::image);
-        for (const char *e : {"mp4", "mov", "m4v", "webm", "avi", "mkv"})
-            k.insert(QString::fromLatin1(e), KFileKind::video);
-        for (const char *e : {"mp3", "m4a", "wav", "aac", "ogg", "flac"})
-            k.insert(QString::fromLatin1(e), KFileKind::audio);
-        k.insert(QStringLiteral("pdf"), KFileKind::pdf);
-        for (const char *e : {"xlsx", "xls", "xlsm", "csv", "ods"})
-            k.insert(QString::fromLatin1(e), KFileKind::sheet);
-        for (const char *e : {"docx", "doc", "odt", "rtf", "pptx", "ppt"})
-            k.insert(QString::fromLatin1(e), KFileKind::doc);
-        for (const char *e : {"txt", "log", "md", "json", "xml"})
-            k.insert(QString::fromLatin1(e), KFileKind::text);
-        k.insert(QStringLiteral("zip"), KFileKind::zip);
-        for (const char *e : {"dxf", "dwg"})
-            k.insert(QString::fromLatin1(e), KFileKind::dxf);
-        for (const char *e : {"glb", "gltf", "stl", "obj", "step", "stp", "iges", "igs",
-                              "catproduct", "catpart"})
-            k.insert(QString::fromLatin1(e), KFileKind::model);
+        const auto add = [&k](KFileKind kind, std::initializer_list<const char *> exts) {
+            for (const char *e : exts)
+                k.insert(QString::fromLatin1(e), kind);
+        };
+        add(KFileKind::image, {"png", "jpg", "jpeg", "gif", "webp", "bmp"});
+        add(KFileKind::pdf, {"pdf"});
+        add(KFileKind::dxf, {"dxf"});
+        add(KFileKind::sheet, {"xlsx", "xlsm", "csv", "tsv"});
+        add(KFileKind::office, {"docx", "docm", "pptx", "pptm"});
+        add(KFileKind::text,
+            {"txt", "log", "md",  "markdown", "json", "xml", "yaml", "yml", "toml", "ini",  "conf",
+             "cfg", "html", "htm", "css",     "js",   "ts",  "php",  "py",  "sql",  "sh",   "bat",
+             "ps1", "java", "kt",  "c",       "h",    "cpp", "cs",   "gcode", "nc", "nci", "eml",
+             "svg"});
+        add(KFileKind::video, {"mp4", "mov", "m4v", "webm", "3gp", "mkv"});
+        add(KFileKind::audio, {"mp3", "m4a", "aac", "wav", "ogg", "oga", "opus", "flac"});
+        add(KFileKind::model3d, {"glb", "stl", "obj", "gltf"});
+        add(KFileKind::cad3d, {"step", "stp", "igs", "iges", "sldprt", "sldasm", "x_t", "3dm"});
+        add(KFileKind::zip, {"zip"});
         return k;
     }();
     return kinds.value(ext, KFileKind::other);
-}
-
-KViewerItem::KViewerItem(Loader loader_, QString name_, qint64 size_, QString createdLabel_,
-                         std::optional<qint64> attachmentId_, Prepare prepare_)
-    : loader(std::move(loader_)), name(std::move(name_)), size(size_),
-      createdLabel(std::move(createdLabel_)), attachmentId(attachmentId_),
-      prepare(std::move(prepare_))
-{
-}
-
-KFileKind KViewerItem::kindByName() const
-{
-    return kFileKindOfExt(viewerExtOf(name));
-}
-
-QString kview::_abs(const QString &url)
-{
-    const QString u = url.trimmed();
-    if (u.isEmpty())
-        return {};
-    if (u.startsWith(QLatin1String("http://")) || u.startsWith(QLatin1String("https://")))
-        return u;
-    const QString joined =
-        KConfig::baseUrl() + (u.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + u;
-    return KConfig::withTenant(joined);
-}
-
-KMediaHeaders kview::_auth()
-{
-    const QString token = KSession::hasInstance() ? KSession::instance().bearer() : QString();
-    if (token.isEmpty())
-        return {};
-    return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}};
-}
-
-KMediaHeaders kview::authFor(const QString &absoluteUrl)
-{
-    return viewerOwnHost(absoluteUrl) ? _auth() : KMediaHeaders();
-}
-
-QString kview::withQueryItem(const QString &url, const QString &item)
-{
-    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + item;
-}
-
-bool viewerOwnHost(const QString &url)
-{
-    const QUrl u(url, QUrl::StrictMode);
-    const QUrl base(KConfig::baseUrl(), QUrl::StrictMode);
-    if (!u.isValid() || !base.isValid() || u.scheme().isEmpty() || !u.userInfo().isEmpty())
-        return false;
-    return u.scheme().toLower() == base.scheme().toLower() &&
-           u.host().toLower() == base.host().toLower() && u.port() == base.port();
 }
 
 QString viewerExtOf(const QString &name)
@@ -227,74 +130,173 @@ QString viewerExtOf(const QString &name)
     return {};
 }
 
-const KViewerFetch &viewerFetch()
+KFileKind viewerKindOf(const QString &name)
 {
-    return fetchSlot();
+    return kFileKindOfExt(viewerExtOf(name));
 }
 
-void setViewerFetch(KViewerFetch fetch)
+QString viewerIconOf(KFileKind kind)
 {
-    fetchSlot() = fetch ? std::move(fetch) : KViewerFetch(defaultFetch);
-}
-
-QCoro::Task<QByteArray> viewerFetchUrl(QString url)
-{
-    const QString absolute = kview::_abs(url);
-    const KMediaHeaders headers = kview::authFor(absolute);
-    QByteArray bytes = co_await fetchBytes(absolute, headers);
-    co_return bytes;
-}
-
-QString projectFileUrl(qint64 projectId, qint64 attachmentId, bool raw)
-{
-    QString url = KConfig::projectFile() + QStringLiteral("?id=%1&attachment_id=%2")
-                                               .arg(projectId)
-                                               .arg(attachmentId);
-    if (raw)
-        url += QStringLiteral("&raw=1");
-    return KConfig::withTenant(url);
-}
-
-KViewerItem pieceDrawingItem(const kjson::Object &drawing)
-{
-    const QString openUrl = kview::_abs(kjson::trimmed(drawing, "open_url"));
-    const QString thumbnail = kjson::trimmed(drawing, "thumbnail_url");
-    const QString kind = kjson::trimmed(drawing, "kind").toLower();
-    QString name = kjson::trimmed(drawing, "name");
-    if (kind == u"dxf" && kFileKindOfExt(viewerExtOf(name)) == KFileKind::other)
-        name += QStringLiteral(".dxf");
-    const qint64 size = wholeFromText(kjson::at(drawing, "size"));
-    const QString created = kjson::trimmed(drawing, "created_label");
-
-    KViewerPlan plan;
-    plan.name = name;
-    plan.size = size;
-    plan.createdLabel = created;
-    if (kind == u"image" || isImageName(name)) {
-        plan.kind = KFileKind::image;
-        plan.imageUrl = openUrl;
-    } else if (!thumbnail.isEmpty()) {
-        plan.kind = KFileKind::image;
-        plan.imageUrl = kview::_abs(kview::withQueryItem(thumbnail, QStringLiteral("w=1600")));
-    } else {
-        plan.kind = kFileKindOfExt(viewerExtOf(name));
+    switch (kind) {
+    case KFileKind::image:
+        return QStringLiteral("image");
+    case KFileKind::pdf:
+        return QStringLiteral("picture_as_pdf");
+    case KFileKind::dxf:
+        return QStringLiteral("architecture");
+    case KFileKind::sheet:
+        return QStringLiteral("table_chart");
+    case KFileKind::office:
+        return QStringLiteral("description");
+    case KFileKind::text:
+        return QStringLiteral("article");
+    case KFileKind::video:
+        return QStringLiteral("movie");
+    case KFileKind::audio:
+        return QStringLiteral("audiotrack");
+    case KFileKind::model3d:
+    case KFileKind::cad3d:
+        return QStringLiteral("view_in_ar");
+    case KFileKind::zip:
+        return QStringLiteral("folder_zip");
+    case KFileKind::other:
+        break;
     }
-    plan.imageHeaders = kview::authFor(plan.imageUrl);
-
-    KViewerItem::Loader loader = [openUrl] { return viewerFetchUrl(openUrl); };
-    KViewerItem::Prepare prepare = [plan] { return planNow(plan); };
-    return KViewerItem(std::move(loader), name, size, created, std::nullopt, std::move(prepare));
+    return QStringLiteral("insert_drive_file");
 }
 
-KViewerItem projectFileItem(qint64 attachmentId, QString name, qint64 projectId, qint64 size,
-                            QString createdLabel, QString fallbackUrl)
+QString kHubFormatName(KHubFormat format)
 {
-    KViewerItem::Loader loader = [projectId, attachmentId, fallbackUrl] {
-        return projectFileBytes(projectId, attachmentId, fallbackUrl);
-    };
-    KViewerItem::Prepare prepare = [projectId, attachmentId, name] {
-        return projectFilePlan(projectId, attachmentId, name);
-    };
-    return KViewerItem(std::move(loader), std::move(name), size, std::move(createdLabel),
-                       attachmentId, std::move(prepare));
+    static const char *const names[] = {"dxf", "svg", "pdf", "png", "glb"};
+    return QString::fromLatin1(names[int(format)]);
+}
+
+QString kview::_sizeLabel(qint64 bytes)
+{
+    if (bytes < 1)
+        return {};
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg((bytes + 512) / 1024);
+    return QStringLiteral("%1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+// ---- KViewerItem
+
+KViewerItem::KViewerItem() : m_state(std::make_shared<State>()) {}
+
+KViewerItem::KViewerItem(Loader loader, QString name, Options options)
+    : m_state(std::make_shared<State>())
+{
+    m_state->loader = std::move(loader);
+    m_state->prepare = std::move(options.prepare);
+    m_state->size = options.size;
+    m_state->createdLabel = std::move(options.createdLabel);
+    m_state->attachmentId = options.attachmentId;
+    m_state->names->setObjectName(name);
+}
+
+std::optional<KViewerItem> KViewerItem::lock(const std::weak_ptr<State> &weak)
+{
+    std::shared_ptr<State> state = weak.lock();
+    if (!state)
+        return std::nullopt;
+    return KViewerItem(std::move(state));
+}
+
+QString KViewerItem::name() const
+{
+    return m_state->names->objectName();
+}
+
+void KViewerItem::rename(const QString &newName) const
+{
+    const QString trimmed = newName.trimmed();
+    if (!trimmed.isEmpty())
+        m_state->names->setObjectName(trimmed);
+}
+
+QMetaObject::Connection
+KViewerItem::onRenamed(QObject *context, std::function<void(const QString &)> listener) const
+{
+    return QObject::connect(m_state->names.get(), &QObject::objectNameChanged, context,
+                            [listener = std::move(listener)](const QString &name) { listener(name); });
+}
+
+QString KViewerItem::ext() const
+{
+    return viewerExtOf(name());
+}
+
+KFileKind KViewerItem::kindByName() const
+{
+    return viewerKindOf(name());
+}
+
+qint64 KViewerItem::size() const
+{
+    return m_state->size;
+}
+
+QString KViewerItem::createdLabel() const
+{
+    return m_state->createdLabel;
+}
+
+std::optional<qint64> KViewerItem::attachmentId() const
+{
+    return m_state->attachmentId;
+}
+
+bool KViewerItem::hasPrepare() const
+{
+    return bool(m_state->prepare);
+}
+
+QCoro::Task<QByteArray> KViewerItem::bytes() const
+{
+    std::shared_ptr<SharedLoad<QByteArray>> load = m_state->bytes;
+    if (!load) {
+        load = std::make_shared<SharedLoad<QByteArray>>();
+        m_state->bytes = load;
+        std::weak_ptr<State> weak = m_state;
+        std::weak_ptr<SharedLoad<QByteArray>> weakLoad = load;
+        driveLoad<QByteArray>(load, m_state->loader, [weak, weakLoad] {
+            // Only the failed load itself is forgotten, not a newer one.
+            const std::shared_ptr<State> state = weak.lock();
+            if (state && state->bytes == weakLoad.lock())
+                state->bytes.reset();
+        });
+    }
+    return joinLoad(std::move(load));
+}
+
+void KViewerItem::dropBytes() const
+{
+    m_state->bytes.reset();
+}
+
+QCoro::Task<KViewerPlan> KViewerItem::plan() const
+{
+    if (!m_state->prepare)
+        return emptyPlan();
+    std::shared_ptr<SharedLoad<KViewerPlan>> load = m_state->plan;
+    if (!load) {
+        load = std::make_shared<SharedLoad<KViewerPlan>>();
+        m_state->plan = load;
+        std::weak_ptr<State> weak = m_state;
+        std::weak_ptr<SharedLoad<KViewerPlan>> weakLoad = load;
+        driveLoad<KViewerPlan>(load, m_state->prepare, [weak, weakLoad] {
+            const std::shared_ptr<State> state = weak.lock();
+            if (state && state->plan == weakLoad.lock())
+                state->plan.reset();
+        });
+    }
+    return joinLoad(std::move(load));
+}
+
+void KViewerItem::dropPlan() const
+{
+    m_state->plan.reset();
 }

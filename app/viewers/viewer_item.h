@@ -1,112 +1,148 @@
 #pragma once
 
-#include "core/http_transport.h"
-#include "core/json.h"
 #include "core/media_cache.h"
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
-/// The viewer's kinds of file.
-enum class KFileKind { image, video, audio, pdf, sheet, doc, text, zip, dxf, model, other };
+class QObject;
 
-/// The kind of a file extension (lower case, without the dot); `other` when unknown.
+/// The viewer's kinds of file, in index order.
+enum class KFileKind { image, pdf, dxf, sheet, office, text, video, audio, model3d, cad3d, zip, other };
+
+/// "KFileKind." and the value's name ("KFileKind.pdf").
+[[nodiscard]] QString kFileKindText(KFileKind kind);
+
+/// The extension of a file name or address: lower case, cut at the first "?", the part after
+/// the last "." when it is "catproduct" or 1 to 8 of [a-z0-9_]; else empty.
+[[nodiscard]] QString viewerExtOf(const QString &name);
+/// The kind of a bare extension (lower case, without the dot); `other` when unknown.
 [[nodiscard]] KFileKind kFileKindOfExt(const QString &ext);
+/// The kind of a file name or address, by its extension.
+[[nodiscard]] KFileKind viewerKindOf(const QString &name);
+/// The icon name of a kind (the theme's icon set).
+[[nodiscard]] QString viewerIconOf(KFileKind kind);
 
-/// How one item is shown: its kind and, for pictures, the address of a ready image and the
-/// headers for that address. Page count and size are 0 and the texts empty unless the server
-/// said otherwise. Value type.
-struct KViewerPlan {
-    KFileKind kind = KFileKind::other;
-    QString imageUrl;
-    KMediaHeaders imageHeaders;
-    int pageCount = 0;
-    qint64 size = 0;
-    QString name;
-    QString createdLabel;
-    QString originalUrl;
+/// The viewer hub's preview formats, in order; the names are the words on the wire.
+enum class KHubFormat { dxf, svg, pdf, png, glb };
+
+/// The wire word of a format ("png").
+[[nodiscard]] QString kHubFormatName(KHubFormat format);
+
+/// A preview the viewer hub produced: its format, a `load` that fetches its bytes (a new
+/// request per call) and whether the picture was embedded in the file itself. Value type.
+struct KHubPreview {
+    KHubFormat format = KHubFormat::png;
+    std::function<QCoro::Task<QByteArray>()> load;
+    bool embedded = false;
 };
 
-/// A failure of fetching a file for the viewer: "HTTP <status>" (0 when no answer came).
+/// How the server wants one item shown. Every field has a default; all defaults make the empty
+/// plan, used wherever none is available. Value type.
+struct KViewerPlan {
+    /// Answers true while the asker still wants an answer.
+    using Current = std::function<bool()>;
+    using Hub = std::function<QCoro::Task<std::optional<KHubPreview>>(Current current)>;
+
+    /// Asks the conversion service for a preview; none without one.
+    Hub hub;
+    /// The kind to use instead of the name's.
+    std::optional<KFileKind> kind;
+    /// Page images the server renders.
+    int pages = 0;
+    /// The address of one page image, counted from 1.
+    std::function<QString(int page)> pageUrl;
+    /// One preview picture of the whole file.
+    QString imageUrl;
+    /// Request headers for `imageUrl` and the page addresses.
+    KMediaHeaders headers;
+    /// Opens the file in the browser.
+    QString webUrl;
+    /// The size the server knows (0: the item's).
+    qint64 size = 0;
+    /// The date label the server knows ("": the item's).
+    QString createdLabel;
+};
+
+/// A failure of fetching a file for the viewer ("HTTP <status>", "Preview unavailable", …).
 class KViewerError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// One viewable file: where its bytes come from (`loader`), its name (whose extension decides
-/// the kind when no plan does), size, date label, attachment id and an optional `prepare` that
-/// tells how to show it. Copies share the loaders. Value type; the loaders are coroutines for
-/// the UI thread.
-struct KViewerItem {
-    using Loader = std::function<QCoro::Task<QByteArray>()>;
-    using Prepare = std::function<QCoro::Task<KViewerPlan>()>;
-
-    KViewerItem() = default;
-    KViewerItem(Loader loader, QString name, qint64 size = 0, QString createdLabel = {},
-                std::optional<qint64> attachmentId = std::nullopt, Prepare prepare = {});
-
-    Loader loader;
-    QString name;
-    qint64 size = 0;
-    QString createdLabel;
+/// The named arguments of the `KViewerItem` constructor.
+struct KViewerItemOptions {
     std::optional<qint64> attachmentId;
-    Prepare prepare;
-
-    /// The kind by the name's extension.
-    [[nodiscard]] KFileKind kindByName() const;
+    QString createdLabel;
+    std::function<QCoro::Task<KViewerPlan>()> prepare;
+    qint64 size = 0;
 };
 
-/// Server addresses of files and pictures, shared by the record panels and the viewer.
+/// One viewable file: a byte loader, an observable name (whose extension decides the kind),
+/// size, date label, attachment id and an optional `prepare` that asks the server how to show
+/// it. Copies are handles on one item: they share its name, loaders and caches.
+///
+/// `bytes()` and `plan()` cache their pending or finished result: callers that ask while a load
+/// runs share it, a failure clears the cache (the next call loads again), `dropBytes()` forgets
+/// the bytes. UI thread; the loaders are coroutines for the UI thread.
+class KViewerItem {
+public:
+    using Loader = std::function<QCoro::Task<QByteArray>()>;
+    using Prepare = std::function<QCoro::Task<KViewerPlan>()>;
+    using Options = KViewerItemOptions;
+
+    /// An item without loader (its bytes fail) and without name.
+    KViewerItem();
+    KViewerItem(Loader loader, QString name, Options options = {});
+
+    [[nodiscard]] QString name() const;
+    /// Trims `newName`; a non-empty result becomes the name and the listeners hear of it.
+    void rename(const QString &newName) const;
+    /// Calls `listener` with each new name while `context` lives.
+    QMetaObject::Connection onRenamed(QObject *context,
+                                      std::function<void(const QString &)> listener) const;
+    [[nodiscard]] QString ext() const;
+    /// The kind by the name's extension.
+    [[nodiscard]] KFileKind kindByName() const;
+    [[nodiscard]] qint64 size() const;
+    [[nodiscard]] QString createdLabel() const;
+    [[nodiscard]] std::optional<qint64> attachmentId() const;
+    [[nodiscard]] bool hasPrepare() const;
+
+    /// The file's bytes, loaded once while cached.
+    [[nodiscard]] QCoro::Task<QByteArray> bytes() const;
+    /// Forgets the cached bytes; a load still running completes for those who await it.
+    void dropBytes() const;
+    /// The plan: the empty plan without `prepare`, else `prepare`'s cached answer.
+    [[nodiscard]] QCoro::Task<KViewerPlan> plan() const;
+    /// Forgets the cached plan (a retry asks again).
+    void dropPlan() const;
+
+    /// True when both handles are the same item.
+    [[nodiscard]] bool sameAs(const KViewerItem &other) const { return m_state == other.m_state; }
+
+    struct State;
+    /// A handle that does not keep the item alive (for the item's own loaders).
+    [[nodiscard]] std::weak_ptr<State> weak() const { return m_state; }
+    /// The item of a weak handle, while it lives.
+    [[nodiscard]] static std::optional<KViewerItem> lock(const std::weak_ptr<State> &weak);
+
+private:
+    explicit KViewerItem(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+    std::shared_ptr<State> m_state;
+};
+
 namespace kview {
-/// The absolute form of a server address: trimmed; empty stays empty; "http://" and
-/// "https://" addresses unchanged; anything else joined to the workspace base URL (with a "/"
-/// between when missing) and given the workspace key (`KConfig::withTenant`).
-[[nodiscard]] QString _abs(const QString &url);
-/// {"Authorization": "Bearer <token>"} while the session has a token, else nothing. Callers
-/// send it only where `viewerOwnHost` holds.
-[[nodiscard]] KMediaHeaders _auth();
-/// `_auth()` when `viewerOwnHost(absoluteUrl)`, else nothing.
-[[nodiscard]] KMediaHeaders authFor(const QString &absoluteUrl);
-/// `url` with one more query parameter, after "?" or "&".
-[[nodiscard]] QString withQueryItem(const QString &url, const QString &item);
+/// The size label the viewer prints: "" below 1, "512 B", "12 KB" (rounded, halves up),
+/// "3.4 MB" from 1 MiB on.
+[[nodiscard]] QString _sizeLabel(qint64 bytes);
 } // namespace kview
-
-/// True when `url` parses, has a scheme and no user information, and has the scheme, host
-/// (compared in lower case) and port of the workspace base URL.
-[[nodiscard]] bool viewerOwnHost(const QString &url);
-
-/// The extension of a file name or address: lower case, cut at the first "?", the part after
-/// the last "." when it is "catproduct" or 1 to 8 of [a-z0-9_]; else empty.
-[[nodiscard]] QString viewerExtOf(const QString &name);
-
-/// The GET that fetches a viewer file: (absolute URL, headers) → the transport's answer.
-using KViewerFetch = std::function<QCoro::Task<KHttpResponse>(QString url, KMediaHeaders headers)>;
-/// The process-wide fetch (default: the shared transport, 20 s to connect, 180 s to answer).
-[[nodiscard]] const KViewerFetch &viewerFetch();
-/// Replaces it (tests); an empty function puts the default back.
-void setViewerFetch(KViewerFetch fetch);
-
-/// The bytes of an address: made absolute with `_abs`, sent with `_auth` only to the own host,
-/// fetched through `viewerFetch`. Throws `KViewerError` ("HTTP <status>") unless the status
-/// is 200 with a body.
-QCoro::Task<QByteArray> viewerFetchUrl(QString url);
-
-/// The viewer item of a drawing entry of a material piece (`open_url`, `thumbnail_url`,
-/// `kind`, `name`, `size`, `created_label`). Never fails; fetching is the viewer's.
-[[nodiscard]] KViewerItem pieceDrawingItem(const kjson::Object &drawing);
-
-/// The viewer item of one stored file of a project or work order: bytes from the project-file
-/// endpoint (raw) with the bearer, else from `fallbackUrl` when given; its plan from the same
-/// endpoint's description of the file.
-[[nodiscard]] KViewerItem projectFileItem(qint64 attachmentId, QString name, qint64 projectId,
-                                          qint64 size = 0, QString createdLabel = {},
-                                          QString fallbackUrl = {});
-
-/// The project-file endpoint's address for one file (`raw` adds "raw=1"), with the tenant.
-[[nodiscard]] QString projectFileUrl(qint64 projectId, qint64 attachmentId, bool raw);

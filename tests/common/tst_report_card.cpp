@@ -161,13 +161,13 @@ private Q_SLOTS:
              obj(R"({"url":"/d","name":"clip.mov","kind":"video"})"), obj(R"({"url":"/e","name":"a.b c"})")});
         QStringList names;
         for (const KViewerItem &item : items)
-            names << item.name;
+            names << item.name();
         QCOMPARE(names, (QStringList{"image.png", "shot.png", "video.mp4", "clip.mov", "a.b c.png"}));
-        const KViewerPlan plan = kAwait(items[1].prepare());
-        QCOMPARE(plan.kind, KFileKind::image);
+        const KViewerPlan plan = kAwait(items[1].plan());
+        QCOMPARE(plan.kind.value_or(KFileKind::other), KFileKind::image);
         QCOMPARE(plan.imageUrl, QStringLiteral("https://acme.brisel.test/b?tenant=acme"));
-        QCOMPARE(plan.imageHeaders, (KMediaHeaders{{"Authorization", "Bearer T"}}));
-        QCOMPARE(kAwait(items[2].prepare()).kind, KFileKind::video);
+        QCOMPARE(plan.headers, (KMediaHeaders{{"Authorization", "Bearer T"}}));
+        QCOMPARE(kAwait(items[2].plan()).kind.value_or(KFileKind::other), KFileKind::video);
     }
 
     void picturesCarryTheBearerOnlyHome()

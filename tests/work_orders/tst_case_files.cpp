@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->viewer() != nullptr; }));
         QCOMPARE(m_env->viewer()->count(), 2);
         QCOMPARE(m_env->viewer()->index(), 0);
-        QCOMPARE(m_env->viewer()->items().at(0).name, QStringLiteral("A.dxf"));
+        QCOMPARE(m_env->viewer()->items().at(0).name(), QStringLiteral("A.dxf"));
         QCOMPARE(m_env->viewer()->titleText(), QStringLiteral("Row"));
 
         // No openable file at all: nothing opens.

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->overlays()->count(), 0);
         KFileViewerScreen *viewer = m_env->viewer();
         QCOMPARE(viewer->index(), 0);
-        QCOMPARE(viewer->items().first().name, QStringLiteral("plate.dxf"));
+        QCOMPARE(viewer->items().first().name(), QStringLiteral("plate.dxf"));
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QVERIFY(!viewer->failed());
         std::optional<KLocalHttpRequest> raw;
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->viewer() != nullptr; }));
         // The unopenable entry is left out; the tapped file is shown, not its neighbour.
         QCOMPARE(m_env->viewer()->count(), 2);
-        QCOMPARE(m_env->viewer()->items().at(m_env->viewer()->index()).name,
+        QCOMPARE(m_env->viewer()->items().at(m_env->viewer()->index()).name(),
                  QStringLiteral("b.pdf"));
     }
 

@@ -1,3 +1,4 @@
+#include "core/http_transport.h"
 #include "handlers/auth.h"
 #include "sample_server.h"
 #include "wo_test_env.h"
@@ -74,8 +75,8 @@ private Q_SLOTS:
 
         // A stored file of the order opens with its bytes.
         const KViewerItem item = projectFileItem(12, "B1-base-plate.pdf", 42);
-        QVERIFY(kAwait(item.loader()).startsWith("%PDF"));
-        QCOMPARE(kAwait(item.prepare()).kind, KFileKind::pdf);
+        QVERIFY(kAwait(item.bytes()).startsWith("%PDF"));
+        QCOMPARE(kAwait(item.plan()).kind.value_or(KFileKind::other), KFileKind::pdf);
     }
 };
 

@@ -394,6 +394,21 @@ QList<kjson::Object> reportCardOtherAttachments(const kjson::Object &message)
     return out;
 }
 
+namespace {
+
+QCoro::Task<KViewerPlan> reportMediaPlan(QString address, bool video)
+{
+    KViewerPlan plan;
+    plan.kind = video ? KFileKind::video : KFileKind::image;
+    if (!video) {
+        plan.imageUrl = address;
+        plan.headers = kview::authFor(address);
+    }
+    co_return plan;
+}
+
+} // namespace
+
 QList<KViewerItem> reportCardViewerItems(const QList<kjson::Object> &media)
 {
     QList<KViewerItem> items;
@@ -406,16 +421,8 @@ QList<KViewerItem> reportCardViewerItems(const QList<kjson::Object> &media)
         if (viewerExtOf(name).isEmpty())
             name += video ? QStringLiteral(".mp4") : QStringLiteral(".png");
         KViewerItem::Loader loader = [address]() { return viewerFetchUrl(address); };
-        KViewerItem::Prepare prepare = [address, video]() -> QCoro::Task<KViewerPlan> {
-            KViewerPlan plan;
-            plan.kind = video ? KFileKind::video : KFileKind::image;
-            if (!video) {
-                plan.imageUrl = address;
-                plan.imageHeaders = kview::authFor(address);
-            }
-            co_return plan;
-        };
-        items.append(KViewerItem(std::move(loader), name, 0, {}, std::nullopt, std::move(prepare)));
+        KViewerItem::Prepare prepare = [address, video] { return reportMediaPlan(address, video); };
+        items.append(KViewerItem(std::move(loader), name, {.prepare = std::move(prepare)}));
     }
     return items;
 }

@@ -376,7 +376,7 @@ KViewerItem drawingViewerItem(const kjson::Object &file)
         name = kjson::trimmed(file, "name");
     return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
                            kjson::integer(kjson::at(file, "ticket_id")),
-                           qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))));
+                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size")))});
 }
 
 QCoro::Task<void> openDrawingViewer(QWidget *context, QList<kjson::Object> files, int index,

@@ -41,14 +41,7 @@ QString fileName(const kjson::Object &file)
 
 QList<kjson::Object> objectsOf(const kjson::Value *value)
 {
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &entry : *list) {
-            if (entry.is_object())
-                out.append(entry.get_object());
-        }
-    }
-    return out;
+    return kjson::objects(value);
 }
 
 KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
@@ -220,8 +213,8 @@ KViewerItem gyoumuFileItem(const kjson::Object &file)
     }
     return projectFileItem(kjson::integer(kjson::at(file, "id")), name,
                            kjson::integer(kjson::at(file, "ticket_id")),
-                           qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
-                           kjson::trimmed(file, "created_label"));
+                           {.size = qMax<qint64>(0, kjson::integer(kjson::at(file, "size"))),
+                            .createdLabel = kjson::trimmed(file, "created_label")});
 }
 
 QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, int index,

@@ -1,6 +1,6 @@
 #include "screens/work_orders/thumb_source.h"
 
-#include "viewers/viewer_item.h"
+#include "viewers/viewer_sources.h"
 
 #include <QPainter>
 #include <QPointer>

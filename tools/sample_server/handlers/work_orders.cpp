@@ -3,7 +3,8 @@
 //   GET  material_piece_detail.php?id=42     data/work_orders/pieces_42.json
 //   GET  gyoumu_case_files.php?id=42          data/work_orders/case_42.json, with the links made
 //   POST gyoumu_case_files.php                {"id":42,"action":…}: changes the links, answers
-//   GET  project_file.php?id=42&attachment_id=N[&raw=1]   the file's description, or its bytes
+//   GET  project_file.php?id=42&attachment_id=N[&raw=1|&asset=1]   the file's description, its
+//        bytes or its page image
 //   GET  /files/t/<n>.png, /files/o/<n>.<ext> previews and drawing files (bearer needed)
 // Other work orders have no parts and no case files (404).
 #include "handlers/auth.h"
@@ -234,6 +235,11 @@ const KSampleRoute projectFile(
         }
         const QString ext = file.value(QStringLiteral("ext")).toString();
         const QByteArray bytes = fileBytes(ext, attachmentId);
+        if (request.queryValue(QStringLiteral("asset")) == u"1") {
+            exchange->respond(200, {{"Content-Type", "image/png"}},
+                              drawingPng(attachmentId, 1400));
+            return;
+        }
         if (request.queryValue(QStringLiteral("raw")) == u"1") {
             exchange->respond(200,
                               {{"Content-Type", contentTypeOf(ext)},
@@ -248,7 +254,7 @@ const KSampleRoute projectFile(
                            {"kind", file.value(QStringLiteral("kind"))},
                            {"size", bytes.size()},
                            {"created_label", file.value(QStringLiteral("created_label"))},
-                           {"page_count", ext == u"pdf" ? 1 : 0},
+                           {"pages", ext == u"pdf" ? 1 : 0},
                            {"original_url", QString()}};
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson());
     });

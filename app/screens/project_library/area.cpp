@@ -1,0 +1,36 @@
+#include "screens/project_library/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "screens/project_library/project_file_screen.h"
+#include "screens/project_library/project_library_detail_screen.h"
+#include "screens/project_library/project_library_screen.h"
+
+void area::project_library::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("ProjectLibraryScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ProjectLibraryScreen(kjson::str(kjson::at(values, "searchText")));
+                       });
+    registry.addScreen("ProjectLibraryDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ProjectLibraryDetailScreen(
+                               kjson::integer(kjson::at(values, "id")),
+                               kjson::str(kjson::at(values, "name")));
+                       });
+    registry.addScreen("ProjectFileScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ProjectFileScreen(kjson::integer(kjson::at(values, "record")),
+                                                        kjson::integer(kjson::at(values, "attachment")),
+                                                        kjson::str(kjson::at(values, "title")));
+                       });
+    registry.addScreenRoute("project_file", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        if (in.number("id") < 1 || in.number("attachment_id") < 1)
+            return KRouteScreen::notTaken();
+        return KRouteScreen::push(KScreenRegistry::make(
+            QStringLiteral("ProjectFileScreen"),
+            kRouteValues("record=n:id;attachment=n:attachment_id;title=label", in)));
+    });
+}

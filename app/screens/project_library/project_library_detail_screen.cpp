@@ -1,0 +1,445 @@
+#include "screens/project_library/project_library_detail_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "screens/project_library/project_library_model.h"
+#include "screens/project_library/project_library_views.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "viewers/file_viewer_screen.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+namespace {
+
+constexpr int kTableHead = 38;
+constexpr int kTableRow = 36;
+
+QCoro::Task<kjson::Object> fetchProject(qint64 id)
+{
+    kjson::Object query;
+    query["id"] = id;
+    const QString url = KConfig::projectLibraryPage();
+    kjson::Object page = co_await KApi::instance().get(url, query);
+    co_return page;
+}
+
+QLabel *mutedText(const QString &text, const QString &key)
+{
+    QLabel *label = kPlainLabel(text);
+    label->setObjectName(key);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(KTheme::kMuted.name()));
+    return label;
+}
+
+QWidget *cardHeader(const QString &title, QWidget *trailing = nullptr)
+{
+    auto *head = new QWidget;
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 0, 0, KTheme::kSpaceS);
+    auto *label = new KKitLabel(title, 15, QFont::Bold, plib::kAccent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    if (trailing)
+        row->addWidget(trailing);
+    return head;
+}
+
+/// One file row: its icon, name and "type · size", a download button at the right; tapping the
+/// row opens the file.
+class FileRow final : public KTappable {
+public:
+    explicit FileRow(QWidget *parent = nullptr) : KTappable(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintFeedback(p);
+    }
+};
+
+// Writes the bytes where the user chose; false when that failed.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+ProjectLibraryDetailScreen::ProjectLibraryDetailScreen(qint64 id, QString name, QWidget *parent)
+    : KScreen(parent), m_id(id), m_name(std::move(name))
+{
+    setObjectName(QStringLiteral("ProjectLibraryDetailScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(plib::appBar(this, QStringLiteral("pld"), &m_title));
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("pld-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = plib::pageScroll(QStringLiteral("pld-scroll"));
+    m_body->addWidget(m_scroll);
+    render();
+}
+
+ProjectLibraryDetailScreen::~ProjectLibraryDetailScreen() = default;
+
+QString ProjectLibraryDetailScreen::t(std::string_view key, const QString &fallback) const
+{
+    return plib::text(m_page ? *m_page : kjson::Object(), key, fallback);
+}
+
+QString ProjectLibraryDetailScreen::titleText() const
+{
+    return m_title->text();
+}
+
+QCoro::Task<void> ProjectLibraryDetailScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<kjson::Object> request = fetchProject(m_id);
+    kjson::Object page = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+}
+
+void ProjectLibraryDetailScreen::render()
+{
+    const kjson::Object item = m_page ? plib::_pm(kjson::at(*m_page, "item")) : kjson::Object();
+    const QString name = plib::_s(item, "name");
+    m_title->setText(name.isEmpty() ? m_name : name);
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_wide = width() >= KTheme::kBreakpointWide;
+    const int margin = plib::marginFor(width());
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("pld-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(margin, margin, margin, margin + 24);
+    column->setSpacing(plib::kGap);
+    m_downloadButtons.clear();
+    column->addWidget(factsCard());
+    column->addWidget(filesCard());
+    column->addWidget(partsCard());
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_content = content;
+    m_body->setCurrentWidget(m_scroll);
+    setDownloading(m_downloading);
+}
+
+QWidget *ProjectLibraryDetailScreen::factsCard()
+{
+    const kjson::Object item = plib::_pm(kjson::at(*m_page, "item"));
+    const QString editUrl = plib::_s(item, "edit_url");
+    auto *edit = new KActionButton(KHeroAction{t("pl_btn_view_edit"),
+                                               KIcons::named(QStringLiteral("edit"), plib::kAccent),
+                                               [editUrl] { kOpenWeb(editUrl); },
+                                               KActionKind::Outline},
+                                   true);
+    edit->setObjectName(QStringLiteral("pld-edit"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceXs);
+    column->addWidget(cardHeader(t("pl_tab_info"), edit));
+    const std::pair<QString, QString> rows[] = {
+        {t("pl_field_name"), plib::_s(item, "name")},
+        {t("description"), plib::_s(item, "description")},
+        {t("pl_field_tags"), plib::tagsLine(plib::tags(kjson::at(item, "tags")))},
+        {t("pl_catalog_budget_cost"), plib::yenOrEmpty(kjson::at(item, "budget_cost"))},
+        {t("pl_catalog_budget_service"), plib::yenOrEmpty(kjson::at(item, "budget_service_value"))},
+        {t("pl_catalog_expected_time"),
+         plib::minutesRow(*m_page, kjson::at(item, "expected_time_minutes"))},
+        {t("created_at"), plib::_s(item, "created_at")},
+        {t("updated_at"), plib::_s(item, "updated_at")},
+    };
+    const char *const keys[] = {"pld-name",   "pld-description", "pld-tags",    "pld-budget-cost",
+                                "pld-budget-service", "pld-expected-time", "pld-created", "pld-updated"};
+    for (int i = 0; i < 8; ++i) {
+        auto *row = new KInfoRow(rows[i].first, rows[i].second);
+        row->setObjectName(QString::fromLatin1(keys[i]));
+        row->setVisible(!row->isBlank());
+        column->addWidget(row);
+    }
+    auto *card = new KCard(body);
+    card->setObjectName(QStringLiteral("pld-facts"));
+    return card;
+}
+
+QWidget *ProjectLibraryDetailScreen::filesCard()
+{
+    const QList<kjson::Object> files = plib::_pl(kjson::at(*m_page, "files"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(cardHeader(t("pl_tab_files") + QStringLiteral(" (%1)").arg(files.size())));
+    for (const kjson::Object &file : files)
+        column->addWidget(fileRow(file));
+    if (files.isEmpty())
+        column->addWidget(mutedText(t("no_records"), QStringLiteral("pld-no-files")));
+    auto *card = new KCard(body);
+    card->setObjectName(QStringLiteral("pld-files"));
+    return card;
+}
+
+QWidget *ProjectLibraryDetailScreen::fileRow(const kjson::Object &file)
+{
+    const QString id = plib::_s(file, "id");
+    auto *row = new FileRow;
+    row->setObjectName(QStringLiteral("pld-file-") + id);
+    row->setAccessibleName(plib::_s(file, "name"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(KTheme::kSpaceXs, KTheme::kSpaceXs, 0, KTheme::kSpaceXs);
+    layout->setSpacing(KTheme::kSpaceM);
+    layout->addWidget(plib::iconLabel(plib::fileIcon(plib::_s(file, "type")), plib::kAccent, 22));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new plib::LinesLabel(plib::_s(file, "name"), 2, KTheme::kText, 14);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(name);
+    QLabel *sub = mutedText(plib::_s(file, "type_label") + QStringLiteral(" · ") +
+                                plib::_s(file, "size_label"),
+                            QStringLiteral("pld-file-sub"));
+    sub->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(sub);
+    layout->addLayout(texts, 1);
+    auto *download = new QToolButton;
+    download->setObjectName(QStringLiteral("pld-download-") + id);
+    download->setIcon(KIcons::named(QStringLiteral("download"), plib::kAccent));
+    download->setIconSize(QSize(22, 22));
+    download->setAutoRaise(true);
+    download->setToolTip(t("download").toHtmlEscaped());
+    download->setAccessibleName(t("download"));
+    download->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(download);
+    m_downloadButtons.append(download);
+    connect(download, &QToolButton::clicked, this, [this, file] { downloadFile(file); });
+    connect(row, &KTappable::clicked, this, [this, file] { openFile(file); });
+    return row;
+}
+
+QWidget *ProjectLibraryDetailScreen::partsCard()
+{
+    const QList<kjson::Object> parts = plib::_pl(kjson::at(*m_page, "parts"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(cardHeader(t("pl_parts_label") + QStringLiteral(" (%1)").arg(parts.size())));
+    if (parts.isEmpty())
+        column->addWidget(mutedText(t("pl_no_parts"), QStringLiteral("pld-no-parts")));
+    else
+        column->addWidget(m_wide ? partsTable(parts) : partsBlocks(parts));
+    auto *card = new KCard(body);
+    card->setObjectName(QStringLiteral("pld-parts"));
+    return card;
+}
+
+QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &parts)
+{
+    const char *const heads[] = {"pl_field_name", "sku",          "quantity",         "unit",
+                                 "unit_price",    "pl_part_size_spec", "pl_part_cut_spec", "notes"};
+    auto *table = new QTableWidget(int(parts.size()), 8);
+    table->setObjectName(QStringLiteral("pld-parts-table"));
+    QStringList labels;
+    for (const char *head : heads)
+        labels << t(head);
+    table->setHorizontalHeaderLabels(labels);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setFixedHeight(kTableHead);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setWordWrap(false);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (qsizetype r = 0; r < parts.size(); ++r) {
+        const kjson::Object &part = parts.at(r);
+        const QString cells[] = {plib::_s(part, "name"),
+                                 plib::_s(part, "sku"),
+                                 plib::quantity(kjson::at(part, "quantity")),
+                                 plib::_s(part, "unit"),
+                                 plib::yenOrEmpty(kjson::at(part, "unit_price")),
+                                 plib::_s(part, "size_spec"),
+                                 plib::_s(part, "cut_spec"),
+                                 plib::_s(part, "notes")};
+        for (int c = 0; c < 8; ++c)
+            table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
+        table->setRowHeight(int(r), kTableRow);
+    }
+    const int scrollRoom = table->horizontalScrollBar()->sizeHint().height();
+    table->setFixedHeight(kTableHead + int(parts.size()) * kTableRow + scrollRoom + 2);
+    return table;
+}
+
+QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<kjson::Object> &parts)
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("pld-parts-blocks"));
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const kjson::Object &part = parts.at(i);
+        if (i > 0) {
+            auto *line = new QFrame;
+            line->setFrameShape(QFrame::HLine);
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(KTheme::kLine.name()));
+            column->addWidget(line);
+        }
+        auto *block = new QWidget;
+        block->setObjectName(QStringLiteral("pld-part"));
+        auto *lines = new QVBoxLayout(block);
+        lines->setContentsMargins(0, KTheme::kSpaceS, 0, KTheme::kSpaceS);
+        lines->setSpacing(2);
+        auto *head = new QHBoxLayout;
+        auto *name = new KKitLabel(plib::_s(part, "name"), 14, QFont::Bold, KTheme::kText);
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        head->addWidget(name, 1);
+        QLabel *qty = mutedText(QStringLiteral("× ") + plib::quantity(kjson::at(part, "quantity")) +
+                                    QLatin1Char(' ') + plib::_s(part, "unit"),
+                                QStringLiteral("pld-part-qty"));
+        qty->setWordWrap(false);
+        head->addWidget(qty, 0, Qt::AlignTop);
+        lines->addLayout(head);
+        const QString sku = plib::_s(part, "sku");
+        const QString size = plib::_s(part, "size_spec");
+        const QString cut = plib::_s(part, "cut_spec");
+        const QString notes = plib::_s(part, "notes");
+        if (!sku.isEmpty())
+            lines->addWidget(mutedText(sku, QStringLiteral("pld-part-sku")));
+        if (!size.isEmpty())
+            lines->addWidget(kPlainLabel(t("pl_part_size_spec") + QStringLiteral(": ") + size));
+        if (!cut.isEmpty())
+            lines->addWidget(kPlainLabel(t("pl_part_cut_spec") + QStringLiteral(": ") + cut));
+        if (!notes.isEmpty())
+            lines->addWidget(mutedText(notes, QStringLiteral("pld-part-notes")));
+        column->addWidget(block);
+    }
+    return host;
+}
+
+void ProjectLibraryDetailScreen::setDownloading(bool downloading)
+{
+    m_downloading = downloading;
+    for (QWidget *button : std::as_const(m_downloadButtons))
+        button->setEnabled(!downloading);
+}
+
+void ProjectLibraryDetailScreen::openFile(const kjson::Object &file)
+{
+    if (!kjson::isTrue(kjson::at(file, "native_file"))) {
+        kOpenWeb(plib::_s(file, "url"));
+        return;
+    }
+    QList<KViewerItem> items{plib::fileItem(file)};
+    kDetach(kOpenViewer(std::move(items), 0, std::nullopt, QString()),
+            QStringLiteral("opening a project library file"));
+}
+
+QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
+{
+    if (!kjson::isTrue(kjson::at(file, "native_file"))) {
+        kOpenWeb(plib::_s(file, "download_url"));
+        co_return;
+    }
+    if (m_downloading)
+        co_return;
+    QPointer<ProjectLibraryDetailScreen> guard(this);
+    const QString token = KSession::instance().bearer();
+    const KViewerItem item = plib::fileItem(file);
+    setDownloading(true);
+    QByteArray bytes;
+    bool failed = false;
+    try {
+        QCoro::Task<QByteArray> loading = item.bytes();
+        bytes = co_await std::move(loading);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("ProjectLibraryDetailScreen"), std::current_exception());
+        failed = true;
+    }
+    if (!guard)
+        co_return;
+    if (failed) {
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
+        setDownloading(false);
+        co_return;
+    }
+    // The bytes of a user who signed out (or of another user) are never saved.
+    if (!KSession::hasInstance() || KSession::instance().bearer() != token) {
+        setDownloading(false);
+        co_return;
+    }
+    QPointer<QFileDialog> dialog = new QFileDialog(window());
+    dialog->setObjectName(QStringLiteral("pld-save-dialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    dialog->selectFile(plib::saveName(plib::_s(file, "name")));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const QString path =
+        dialog && result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+    if (dialog)
+        dialog->deleteLater();
+    const bool written = path.isEmpty() || writeFile(path, bytes);
+    if (!guard)
+        co_return;
+    if (!written)
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
+    setDownloading(false);
+}
+
+void ProjectLibraryDetailScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && (width() >= KTheme::kBreakpointWide) != m_wide)
+        render();
+}

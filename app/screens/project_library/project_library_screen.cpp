@@ -1,0 +1,377 @@
+#include "screens/project_library/project_library_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/error_hook.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "screens/project_library/project_library_detail_screen.h"
+#include "screens/project_library/project_library_model.h"
+#include "screens/project_library/project_library_views.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<kjson::Object> fetchLibraryPage(kjson::Object query)
+{
+    const QString url = KConfig::projectLibraryPage();
+    kjson::Object page = co_await KApi::instance().get(url, query);
+    co_return page;
+}
+
+QWidget *cardFooter(const kjson::Object &project)
+{
+    auto *footer = new QWidget;
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceXs);
+    const auto count = [row](const char *icon, const QString &value, const char *key) {
+        row->addWidget(plib::iconLabel(QString::fromLatin1(icon), KTheme::kMuted, 15));
+        QLabel *label = kPlainLabel(value.isEmpty() ? QStringLiteral("0") : value);
+        label->setObjectName(QString::fromLatin1(key));
+        label->setWordWrap(false);
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+        row->addWidget(label);
+        row->addSpacing(KTheme::kSpaceS);
+    };
+    count("attach_file", plib::_s(project, "file_count"), "pl-file-count");
+    count("list", plib::_s(project, "parts_count"), "pl-parts-count");
+    row->addStretch(1);
+    QLabel *updated = kPlainLabel(plib::_s(project, "updated_at"));
+    updated->setWordWrap(false);
+    updated->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+    row->addWidget(updated);
+    return footer;
+}
+
+} // namespace
+
+ProjectLibraryScreen::ProjectLibraryScreen(QString searchText, QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("ProjectLibraryScreen"));
+    // A refresh that fails keeps the page on screen without a word.
+    setReloadFailure(KReloadFailure::Silent);
+    buildFrame();
+    m_search->setText(searchText);
+    render();
+}
+
+ProjectLibraryScreen::~ProjectLibraryScreen() = default;
+
+QString ProjectLibraryScreen::t(std::string_view key) const
+{
+    return m_page ? plib::text(*m_page, key) : QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+QString ProjectLibraryScreen::searchText() const
+{
+    return m_search->text();
+}
+
+QString ProjectLibraryScreen::titleText() const
+{
+    return m_title->text();
+}
+
+void ProjectLibraryScreen::buildFrame()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QWidget *bar = plib::appBar(this, QStringLiteral("pl"), &m_title);
+    outer->addWidget(bar);
+
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("pl-body"));
+    bodyHost->setAutoFillBackground(true);
+    QPalette palette = bodyHost->palette();
+    palette.setColor(QPalette::Window, KTheme::kPage);
+    bodyHost->setPalette(palette);
+    m_body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("pl-loading"));
+    m_body->addWidget(m_loadingView);
+
+    m_scroll = plib::pageScroll(QStringLiteral("pl-scroll"));
+    m_body->addWidget(m_scroll);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("pl-content"));
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(plib::kGap);
+    m_heroSlot = new QVBoxLayout;
+    m_heroSlot->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_heroSlot);
+
+    m_search = new KSearchField;
+    m_search->setObjectName(QStringLiteral("pl_search"));
+    connect(m_search, &KSearchField::submitted, this, &ProjectLibraryScreen::submitSearch);
+    m_column->addWidget(m_search);
+
+    m_chipsHost = new QWidget;
+    m_chipsHost->setObjectName(QStringLiteral("pl-types"));
+    auto *chipsColumn = new QVBoxLayout(m_chipsHost);
+    chipsColumn->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_chipsHost);
+
+    m_gridHost = new QWidget;
+    m_gridHost->setObjectName(QStringLiteral("pl-grid"));
+    m_grid = new QGridLayout(m_gridHost);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(plib::kGap);
+    m_column->addWidget(m_gridHost);
+    m_column->addStretch(1);
+    m_scroll->setWidget(content);
+}
+
+// ---- loading
+
+QCoro::Task<void> ProjectLibraryScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    const QString search = m_search->text().trimmed();
+    if (!search.isEmpty())
+        query["q"] = kjson::jstr(search);
+    if (!m_type.isEmpty())
+        query["type"] = kjson::jstr(m_type);
+    if (!m_page)
+        render();
+    kjson::Object page;
+    std::exception_ptr failure;
+    try {
+        page = co_await fetchLibraryPage(std::move(query));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        // Without a page the failed-load pane shows; with one, nothing.
+        if (!m_page)
+            std::rethrow_exception(failure);
+        KErrorHook::report(QStringLiteral("ProjectLibraryScreen"), failure);
+        co_return;
+    }
+    m_page = std::move(page);
+    render();
+}
+
+// ---- actions
+
+void ProjectLibraryScreen::submitSearch(const QString &text)
+{
+    if (m_search->text() != text)
+        m_search->setText(text);
+    reload();
+}
+
+void ProjectLibraryScreen::chooseType(const QString &key)
+{
+    m_type = key;
+    renderChips();
+    reload();
+}
+
+QCoro::Task<void> ProjectLibraryScreen::openProject(qint64 id, QString name)
+{
+    try {
+        auto *detail = new ProjectLibraryDetailScreen(id, name);
+        QCoro::Task<QVariant> pushed = KNav::instance().push(detail);
+        co_await std::move(pushed);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("ProjectLibraryScreen"), std::current_exception());
+    }
+}
+
+// ---- rendering
+
+void ProjectLibraryScreen::render()
+{
+    m_title->setText(m_page ? t("pl_page_title") : S::t(QStringLiteral("mod_project_library")));
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_body->setCurrentWidget(m_scroll);
+    m_search->setPlaceholderText(t("pl_search_placeholder"));
+    renderHero();
+    renderChips();
+    renderGrid();
+}
+
+void ProjectLibraryScreen::renderHero()
+{
+    delete m_hero;
+    const QString newUrl = plib::_s(*m_page, "new_url");
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("menu_book"), plib::kAccent);
+    params.softIcon = true;
+    params.accent = plib::kAccent;
+    params.title = t("pl_page_title");
+    params.subtitle = t("pl_page_subtitle");
+    KStat total;
+    total.label = t("pl_filter_all");
+    total.value = QString::number(kjson::integer(kjson::at(*m_page, "total")));
+    total.color = plib::kAccent;
+    auto *stats = new KStatChips({total});
+    stats->setObjectName(QStringLiteral("pl-total"));
+    params.bottom = stats;
+    params.actions = {KHeroAction{t("pl_btn_new"), KIcons::named(QStringLiteral("add"), Qt::white),
+                                  [newUrl] { kOpenWeb(newUrl); }, KActionKind::Primary}};
+    m_hero = new KPageHero(std::move(params));
+    m_hero->setObjectName(QStringLiteral("pl-hero"));
+    m_heroSlot->addWidget(m_hero);
+}
+
+void ProjectLibraryScreen::renderChips()
+{
+    if (!m_page)
+        return;
+    delete m_chips;
+    QList<KStat> stats;
+    QStringList keys;
+    for (const kjson::Object &entry : plib::_pl(kjson::at(*m_page, "types"))) {
+        const QString key = plib::_s(entry, "key");
+        KStat stat;
+        stat.label = plib::_s(entry, "label");
+        stat.color = plib::kAccent;
+        stat.selected = key == m_type;
+        stat.onTap = [this, key] { chooseType(key); };
+        stats.append(std::move(stat));
+        keys.append(key);
+    }
+    m_chips = new KStatChips(std::move(stats));
+    const QList<KStatChip *> chips = m_chips->findChildren<KStatChip *>();
+    for (qsizetype i = 0; i < chips.size() && i < keys.size(); ++i)
+        chips.at(i)->setObjectName(QStringLiteral("pl-type-") + keys.at(i));
+    m_chipsHost->layout()->addWidget(m_chips);
+    m_chipsHost->setVisible(!stats.isEmpty());
+}
+
+void ProjectLibraryScreen::renderGrid()
+{
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    delete m_empty;
+    m_empty = nullptr;
+    const QList<kjson::Object> items = plib::_pl(kjson::at(*m_page, "items"));
+    for (const kjson::Object &project : items)
+        m_cards.append(card(project));
+    if (items.isEmpty()) {
+        m_empty = new QWidget;
+        m_empty->setObjectName(QStringLiteral("pl-empty"));
+        auto *column = new QVBoxLayout(m_empty);
+        column->setContentsMargins(0, 40 - plib::kGap, 0, 0);
+        column->addWidget(new KEmpty(t("pl_empty_title") + QLatin1Char('\n') + t("pl_empty_hint"),
+                                     KIcons::named(QStringLiteral("menu_book"), KTheme::kIconMuted)));
+        m_column->insertWidget(m_column->indexOf(m_gridHost), m_empty);
+    }
+    m_gridHost->setVisible(!items.isEmpty());
+    m_columns = 0;
+    placeCards();
+}
+
+void ProjectLibraryScreen::placeCards()
+{
+    const int margin = plib::marginFor(width());
+    m_column->setContentsMargins(margin, margin, margin, margin + KTheme::kSpaceXl);
+    const int columns = plib::columnsFor(width());
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QWidget *c : std::as_const(m_cards))
+        m_grid->removeWidget(c);
+    for (int c = 0; c < 3; ++c)
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards.at(i), int(i / columns), int(i % columns), Qt::AlignTop);
+}
+
+QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
+{
+    const qint64 id = kjson::integer(kjson::at(project, "id"));
+    const QString name = plib::_s(project, "name");
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(KTheme::kSpaceS);
+    head->addWidget(plib::iconLabel(QStringLiteral("inventory_2"), plib::kAccent, 20), 0,
+                    Qt::AlignTop);
+    auto *title = new KKitLabel(name, 15, QFont::ExtraBold, KTheme::kText);
+    title->setObjectName(QStringLiteral("pl-card-name"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    const QString description = plib::_s(project, "description");
+    if (!description.trimmed().isEmpty()) {
+        auto *lines = new plib::LinesLabel(description, 3, KTheme::kMuted, 13);
+        lines->setObjectName(QStringLiteral("pl-card-description"));
+        column->addWidget(lines);
+    }
+
+    const kjson::Object has = plib::_pm(kjson::at(project, "has"));
+    auto *badges = new QWidget;
+    badges->setObjectName(QStringLiteral("pl-card-badges"));
+    auto *badgeFlow = new KFlowLayout(badges, 6, 6);
+    const std::pair<QString, const char *> kinds[] = {{QStringLiteral("2D"), "2d"},
+                                                      {QStringLiteral("3D"), "3d"},
+                                                      {QStringLiteral("PDF"), "pdf"},
+                                                      {t("pl_file_type_material_list"),
+                                                       "material_list"}};
+    for (const auto &[label, flag] : kinds)
+        badgeFlow->addWidget(plib::badge(label, kjson::isTrue(kjson::at(has, flag))));
+    column->addWidget(badges);
+
+    const QList<QString> tags = plib::tags(kjson::at(project, "tags"));
+    if (!tags.isEmpty()) {
+        auto *tagsHost = new QWidget;
+        tagsHost->setObjectName(QStringLiteral("pl-card-tags"));
+        auto *tagFlow = new KFlowLayout(tagsHost, 8, 4);
+        for (qsizetype i = 0; i < tags.size() && i < 8; ++i) {
+            QLabel *tag = kPlainLabel(QStringLiteral("#") + tags.at(i));
+            tag->setObjectName(QStringLiteral("pl-tag"));
+            tag->setWordWrap(false);
+            tag->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(QColor(0x02, 0x84, 0xC7).name()));
+            tagFlow->addWidget(tag);
+        }
+        column->addWidget(tagsHost);
+    }
+    column->addWidget(cardFooter(project));
+
+    auto *card = new KCard(body, QMargins(14, 14, 14, 14), true);
+    card->setObjectName(QStringLiteral("pl_item_") + plib::_s(project, "id"));
+    card->setAccessibleName(name);
+    connect(card, &KCard::clicked, this, [this, id, name] { openProject(id, name); });
+    return card;
+}
+
+void ProjectLibraryScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page)
+        placeCards();
+}
