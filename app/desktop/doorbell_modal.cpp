@@ -1,7 +1,7 @@
 #include "desktop/doorbell_modal.h"
 
 #include "core/detach.h"
-#include "ui/kit/spinner_base.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -28,21 +28,6 @@ QLabel *plainLabel(const QString &text, KTheme::Type role, const QString &key = 
         label->setObjectName(key);
     return label;
 }
-
-// A small turning arc in the answer button while the answer runs.
-class AnswerSpinner final : public KSpinnerBase {
-public:
-    explicit AnswerSpinner(QWidget *parent) : KSpinnerBase(16, 12, parent) { setFixedSize(20, 20); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), int(-angle() * 16), 270 * 16);
-    }
-};
 
 } // namespace
 
@@ -169,7 +154,7 @@ KDoorbellModal::KDoorbellModal(KDoorbellItem item, KDoorbell *doorbell, QWidget 
         m_answer->setFixedHeight(56);
         auto *spinnerRow = new QHBoxLayout(m_answer);
         spinnerRow->setContentsMargins(KTheme::kSpaceL, 0, 0, 0);
-        m_spinner = new AnswerSpinner(m_answer);
+        m_spinner = new KLoading(20, Qt::white, m_answer);
         spinnerRow->addWidget(m_spinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
         spinnerRow->addStretch(1);
         m_spinner->hide();

@@ -352,6 +352,10 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("doorbell")) {
         // The doorbell is off in screenshot runs; this asks the server once and shows its card.
         nav.kind = KQaNavigation::Kind::Doorbell;
+    } else if (first == QLatin1String("screen") && n == 2) {
+        // screen:<class>: a page the shell opens by its class name and no route reaches.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = p[1];
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();

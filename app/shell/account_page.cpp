@@ -8,8 +8,6 @@
 #include "core/workspace.h"
 #include "foundation/push.h"
 #include "kits/notify/push_texts.h"
-#include "kits/whats_new/controller.h"
-#include "kits/whats_new/history_screen.h"
 #include "kits/whats_new/strings.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
@@ -82,7 +80,7 @@ KAccountPage::KAccountPage(QWidget *parent) : KScreen(parent)
     QPushButton *notes =
         rowButton(WhatsNewStrings(iso).t(QStringLiteral("screen")), "account_whats_new", this);
     connect(notes, &QPushButton::clicked, this,
-            [] { pushPage(new VelmarWhatsNewScreen(&VelmarWhatsNew::instance())); });
+            [] { pushPage(KScreenRegistry::make(QStringLiteral("VelmarWhatsNewScreen"))); });
     layout->addWidget(notes);
 
     layout->addStretch(1);

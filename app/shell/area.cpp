@@ -1,6 +1,8 @@
 #include "shell/area.h"
 
 #include "foundation/wiki.h"
+#include "kits/whats_new/controller.h"
+#include "kits/whats_new/history_screen.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "shell/account_page.h"
@@ -39,6 +41,10 @@ void area::shell::registerArea(KAreaRegistry &registry)
     registry.addScreen("ProfileScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new KAccountPage;
     });
+    registry.addScreen("VelmarWhatsNewScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new VelmarWhatsNewScreen(&VelmarWhatsNew::instance());
+                       });
     registry.addScreen("wikiTopicDestination",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const WikiPageBuilder builder =

@@ -1,12 +1,12 @@
 #include "../work_orders/wo_test_env.h"
 
 #include "screens/common/stock_catalog_selector.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,12 +72,12 @@ private Q_SLOTS:
         QCOMPARE(m_selector->findChild<QAbstractButton *>("scatalog-kind-steel")->text(),
                  QStringLiteral("Profiles and bars"));
         QVERIFY(m_selector->loading());
-        QVERIFY(m_selector->findChild<QProgressBar *>("scatalog-progress"));
+        QVERIFY(m_selector->findChild<KLoading *>("scatalog-progress"));
         QVERIFY(settle(1));
         QCOMPARE(lastQuery().mid(0, 3),
                  (QList<std::pair<QString, QString>>{{"id", "12"}, {"action", "catalog"}, {"source", "steel"}}));
         QVERIFY(filterKeysSent().isEmpty());
-        QVERIFY(!m_selector->findChild<QProgressBar *>("scatalog-progress"));
+        QVERIFY(!m_selector->findChild<KLoading *>("scatalog-progress"));
         // Repeats and non-texts are dropped; the only row is chosen at once.
         QCOMPARE(m_selector->optionsOf("symbol"), (QStringList{"FB", "L"}));
         QCOMPARE(m_selector->selectedId(), QStringLiteral("6"));
@@ -159,10 +159,10 @@ private Q_SLOTS:
     {
         m_answer = (KScript::json(200, kAnswer).withDelay(2000));
         m_selector->chooseKind("steel");
-        QVERIFY(m_selector->findChild<QProgressBar *>("scatalog-progress"));
+        QVERIFY(m_selector->findChild<KLoading *>("scatalog-progress"));
         m_selector->findChild<QAbstractButton *>("scatalog-kind-manual")->click();
         QVERIFY(!m_selector->loading());
-        QVERIFY(!m_selector->findChild<QProgressBar *>("scatalog-progress"));
+        QVERIFY(!m_selector->findChild<KLoading *>("scatalog-progress"));
         QVERIFY(m_selector->findChild<QLabel *>("scatalog-manual-hint"));
         QVERIFY(kWaitFor([&] { return m_settled->count() == 1; }, 8000));
         QVERIFY(!m_selector->hasData());

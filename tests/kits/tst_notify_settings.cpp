@@ -13,6 +13,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/motion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -286,8 +287,11 @@ private Q_SLOTS:
         m_server->on("GET", kPath, KScript::json(500, R"({"error":"boom"})"));
         m_server->on("GET", kPath, KScript::json(200, document()));
         std::unique_ptr<VelmarNotificationSettingsScreen> screen(open(QStringLiteral("en")));
-        auto *retry = screen->findChild<QPushButton *>(QStringLiteral("velmar_push_retry"));
-        QVERIFY(kWaitFor([&] { return retry->isVisible(); }));
+        QPointer<QAbstractButton> retry;
+        QVERIFY(kWaitFor([&] {
+            retry = screen->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+            return retry && retry->isVisible();
+        }));
         QCOMPARE(retry->text(), QStringLiteral("Try again"));
         bool message = false;
         for (auto *label : screen->findChildren<QLabel *>())
@@ -301,6 +305,42 @@ private Q_SLOTS:
             return box(screen.get(), "approvals", "push") != nullptr &&
                    box(screen.get(), "approvals", "push")->isVisible();
         }));
+    }
+
+    void reloadReadsAgainAndAFailedOneShowsThePane()
+    {
+        int gets = 0;
+        m_server->onRaw("GET", kPath, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            ++gets;
+            if (gets == 2)
+                exchange->respondJson(503, R"({"error":"busy"})");
+            else
+                exchange->respondJson(200, document(gets == 1));
+        });
+        std::unique_ptr<VelmarNotificationSettingsScreen> screen(open(QStringLiteral("en")));
+        QVERIFY(kWaitFor([&] { return box(screen.get(), "approvals", "push") != nullptr; }));
+        QVERIFY(box(screen.get(), "approvals", "push")->isChecked());
+
+        // F5 reads the page again; its failure hides the cards behind the pane.
+        QTest::keyClick(screen.get(), Qt::Key_F5);
+        QPointer<QAbstractButton> retry;
+        QVERIFY(kWaitFor([&] {
+            retry = screen->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+            return retry && retry->isVisible();
+        }));
+        QCOMPARE(gets, 2);
+        auto *message = screen->findChild<QLabel *>(QStringLiteral("error_message"));
+        QCOMPARE(message->text(),
+                 QStringLiteral("Could not load your preferences. Check your connection."));
+
+        // Ctrl+R from the retry's place: the newer document replaces the shown one.
+        QTest::keyClick(screen.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(kWaitFor([&] {
+            QAbstractButton *push = box(screen.get(), "approvals", "push");
+            return push && push->isVisible() && !push->isChecked();
+        }));
+        QCOMPARE(gets, 3);
+        QVERIFY(!retry || !retry->isVisible());
     }
 
     void sampleServerKeepsTheChangesButNotOfLockedCategories()

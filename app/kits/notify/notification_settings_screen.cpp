@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -88,7 +87,7 @@ QCoro::Task<void> facadeRequest()
 VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     std::shared_ptr<VelmarPushBackend> backend, const QString &lang, StatusFn status,
     RequestFn request, QWidget *parent)
-    : QWidget(parent), m_backend(std::move(backend)), m_texts(VelmarPushTexts::of(lang)),
+    : KScreen(parent), m_backend(std::move(backend)), m_texts(VelmarPushTexts::of(lang)),
       m_status(status ? std::move(status) : StatusFn(facadeStatus)),
       m_request(request ? std::move(request) : RequestFn(facadeRequest))
 {
@@ -102,32 +101,15 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     m_title->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, 0);
     outer->addWidget(m_title);
 
-    m_stack = new QStackedLayout;
-    outer->addLayout(m_stack, 1);
+    auto *body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    outer->addWidget(body, 1);
+    // A failed load shows under the title.
+    setFailurePaneArea(body);
 
     auto *loading = new KLoading(this);
     loading->setObjectName(QStringLiteral("velmar_push_loading"));
     m_stack->addWidget(loading);
-
-    // The error box: a centred message and an outlined retry button.
-    auto *failed = new QWidget(this);
-    failed->setObjectName(QStringLiteral("velmar_push_error"));
-    auto *failedLayout = new QVBoxLayout(failed);
-    failedLayout->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
-                                     KTheme::kSpaceXl);
-    failedLayout->setSpacing(KTheme::kSpaceM);
-    failedLayout->addStretch(1);
-    auto *message = kPlainLabel(m_texts.loadError(), failed, KTheme::Type::Body);
-    message->setAlignment(Qt::AlignCenter);
-    failedLayout->addWidget(message);
-    auto *retry = new QPushButton(m_texts.retry(), failed);
-    retry->setObjectName(QStringLiteral("velmar_push_retry"));
-    retry->setProperty("kind", QStringLiteral("outlined"));
-    connect(retry, &QPushButton::clicked, this,
-            [this] { kDetach(load(), QStringLiteral("loading the notification settings")); });
-    failedLayout->addWidget(retry, 0, Qt::AlignCenter);
-    failedLayout->addStretch(1);
-    m_stack->addWidget(failed);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -140,60 +122,33 @@ VelmarNotificationSettingsScreen::VelmarNotificationSettingsScreen(
     scroll->setWidget(m_content);
     m_stack->addWidget(scroll);
 
-    for (const QKeySequence &keys :
-         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto *shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            kDetach(reload(), QStringLiteral("reloading the notification settings"));
-        });
-    }
-
-    kDetach(load(), QStringLiteral("loading the notification settings"));
-    kDetach(checkPermission(), QStringLiteral("reading the push permission"));
+    // Every load shows the spinner in place of the cards, and a failed reload the pane.
+    setReloadFailure(KReloadFailure::Pane);
 }
 
 VelmarNotificationSettingsScreen::~VelmarNotificationSettingsScreen() = default;
 
-void VelmarNotificationSettingsScreen::showLoading()
+KErrorPane::Options VelmarNotificationSettingsScreen::failurePaneOptions() const
 {
-    m_stack->setCurrentIndex(0);
+    KErrorPane::Options options;
+    options.message = m_texts.loadError();
+    options.retryText = m_texts.retry();
+    return options;
 }
 
-void VelmarNotificationSettingsScreen::showFailed()
+QCoro::Task<void> VelmarNotificationSettingsScreen::load(KLoadTicket ticket)
 {
-    m_stack->setCurrentIndex(1);
-}
-
-QCoro::Task<void> VelmarNotificationSettingsScreen::reload()
-{
-    QPointer guard(this);
-    co_await load();
-    if (guard)
-        co_await checkPermission();
-}
-
-QCoro::Task<void> VelmarNotificationSettingsScreen::load()
-{
-    QPointer guard(this);
-    const int seq = ++m_loadSeq;
     const int requestSeq = ++m_requestSeq;
-    showLoading();
-    try {
-        json::object document = co_await m_backend->prefs();
-        if (!guard || seq != m_loadSeq)
-            co_return;
-        adopt(std::move(document), requestSeq);
-        m_hasDocument = true;
-        rebuild();
-        m_stack->setCurrentIndex(2);
-    } catch (...) {
-        if (!guard || seq != m_loadSeq)
-            co_return;
-        qCWarning(lcNotify).noquote() << "[notify] falha ao carregar preferências:"
-                                      << KErrorHook::describe(std::current_exception());
-        showFailed();
-    }
+    m_stack->setCurrentIndex(0);
+    kDetach(checkPermission(), QStringLiteral("reading the push permission"));
+    QCoro::Task<json::object> request = m_backend->prefs();
+    json::object document = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    adopt(std::move(document), requestSeq);
+    m_hasDocument = true;
+    rebuild();
+    m_stack->setCurrentIndex(1);
 }
 
 bool VelmarNotificationSettingsScreen::adopt(json::object document, int seq)

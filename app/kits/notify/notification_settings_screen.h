@@ -2,9 +2,9 @@
 
 #include "kits/notify/push_backend.h"
 #include "kits/notify/push_texts.h"
+#include "ui/runtime/screen.h"
 
 #include <QHash>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -22,11 +22,13 @@ class QVBoxLayout;
 /// The notification settings page: one card per category with a push and an e-mail switch,
 /// and a card telling whether push works on this device. The server owns the preferences: the
 /// page shows the document the backend loads and saves every flip at once, confirming it with
-/// the answer or putting the switch back with a red snack bar. F5 or Ctrl+R reloads.
+/// the answer or putting the switch back with a red snack bar. A `KScreen`: every load (F5 or
+/// Ctrl+R reloads) shows the spinner, reads the document and the push status again, and a
+/// failed one shows the failed-load pane with the page's own sentence and a retry.
 ///
 /// Created by its host (pushed on a navigator); owns its backend. UI thread; answers that
 /// arrive after the page closed are dropped.
-class VelmarNotificationSettingsScreen final : public QWidget {
+class VelmarNotificationSettingsScreen final : public KScreen {
     Q_OBJECT
 public:
     using StatusFn = std::function<QCoro::Task<std::optional<VelmarPushAuthorization>>()>;
@@ -42,11 +44,11 @@ public:
     [[nodiscard]] const boost::json::object &document() const { return m_document; }
     [[nodiscard]] const VelmarPushTexts &texts() const { return m_texts; }
 
-    /// Loads the document and reads the push status again.
-    QCoro::Task<void> reload();
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    [[nodiscard]] KErrorPane::Options failurePaneOptions() const override;
 
 private:
-    QCoro::Task<void> load();
     QCoro::Task<void> checkPermission();
     QCoro::Task<void> enablePush();
     QCoro::Task<void> toggle(QString key, QString channel, bool value);
@@ -55,8 +57,6 @@ private:
     /// still waiting for their answers laid over it.
     bool adopt(boost::json::object document, int seq);
 
-    void showLoading();
-    void showFailed();
     void rebuild();
     QWidget *deviceCard();
     QWidget *categoryCard(const boost::json::object &category, const boost::json::object *labels);
@@ -70,7 +70,6 @@ private:
     bool m_hasDocument = false;
     std::optional<VelmarPushAuthorization> m_permission;
     bool m_permissionKnown = false;
-    int m_loadSeq = 0;
 
     /// Every load and save is numbered; answers to older requests than the shown one do not
     /// replace the document (they arrive late, so they may predate a flip already saved).

@@ -84,15 +84,24 @@ VelmarWhatsNewScreen::VelmarWhatsNewScreen(VelmarWhatsNew *whatsNew, QWidget *pa
     barLayout->addWidget(m_title, 1);
     outer->addWidget(bar);
 
-    m_loading = new KLoading(this);
-    outer->addWidget(m_loading, 1);
+    // Under the bar: the spinner, then the list; a failed load shows here and the back button
+    // stays usable.
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    outer->addWidget(body, 1);
+    setFailurePaneArea(body);
 
-    m_scroll = new QScrollArea(this);
+    m_loading = new KLoading(body);
+    bodyLayout->addWidget(m_loading, 1);
+
+    m_scroll = new QScrollArea(body);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->hide();
-    outer->addWidget(m_scroll, 1);
+    bodyLayout->addWidget(m_scroll, 1);
     QScrollBar *bar2 = m_scroll->verticalScrollBar();
     connect(bar2, &QScrollBar::valueChanged, this, &VelmarWhatsNewScreen::moreIfAtEnd);
     connect(bar2, &QScrollBar::rangeChanged, this, &VelmarWhatsNewScreen::moreIfAtEnd);

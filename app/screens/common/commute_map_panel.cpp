@@ -3,11 +3,11 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/session.h"
-#include "ui/image/zoom_image_view.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
+#include "ui/image/zoom_image_view.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -28,7 +28,6 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -450,12 +449,9 @@ void CommuteMapPanel::rebuild()
         buttons->addStretch(1);
         column->addLayout(buttons);
         if (m_busy) {
-            auto *bar = new QProgressBar(body);
-            bar->setObjectName(QStringLiteral("commute-busy"));
-            bar->setRange(0, 0);
-            bar->setTextVisible(false);
-            bar->setMaximumHeight(4);
-            column->addWidget(bar);
+            auto *busy = new KLoading(20, KTheme::kPrimary, body);
+            busy->setObjectName(QStringLiteral("commute-busy"));
+            column->addWidget(busy, 0, Qt::AlignHCenter);
         }
 
         const kjson::Array *history = kjson::arr(kjson::at(*m_answer, "history"));

@@ -7,6 +7,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSet>
@@ -310,12 +310,9 @@ void StockCatalogSelector::rebuild()
         column->addWidget(manual);
     } else if (!m_source.isEmpty()) {
         if (m_loading) {
-            auto *bar = new QProgressBar(m_body);
-            bar->setObjectName(QStringLiteral("scatalog-progress"));
-            bar->setRange(0, 0);
-            bar->setTextVisible(false);
-            bar->setFixedHeight(4);
-            column->addWidget(bar);
+            auto *busy = new KLoading(20, KTheme::kPrimary, m_body);
+            busy->setObjectName(QStringLiteral("scatalog-progress"));
+            column->addWidget(busy, 0, Qt::AlignHCenter);
         }
         if (m_error) {
             auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kCatalogRed, m_body);

@@ -17,6 +17,7 @@
 #include "screens/login/login_widgets.h"
 #include "screens/login/workspace_sheets.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -229,7 +230,7 @@ void LoginScreen::buildCard()
     m_submit->setObjectName(QStringLiteral("login-submit"));
     m_submit->setProperty("kind", QStringLiteral("primary"));
     m_submit->setFixedHeight(KTheme::kButtonMinHeight);
-    m_submitSpinner = new KLoginSpinner(20, KTheme::kOnPrimary, m_submit);
+    m_submitSpinner = new KLoading(20, KTheme::kOnPrimary, m_submit);
     auto *spinnerLayout = new QStackedLayout(m_submit);
     spinnerLayout->setStackingMode(QStackedLayout::StackAll);
     spinnerLayout->addWidget(m_submitSpinner);
@@ -256,7 +257,7 @@ void LoginScreen::buildCard()
     auto *wait = new QHBoxLayout(m_browserWait);
     wait->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     wait->setSpacing(KTheme::kSpaceM);
-    wait->addWidget(new KLoginSpinner(16, KTheme::kPrimary, m_browserWait));
+    wait->addWidget(new KLoading(16, KTheme::kPrimary, m_browserWait));
     m_browserWaitText = plain(KTheme::Type::Label, m_browserWait);
     wait->addWidget(m_browserWaitText, 1);
     m_browserCancel = new QPushButton(m_browserWait);

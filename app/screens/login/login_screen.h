@@ -14,7 +14,7 @@
 class KDesktopSsoLoopback;
 class KLoginBrandPanel;
 class KLoginReasonBox;
-class KLoginSpinner;
+class KLoading;
 class KWorkspaceRow;
 class QHBoxLayout;
 class QLabel;
@@ -104,7 +104,7 @@ private:
     QLineEdit *m_password = nullptr;
     QAction *m_eye = nullptr;
     QPushButton *m_submit = nullptr;
-    KLoginSpinner *m_submitSpinner = nullptr;
+    KLoading *m_submitSpinner = nullptr;
     VelmarForgotPasswordLink *m_forgot = nullptr;
     VelmarSocialRow *m_social = nullptr;
     QWidget *m_browserWait = nullptr;

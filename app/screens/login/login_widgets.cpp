@@ -76,30 +76,6 @@ protected:
 
 } // namespace
 
-// --- KLoginSpinner ---------------------------------------------------------------------------
-
-KLoginSpinner::KLoginSpinner(int size, const QColor &color, QWidget *parent)
-    : KSpinnerBase(16, 8, parent), m_size(size), m_color(color)
-{
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QSize KLoginSpinner::sizeHint() const
-{
-    return {m_size, m_size};
-}
-
-void KLoginSpinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal line = std::max(2.0, m_size / 9.0);
-    p.setPen(QPen(m_color, line, Qt::SolidLine, Qt::RoundCap));
-    const QRectF box = QRectF(rect()).adjusted(line, line, -line, -line);
-    p.drawArc(box, -angle() * 16, 270 * 16);
-}
-
 // --- KLoginReasonBox -------------------------------------------------------------------------
 
 KLoginReasonBox::KLoginReasonBox(QWidget *parent)

@@ -1,28 +1,10 @@
 #pragma once
 
-#include "ui/kit/spinner_base.h"
-
 #include <QAbstractButton>
 #include <QFrame>
 #include <QWidget>
 
 class QLabel;
-
-/// A small turning arc shown in place of a button's label while a request runs. It turns only
-/// while animations are on (`KMotion`); otherwise it is drawn still. UI thread.
-class KLoginSpinner final : public KSpinnerBase {
-    Q_OBJECT
-public:
-    explicit KLoginSpinner(int size, const QColor &color, QWidget *parent = nullptr);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_size;
-    QColor m_color;
-};
 
 /// The reason box of the sign-in card: an icon beside a plain text, in the information tone
 /// (amber, the session-expired notice) or the error tone (red). Its label carries the view key

@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -103,7 +104,7 @@ KWorkspaceSheet::KWorkspaceSheet(QWidget *parent)
     : QWidget(parent), m_code(new QLineEdit(this)),
       m_error(plain(QString(), KTheme::Type::Label, this)),
       m_continue(new QPushButton(S::t(QStringLiteral("ws_continue")), this)),
-      m_spinner(new KLoginSpinner(18, KTheme::kOnPrimary, m_continue))
+      m_spinner(new KLoading(18, KTheme::kOnPrimary, m_continue))
 {
     setObjectName(QStringLiteral("ws_sheet"));
     auto *layout = sheetLayout(this);

@@ -8,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class KLoginSpinner;
+class KLoading;
 
 /// The company-code sheet of the sign-in page: the code field ("ws_code"), the continue button
 /// ("ws_continue") and, outside the core workspace, "I work at VELMAR". Continue or Enter looks
@@ -33,7 +33,7 @@ private:
     QLineEdit *m_code;
     QLabel *m_error;
     QPushButton *m_continue;
-    KLoginSpinner *m_spinner;
+    KLoading *m_spinner;
     QPushButton *m_velmar = nullptr;
     bool m_busy = false;
 };

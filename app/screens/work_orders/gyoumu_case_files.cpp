@@ -2,8 +2,8 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "l10n/area_texts.h"
 #include "core/lang.h"
+#include "l10n/area_texts.h"
 #include "l10n/s.h"
 #include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"
@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -599,12 +599,9 @@ void GyoumuCaseFilesSection::rebuild()
     for (const kjson::Object &product : objectsOf(kjson::at(*m_model, "products")))
         m_body->addWidget(productBox(product));
     if (m_busy) {
-        auto *bar = new QProgressBar;
-        bar->setObjectName(QStringLiteral("gcf-busy"));
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(2);
-        m_body->addWidget(bar);
+        auto *busy = new KLoading(20, KTheme::kPrimary);
+        busy->setObjectName(QStringLiteral("gcf-busy"));
+        m_body->addWidget(busy, 0, Qt::AlignHCenter);
     }
 }
 

@@ -92,6 +92,8 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     QString messageText = KKitStyle::tr(messageKey);
+    if (m_kind != Kind::Forbidden && !options.message.trimmed().isEmpty())
+        messageText = options.message;
     if (options.failureText && m_kind != Kind::Offline) {
         const QString own = failureTextOf(error);
         if (!own.isEmpty())
@@ -125,8 +127,11 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     }
     if (m_kind != Kind::Forbidden && m_onRetry) {
         column->addSpacing(18);
-        auto *retry = new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")),
-                                         KKitStyle::tr(QStringLiteral("common_retry")), false, this);
+        const QString retryText = options.retryText.trimmed().isEmpty()
+                                      ? KKitStyle::tr(QStringLiteral("common_retry"))
+                                      : options.retryText;
+        auto *retry = new KOutlineButton(KKitStyle::icon(QStringLiteral("refresh")), retryText,
+                                         false, this);
         retry->setObjectName(QStringLiteral("error_retry"));
         retry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(retry, &QAbstractButton::clicked, this, [this] {

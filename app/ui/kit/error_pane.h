@@ -35,6 +35,11 @@ public:
         bool failureText = false;
         /// A muted line under the message (view key "error_detail"); none when empty.
         QString detail;
+        /// The screen's own sentence in place of the standard one of offline and generic
+        /// failures (forbidden keeps its sentence); the standard one when empty.
+        QString message;
+        /// The retry button's own words; the shared "try again" when empty.
+        QString retryText;
     };
 
     explicit KErrorPane(std::exception_ptr error, std::function<void()> onRetry = {},

@@ -9,32 +9,45 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSpinner = 32;
 
 } // namespace
 
-KLoading::KLoading(QWidget *parent) : KSpinnerBase(40, 24, parent)
+KLoading::KLoading(QWidget *parent)
+    : KSpinnerBase(40, 24, parent), m_size(kSpinner), m_color(KTheme::kPrimary)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+KLoading::KLoading(int size, const QColor &color, QWidget *parent)
+    : KSpinnerBase(40, 24, parent), m_size(size), m_color(color), m_inline(true)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 QSize KLoading::sizeHint() const
 {
-    return {kSpinner + 64, kSpinner + 64};
+    return m_inline ? QSize(m_size, m_size) : QSize(kSpinner + 64, kSpinner + 64);
 }
 
 void KLoading::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(QPointF((width() - kSpinner) / 2.0, (height() - kSpinner) / 2.0),
-                   QSizeF(kSpinner, kSpinner));
-    const QRectF ring = r.adjusted(2, 2, -2, -2);
-    p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.15), 3.5));
+    // The ring's line grows with the spinner: 3.5 pixels at the page form's 32.
+    const qreal line = std::max(2.0, m_size * 3.5 / kSpinner);
+    const qreal inset = line / 2 + 0.25;
+    const QRectF r(QPointF((width() - m_size) / 2.0, (height() - m_size) / 2.0),
+                   QSizeF(m_size, m_size));
+    const QRectF ring = r.adjusted(inset, inset, -inset, -inset);
+    p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.15), line));
     p.drawEllipse(ring);
-    p.setPen(QPen(KTheme::kPrimary, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(m_color, line, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(ring, -angle() * 16, 100 * 16);
 }
 

@@ -9,17 +9,26 @@
 class QHBoxLayout;
 class QLabel;
 
-/// A progress spinner centred in the available space, with 32 pixels around it. Spins only
-/// while shown. Owned by its parent; UI thread.
+/// The program's busy indicator: a turning arc over a faint ring. The page form is a 32-pixel
+/// spinner in the primary colour centred in the available space, with 32 pixels around it;
+/// the inline form is a fixed `size`-pixel spinner in `color`, for a button's face while its
+/// request runs or beside a line of text. Spins only while shown and animations are on
+/// (`KMotion`). Owned by its parent; UI thread.
 class KLoading final : public KSpinnerBase
 {
     Q_OBJECT
 public:
     explicit KLoading(QWidget *parent = nullptr);
+    KLoading(int size, const QColor &color, QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_size;
+    QColor m_color;
+    bool m_inline = false;
 };
 
 /// The empty pane: a 40-pixel muted icon, 10 pixels, the message centred; 32 pixels around.

@@ -217,13 +217,44 @@ void KScreen::setLoading(bool loading)
 void KScreen::showFailurePane(std::exception_ptr error)
 {
     delete m_failurePane;
-    auto *pane = new KErrorPane(error, [this] { reload(); }, this);
+    auto *pane = new KErrorPane(error, [this] { reload(); }, failurePaneOptions(), this);
     pane->setObjectName(QStringLiteral("screen-error"));
     pane->setAutoFillBackground(true);
-    pane->setGeometry(rect());
+    m_failurePane = pane;
+    placeFailurePane();
     pane->show();
     pane->raise();
-    m_failurePane = pane;
+}
+
+void KScreen::setFailurePaneArea(QWidget *area)
+{
+    if (m_failureArea)
+        m_failureArea->removeEventFilter(this);
+    m_failureArea = area;
+    if (area) {
+        // The area moves and grows with the layout, not only when the screen is resized.
+        area->installEventFilter(this);
+    }
+    placeFailurePane();
+}
+
+void KScreen::placeFailurePane()
+{
+    if (!m_failurePane)
+        return;
+    if (m_failureArea && isAncestorOf(m_failureArea))
+        m_failurePane->setGeometry(
+            QRect(m_failureArea->mapTo(this, QPoint(0, 0)), m_failureArea->size()));
+    else
+        m_failurePane->setGeometry(rect());
+}
+
+bool KScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_failureArea &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeFailurePane();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KScreen::hideFailurePane()
@@ -298,7 +329,6 @@ void KScreen::keyPressEvent(QKeyEvent *event)
 void KScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_failurePane)
-        m_failurePane->setGeometry(rect());
+    placeFailurePane();
     placeBanner();
 }

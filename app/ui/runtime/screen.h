@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/error_pane.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -108,6 +110,9 @@ protected:
     /// Supersedes the load in flight (its loading state ends, its answer will be dropped) and
     /// returns the ticket of a load the screen runs and reports itself.
     [[nodiscard]] KLoadTicket nextTicket();
+    /// Puts the failed-load pane over `area` (a widget inside the screen, e.g. everything under
+    /// a title bar that must stay usable) instead of over the whole screen.
+    void setFailurePaneArea(QWidget *area);
     /// What a failed reload shows while content is on screen (default: the red snack bar).
     void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
     /// The error banner of `KReloadFailure::Banner` ("screen-error-banner"), for the subclass to
@@ -120,6 +125,9 @@ protected:
     /// The user-facing text of a failure (failed-load pane, red snack bar): an API error's own
     /// message, else the shared "something went wrong" text, unless a screen knows better.
     [[nodiscard]] virtual QString failureText(std::exception_ptr error) const;
+    /// What the failed-load pane adds to the standard one (its own sentence, the retry's words);
+    /// the standard pane by default.
+    [[nodiscard]] virtual KErrorPane::Options failurePaneOptions() const { return {}; }
 
     /// Whether the screen shows a page (set after every successful load and by a restored
     /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
@@ -133,6 +141,9 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    /// Keeps the failed-load pane over its area; a subclass that filters events passes the
+    /// ones it does not take on to this.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> runLoad(KLoadTicket ticket,
@@ -143,6 +154,7 @@ private:
     void showReloadFailure(std::exception_ptr error);
     void showFailurePane(std::exception_ptr error);
     void hideFailurePane();
+    void placeFailurePane();
     QWidget *ensureBanner();
     void showBanner(const QString &text);
     void hideBanner();
@@ -155,6 +167,7 @@ private:
     bool m_bannerPlaced = false;
     KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
     QPointer<QWidget> m_failurePane;
+    QPointer<QWidget> m_failureArea;
     QWidget *m_banner = nullptr;
     KTabReloadMixin *m_tabReload = nullptr;
 };

@@ -122,6 +122,35 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
+    void screenSentenceAndRetryWords_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("failureText");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("server error") << "500" << false << "Could not load." << "Again";
+        QTest::newRow("offline") << "0" << false << "Could not load." << "Again";
+        QTest::newRow("forbidden keeps its sentence")
+            << "403" << false << "You do not have permission to view this." << "";
+        QTest::newRow("server words win") << "500" << true << "boom" << "Again";
+    }
+    void screenSentenceAndRetryWords()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, failureText);
+        QFETCH(QString, message);
+        QFETCH(QString, retry);
+        KErrorPane::Options options;
+        options.failureText = failureText;
+        options.message = QStringLiteral("Could not load.");
+        options.retryText = QStringLiteral("Again");
+        KErrorPane pane(failure(kind, {}), [] {}, options);
+        QVERIFY(kShowAt(&pane, 500, 400));
+        QCOMPARE(labelText(&pane, QStringLiteral("error_message")), message);
+        auto *button = pane.findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QCOMPARE(button ? button->text() : QString(), retry);
+    }
+
     void noRetryWithoutCallback()
     {
         KErrorPane pane(failure(QStringLiteral("0"), {}));

@@ -44,6 +44,13 @@ public:
     using KScreen::setReloadFailure;
 
     [[nodiscard]] QString shown() const { return m_label->text(); }
+    [[nodiscard]] QLabel *label() const { return m_label; }
+    /// A header above the page that a failed load leaves in view.
+    void keepHeader()
+    {
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, new QLabel("header", this));
+        setFailurePaneArea(m_label);
+    }
     void failAction() { showActionFailure(std::make_exception_ptr(std::runtime_error("nope"))); }
     void loadMore()
     {
@@ -156,6 +163,22 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return screen->shown() == "fresh"; }));
         QVERIFY(kWaitFor([&] { return !screen->showsFailure(); }));
         QCOMPARE(m_server->requestsTo("/page").size(), 2);
+    }
+
+    void failurePaneKeepsToItsArea()
+    {
+        m_server->on("GET", "/page", KScript::json(500, "{}"));
+        auto *screen = open(false);
+        screen->keepHeader();
+        QVERIFY(kWaitFor([&] { return screen->showsFailure(); }));
+        auto *pane = screen->findChild<KErrorPane *>("screen-error");
+        QCOMPARE(pane->geometry(), screen->label()->geometry());
+        QVERIFY(pane->y() > 0);
+        // It follows its area as the layout changes.
+        m_window->resize(520, 760);
+        QVERIFY(kWaitFor([&] {
+            return pane->width() > 420 && pane->geometry() == screen->label()->geometry();
+        }));
     }
 
     void reloadKeys_data()
