@@ -35,7 +35,7 @@ private:
     /// The login kit's texts on the page: forgot-password link, separator, first coming-soon badge.
     QStringList kitTexts() const
     {
-        auto *row = m_env->find<VelmarSocialRow>("velmar-social-row");
+        auto *row = m_env->find<VelmarSocialRow>("login-social");
         QString badge;
         for (auto *chip : row->chips()) {
             if (chip->comingSoon() && badge.isEmpty())
