@@ -13,9 +13,9 @@
 #include "screens/logistics/area.h"
 #include "screens/menus/area.h"
 #include "screens/presentations/area.h"
+#include "screens/project_library/area.h"
 #include "screens/requests/area.h"
 #include "screens/stock/area.h"
-#include "screens/project_library/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
 

@@ -8,7 +8,6 @@
 #include "desktop/work_habits.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/gate.h"
-#include "core/lang.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"
@@ -22,7 +21,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,7 +114,6 @@ void BriselApp::refresh()
         KHub::instance().clear();
     }
     m_hadToken = hasToken;
-    QLocale::setDefault(KLang::locale(KSession::instance().lang()));
     rebuild();
 }
 

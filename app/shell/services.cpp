@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include "core/api.h"
+#include "core/lang.h"
 #include "core/http_transport.h"
 #include "core/media_cache.h"
 #include "core/prefs.h"
@@ -26,7 +27,29 @@
 
 #include "brisel_build_config.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+/// The application's locale speaks the session's language: the default for widgets built from
+/// now on, and the windows already open with their children (except those given a locale of
+/// their own).
+void followLanguage(const QString &code)
+{
+    QLocale::setDefault(KLang::locale(code));
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->testAttribute(Qt::WA_SetLocale))
+            window->unsetLocale();
+    }
+}
+
+} // namespace
 
 KServices::KServices(Options options)
 {
@@ -69,10 +92,13 @@ KServices::KServices(Options options)
     // The mail kit's embedded sign-in goes with the workspace's.
     KSession::setMailSignOutHook(&VelmailKit::signOut);
 
-    // Texts always speak the session's language.
+    // Texts and the application's locale always speak the session's language.
     S::setLang(session.lang());
-    QObject::connect(&session, &KSession::langChanged, &session,
-                     [s = &session] { S::setLang(s->lang()); });
+    followLanguage(session.lang());
+    QObject::connect(&session, &KSession::langChanged, &session, [s = &session] {
+        S::setLang(s->lang());
+        followLanguage(s->lang());
+    });
 }
 
 KServices::~KServices()

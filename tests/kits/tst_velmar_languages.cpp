@@ -165,6 +165,30 @@ private Q_SLOTS:
         QVERIFY(picked.isEmpty());
     }
 
+    void pickerNeverElidesAtItsOwnSize_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const QString &code : kLoginCodes)
+            QTest::newRow(qPrintable(code)) << code;
+    }
+    void pickerNeverElidesAtItsOwnSize()
+    {
+        QFETCH(QString, code);
+        const VelmarLanguage language = velmarLanguage(code);
+        for (const bool compact : {true, false}) {
+            VelmarLangPicker picker({code, kLoginCodes, {}, compact, "Language"});
+            QFont font = picker.font();
+            font.setPixelSize(13);
+            picker.setFont(font);
+            picker.resize(picker.sizeHint());
+            const QString expected = compact ? language.shortLabel : language.nativeName;
+            QCOMPARE(picker.shownText(), expected);
+            // Only a button squeezed below its size hint shortens its text.
+            picker.resize(picker.sizeHint().width() - 12, picker.height());
+            QVERIFY(picker.shownText() != expected);
+        }
+    }
+
     void pickingCallsOnlyForAnotherLanguage()
     {
         QStringList picked;

@@ -1,6 +1,9 @@
 #include "login_test_env.h"
 
 #include "core/api.h"
+#include "kits/login/velmar_lang_picker.h"
+#include "kits/login/velmar_login_texts.h"
+#include "kits/login/velmar_social_row.h"
 #include "screens/login/login_screen.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -28,6 +31,19 @@ private:
     std::unique_ptr<LoginEnv> m_env;
 
     QString rowName() const { return m_env->find<QLabel>("ws_row_name")->text(); }
+
+    /// The login kit's texts on the page: forgot-password link, separator, first coming-soon badge.
+    QStringList kitTexts() const
+    {
+        auto *row = m_env->find<VelmarSocialRow>("login-social");
+        QString badge;
+        for (auto *chip : row->chips()) {
+            if (chip->comingSoon() && badge.isEmpty())
+                badge = chip->soonLabel();
+        }
+        return {m_env->find<QAbstractButton>("velmar-forgot-password")->text(),
+                VelmarLoginTexts::of(row).orLabel(), badge};
+    }
     void pickAcme()
     {
         m_env->server.on("POST", kLookupPath, KScript::json(200, kAcmeLookup));
@@ -349,6 +365,66 @@ private Q_SLOTS:
         m_env->signIn("a@b.c", "secret");
         QVERIFY(kWaitFor([] { return KSession::instance().signedIn(); }));
         QVERIFY(!KSessionExpiryBus::instance().notice());
+    }
+
+    void kitSpeaksTheSessionLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("texts"); // forgot-password, separator, badge
+        QTest::newRow("jp") << "jp"
+                            << QStringList{"パスワードをお忘れですか？", "または次でログイン",
+                                           "近日公開"};
+        QTest::newRow("pt") << "pt"
+                            << QStringList{"Esqueci minha senha", "ou entre com", "em breve"};
+        QTest::newRow("en") << "en"
+                            << QStringList{"Forgot your password?", "or continue with", "soon"};
+    }
+    void kitSpeaksTheSessionLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, texts);
+        // A device language the program does not speak starts it in Japanese.
+        if (lang == "jp")
+            QCOMPARE(KSession::deviceLanguage(QLocale::c()), lang);
+        // The page already open follows the change, and a page built afterwards starts in it.
+        kAwait(KSession::instance().setLang(lang));
+        QCOMPARE(kitTexts(), texts);
+        m_env->showPage();
+        QCOMPARE(kitTexts(), texts);
+    }
+
+    void languagePickedOnTheChip()
+    {
+        auto *chip = m_env->find<VelmarLangPicker>("login-lang");
+        chip->click();
+        QVERIFY(chip->menu());
+        auto *portuguese = chip->menu()->items().value(1);
+        QVERIFY(portuguese && portuguese->language().code == "pt");
+        portuguese->click();
+        QVERIFY(kWaitFor([&] { return KSession::instance().lang() == "pt"; }));
+        QCOMPARE(m_env->find<QAbstractButton>("velmar-forgot-password")->text(),
+                 QString("Esqueci minha senha"));
+        QCOMPARE(chip->shownText(), QString("PT"));
+    }
+
+    void languageChipShowsItsShortLabel_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("label");
+        const QStringList codes{"jp", "pt", "en", "tl", "zh", "vi", "es"};
+        const QStringList labels{"JP", "PT", "EN", "TL", "中文", "VI", "ES"};
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            QTest::newRow(qPrintable(codes[i])) << codes[i] << labels[i];
+    }
+    void languageChipShowsItsShortLabel()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, label);
+        auto *chip = m_env->find<VelmarLangPicker>("login-lang");
+        kAwait(KSession::instance().setLang(lang));
+        QVERIFY(kWaitFor([&] { return chip->width() == chip->sizeHint().width(); }));
+        QCOMPARE(chip->buttonText(), label);
+        QCOMPARE(chip->shownText(), label);
     }
 
     void closedWhileSigningIn()

@@ -3,10 +3,13 @@
 #include "kits/login/velmar_flag.h"
 
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -233,16 +236,34 @@ void VelmarLangPicker::refresh()
     update();
 }
 
+VelmarLangPicker::Geometry VelmarLangPicker::geometry(int width) const
+{
+    Geometry g;
+    g.pad = m_settings.compact ? 8 : 12;
+    g.font = itemFont(font(), m_settings.value, font().pixelSize() > 0 ? font().pixelSize() : 14,
+                      QFont::Bold);
+    // Fractional advances rounded down would elide a label that just fits.
+    const QFontMetricsF fm(g.font, this);
+    g.textWidth = int(std::ceil(fm.horizontalAdvance(buttonText())));
+    g.height = qMax(m_settings.compact ? 34 : 40, int(std::ceil(fm.height())) + 12);
+    g.textLeft = g.pad + m_settings.flagSize + 8;
+    g.hintWidth = g.textLeft + g.textWidth + 4 + 20 + g.pad;
+    g.textRoom = width < 0 ? g.textWidth : qMax(0, width - g.textLeft - 4 - 20 - g.pad);
+    return g;
+}
+
+QString VelmarLangPicker::shownText() const
+{
+    const Geometry g = geometry(width());
+    if (g.textRoom >= g.textWidth)
+        return buttonText();
+    return QFontMetricsF(g.font, this).elidedText(buttonText(), Qt::ElideRight, g.textRoom);
+}
+
 QSize VelmarLangPicker::sizeHint() const
 {
-    const int pad = m_settings.compact ? 8 : 12;
-    QFont f = itemFont(font(), m_settings.value, font().pixelSize() > 0 ? font().pixelSize() : 14,
-                       QFont::Bold);
-    const QFontMetrics fm(f);
-    const int width =
-        pad + m_settings.flagSize + 8 + fm.horizontalAdvance(buttonText()) + 4 + 20 + pad;
-    const int minHeight = m_settings.compact ? 34 : 40;
-    return {width, qMax(minHeight, fm.height() + 12)};
+    const Geometry g = geometry(-1);
+    return {g.hintWidth, g.height};
 }
 
 void VelmarLangPicker::paintEvent(QPaintEvent *)
@@ -256,7 +277,8 @@ void VelmarLangPicker::paintEvent(QPaintEvent *)
     p.setBrush(isDown() || hasFocus() ? withAlpha(fg, 0.08) : QColor(Qt::transparent));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
-    const int pad = m_settings.compact ? 8 : 12;
+    const Geometry g = geometry(width());
+    const int pad = g.pad;
     const int flagHeight = VelmarFlag::heightFor(m_settings.flagSize);
     const QRectF flagRect(pad, (height() - flagHeight) / 2.0, m_settings.flagSize, flagHeight);
     {
@@ -267,14 +289,10 @@ void VelmarLangPicker::paintEvent(QPaintEvent *)
         paintVelmarFlag(p, flagRect, velmarLanguage(m_settings.value).flag);
         p.restore();
     }
-    QFont f = itemFont(font(), m_settings.value, font().pixelSize() > 0 ? font().pixelSize() : 14,
-                       QFont::Bold);
-    p.setFont(f);
+    p.setFont(g.font);
     p.setPen(fg);
-    const int textLeft = int(flagRect.right()) + 8;
-    const QRectF textRect(textLeft, 0, width() - textLeft - 4 - 20 - pad, height());
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f).elidedText(buttonText(), Qt::ElideRight, int(textRect.width())));
+    const QRectF textRect(g.textLeft, 0, qMax(g.textRoom, g.textWidth), height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shownText());
     // The drop-down arrow.
     const QPointF c(width() - pad - 10, height() / 2.0);
     QPainterPath arrow;

@@ -79,6 +79,9 @@ public:
     [[nodiscard]] QString caption() const;
     /// The text on the button: short label when compact, else the name.
     [[nodiscard]] QString buttonText() const;
+    /// The text the button paints at its current width: `buttonText`, elided only when the
+    /// button is narrower than its size hint.
+    [[nodiscard]] QString shownText() const;
     /// The open menu, or nullptr.
     [[nodiscard]] VelmarLangMenu *menu() const { return m_menu; }
     void openMenu();
@@ -91,6 +94,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// Where the button's parts go at a width (its size hint's for a negative width); the one
+    /// computation behind the size hint and the painting.
+    struct Geometry {
+        QFont font;
+        int pad = 0, textLeft = 0, textWidth = 0, textRoom = 0, hintWidth = 0, height = 0;
+    };
+    [[nodiscard]] Geometry geometry(int width) const;
     [[nodiscard]] QString nameOf(const VelmarLanguage &language) const;
     void refresh();
 

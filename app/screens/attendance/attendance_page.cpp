@@ -28,18 +28,6 @@ kjson::Object object(const kjson::Value *value)
     return {};
 }
 
-QList<kjson::Object> objects(const kjson::Value *value)
-{
-    QList<kjson::Object> out;
-    if (const kjson::Array *list = kjson::arr(value)) {
-        for (const kjson::Value &item : *list) {
-            if (item.is_object())
-                out.append(item.get_object());
-        }
-    }
-    return out;
-}
-
 std::optional<qint64> integer(const kjson::Value *value)
 {
     if (!value)

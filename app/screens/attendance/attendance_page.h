@@ -28,7 +28,7 @@ namespace attpage {
     return attpage::object(kjson::at(object, key));
 }
 /// The object members of a list, in order; anything else gives the empty list.
-[[nodiscard]] QList<kjson::Object> objects(const kjson::Value *value);
+using kjson::objects;
 [[nodiscard]] inline QList<kjson::Object> objects(const kjson::Object &object,
                                                   std::string_view key)
 {

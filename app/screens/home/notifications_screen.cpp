@@ -189,17 +189,7 @@ void NotificationsScreen::buildFrame()
     m_bar = new KAppBar(S::t(QStringLiteral("notif_title")));
     m_bar->setObjectName(QStringLiteral("notif_app_bar"));
     m_bar->setMinimumHeight(52);
-    auto *back = new QToolButton;
-    back->setObjectName(QStringLiteral("notif_back"));
-    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setAccessibleName(S::t(QStringLiteral("common_close")));
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (KNavigator *nav = KNavigator::of(this))
-            nav->back();
-    });
-    m_bar->addLeading(back);
+    m_bar->addLeading(kBackButton(this, QStringLiteral("notif_back"), m_bar));
     outer->addWidget(m_bar);
 
     auto *bodyHost = new QWidget;

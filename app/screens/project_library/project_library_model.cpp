@@ -41,7 +41,8 @@ QString plib::_s(const kjson::Value *value)
 
 QString plib::text(const kjson::Object &page, std::string_view key, const QString &fallback)
 {
-    const kjson::Value *entry = kjson::at(_pm(kjson::at(page, "t")), key);
+    const kjson::Object texts = _pm(kjson::at(page, "t")); // named: `entry` points into it
+    const kjson::Value *entry = kjson::at(texts, key);
     if (entry && entry->is_string() && !kjson::str(entry).isEmpty())
         return kjson::str(entry);
     if (!fallback.isEmpty())

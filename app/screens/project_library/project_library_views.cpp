@@ -1,5 +1,6 @@
 #include "screens/project_library/project_library_views.h"
 
+#include "ui/kit/panes.h"
 #include "l10n/s.h"
 #include "screens/project_library/project_library_model.h"
 #include "ui/kit/chips.h"
@@ -22,17 +23,7 @@ QWidget *plib::appBar(QWidget *screen, const QString &prefix, QLabel **title)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
     row->setSpacing(KTheme::kSpaceS);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(prefix + QStringLiteral("-back"));
-    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setAccessibleName(S::t(QStringLiteral("common_close")));
-    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
-        if (KNavigator *nav = KNavigator::of(screen))
-            nav->back();
-    });
-    row->addWidget(back);
+    row->addWidget(kBackButton(screen, prefix + QStringLiteral("-back"), bar));
     auto *label = new KKitLabel(QString(), 18, QFont::Bold, KTheme::kText, bar);
     label->setObjectName(prefix + QStringLiteral("-title"));
     label->setTextFormat(Qt::PlainText);

@@ -218,17 +218,7 @@ KAppBar *appBar(QWidget *screen, const QString &key)
     auto *bar = new KAppBar(QString(), screen);
     bar->setObjectName(key + QStringLiteral("-app-bar"));
     bar->setFixedHeight(KTheme::kAppBarHeight);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(key + QStringLiteral("-back"));
-    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setAccessibleName(S::t(QStringLiteral("common_close")));
-    QObject::connect(back, &QToolButton::clicked, screen, [screen] {
-        if (KNavigator *navigator = KNavigator::of(screen))
-            navigator->back();
-    });
-    bar->addLeading(back);
+    bar->addLeading(kBackButton(screen, key + QStringLiteral("-back"), bar));
     return bar;
 }
 

@@ -135,17 +135,7 @@ void StockScreen::buildFrame()
         barLayout->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceL,
                                       KTheme::kSpaceS);
         barLayout->setSpacing(KTheme::kSpaceS);
-        auto *back = new QToolButton(bar);
-        back->setObjectName(QStringLiteral("stock-back"));
-        back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
-        back->setIconSize(QSize(22, 22));
-        back->setAutoRaise(true);
-        back->setAccessibleName(S::t(QStringLiteral("common_close")));
-        connect(back, &QToolButton::clicked, this, [this] {
-            if (KNavigator *nav = KNavigator::of(this))
-                nav->back();
-        });
-        barLayout->addWidget(back);
+        barLayout->addWidget(kBackButton(this, QStringLiteral("stock-back"), bar));
         m_title = new KKitLabel(QString(), 18, QFont::Bold, KTheme::kText, bar);
         m_title->setObjectName(QStringLiteral("stock-title"));
         m_title->setTextFormat(Qt::PlainText);

@@ -3,10 +3,14 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
+#include "l10n/s.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -167,4 +171,19 @@ KSectionTitle::KSectionTitle(const QString &title, QWidget *trailing, QWidget *p
     row->addWidget(label, 1);
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+QToolButton *kBackButton(QWidget *page, const QString &objectName, QWidget *parent)
+{
+    auto *back = new QToolButton(parent);
+    back->setObjectName(objectName);
+    back->setIcon(KIcons::named(QStringLiteral("arrow_back")));
+    back->setIconSize(QSize(22, 22));
+    back->setAutoRaise(true);
+    back->setAccessibleName(S::t(QStringLiteral("common_close")));
+    QObject::connect(back, &QToolButton::clicked, page, [page] {
+        if (KNavigator *navigator = KNavigator::of(page))
+            navigator->back();
+    });
+    return back;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QToolButton;
+
 #include "ui/kit/spinner_base.h"
 
 #include <QColor>
@@ -56,6 +58,11 @@ private:
     QHBoxLayout *m_row;
     QLabel *m_title;
 };
+
+/// The back arrow of a page's bar: goes back on the navigator that holds `page`. Named
+/// `objectName`, read out as "close"; owned by `parent`.
+[[nodiscard]] QToolButton *kBackButton(QWidget *page, const QString &objectName,
+                                       QWidget *parent);
 
 /// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.
 /// Owned by its parent; UI thread.
