@@ -442,6 +442,7 @@ void WorkHabitsSettingsTile::rebuild()
             kDetach(KNav::instance().push(page), QStringLiteral("opening the work-habit settings"));
     });
     layout()->addWidget(entry);
+    entry->show();
 }
 
 // ---- settings page ----
@@ -555,6 +556,7 @@ void WorkHabitsSettingsPage::rebuild()
     if (m_error)
         column->addWidget(habitsError(m_lang, body));
     m_column->insertWidget(0, body);
+    body->show();
 }
 
 QCoro::Task<void> WorkHabitsSettingsPage::choose(WorkHabitsChoice choice, QString label,

@@ -281,7 +281,7 @@ private Q_SLOTS:
     // Outside the core workspace nothing is asked, and a queue file left behind goes.
     void customDomainNeverAsksAndDropsTheQueue()
     {
-        KHabitsEnv env(QString());
+        KHabitsEnv env{QString()};
         KHabitsEnv::useAcme();
         const QString file = KWorkHabitsCollector::applicationCacheFile();
         QDir().mkpath(QFileInfo(file).absolutePath());

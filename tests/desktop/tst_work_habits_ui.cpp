@@ -276,8 +276,10 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !rig.buttons().isEmpty(); }));
         kAwait(KSession::instance().signIn("T2", kjson::parse("{\"id\":8}")->as_object()));
         QVERIFY(kWaitFor([&] { return BriselWorkHabits::instance().consent().loaded(); }));
-        QVERIFY(kWaitFor([&] { return rig.buttons().isEmpty(); }));
-        QCOMPARE(rig.text("work-habits-status-text"), QStringLiteral("This feature is unavailable."));
+        QVERIFY(kWaitFor([&] {
+            return rig.text("work-habits-status-text") == u"This feature is unavailable.";
+        }));
+        QCOMPARE(rig.buttons(), QStringList());
     }
 
     // The profile's entry shows the status and opens the page; nothing while unavailable.
