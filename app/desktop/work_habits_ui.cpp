@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,8 +35,39 @@ public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override
     {
-        const QSize inner = widget() ? widget()->sizeHint() : QSize();
-        return {kHabitsDialogWidth, inner.height() + 2 * frameWidth()};
+        QWidget *inner = widget();
+        if (!inner)
+            return {kHabitsDialogWidth, 0};
+        // The texts' sizes come from the style sheet: measure them polished.
+        inner->ensurePolished();
+        // Wrapped texts are as tall as the width they get: the dialog's, within the window's
+        // side gaps, less a scroll bar's room.
+        const int room =
+            parentWidget() ? window()->width() - 2 * KOverlayOptions().sideGap : 0;
+        const int laidOut = width() > 0 && parentWidget() ? width() : 0;
+        const int outer = laidOut > 0 ? laidOut
+                                      : std::min(kHabitsDialogWidth, room > 0 ? room
+                                                                            : kHabitsDialogWidth);
+        const int width = outer - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+        const int height = inner->hasHeightForWidth() ? inner->heightForWidth(width)
+                                                      : inner->sizeHint().height();
+        return {kHabitsDialogWidth, height + 2 * frameWidth()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Placed at another width: the texts wrap anew and the height follows.
+        if (event->oldSize().width() != event->size().width())
+            updateGeometry();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Content rebuilt or re-laid out: the dialog takes its new size.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 
@@ -46,6 +79,8 @@ QScrollArea *habitsScroll(QWidget *content, const QString &name)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    content->installEventFilter(scroll);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
                                          "{ background: transparent; }"));
     return scroll;
@@ -147,6 +182,7 @@ QCoro::Task<bool> confirmHabitsChoice(QWidget *anyInWindow, QString lang, QStrin
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
+    column->addStretch(1);
     QObject::connect(cancel, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, false); });
     QObject::connect(confirm, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, true); });
@@ -207,6 +243,7 @@ KWorkHabitsConsentDialog::KWorkHabitsConsentDialog(WorkHabitsConsent *consent, Q
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                  KTheme::kSpaceL);
+    m_column->addStretch(1);
     if (consent)
         connect(consent, &WorkHabitsConsent::changed, this, &KWorkHabitsConsentDialog::rebuild);
     rebuild();
@@ -262,7 +299,7 @@ void KWorkHabitsConsentDialog::rebuild()
     buttonBox->setLayout(buttons);
     row->addWidget(buttonBox);
     column->addLayout(row);
-    m_column->addWidget(body);
+    m_column->insertWidget(0, body);
     body->show();
     updateGeometry();
 }
@@ -362,6 +399,34 @@ void WorkHabitsNotice::openDialog()
     options.backDismissible = false;
     kDetach(host->showDialog(habitsScroll(dialog, QStringLiteral("work-habits-scroll")), options),
             QStringLiteral("showing the work-habit consent"));
+    if (!m_overlays) {
+        m_overlays = connect(host, &KOverlayHost::overlaysChanged, this, [this] {
+            QTimer::singleShot(0, this, &WorkHabitsNotice::keepOnTop);
+        });
+    }
+}
+
+void WorkHabitsNotice::keepOnTop()
+{
+    // A page pushed while the dialog is open is shown above the window's overlays: the
+    // question comes back over it, since only a decision may take it away.
+    KOverlayHost *host = m_dialog ? KOverlayHost::find(m_dialog) : nullptr;
+    KNavigator *root = KNav::hasInstance() ? KNav::instance().rootNavigator() : nullptr;
+    QWidget *top = root ? root->top() : nullptr;
+    if (!host || !top)
+        return;
+    int own = -1;
+    for (int i = 0; i < host->count(); ++i) {
+        if (QWidget *surface = host->surfaceAt(i); surface && surface->isAncestorOf(m_dialog))
+            own = i;
+    }
+    for (int i = own + 1; own >= 0 && i < host->count(); ++i) {
+        if (QWidget *surface = host->surfaceAt(i); surface && surface->isAncestorOf(top)) {
+            closeDialog();
+            openDialog();
+            return;
+        }
+    }
 }
 
 void WorkHabitsNotice::closeDialog()

@@ -62,12 +62,14 @@ private:
     void closeDialog();
     void closeLater();
     void openDialog();
+    void keepOnTop();
 
     QWidget *m_child;
     QPointer<WorkHabitsConsent> m_consent;
     QString m_lang;
     bool m_scheduled = false;
     QPointer<KWorkHabitsConsentDialog> m_dialog;
+    QMetaObject::Connection m_overlays;
 };
 
 /// The profile entry "How I work" with the status below it; nothing while the feature is
