@@ -218,11 +218,17 @@ void BriselWorkHabits::updateVisible()
         m_collector->setVisible(std::nullopt);
 }
 
-void BriselWorkHabits::ready(const QWidget *context, HabitPage page)
+void BriselWorkHabits::noteReady(HabitPage page)
 {
     if (m_ready.size() >= kReadyKept)
         m_ready.removeFirst();
     m_ready.append(page);
+    ++m_readyCount;
+}
+
+void BriselWorkHabits::ready(const QWidget *context, HabitPage page)
+{
+    noteReady(page);
     if (!m_consent->collect() || !context)
         return;
     // The route is the navigator page that holds the screen.
@@ -253,9 +259,7 @@ void BriselWorkHabits::ready(HabitPage page)
         ready(visible->route.data(), page);
         return;
     }
-    if (m_ready.size() >= kReadyKept)
-        m_ready.removeFirst();
-    m_ready.append(page);
+    noteReady(page);
 }
 
 void BriselWorkHabits::syncAccount()

@@ -73,8 +73,13 @@ public:
     void ready(const QWidget *context, HabitPage page);
     /// `ready` for the page visible now, when it is `page`.
     void ready(HabitPage page);
-    /// The pages reported ready, latest 64, in order.
+    /// The pages reported ready, latest 64, in order; how many reports came in all; the last.
     [[nodiscard]] const QList<HabitPage> &readyPages() const { return m_ready; }
+    [[nodiscard]] int readyCount() const { return m_readyCount; }
+    [[nodiscard]] HabitPage lastReady() const
+    {
+        return m_ready.isEmpty() ? HabitPage::home : m_ready.last();
+    }
 
     [[nodiscard]] WorkHabitsConsent &consent() { return *m_consent; }
     [[nodiscard]] KWorkHabitsCollector &collector() { return *m_collector; }
@@ -114,4 +119,6 @@ private:
     bool m_foreground = false;
     QList<QMetaObject::Connection> m_listeners;
     QList<HabitPage> m_ready;
+    int m_readyCount = 0;
+    void noteReady(HabitPage page);
 };

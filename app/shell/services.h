@@ -23,6 +23,7 @@ class KSession;
 class KSessionExpiryBus;
 class KTextScale;
 class KWindowState;
+class KWebMenu;
 class KWorkspaceStore;
 class VelmarWhatsNew;
 
@@ -60,6 +61,7 @@ public:
     [[nodiscard]] KApi &api() { return *m_api; }
     [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
     [[nodiscard]] KHub &hub() { return *m_hub; }
+    [[nodiscard]] KWebMenu &webMenu() { return *m_webMenu; }
     [[nodiscard]] KRequestRoadmap &requestRoadmap() { return *m_requestRoadmap; }
     [[nodiscard]] KRailMenu &railMenu() { return *m_railMenu; }
     [[nodiscard]] KNav &nav() { return *m_nav; }
@@ -83,6 +85,7 @@ private:
     KSingleInstance<KApi>::Owner m_api;
     KSingleInstance<KTextScale>::Owner m_textScale;
     KSingleInstance<KHub>::Owner m_hub;
+    KSingleInstance<KWebMenu>::Owner m_webMenu;
     KSingleInstance<KRequestRoadmap>::Owner m_requestRoadmap;
     KSingleInstance<KRailMenu>::Owner m_railMenu;
     KSingleInstance<KNav>::Owner m_nav;
