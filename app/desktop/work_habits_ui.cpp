@@ -195,6 +195,17 @@ QCoro::Task<bool> confirmHabitsChoice(QWidget *anyInWindow, QString lang, QStrin
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
+/// The content a rebuild replaces: hidden now, deleted from the event loop (the rebuild may run
+/// inside one of its own buttons' signals).
+void retireHabitsBody(QPointer<QWidget> &body)
+{
+    if (body) {
+        body->hide();
+        body->deleteLater();
+    }
+    body = nullptr;
+}
+
 WorkHabitsConsent *sharedConsent()
 {
     return BriselWorkHabits::hasInstance() ? &BriselWorkHabits::instance().consent() : nullptr;
@@ -251,10 +262,7 @@ KWorkHabitsConsentDialog::KWorkHabitsConsentDialog(WorkHabitsConsent *consent, Q
 
 void KWorkHabitsConsentDialog::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    retireHabitsBody(m_body);
     auto *body = new QWidget(this);
     m_body = body;
     auto *column = new QVBoxLayout(body);
@@ -463,10 +471,7 @@ WorkHabitsSettingsTile::WorkHabitsSettingsTile(WorkHabitsConsent *consent, QStri
 
 void WorkHabitsSettingsTile::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    retireHabitsBody(m_body);
     const WorkHabitsStatus status =
         m_consent ? m_consent->status() : WorkHabitsStatus::unavailable;
     setVisible(status != WorkHabitsStatus::unavailable);
@@ -544,10 +549,7 @@ WorkHabitsSettingsPage::WorkHabitsSettingsPage(WorkHabitsConsent *consent, QStri
 
 void WorkHabitsSettingsPage::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    retireHabitsBody(m_body);
     auto *body = new QWidget;
     m_body = body;
     body->setMaximumWidth(720);
