@@ -260,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(rig.button("work-habits-confirm")->text(), QStringLiteral("Delete everything"));
         rig.button(answer.constData())->click();
         QVERIFY(kWaitFor([&] { return KOverlayHost::of(rig.navigator)->count() == 0; }));
+        QVERIFY(kWaitFor([&] { return env.calls("POST", "delete_all").size() >= posts; }));
         QTest::qWait(50);
         QCOMPARE(env.calls("POST", "delete_all").size(), posts);
         if (posts)
