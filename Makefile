@@ -23,6 +23,7 @@ run: build
 	bash scripts/run.sh
 
 # make qa ROUTES=home,tasks SIZE=1440x900 QA_LANG=en OUT=build/qa: pictures of screens, headless.
+# QA_WORK_HABITS=1: an interactive work-habit run (the consent dialog over the first route).
 qa: build
 	bash scripts/qa.sh
 

@@ -4,7 +4,9 @@
 #   first-frame.json, 00-start.png, 01-<route>.png …, done.txt (or log.txt when it failed).
 # Variables: ROUTES (comma-separated route entries, default "home"; "default" runs the
 # built-in list), SIZE (default 1440x900), QA_LANG (session language, default en),
-# OUT (default build/qa, emptied first), QA_SERVER_LOG (keep the server's request lines there).
+# OUT (default build/qa, emptied first), QA_SERVER_LOG (keep the server's request lines there),
+# QA_WORK_HABITS=1 (an interactive work-habit run: work habits on, the first route only; the
+# run is ended once its picture is taken).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${QA_BIN:-$root/build/dev/bin}
@@ -74,7 +76,21 @@ fi
 limit=$((60 + 8 + 7 * count))
 echo "make qa: ${routes} at ${size} (${lang}) into $out"
 status=0
-timeout --kill-after=5 "$limit" "$bin/BRISEL" "${args[@]}" || status=$?
+if [ "${QA_WORK_HABITS:-}" = 1 ]; then
+    args+=(--qa-interactive --qa-work-habits)
+    "$bin/BRISEL" "${args[@]}" &
+    brisel=$!
+    for _ in $(seq $((limit * 10))); do
+        [ -f "$out/interactive-ready.txt" ] && break
+        kill -0 "$brisel" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$brisel" 2>/dev/null || true
+    wait "$brisel" 2>/dev/null || true
+    [ -f "$out/interactive-ready.txt" ] && touch "$out/done.txt"
+else
+    timeout --kill-after=5 "$limit" "$bin/BRISEL" "${args[@]}" || status=$?
+fi
 
 if [ ! -f "$out/done.txt" ]; then
     echo "make qa: the run did not complete (exit status $status)" >&2

@@ -34,6 +34,8 @@ QCoro::Task<void> KDesktopWindow::init()
     KWindowState &state = KWindowState::instance();
     KWindowState::Hooks hooks;
     hooks.foreground = [](bool inFront) { BriselWorkHabits::instance().setForeground(inFront); };
+    // Bounded by the work habits themselves (2 s at most).
+    hooks.finishWork = [] { return BriselWorkHabits::instance().finish(); };
     state.setHooks(std::move(hooks));
     state.init(s_window);
     co_return;

@@ -1,64 +1,79 @@
 #pragma once
 
+#include "core/single_instance.h"
+#include "desktop/work_habits_catalog.h"
+#include "desktop/work_habits_collector.h"
+#include "desktop/work_habits_consent.h"
+#include "desktop/work_habits_ui.h"
+
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QWidget>
 
-/// The pages of the mobile shell that work-habit statistics tell apart.
-enum class HabitPage { home, tasks, reports, more, attendance, profile, notifications };
+#include <QCoro/QCoroTask>
 
-/// The shell actions that work-habit statistics count.
-enum class HabitAction {
-    homeTab,
-    tasksTab,
-    reportsTab,
-    moreTab,
-    approvalsButton,
-    attendanceButton,
-    notificationsIcon,
-    searchIcon,
-    profileIcon,
-};
+#include <optional>
 
-/// The page's name as the route dispatcher records it ("attendance", "profile" …).
-[[nodiscard]] QString habitPageName(HabitPage page);
+class KNavigator;
 
-/// Marks user activity and records shell actions. Until statistics are kept it only holds
-/// what it was told, for whoever looks. UI thread.
-class KWorkHabitsCollector final {
+/// Follows one navigator's top page for work habits: the root navigator's (owned by the
+/// facade) and one per desktop tab (owned by the tab). A page counts as a catalogued page when
+/// it carries the "habitPage" property (a `HabitPage` value name). UI thread.
+class KHabitRouteObserver final : public QObject {
+    Q_OBJECT
 public:
-    void touch() { ++m_touches; }
-    void action(HabitAction action) { m_actions.append(action); }
-    [[nodiscard]] int touches() const { return m_touches; }
-    [[nodiscard]] const QList<HabitAction> &actions() const { return m_actions; }
-    void clear();
+    explicit KHabitRouteObserver(QObject *parent = nullptr);
+    /// Starts following `navigator` (null: none).
+    void observe(KNavigator *navigator);
+    [[nodiscard]] QWidget *topRoute() const;
+    [[nodiscard]] QWidget *firstRoute() const;
 
 private:
-    int m_touches = 0;
-    QList<HabitAction> m_actions;
+    QPointer<KNavigator> m_navigator;
+    QMetaObject::Connection m_connection;
 };
 
-/// The work-habits facade the root view and the shell talk to. It tracks only what it is told
-/// (started, in front, the mobile page shown); the statistics themselves come later.
-/// Process-wide (created on first use); UI thread.
-class BriselWorkHabits final {
+/// Work-habit statistics, bound to the signed-in account of the core workspace: the consent
+/// (`consent()`), the collector (`collector()`) and the one endpoint "/api/work_habits.php" on
+/// the core host. Nothing is recorded or sent unless the user is signed in to the core
+/// workspace, the server reports the consent on and allows collection, and the program is in
+/// the foreground; a QA screenshot run starts it disabled unless it is a work-habit QA run.
+///
+/// Owned by the composition root; UI thread; no operation blocks. The root view calls
+/// `start`/`stop` and hands it the root navigator (`observeRoot`), the window hooks
+/// `setForeground` and `finish`, the shells `selectMobile`/`selectDesktop`, and screens report
+/// `ready` once their content is shown.
+class BriselWorkHabits final : public QObject, public KSingleInstance<BriselWorkHabits> {
+    Q_OBJECT
 public:
-    [[nodiscard]] static BriselWorkHabits &instance();
+    BriselWorkHabits();
+    ~BriselWorkHabits() override;
 
-    /// With `enabled` off, does nothing.
+    /// With `enabled` off, nothing else ever happens until the next `start`.
     void start(bool enabled);
     void stop();
+    /// Ends the visible page and uploads what is queued; completes when the queue file and the
+    /// upload are settled, or after 2 s at most. Never throws.
+    QCoro::Task<void> finish();
     void setForeground(bool foreground);
+    /// Asks the consent to refresh when started, in front and bound to an account.
+    void refresh();
+    /// The mobile shell's selected bottom tab.
     void selectMobile(HabitPage page);
-    /// A screen's content is shown (its timing ends here). The latest 64 are kept, in order.
-    void ready(HabitPage page)
-    {
-        if (m_ready.size() >= 64)
-            m_ready.removeFirst();
-        m_ready.append(page);
-        ++m_readyCount;
-    }
+    /// The desktop shell's selected tab's observer (null when the desktop shell is gone).
+    void selectDesktop(KHabitRouteObserver *observer);
+    /// Works out the visible catalogued page again (the observers call it on every change).
+    void updateVisible();
+    /// The root navigator whose top page decides the visible page.
+    void observeRoot(KNavigator *navigator);
+    /// A screen's content is up (not while loading or failed): `context` is any widget of the
+    /// screen. Once per visit the collector records how long the page took to be ready.
+    void ready(const QWidget *context, HabitPage page);
+    /// `ready` for the page visible now, when it is `page`.
+    void ready(HabitPage page);
+    /// The pages reported ready, latest 64, in order; how many reports came in all; the last.
     [[nodiscard]] const QList<HabitPage> &readyPages() const { return m_ready; }
     [[nodiscard]] int readyCount() const { return m_readyCount; }
     [[nodiscard]] HabitPage lastReady() const
@@ -66,29 +81,44 @@ public:
         return m_ready.isEmpty() ? HabitPage::home : m_ready.last();
     }
 
-    [[nodiscard]] KWorkHabitsCollector &collector() { return m_collector; }
+    [[nodiscard]] WorkHabitsConsent &consent() { return *m_consent; }
+    [[nodiscard]] KWorkHabitsCollector &collector() { return *m_collector; }
     [[nodiscard]] bool started() const { return m_started; }
     [[nodiscard]] bool foreground() const { return m_foreground; }
-    [[nodiscard]] HabitPage mobilePage() const { return m_page; }
+    [[nodiscard]] HabitPage mobilePage() const { return m_mobilePage; }
+    [[nodiscard]] const std::optional<KHabitAccount> &account() const { return m_account; }
+
+    /// The signed-in account when the current workspace is the core one, else none.
+    [[nodiscard]] static std::optional<KHabitAccount> currentAccount();
+    /// The endpoint on `base`.
+    [[nodiscard]] static QString endpointOf(const QString &base);
+
+Q_SIGNALS:
+    /// The upload in flight ended.
+    void ingestEnded();
+    /// Neither an upload nor a file step is left.
+    void settled();
 
 private:
-    BriselWorkHabits() = default;
-    KWorkHabitsCollector m_collector;
+    [[nodiscard]] bool isCurrent() const;
+    void syncAccount();
+    void checkSettled();
+    QCoro::Task<kjson::Object> fetchStatus();
+    QCoro::Task<kjson::Object> sendChoice(WorkHabitsChoice choice);
+    QCoro::Task<kjson::Object> upload(kjson::Array events);
+
+    WorkHabitsConsent *m_consent = nullptr;
+    KWorkHabitsCollector *m_collector = nullptr;
+    KHabitRouteObserver *m_rootObserver = nullptr;
+    QPointer<KHabitRouteObserver> m_deskObserver;
+    HabitPage m_mobilePage = HabitPage::home;
+    std::optional<KHabitAccount> m_account;
+    bool m_ingestRunning = false;
+    quint64 m_ingestSerial = 0;
     bool m_started = false;
-    bool m_foreground = true;
-    HabitPage m_page = HabitPage::home;
+    bool m_foreground = false;
+    QList<QMetaObject::Connection> m_listeners;
     QList<HabitPage> m_ready;
     int m_readyCount = 0;
-};
-
-/// Shows the work-habit consent notice when it is due, else its child. No notice is ever due
-/// yet, so it always shows the child. Owns the child; UI thread.
-class WorkHabitsNotice final : public QWidget {
-    Q_OBJECT
-public:
-    WorkHabitsNotice(QString lang, QWidget *child, QWidget *parent = nullptr);
-    [[nodiscard]] QWidget *child() const { return m_child; }
-
-private:
-    QWidget *m_child;
+    void noteReady(HabitPage page);
 };

@@ -6,6 +6,7 @@
 #include "core/error_hook.h"
 #include "core/session.h"
 #include "core/workspace.h"
+#include "desktop/work_habits.h"
 #include "foundation/push.h"
 #include "kits/notify/push_texts.h"
 #include "kits/whats_new/strings.h"
@@ -64,6 +65,9 @@ KAccountPage::KAccountPage(QWidget *parent) : KScreen(parent)
     m_workspace->setObjectName(QStringLiteral("account_workspace"));
     layout->addWidget(m_workspace);
     showAccount();
+    if (BriselWorkHabits::hasInstance())
+        layout->addWidget(new WorkHabitsSettingsTile(&BriselWorkHabits::instance().consent(),
+                                                     KSession::instance().lang(), this));
 
     QLabel *textSize = kPlainLabel(S::t(QStringLiteral("ts_title")), this);
     textSize->setObjectName(QStringLiteral("account_text_size"));

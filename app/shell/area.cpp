@@ -1,5 +1,7 @@
 #include "shell/area.h"
 
+#include "core/session.h"
+#include "desktop/work_habits.h"
 #include "foundation/wiki.h"
 #include "kits/whats_new/controller.h"
 #include "kits/whats_new/history_screen.h"
@@ -41,6 +43,11 @@ void area::shell::registerArea(KAreaRegistry &registry)
     registry.addScreen("ProfileScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new KAccountPage;
     });
+    registry.addScreen("WorkHabitsSettingsPage",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new WorkHabitsSettingsPage(
+                               &BriselWorkHabits::instance().consent(), KSession::instance().lang());
+                       });
     registry.addScreen("VelmarWhatsNewScreen",
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new VelmarWhatsNewScreen(&VelmarWhatsNew::instance());

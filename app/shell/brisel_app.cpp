@@ -78,6 +78,7 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState s) {
         BriselWorkHabits::instance().setForeground(s == Qt::ApplicationActive);
     });
+    BriselWorkHabits::instance().observeRoot(m_navigator);
     BriselWorkHabits::instance().start(m_workHabitsQa || !qaShot);
     if (!qaShot)
         QTimer::singleShot(0, this, [] { KDesktopUpdater::start(); });
@@ -93,7 +94,8 @@ BriselApp::BriselApp(bool workHabitsQa, QWidget *parent)
 
 BriselApp::~BriselApp()
 {
-    BriselWorkHabits::instance().stop();
+    if (BriselWorkHabits::hasInstance())
+        BriselWorkHabits::instance().stop();
 }
 
 BriselApp::Home BriselApp::wantedHome() const

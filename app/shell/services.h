@@ -9,6 +9,7 @@
 
 class HidScanner;
 class KDoorbell;
+class BriselWorkHabits;
 class KAreaRegistry;
 class KApi;
 class KHttpTransport;
@@ -93,4 +94,5 @@ private:
     KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
     KSingleInstance<HidScanner>::Owner m_scanner;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
+    KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
 };

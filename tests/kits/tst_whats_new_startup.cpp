@@ -46,6 +46,10 @@ private Q_SLOTS:
         // The reception doorbell rings when the sample server starts; its card would cover the
         // shell and hold the notes back until someone closes it. Nobody is at the door here.
         sample.state()[QStringLiteral("doorbell.answered")] = true;
+        // The work-habit question would cover the shell the same way: this account has answered.
+        sample.state()[QStringLiteral("work_habits.") + QString::fromLatin1(kSampleDemoToken)] =
+            QVariantMap{{QStringLiteral("status"), QStringLiteral("later")},
+                        {QStringLiteral("ask"), false}};
         QTemporaryDir profile;
         for (int start = 0; start < 2; ++start) {
             std::unique_ptr<KServices> root = KServices::forTests(profile.path());

@@ -124,9 +124,9 @@ private Q_SLOTS:
         env.loadSession(QString());
         BriselApp *app = env.showApp();
         KWorkHabitsCollector &collector = BriselWorkHabits::instance().collector();
-        collector.clear();
+        const int before = collector.touches();
         QTest::mouseClick(app->homeWidget(), Qt::LeftButton);
-        QCOMPARE(collector.touches(), 1);
+        QCOMPARE(collector.touches(), before + 1);
     }
 
     // The profile page's sign-out: the server is told (its failure does not matter), the hub

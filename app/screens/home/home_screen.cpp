@@ -151,7 +151,7 @@ void HomeScreen::render()
         m_body->setCurrentWidget(pane);
         return;
     }
-    BriselWorkHabits::instance().ready(HabitPage::home);
+    BriselWorkHabits::instance().ready(this, HabitPage::home);
     const kjson::Object page = m_page.value_or(kjson::Object());
     int scrolled = 0;
     if (auto *scroll = qobject_cast<QScrollArea *>(m_content.data()))

@@ -596,7 +596,7 @@ void NotificationsScreen::render()
         m_body->setCurrentWidget(pane);
         return;
     }
-    BriselWorkHabits::instance().ready(HabitPage::notifications);
+    BriselWorkHabits::instance().ready(this, HabitPage::notifications);
     m_body->setCurrentWidget(m_scroll);
     renderHead();
     renderRows();
