@@ -19,6 +19,10 @@ QString habitPageName(HabitPage page)
         return QStringLiteral("profile");
     case HabitPage::notifications:
         return QStringLiteral("notifications");
+    case HabitPage::announcements:
+        return QStringLiteral("announcements");
+    case HabitPage::search:
+        return QStringLiteral("search");
     }
     return QStringLiteral("home");
 }

@@ -6,7 +6,17 @@
 #include <QWidget>
 
 /// The pages of the mobile shell that work-habit statistics tell apart.
-enum class HabitPage { home, tasks, reports, more, attendance, profile, notifications };
+enum class HabitPage {
+    home,
+    tasks,
+    reports,
+    more,
+    attendance,
+    profile,
+    notifications,
+    announcements,
+    search,
+};
 
 /// The shell actions that work-habit statistics count.
 enum class HabitAction {
@@ -19,6 +29,7 @@ enum class HabitAction {
     notificationsIcon,
     searchIcon,
     profileIcon,
+    globalSearch,
 };
 
 /// The page's name as the route dispatcher records it ("attendance", "profile" …).

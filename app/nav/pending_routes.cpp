@@ -330,7 +330,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addWebLink(pendingWebTarget);
     for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
                                           std::pair{"TaskDetailScreen", "taskDetail"},
-                                          std::pair{"SearchScreen", "search"},
                                           std::pair{"ReportComposeScreen", "reportForm"},
                                           std::pair{"ApprovalsScreen", "approvals"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));

@@ -15,6 +15,7 @@
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/requests/area.h"
+#include "screens/search/area.h"
 #include "screens/stock/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
@@ -39,6 +40,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     area::menus::registerArea(registry);
+    area::search::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }
