@@ -381,7 +381,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     line->setObjectName(QStringLiteral("dadi_area_card_line"));
     texts->addWidget(line);
     row->addWidget(column, 1);
-    row->addWidget(ewLabel(QStringLiteral("→"), accent, wide ? 22 : 18, 800, false));
+    row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
     EwBox::Style style;
     style.bottom = accent;
     style.bottomWidth = 4;

@@ -208,7 +208,7 @@ void EwNotices::show(int index)
     m_index = index;
     const kjson::Object &notice = m_notices[index];
     m_title->setText(dadiText(notice, "title"));
-    const QString body = dadiCollapse(dadiText(notice, "body"));
+    const QString body = dadiCollapse(dadiStripImageMarkers(dadiText(notice, "body")));
     m_text->setText(body);
     m_text->setVisible(!body.isEmpty());
     QStringList meta;
@@ -658,8 +658,8 @@ void EwArea::build()
 
 // ---- DadiHubScreen
 
-DadiHubScreen::DadiHubScreen(QWidget *parent)
-    : KScreen(parent), m_lang(KSession::instance().lang())
+DadiHubScreen::DadiHubScreen(QString initialArea, QWidget *parent)
+    : KScreen(parent), m_lang(KSession::instance().lang()), m_initialArea(std::move(initialArea))
 {
     setObjectName(QStringLiteral("DadiHubScreen"));
     setReloadFailure(KReloadFailure::Silent);
@@ -714,6 +714,13 @@ QCoro::Task<void> DadiHubScreen::load(KLoadTicket ticket)
         }
     }
     m_hub = std::move(page);
+    if (!m_initialArea.isEmpty() && !m_open) {
+        for (const kjson::Object &area : dadiList(*m_hub, "areas")) {
+            if (dadiText(area, "id") == m_initialArea)
+                m_open = area;
+        }
+    }
+    m_initialArea.clear();
     if (m_areaView) {
         m_areaView->setArea(*m_open);
         m_areaView->setAllAreas(dadiList(*m_hub, "areas"));

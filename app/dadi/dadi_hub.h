@@ -166,7 +166,8 @@ private:
 class DadiHubScreen final : public KScreen {
     Q_OBJECT
 public:
-    explicit DadiHubScreen(QWidget *parent = nullptr);
+    /// `initialArea`: the id of an area to open once the hub has loaded ("" for none).
+    explicit DadiHubScreen(QString initialArea = {}, QWidget *parent = nullptr);
     ~DadiHubScreen() override;
 
     [[nodiscard]] const std::optional<kjson::Object> &hub() const { return m_hub; }
@@ -194,6 +195,7 @@ private:
     std::optional<kjson::Object> m_open;
     DadiAreaCache m_cache;
     QString m_lang;
+    QString m_initialArea;
     KAppBar *m_bar = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
