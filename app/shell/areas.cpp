@@ -5,6 +5,7 @@
 #include "kits/tv_overlays/area.h"
 #include "nav/area.h"
 #include "nav/pending_routes.h"
+#include "screens/announcements/area.h"
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
 #include "screens/common/area.h"
@@ -41,6 +42,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::home::registerArea(registry);
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
+    area::announcements::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }
