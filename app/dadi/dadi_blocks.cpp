@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -24,22 +25,6 @@
 
 namespace {
 
-/// A plain-text label in one colour, pixel size and weight.
-QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight,
-                bool wrap = true)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 /// A rounded square filled with `fill`, holding `child` centred.
 class EwSquare final : public QWidget {
@@ -151,6 +136,13 @@ private:
 };
 
 } // namespace
+
+QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight, bool wrap)
+{
+    auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
+    label->setWordWrap(wrap);
+    return label;
+}
 
 // ---- EwBox
 
@@ -284,9 +276,7 @@ QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar
                       const QColor &ink, int pixelSize)
 {
     QLabel *chip = ewLabel(text, ink, pixelSize, 800, false);
-    QFont font = chip->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, pixelSize > 16 ? 0.5 : 0.2);
-    chip->setFont(font);
+    static_cast<KKitLabel *>(chip)->setLetterSpacing(pixelSize > 16 ? 0.5 : 0.2);
     chip->setStyleSheet(QStringLiteral("background:%1;border-left:4px solid %2;border-radius:6px;"
                                        "padding:5px 12px;")
                             .arg(fill.name(), bar.name()));
@@ -796,11 +786,9 @@ void EwHeroCard::setCompact(bool compact)
     const int side = compact ? 34 : 44;
     m_square->setFixedSize(side, side);
     m_icon->setIconSize(compact ? 14 : 18);
-    QFont font = m_label->font();
-    font.setPixelSize(compact ? 12 : 13);
-    m_label->setFont(font);
+    static_cast<KKitLabel *>(m_label)->setRole(compact ? 12 : 13, QFont::Bold);
     // Two lines are always reserved, so tiles of one row line up.
-    m_label->setFixedHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
+    m_label->setFixedHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
     setMinimumHeight(compact ? 92 : 112);
 }
 

@@ -21,6 +21,10 @@ class EwHeroCard;
 /// section, shelf, action item, personal tile), a "wide" flag and callbacks, and draw; only
 /// the home block (dadi_home_block.h) keeps state. Owned by their parents; UI thread.
 
+/// A plain-text label in one colour, pixel size and weight (word-wrapped when `wrap`).
+[[nodiscard]] QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight,
+                              bool wrap = true);
+
 /// The frame of every hub card: a rounded rectangle with fill, border, optional stripes along
 /// the bottom, top and left edges (the content inset so none covers it) and an optional soft
 /// shadow. With a tap action the whole card reacts to taps and keys.

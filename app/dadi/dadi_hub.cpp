@@ -27,21 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QLabel *hubLabel(const QString &text, const QColor &color, int pixelSize, int weight,
-                 bool wrap = true)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QScrollArea *hubScroll(QWidget *content)
 {
@@ -98,13 +83,13 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = hubLabel(kicker.toUpper(), QColor(0xFFC2410C), 12, 800);
+    QLabel *kick = ewLabel(kicker.toUpper(), QColor(0xFFC2410C), 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
-    QLabel *head = hubLabel(title, QColor(0xFF0F172A), 20, 800);
+    QLabel *head = ewLabel(title, QColor(0xFF0F172A), 20, 800);
     head->setObjectName(QStringLiteral("dadi_reading_title"));
     column->addWidget(head);
-    QLabel *text = hubLabel(dadiStripImageMarkers(body), QColor(0xFF334155), 15, 400);
+    QLabel *text = ewLabel(dadiStripImageMarkers(body), QColor(0xFF334155), 15, 400);
     text->setObjectName(QStringLiteral("dadi_reading_body"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(text);
@@ -148,10 +133,10 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(4);
-    m_title = hubLabel(QString(), QColor(0xFF0F172A), 16, 800);
+    m_title = ewLabel(QString(), QColor(0xFF0F172A), 16, 800);
     m_title->setObjectName(QStringLiteral("dadi_notice_title"));
     column->addWidget(m_title);
-    m_text = hubLabel(QString(), QColor(0xFF475569), 13, 400, false);
+    m_text = ewLabel(QString(), QColor(0xFF475569), 13, 400, false);
     m_text->setObjectName(QStringLiteral("dadi_notice_body"));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_text);
@@ -162,7 +147,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *avatarLayout = new QVBoxLayout(m_avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     metaRow->addWidget(m_avatar);
-    m_meta = hubLabel(QString(), QColor(0xFF64748B), 12, 600, false);
+    m_meta = ewLabel(QString(), QColor(0xFF64748B), 12, 600, false);
     m_meta->setObjectName(QStringLiteral("dadi_notice_meta"));
     metaRow->addWidget(m_meta, 1);
     column->addLayout(metaRow);
@@ -222,7 +207,7 @@ void EwNotices::show(int index)
     // The avatar: the author's photo over the meta line's first letter.
     for (QWidget *old : m_avatar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    auto *letter = hubLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
+    auto *letter = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
     letter->setAlignment(Qt::AlignCenter);
     letter->setStyleSheet(QStringLiteral("background:#EA580C;border-radius:11px;"));
     const QString photo = dadiText(notice, "author_photo");
@@ -235,7 +220,7 @@ void EwNotices::show(int index)
         options.height = 22;
         options.radius = 11;
         options.placeholder = letter;
-        options.fallback = hubLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
+        options.fallback = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
         static_cast<QLabel *>(options.fallback)->setAlignment(Qt::AlignCenter);
         options.fallback->setStyleSheet(QStringLiteral("background:#EA580C;border-radius:11px;"));
         auto *image = new KImage(std::move(options));
@@ -276,9 +261,9 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
                                    QColor(0xFF0F766E)));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(hubLabel(m_title.toUpper(), QColor(0xFF0F766E), 13, 800));
+    headTexts->addWidget(ewLabel(m_title.toUpper(), QColor(0xFF0F766E), 13, 800));
     if (!openText.isEmpty())
-        headTexts->addWidget(hubLabel(openText, QColor(0xFF64748B), 12, 500));
+        headTexts->addWidget(ewLabel(openText, QColor(0xFF64748B), 12, 500));
     head->addLayout(headTexts, 1);
     head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
                                    QColor(0xFF64748B)));
@@ -297,11 +282,11 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     entry->addWidget(m_iconHolder, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_entryTitle = hubLabel(QString(), QColor(0xFF0F172A), 14, 700, false);
+    m_entryTitle = ewLabel(QString(), QColor(0xFF0F172A), 14, 700, false);
     m_entryTitle->setObjectName(QStringLiteral("dadi_mural_title"));
     m_entryTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryTitle);
-    m_entryBody = hubLabel(QString(), QColor(0xFF64748B), 12, 400, false);
+    m_entryBody = ewLabel(QString(), QColor(0xFF64748B), 12, 400, false);
     m_entryBody->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryBody);
     entry->addLayout(texts, 1);
@@ -378,15 +363,15 @@ void EwHome::build()
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(m_wide ? 24 : 14, 18, m_wide ? 24 : 14, 0);
     inner->setSpacing(6);
-    QLabel *kicker = hubLabel(QStringLiteral("DADI · APPS"), QColor(0xFF2563EB), 12, 800);
+    QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), QColor(0xFF2563EB), 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = hubLabel(dadiText(m_hub, "areas_title"), QColor(0xFF0F172A),
+    QLabel *title = ewLabel(dadiText(m_hub, "areas_title"), QColor(0xFF0F172A),
                              m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
     const QString intro = dadiText(m_hub, "areas_intro");
     if (!intro.isEmpty())
-        inner->addWidget(hubLabel(intro, QColor(0xFF475569), 14, 400));
+        inner->addWidget(ewLabel(intro, QColor(0xFF475569), 14, 400));
     inner->addSpacing(12);
     QList<QWidget *> cards;
     QPointer<EwHome> self(this);

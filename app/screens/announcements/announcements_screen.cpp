@@ -9,6 +9,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/image/image.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -43,16 +44,8 @@ namespace {
 QLabel *annLabel(const QString &text, const QColor &color, double pixelSize, int weight,
                  bool wrap = true)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
     label->setWordWrap(wrap);
-    QFont font = label->font();
-    font.setPixelSize(int(pixelSize + 0.5));
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 

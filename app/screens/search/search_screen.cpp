@@ -10,6 +10,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/error_pane.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -62,16 +63,8 @@ QIcon searchGroupIcon(const kjson::Object &group, const QColor &color)
 
 QLabel *searchLabel(const QString &text, const QColor &color, int pixelSize, int weight)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
