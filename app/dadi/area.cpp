@@ -1,6 +1,9 @@
 #include "dadi/area.h"
 
+#include "dadi/dadi_home_block.h"
+#include "dadi/dadi_hub.h"
 #include "nav/area_registry.h"
+#include "nav/screen_registry.h"
 
 namespace {
 
@@ -51,6 +54,19 @@ kjson::Value floorNumberOrNull(qint64 n)
 
 void area::dadi::registerArea(KAreaRegistry &registry)
 {
+    registry.addScreen("DadiHubScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiHubScreen(kjson::str(values, "area"));
+                       });
+    registry.addScreen("DadiHomeBlock", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        return new DadiHomeBlock;
+    });
+    // "dadi:<area id>" opens the hub on that area.
+    registry.addScreenRoute("dadi", [](const KRouteRequest &request) {
+        kjson::Object values;
+        values["area"] = kjson::jstr(request.routeArg);
+        return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
+    });
     for (const char *key : {"dadi_ticket", "dadi_factory", "dadi_stock_qr", "dadi_purchase"})
         registry.addRoute(QString::fromLatin1(key), openFloorPage);
     registry.addRoute("dadi_station", openFloorStation);

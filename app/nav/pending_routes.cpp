@@ -257,14 +257,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
     const auto screen = [](const char *className, kjson::Object values = {}) {
         return std::optional(KWebTarget{QString::fromLatin1(className), std::move(values), {}});
     };
-    if (web.link.contains(u"/modules/announcements/")) {
-        static const QRegularExpression idPattern(
-            QStringLiteral("(?:announcement_id|[?&]id)=(\\d+)"));
-        const QRegularExpressionMatch m = idPattern.match(web.link);
-        kjson::Object values;
-        values["id"] = m.hasMatch() ? kDecimal(m.captured(1)) : 0;
-        return screen("AnnouncementsScreen", values);
-    }
     const QString &path = web.path;
     static const QRegularExpression dx(
         QStringLiteral("^/modules/(developer/dx_operations|dx_v2(/index)?)$"));
@@ -330,7 +322,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
     registry.addWebLink(pendingWebTarget);
     for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
                                           std::pair{"TaskDetailScreen", "taskDetail"},
-                                          std::pair{"SearchScreen", "search"},
                                           std::pair{"ReportComposeScreen", "reportForm"},
                                           std::pair{"ApprovalsScreen", "approvals"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));

@@ -5,6 +5,7 @@
 #include "kits/tv_overlays/area.h"
 #include "nav/area.h"
 #include "nav/pending_routes.h"
+#include "screens/announcements/area.h"
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
 #include "screens/common/area.h"
@@ -15,6 +16,7 @@
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/requests/area.h"
+#include "screens/search/area.h"
 #include "screens/stock/area.h"
 #include "screens/work_orders/area.h"
 #include "shell/area.h"
@@ -39,6 +41,8 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     area::menus::registerArea(registry);
+    area::search::registerArea(registry);
+    area::announcements::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }

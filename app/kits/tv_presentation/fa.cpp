@@ -15,11 +15,6 @@ constexpr Fa::Row kFaRows[] = {
 #include "kits/tv_presentation/fa_names.inc"
 };
 
-const QRawFont &faSolidFont()
-{
-    return KFontAsset::raw(QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"));
-}
-
 /// Compares a table name with a Latin-1 search text without allocating.
 int compareName(const char *name, QLatin1StringView wanted)
 {
@@ -87,30 +82,6 @@ std::optional<VaduIcon> Fa::byName(QStringView classes)
 
 void VaduIcon::paint(QPainter &painter, const QRectF &box, qreal side, const QColor &color) const
 {
-    const QRawFont &font = faSolidFont();
-    if (!font.isValid() || side <= 0)
-        return;
-    const char32_t text[] = {codepoint};
-    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(text, 1));
-    if (glyphs.isEmpty() || glyphs.first() == 0)
-        return;
-    const quint32 glyph = glyphs.first();
-    QPointF advance;
-    int count = 1;
-    font.advancesForGlyphIndexes(&glyph, &advance, count);
-    // The glyph's design box (its advance wide, ascent to descent high) fitted into the square,
-    // as a font icon of that size draws.
-    const QRectF design(0, -font.ascent(), std::max(advance.x(), 1.0),
-                        font.ascent() + font.descent());
-    const qreal scale = side / std::max(design.width(), design.height());
-    QTransform t;
-    t.translate(box.center().x(), box.center().y());
-    t.scale(scale, scale);
-    t.translate(-design.center().x(), -design.center().y());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPath(t.map(font.pathForGlyph(glyph)));
-    painter.restore();
+    KFontAsset::paintGlyph(painter, QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"), codepoint, box,
+                           side, color);
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -41,4 +43,35 @@ QString KFontAsset::family(const QString &resource)
         name = QFontDatabase::applicationFontFamilies(id).value(0);
     families.insert(resource, name);
     return name;
+}
+
+bool KFontAsset::paintGlyph(QPainter &painter, const QString &resource, char32_t codepoint,
+                            const QRectF &box, qreal side, const QColor &color)
+{
+    const QRawFont &font = raw(resource);
+    if (!font.isValid() || side <= 0)
+        return false;
+    const char32_t text[] = {codepoint};
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(text, 1));
+    if (glyphs.isEmpty() || glyphs.first() == 0)
+        return false;
+    const quint32 glyph = glyphs.first();
+    QPointF advance;
+    int count = 1;
+    font.advancesForGlyphIndexes(&glyph, &advance, count);
+    // The glyph's design box fitted into the square, as a font icon of that size draws.
+    const QRectF design(0, -font.ascent(), std::max(advance.x(), 1.0),
+                        font.ascent() + font.descent());
+    const qreal scale = side / std::max(design.width(), design.height());
+    QTransform t;
+    t.translate(box.center().x(), box.center().y());
+    t.scale(scale, scale);
+    t.translate(-design.center().x(), -design.center().y());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(t.map(font.pathForGlyph(glyph)));
+    painter.restore();
+    return true;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QRawFont>
+#include <QRectF>
 #include <QString>
+
+class QPainter;
 
 /// Fonts shipped as resources (icon fonts and the like), loaded once per run by resource path.
 /// `raw` serves painting glyph outlines straight from that file, so two fonts that share a family
@@ -22,4 +26,9 @@ public:
     /// The family name under which the file is registered with the font database (registered
     /// at the first call), or an empty text when it cannot be loaded.
     [[nodiscard]] static QString family(const QString &resource);
+    /// Paints the glyph of `codepoint` from the font of that resource, its design box (advance
+    /// wide, ascent to descent high) fitted into the square of `side` logical pixels centred in
+    /// `box`, filled in `color`. False, painting nothing, when the font lacks the code point.
+    static bool paintGlyph(QPainter &painter, const QString &resource, char32_t codepoint,
+                           const QRectF &box, qreal side, const QColor &color);
 };

@@ -1,0 +1,916 @@
+#include "dadi/dadi_blocks.h"
+
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "ui/image/image.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+
+/// A rounded square filled with `fill`, holding `child` centred.
+class EwSquare final : public QWidget {
+public:
+    EwSquare(int side, QColor fill, qreal radius, QColor ring = QColor(), QWidget *child = nullptr)
+        : m_fill(std::move(fill)), m_ring(std::move(ring)), m_radius(radius)
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (child) {
+            auto *layout = new QVBoxLayout(this);
+            const int ringWidth = m_ring.isValid() ? 2 : 0;
+            layout->setContentsMargins(ringWidth, ringWidth, ringWidth, ringWidth);
+            layout->addWidget(child, 0, Qt::AlignCenter);
+        }
+    }
+    void setFill(const QColor &fill)
+    {
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(m_ring.isValid() ? QPen(m_ring, 2) : Qt::NoPen);
+        p.setBrush(m_fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_ring;
+    qreal m_radius;
+};
+
+/// The count badge, pill or box: `text` in `ink` on a rounded `fill`.
+QLabel *ewPill(const QString &text, const QColor &fill, const QColor &ink, int pixelSize,
+               int radius)
+{
+    QLabel *pill = ewLabel(text, ink, pixelSize, 800, false);
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:1px 7px;")
+                            .arg(fill.name())
+                            .arg(radius));
+    return pill;
+}
+
+QWidget *transparentColumn(QVBoxLayout *&layout, int spacing)
+{
+    auto *column = new QWidget;
+    layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return column;
+}
+
+/// One square dock button: a gradient (or plain) fill, an icon and an optional caption.
+class EwDockButton final : public KTappable {
+public:
+    EwDockButton(QColor from, QColor to, QString icon, QString caption, QString tip)
+        : m_from(std::move(from)), m_to(std::move(to)), m_icon(std::move(icon)),
+          m_caption(std::move(caption))
+    {
+        setFixedSize(52, 52);
+        setToolTip(tip.toHtmlEscaped());
+        setAccessibleName(tip);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, m_from);
+        gradient.setColorAt(1, m_to);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        if (m_caption.isEmpty()) {
+            dadiPaintFa(p, m_icon, QRectF(rect()), 20, Qt::white);
+        } else {
+            dadiPaintFa(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
+            QFont font = p.font();
+            font.setPixelSize(10);
+            font.setWeight(QFont::ExtraBold);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(0, 32, width(), 14), Qt::AlignCenter, m_caption);
+        }
+        paintFeedback(p);
+    }
+    QPainterPath tapShape() const override
+    {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 14, 14);
+        return path;
+    }
+
+private:
+    QColor m_from;
+    QColor m_to;
+    QString m_icon;
+    QString m_caption;
+};
+
+} // namespace
+
+QLabel *ewLabel(const QString &text, const QColor &color, int pixelSize, int weight, bool wrap)
+{
+    auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+// ---- EwBox
+
+EwBox::EwBox(QWidget *content, Style style, std::function<void()> tap, QMargins inner,
+             QWidget *parent)
+    : KTappable(parent), m_style(std::move(style)), m_content(content)
+{
+    setTappable(bool(tap));
+    if (tap) {
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [tap = std::move(tap)] { tap(); });
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *layout = new QVBoxLayout(this);
+    const int shadow = m_style.shadow ? 3 : 0;
+    layout->setContentsMargins(inner.left() + m_style.leftWidth, inner.top() + m_style.topWidth,
+                               inner.right(), inner.bottom() + m_style.bottomWidth + shadow);
+    layout->addWidget(content);
+}
+
+QRectF EwBox::frameRect() const
+{
+    const qreal half = m_style.borderWidth / 2;
+    return QRectF(rect()).adjusted(half, half, -half, -half - (m_style.shadow ? 3 : 0));
+}
+
+QPainterPath EwBox::tapShape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(frameRect(), m_style.radius, m_style.radius);
+    return path;
+}
+
+void EwBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = frameRect();
+    const qreal r = m_style.radius;
+    if (m_style.shadow) {
+        p.setPen(Qt::NoPen);
+        for (int i = 3; i >= 1; --i) {
+            p.setBrush(QColor(15, 23, 42, 10));
+            p.drawRoundedRect(frame.translated(0, i), r, r);
+        }
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(frame, r, r);
+    p.fillPath(shape, m_style.fill);
+    p.save();
+    p.setClipPath(shape);
+    if (m_style.bottomWidth > 0)
+        p.fillRect(QRectF(frame.left(), frame.bottom() - m_style.bottomWidth, frame.width(),
+                          m_style.bottomWidth),
+                   m_style.bottom);
+    if (m_style.topWidth > 0)
+        p.fillRect(QRectF(frame.left(), frame.top(), frame.width(), m_style.topWidth),
+                   m_style.top);
+    if (m_style.leftWidth > 0)
+        p.fillRect(QRectF(frame.left(), frame.top(), m_style.leftWidth, frame.height()),
+                   m_style.left);
+    p.restore();
+    if (m_style.borderWidth > 0) {
+        p.setPen(QPen(m_style.border, m_style.borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, r, r);
+    }
+    paintFeedback(p);
+}
+
+// ---- EwGrid
+
+EwGrid::EwGrid(QList<QWidget *> cells, int spacing, Columns columns, QWidget *parent)
+    : QWidget(parent), m_cells(std::move(cells)), m_columnsFor(std::move(columns)),
+      m_grid(new QGridLayout(this))
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(spacing);
+    for (QWidget *cell : m_cells) {
+        cell->setParent(this);
+        QSizePolicy policy = cell->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        cell->setSizePolicy(policy);
+    }
+    relayout();
+}
+
+void EwGrid::relayout()
+{
+    const int n = std::max(1, m_columnsFor ? m_columnsFor(this) : 1);
+    if (n == m_columns)
+        return;
+    m_columns = n;
+    while (QLayoutItem *item = m_grid->takeAt(0)) {
+        if (!item->widget())
+            delete item;
+        else
+            delete item; // the widget stays a child of the grid
+    }
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (qsizetype i = 0; i < m_cells.size(); ++i)
+        m_grid->addWidget(m_cells[i], int(i / n), int(i % n));
+    // The last row is filled up with empty cells, so its cards keep the width of the others.
+    const qsizetype rows = (m_cells.size() + n - 1) / n;
+    for (qsizetype i = m_cells.size(); i < rows * n; ++i)
+        m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Ignored, QSizePolicy::Minimum),
+                        int(i / n), int(i % n));
+    for (int c = 0; c < n; ++c)
+        m_grid->setColumnStretch(c, 1);
+    if (m_relaid)
+        m_relaid(n);
+}
+
+void EwGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void EwGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout();
+}
+
+// ---- EwToolbar
+
+QLabel *ewToolbarChip(const QString &text, const QColor &fill, const QColor &bar,
+                      const QColor &ink, int pixelSize)
+{
+    QLabel *chip = ewLabel(text, ink, pixelSize, 800, false);
+    static_cast<KKitLabel *>(chip)->setLetterSpacing(pixelSize > 16 ? 0.5 : 0.2);
+    chip->setStyleSheet(QStringLiteral("background:%1;border-left:4px solid %2;border-radius:6px;"
+                                       "padding:5px 12px;")
+                            .arg(fill.name(), bar.name()));
+    return chip;
+}
+
+EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &backLabel,
+                     std::function<void()> back, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi_toolbar"));
+    auto *flow = new KFlowLayout(this, 8, 8);
+    flow->setContentsMargins(14, 10, 14, 10);
+    QLabel *dadi = ewToolbarChip(QStringLiteral("DADI"), QColor(0xFFDBEAFE), QColor(0xFF2563EB),
+                                 QColor(0xFF172554), 18);
+    dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
+    flow->addWidget(dadi);
+    if (!title.isEmpty()) {
+        QLabel *crumbs = ewToolbarChip(title, ewMix(color, 0.16), color,
+                                       QColor::fromRgbF(color.redF() * 0.7, color.greenF() * 0.7,
+                                                        color.blueF() * 0.7),
+                                       14);
+        crumbs->setObjectName(QStringLiteral("dadi_toolbar_title"));
+        flow->addWidget(crumbs);
+    }
+    if (back) {
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-left"), 13, QColor(0xFF334155)));
+        row->addWidget(ewLabel(backLabel, QColor(0xFF334155), 13, 700, false));
+        EwBox::Style style;
+        style.radius = 8;
+        style.border = QColor(0xFFCBD5E1);
+        auto *button = new EwBox(content, style, std::move(back), QMargins(10, 5, 12, 5));
+        button->setObjectName(QStringLiteral("dadi_toolbar_back"));
+        button->setAccessibleName(backLabel);
+        flow->addWidget(button);
+    }
+}
+
+void EwToolbar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFE2E8F0));
+}
+
+// ---- EwAreaCard
+
+QString EwAreaCard::secondLine(const kjson::Object &area)
+{
+    if (kjson::isTrue(kjson::at(area, "mode")))
+        return dadiText(area, "description");
+    return S::f(QStringLiteral("dadi_shortcuts_n"), {{QStringLiteral("n"), dadiInt(area, "count")}});
+}
+
+QColor EwAreaCard::tintOf(const QString &id)
+{
+    if (id == u"tv" || id == u"stock")
+        return QColor(0xFFF0FDFA);
+    if (id == u"office")
+        return QColor(0xFFFFF7ED);
+    if (id == u"marketing")
+        return QColor(0xFFF5F3FF);
+    if (id == u"admin")
+        return QColor(0xFFF1F5F9);
+    return QColor(0xFFEFF6FF);
+}
+
+EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
+                       QWidget *parent)
+    : QWidget(parent)
+{
+    const QString id = dadiText(area, "id");
+    setObjectName(QStringLiteral("dadi_area_card_") + id);
+    const QColor accent = dadiHex(area, "accent");
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(wide ? 14 : 12);
+    const int box = wide ? 56 : 46;
+    row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
+                                new DadiFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
+    QVBoxLayout *texts = nullptr;
+    QWidget *column = transparentColumn(texts, 2);
+    QLabel *label = ewLabel(dadiText(area, "label"), QColor(0xFF0F172A), wide ? 18 : 16, 800);
+    label->setObjectName(QStringLiteral("dadi_area_card_label"));
+    texts->addWidget(label);
+    QLabel *line = ewLabel(secondLine(area), QColor(0xFF64748B), wide ? 14 : 13, 500);
+    line->setObjectName(QStringLiteral("dadi_area_card_line"));
+    texts->addWidget(line);
+    row->addWidget(column, 1);
+    row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
+    EwBox::Style style;
+    style.bottom = accent;
+    style.bottomWidth = 4;
+    style.shadow = true;
+    style.radius = 16;
+    auto *frame = new EwBox(content, style, std::move(tap),
+                            wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
+    frame->setAccessibleName(dadiText(area, "label"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+}
+
+// ---- EwPanel
+
+QWidget *ewPanel(const QColor &stripe, QWidget *content)
+{
+    EwBox::Style style;
+    style.fill = QColor(0xFFF6F9FE);
+    style.top = stripe;
+    style.topWidth = 4;
+    style.radius = 16;
+    auto *panel = new EwBox(content, style, {}, QMargins(12, 14, 12, 14));
+    panel->setObjectName(QStringLiteral("dadi_panel"));
+    return panel;
+}
+
+// ---- EwSubTabs
+
+int EwSubTabs::itemCount(const kjson::Object &shelf)
+{
+    return int(dadiList(shelf, "items").size());
+}
+
+namespace {
+
+/// One shelf tab; the selected one has a blue fill, a 2-pixel border and a pointer under it.
+class EwShelfTab final : public KTappable {
+public:
+    EwShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(dadiText(shelf, "label"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 12, 8, 14);
+        column->setSpacing(6);
+        column->addWidget(new EwSquare(30, QColor(0xFFDBEAFE), 8, QColor(),
+                                       new DadiFaIcon(dadiText(shelf, "icon"), 14,
+                                                      QColor(0xFF1D4ED8))),
+                          0, Qt::AlignHCenter);
+        QLabel *label = ewLabel(dadiText(shelf, "label"), QColor(0xFF0F172A), 13, 700);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(label);
+        m_badge = ewPill(QString::number(EwSubTabs::itemCount(shelf)), QColor(0xFF2563EB),
+                         Qt::white, 11, 8);
+        m_badge->setObjectName(QStringLiteral("dadi_shelf_badge"));
+        m_badge->setParent(this);
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    [[nodiscard]] bool selected() const { return m_selected; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_badge->adjustSize();
+        m_badge->move(width() - m_badge->width() - 4, 4);
+        m_badge->raise();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -7);
+        QPainterPath shape;
+        shape.addRoundedRect(frame, 12, 12);
+        p.fillPath(shape, m_selected ? QColor(0xFFEFF6FF) : QColor(Qt::white));
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(QRectF(frame.left(), frame.bottom() - 3, frame.width(), 3), QColor(0xFF2563EB));
+        p.restore();
+        p.setPen(m_selected ? QPen(QColor(0xFF2563EB), 2) : QPen(QColor(0xFFCBD5E1), 1));
+        p.drawRoundedRect(frame, 12, 12);
+        if (m_selected) {
+            const qreal mid = width() / 2.0;
+            QPainterPath pointer;
+            pointer.moveTo(mid - 6, frame.bottom());
+            pointer.lineTo(mid + 6, frame.bottom());
+            pointer.lineTo(mid, frame.bottom() + 6);
+            pointer.closeSubpath();
+            p.fillPath(pointer, QColor(0xFF2563EB));
+        }
+        paintFeedback(p);
+    }
+
+private:
+    bool m_selected;
+    QLabel *m_badge;
+};
+
+} // namespace
+
+EwSubTabs::EwSubTabs(const QList<kjson::Object> &shelves, int selected, bool wide,
+                     std::function<void(int)> select, QWidget *parent)
+    : QWidget(parent), m_flow(new QWidget), m_wide(wide)
+{
+    setObjectName(QStringLiteral("dadi_shelf_tabs"));
+    auto *flow = new KFlowLayout(m_flow, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (qsizetype i = 0; i < shelves.size(); ++i) {
+        auto *tab = new EwShelfTab(shelves[i], i == selected);
+        tab->setObjectName(QStringLiteral("dadi_shelf_tab_%1").arg(i));
+        connect(tab, &QAbstractButton::clicked, tab, [select, i] { select(int(i)); });
+        flow->addWidget(tab);
+        m_tabs.append(tab);
+    }
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(m_flow, 100);
+    row->addStretch(1);
+}
+
+void EwSubTabs::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int high = m_wide ? 160 : 144;
+    const int tab = std::clamp((width() - 8) / 2, 112, high);
+    for (QWidget *t : m_tabs)
+        t->setFixedWidth(tab);
+    const int all = int(m_tabs.size()) * (tab + 8) - 8;
+    m_flow->setMaximumWidth(std::max(tab, all));
+}
+
+// ---- EwAdminSections
+
+QString EwAdminSections::unitText()
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    return S::t(QStringLiteral("dadi_shortcuts_n"))
+        .remove(QStringLiteral("{n}"))
+        .remove(digits)
+        .trimmed();
+}
+
+EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide,
+                                 std::function<void(int)> jump, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi_section_jumps"));
+    const QString unit = unitText();
+    QList<QWidget *> cards;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const kjson::Object &section = sections[i];
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        row->addWidget(new EwSquare(36, QColor(0xFFF1F5F9), 10, QColor(),
+                                    new DadiFaIcon(dadiText(section, "icon"), 16,
+                                                   QColor(0xFF334155))));
+        QVBoxLayout *texts = nullptr;
+        QWidget *column = transparentColumn(texts, 2);
+        texts->addWidget(ewLabel(dadiText(section, "label"), QColor(0xFF0F172A), 14, 800));
+        QLabel *count = ewLabel(QString::number(dadiInt(section, "count")) + QLatin1Char(' ') + unit,
+                                QColor(0xFF64748B), 12, 600);
+        count->setObjectName(QStringLiteral("dadi_section_jump_count"));
+        texts->addWidget(count);
+        row->addWidget(column, 1);
+        if (wide)
+            row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
+                                          QColor(0xFF64748B)));
+        EwBox::Style style;
+        style.top = QColor(0xFF1E293B);
+        style.topWidth = 3;
+        style.shadow = true;
+        auto *card = new EwBox(content, style, [jump, i] { jump(int(i)); },
+                               QMargins(12, 12, 12, 12));
+        card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
+        card->setAccessibleName(dadiText(section, "label"));
+        cards.append(card);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new EwGrid(cards, 10, [wide](const EwGrid *) { return wide ? 3 : 2; }));
+}
+
+// ---- EwAdminSection
+
+QWidget *ewAdminSection(const kjson::Object &section, bool wide)
+{
+    const qint64 tone = dadiInt(section, "tone");
+    const QColor c = dadiToneColor(tone);
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = transparentColumn(layout, 12);
+    body->setObjectName(QStringLiteral("dadi_section"));
+
+    auto *band = new QWidget;
+    band->setObjectName(QStringLiteral("dadi_section_band"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("#dadi_section_band{background:%1;border-left:4px solid %2;"
+                                       "border-radius:8px;}")
+                            .arg(ewMix(c, 0.11).name(), c.name()));
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(14, 10, 10, 10);
+    bandRow->addWidget(ewLabel(dadiText(section, "label").toUpper(), c, 14, 800), 1);
+    bandRow->addWidget(ewPill(QString::number(dadiInt(section, "count")), c, Qt::white, 13, 8));
+    layout->addWidget(band);
+
+    for (const kjson::Object &shelf : dadiList(section, "shelves")) {
+        auto *labelRow = new QWidget;
+        auto *row = new QHBoxLayout(labelRow);
+        row->setContentsMargins(0, 4, 0, 0);
+        row->setSpacing(8);
+        auto *dash = new QWidget;
+        dash->setFixedSize(16, 3);
+        dash->setAttribute(Qt::WA_StyledBackground);
+        dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
+        row->addWidget(dash, 0, Qt::AlignVCenter);
+        row->addWidget(ewLabel(dadiText(shelf, "label").toUpper(), c, 12, 800, false));
+        QLabel *pill = ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
+        pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
+        row->addWidget(pill);
+        row->addStretch(1);
+        layout->addWidget(labelRow);
+        layout->addWidget(ewActionGrid(dadiList(shelf, "items"), tone, wide));
+    }
+    return body;
+}
+
+// ---- EwActionGrid
+
+QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
+{
+    if (items.isEmpty()) {
+        auto *empty = new KEmpty(S::t(QStringLiteral("dadi_empty")),
+                                 KIcons::of(QStringLiteral("fas fa-inbox"), KTheme::kIconMuted));
+        empty->setObjectName(QStringLiteral("dadi_empty"));
+        return empty;
+    }
+    QList<QWidget *> cards;
+    for (const kjson::Object &item : items)
+        cards.append(new EwActionCard(item, tone, wide));
+    auto *grid = new EwGrid(cards, wide ? 12 : 8, [wide](const EwGrid *g) {
+        return dadiDesktop(g) ? 4 : wide ? 2 : 1;
+    });
+    grid->setObjectName(QStringLiteral("dadi_action_grid"));
+    return grid;
+}
+
+// ---- EwActionCard
+
+bool EwActionCard::isHot(const kjson::Object &item)
+{
+    if (dadiText(item, "kind") != u"station")
+        return false;
+    bool ok = false;
+    const qint64 n = dadiText(item, "metric").trimmed().toLongLong(&ok);
+    return ok && n > 0;
+}
+
+QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
+{
+    const int side = wide ? 48 : 42;
+    const QString name = dadiText(item, "icon");
+    const QString photo = dadiText(item, "photo");
+    QWidget *box = nullptr;
+    if (!photo.isEmpty()) {
+        KImage::Options options;
+        options.url = photo;
+        options.width = side - 4;
+        options.height = side - 4;
+        options.radius = 10;
+        options.headers = dadiAuthFor(photo);
+        options.direct = true;
+        options.background = QColor(0xFFF1F5F9);
+        options.fallback = new DadiFaIcon(name, side / 2, m_role.icon);
+        auto *image = new KImage(std::move(options));
+        image->setObjectName(QStringLiteral("dadi_action_photo"));
+        box = new EwSquare(side, Qt::white, 12, Qt::white, image);
+    } else {
+        box = new EwSquare(side, m_role.iconBox, 12, QColor(),
+                           new DadiFaIcon(name, wide ? 20 : 18, m_role.icon));
+    }
+    if (m_role.badgeIcon.isEmpty())
+        return box;
+    // The role badge sits on the box's lower right corner.
+    auto *holder = new QWidget;
+    holder->setFixedSize(side + 6, side + 6);
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setParent(holder);
+    box->move(0, 0);
+    auto *badge = new EwSquare(20, Qt::white, 10, m_role.badge,
+                               new DadiFaIcon(m_role.badgeIcon, 9, m_role.badge));
+    badge->setObjectName(QStringLiteral("dadi_action_badge"));
+    badge->setParent(holder);
+    badge->move(side - 14, side - 14);
+    return holder;
+}
+
+EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
+    : QWidget(parent), m_role(EwRole::of(dadiText(item, "role"), tone)), m_hot(isHot(item))
+{
+    setObjectName(QStringLiteral("dadi_action_card"));
+    const QString metric = dadiText(item, "metric");
+    const bool station = dadiText(item, "kind") == u"station";
+    const QString image = dadiText(item, "image");
+
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(wide ? 12 : 10);
+    if (!image.isEmpty()) {
+        const int side = wide ? 64 : 52;
+        KImage::Options options;
+        options.url = image;
+        options.width = side;
+        options.height = side;
+        options.fit = KImage::Fit::Contain;
+        options.radius = 10;
+        options.background = QColor(0xFFF1F5F9);
+        options.fallback = new DadiFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
+        auto *picture = new KImage(std::move(options));
+        picture->setObjectName(QStringLiteral("dadi_action_image"));
+        row->addWidget(new EwSquare(side + 4, Qt::white, 12, QColor(0xFFE2E8F0), picture));
+    } else {
+        row->addWidget(icon(item, wide));
+    }
+    QVBoxLayout *texts = nullptr;
+    QWidget *column = transparentColumn(texts, 3);
+    QLabel *label = ewLabel(dadiText(item, "label"), QColor(0xFF0F172A), wide ? 15 : 14, 800);
+    label->setObjectName(QStringLiteral("dadi_action_label"));
+    texts->addWidget(label);
+    const QString desc = dadiText(item, "desc");
+    if (!desc.isEmpty())
+        texts->addWidget(ewLabel(desc, QColor(0xFF64748B), wide ? 13 : 12, 500));
+    const QString metricLabel = dadiText(item, "metric_label");
+    if (!metric.isEmpty() && !metricLabel.isEmpty()) {
+        QLabel *third = ewLabel(metricLabel, QColor(0xFF475569), 11, 700, false);
+        third->setObjectName(QStringLiteral("dadi_action_metric_label"));
+        texts->addWidget(third);
+    }
+    texts->addStretch(1);
+    row->addWidget(column, 1);
+    if (!metric.isEmpty()) {
+        const QColor fill = m_hot ? QColor(0xFFFFEDD5) : ewMix(m_role.accent, 0.12);
+        const QColor ink = m_hot ? QColor(0xFFC2410C) : m_role.accent;
+        QLabel *box = ewPill(metric, fill, ink, station ? 15 : 18, 10);
+        box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
+        box->setObjectName(QStringLiteral("dadi_action_metric"));
+        box->setProperty("fill", fill);
+        box->setProperty("ink", ink);
+        row->addWidget(box, 0, Qt::AlignVCenter);
+    } else {
+        const QColor grey(0xFF94A3B8);
+        const QColor arrow = QColor::fromRgbF(m_role.accent.redF() * 0.58 + grey.redF() * 0.42,
+                                              m_role.accent.greenF() * 0.58 + grey.greenF() * 0.42,
+                                              m_role.accent.blueF() * 0.58 + grey.blueF() * 0.42);
+        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), 12, arrow), 0,
+                       Qt::AlignVCenter);
+    }
+
+    EwBox::Style style;
+    style.fill = m_role.fill;
+    style.border = m_role.border;
+    style.left = m_role.accent;
+    style.leftWidth = m_role.stripe;
+    m_box = new EwBox(content, style, [item] { openDadiItemDetached(item); },
+                      wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
+    m_box->setAccessibleName(dadiText(item, "label"));
+    m_box->setMinimumHeight(!wide ? 74 : image.isEmpty() ? 98 : 118);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_box);
+}
+
+// ---- EwHeroCard
+
+EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi_me_tile"));
+    const QColor accent = dadiHex(tile, "accent");
+    QVBoxLayout *column = nullptr;
+    QWidget *content = transparentColumn(column, 8);
+    m_icon = new DadiFaIcon(dadiText(tile, "icon"), 18, Qt::white);
+    m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
+    column->addWidget(m_square, 0, Qt::AlignHCenter);
+    m_label = ewLabel(dadiText(tile, "label"), QColor(0xFF0F172A), 13, 700);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(m_label);
+    EwBox::Style style;
+    style.fill = ewMix(accent, 0.07);
+    style.border = ewMix(accent, 0.28);
+    style.bottom = accent;
+    style.bottomWidth = 5;
+    auto *box = new EwBox(content, style, [tile] { openDadiItemDetached(tile); },
+                          QMargins(8, 12, 8, 10));
+    box->setAccessibleName(dadiText(tile, "label"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box);
+    m_compact = !compact;
+    setCompact(compact);
+}
+
+void EwHeroCard::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    const int side = compact ? 34 : 44;
+    m_square->setFixedSize(side, side);
+    m_icon->setIconSize(compact ? 14 : 18);
+    static_cast<KKitLabel *>(m_label)->setRole(compact ? 12 : 13, QFont::Bold);
+    // Two lines are always reserved, so tiles of one row line up.
+    m_label->setFixedHeight(m_label->fontMetrics().lineSpacing() * 2 + 2);
+    setMinimumHeight(compact ? 92 : 112);
+}
+
+// ---- DadiMeGrid
+
+DadiMeGrid::DadiMeGrid(const QList<kjson::Object> &tiles, bool compact, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi_me_grid"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (tiles.isEmpty()) {
+        hide();
+        return;
+    }
+    QList<QWidget *> cells;
+    for (const kjson::Object &tile : tiles)
+        cells.append(new EwHeroCard(tile, compact));
+    m_grid = new EwGrid(cells, 8, [compact](const EwGrid *g) {
+        return g->width() >= 520 ? 5 : compact ? 3 : 2;
+    });
+    m_grid->setRelaid([grid = m_grid, compact](int) {
+        for (QWidget *cell : grid->cells())
+            static_cast<EwHeroCard *>(cell)->setCompact(compact || grid->width() < 520);
+    });
+    layout->addWidget(m_grid);
+}
+
+// ---- EwDock
+
+EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Object> areas,
+               std::function<void(kjson::Object)> pick, QWidget *parent)
+    : QWidget(parent), m_label(switcherLabel), m_areas(std::move(areas)), m_pick(std::move(pick))
+{
+    setObjectName(QStringLiteral("dadi_dock"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto *report = new EwDockButton(QColor(0xFFFB923C), QColor(0xFFEA580C),
+                                    QStringLiteral("fas fa-circle-exclamation"), QString(),
+                                    S::t(QStringLiteral("dadi_report")));
+    report->setObjectName(QStringLiteral("dadi_dock_report"));
+    connect(report, &QAbstractButton::clicked, this, [] {
+        if (QWidget *modal = KScreenRegistry::make(QStringLiteral("showDadiReportModal")))
+            kDetach(KNav::instance().push(modal), QStringLiteral("floor problem report"));
+    });
+    auto *help = new EwDockButton(QColor(0xFFEF4444), QColor(0xFFDC2626),
+                                  QStringLiteral("fas fa-bell"), QString(),
+                                  S::t(QStringLiteral("dadi_call")));
+    help->setObjectName(QStringLiteral("dadi_dock_call"));
+    connect(help, &QAbstractButton::clicked, this, [] {
+        if (QWidget *wizard = KScreenRegistry::make(QStringLiteral("showDadiCallWizard")))
+            kDetach(KNav::instance().push(wizard), QStringLiteral("floor help call"));
+    });
+    column->addWidget(report);
+    column->addWidget(help);
+    m_buttons = 2;
+    if (withSwitcher) {
+        auto *apps = new EwDockButton(QColor(0xFF172554), QColor(0xFF172554),
+                                      QStringLiteral("fas fa-table-cells-large"),
+                                      QStringLiteral("APP"), switcherLabel);
+        apps->setObjectName(QStringLiteral("dadi_dock_switcher"));
+        connect(apps, &QAbstractButton::clicked, this,
+                [this] { kDetach(switcher(), QStringLiteral("floor area switcher")); });
+        column->addWidget(apps);
+        m_buttons = 3;
+    }
+    adjustSize();
+}
+
+QCoro::Task<void> EwDock::switcher()
+{
+    QPointer<EwDock> guard(this);
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("dadi_switcher"));
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(16, 8, 16, 20);
+    column->setSpacing(10);
+    column->addWidget(ewLabel(m_label, QColor(0xFF0F172A), 18, 800));
+    for (qsizetype i = 0; i < m_areas.size(); ++i) {
+        column->addWidget(new EwAreaCard(m_areas[i], false, [sheet, i] {
+            KOverlayHost::close(sheet, QVariant(int(i)));
+        }));
+    }
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(sheet);
+    KOverlayOptions options;
+    options.maxHeightFactor = 0.85;
+    options.objectName = QStringLiteral("dadi_switcher_sheet");
+    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showSheet(scroll, options);
+    const std::optional<QVariant> picked = co_await std::move(shown);
+    if (!guard || !picked || !picked->isValid())
+        co_return;
+    const int index = picked->toInt();
+    if (index >= 0 && index < m_areas.size() && m_pick) {
+        const kjson::Object area = m_areas[index];
+        m_pick(area);
+    }
+}
+
+// ---- Opening a card
+
+QCoro::Task<void> openDadiItem(kjson::Object item)
+{
+    const QString route = dadiText(item, "route");
+    const QString url = dadiText(item, "url");
+    if (route.isEmpty() || route == u"web") {
+        kOpenWeb(url);
+        co_return;
+    }
+    KOpenParams params;
+    params.label = dadiText(item, "label");
+    params.webUrl = url;
+    params.args = dadiObject(item, "args");
+    QCoro::Task<QVariant> opening = KNav::instance().open(route, std::move(params));
+    co_await std::move(opening);
+}
+
+void openDadiItemDetached(const kjson::Object &item)
+{
+    kDetach(openDadiItem(item), QStringLiteral("opening a floor shortcut"));
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+#include "ui/timers/screen_periodic.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+class EwDock;
+class EwGrid;
+class KAppBar;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+/// The cached area pages of one hub screen, by area id.
+using DadiAreaCache = QHash<QString, kjson::Object>;
+
+/// Shows a reading sheet (at most 80 % of the window's height): the kicker in capitals, the
+/// title and the body without its image markers, as selectable plain text. Completes when it
+/// closes.
+QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QString kicker);
+
+/// The notice board: one notice at a time, cross-faded every 8 s when it was created with two
+/// or more; tapping opens the shown notice's reading sheet.
+class EwNotices final : public QWidget {
+    Q_OBJECT
+public:
+    EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *screen,
+              QWidget *parent = nullptr);
+    ~EwNotices() override;
+
+    [[nodiscard]] int index() const { return m_index; }
+    [[nodiscard]] QString shownTitle() const;
+    [[nodiscard]] KScreenTimer *timer() const { return m_timer; }
+
+private:
+    void show(int index);
+
+    QList<kjson::Object> m_notices;
+    QString m_kicker;
+    int m_index = 0;
+    QPointer<KScreenTimer> m_timer;
+    QWidget *m_body = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_text = nullptr;
+    QLabel *m_meta = nullptr;
+    QLabel *m_avatarLetter = nullptr;
+    QWidget *m_avatar = nullptr;
+};
+
+/// The mural: the same rotation every 9 s, without the fade, under a heading.
+class EwMural final : public QWidget {
+    Q_OBJECT
+public:
+    EwMural(QList<kjson::Object> entries, QString title, QString openText, QWidget *screen,
+            QWidget *parent = nullptr);
+    ~EwMural() override;
+
+    [[nodiscard]] int index() const { return m_index; }
+    [[nodiscard]] QString shownTitle() const;
+
+private:
+    void show(int index);
+
+    QList<kjson::Object> m_entries;
+    QString m_title;
+    int m_index = 0;
+    QPointer<KScreenTimer> m_timer;
+    QWidget *m_iconHolder = nullptr;
+    QLabel *m_entryTitle = nullptr;
+    QLabel *m_entryBody = nullptr;
+};
+
+/// The hub home: toolbar, heading and the area cards (4 columns on a desktop window, 2 from
+/// 561 pixels, else 1).
+class EwHome final : public QWidget {
+    Q_OBJECT
+public:
+    EwHome(kjson::Object hub, std::function<void(kjson::Object)> openArea,
+           QWidget *parent = nullptr);
+
+    [[nodiscard]] EwGrid *grid() const { return m_grid; }
+    [[nodiscard]] EwDock *dock() const { return m_dock; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+
+    QPointer<EwDock> m_dock;
+
+    kjson::Object m_hub;
+    std::function<void(kjson::Object)> m_openArea;
+    QScrollArea *m_scroll = nullptr;
+    EwGrid *m_grid = nullptr;
+    bool m_wide = false;
+    bool m_built = false;
+};
+
+/// One open area: its page from the screen's cache at once, then loaded; toolbar, notices,
+/// mural, personal tiles and the shortcuts in shelf or sections mode.
+class EwArea final : public QWidget {
+    Q_OBJECT
+public:
+    EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> back,
+           std::function<void(kjson::Object)> pick, QList<kjson::Object> allAreas, QString lang,
+           QWidget *screen, QWidget *parent = nullptr);
+
+    /// The area's id as text.
+    [[nodiscard]] QString id() const;
+    [[nodiscard]] int shelf() const { return m_shelf; }
+    [[nodiscard]] bool sectionsMode() const { return m_sections >= 2; }
+    [[nodiscard]] QString crumbs() const { return m_crumbs; }
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    /// Takes the record of a refreshed hub.
+    void setArea(kjson::Object area) { m_area = std::move(area); }
+    void setAllAreas(QList<kjson::Object> areas) { m_allAreas = std::move(areas); }
+    /// Works in `lang` from now on; when it changed, loads the page again if `load`.
+    void setLang(const QString &lang, bool load = true);
+    /// Loads the area page now.
+    void reload();
+    /// Selects shelf `index` and redraws.
+    void selectShelf(int index);
+    /// Scrolls until section panel `index` shows.
+    void jumpTo(int index);
+    [[nodiscard]] EwDock *dock() const { return m_dock; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> load();
+    void build();
+
+    kjson::Object m_area;
+    DadiAreaCache *m_cache;
+    std::function<void()> m_back;
+    std::function<void(kjson::Object)> m_pick;
+    QList<kjson::Object> m_allAreas;
+    QString m_lang;
+    QWidget *m_screen;
+    std::optional<kjson::Object> m_page;
+    std::exception_ptr m_error;
+    int m_shelf = 0;
+    int m_sections = 0;
+    int m_loadSeq = 0;
+    bool m_wide = false;
+    QString m_crumbs;
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_view;
+    QPointer<QScrollArea> m_scroll;
+    QList<QPointer<QWidget>> m_anchors;
+    QPointer<EwDock> m_dock;
+};
+
+/// The floor workers' start screen: the work areas as cards; an open area shows its page.
+/// Answers are matched by language: one for a language no longer current is dropped. While an
+/// area is open, back closes it first. Owned by its navigator page or tab; UI thread.
+class DadiHubScreen final : public KScreen {
+    Q_OBJECT
+public:
+    /// `initialArea`: the id of an area to open once the hub has loaded ("" for none).
+    explicit DadiHubScreen(QString initialArea = {}, QWidget *parent = nullptr);
+    ~DadiHubScreen() override;
+
+    [[nodiscard]] const std::optional<kjson::Object> &hub() const { return m_hub; }
+    [[nodiscard]] const std::optional<kjson::Object> &openArea() const { return m_open; }
+    [[nodiscard]] EwArea *areaView() const { return m_areaView; }
+    [[nodiscard]] EwHome *homeView() const { return m_homeView; }
+    /// The dock of the view shown (hub home or area).
+    [[nodiscard]] EwDock *dock() const;
+    [[nodiscard]] const DadiAreaCache &cache() const { return m_cache; }
+    /// Opens an area (or, with none, returns to the hub home).
+    void openAreaRecord(std::optional<kjson::Object> area);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onSession();
+    void rebuild();
+    void updateBar();
+    [[nodiscard]] bool pushed() const;
+
+    std::optional<kjson::Object> m_hub;
+    std::optional<kjson::Object> m_open;
+    DadiAreaCache m_cache;
+    QString m_lang;
+    QString m_initialArea;
+    KAppBar *m_bar = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    QPointer<QWidget> m_view;
+    QPointer<EwArea> m_areaView;
+    QPointer<EwHome> m_homeView;
+    bool m_backInstalled = false;
+};

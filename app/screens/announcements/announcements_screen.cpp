@@ -1,0 +1,689 @@
+#include "screens/announcements/announcements_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/timers.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "ui/image/image.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/info.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+#include "ui/translation/reader_translation.h"
+#include "ui/views/reader_translation_row.h"
+#include "viewers/file_viewer_screen.h"
+#include "viewers/viewer_item.h"
+#include "viewers/viewer_sources.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QLabel *annLabel(const QString &text, const QColor &color, double pixelSize, int weight,
+                 bool wrap = true)
+{
+    auto *label = new KKitLabel(text, pixelSize, QFont::Weight(weight), color);
+    label->setWordWrap(wrap);
+    return label;
+}
+
+QLabel *annPill(const QString &text, const QColor &fill, const QColor &ink, const QString &name)
+{
+    QLabel *pill = annLabel(text, ink, 11.5, 700, false);
+    pill->setObjectName(name);
+    pill->setStyleSheet(QStringLiteral("background:%1;border-radius:9px;padding:2px 8px;")
+                            .arg(fill.name(QColor::HexArgb)));
+    return pill;
+}
+
+/// A round avatar: the photo, or a plain circle without one.
+QWidget *annAvatar(const QString &photo, int radius)
+{
+    auto *plain = new QWidget;
+    plain->setFixedSize(radius * 2, radius * 2);
+    plain->setAttribute(Qt::WA_StyledBackground);
+    plain->setStyleSheet(QStringLiteral("background:#EFF4FD;border-radius:%1px;").arg(radius));
+    if (photo.isEmpty())
+        return plain;
+    KImage::Options options;
+    options.url = photo;
+    options.width = radius * 2;
+    options.height = radius * 2;
+    options.radius = radius;
+    options.fallback = plain;
+    auto *image = new KImage(std::move(options));
+    image->setFixedSize(radius * 2, radius * 2);
+    return image;
+}
+
+/// The surface of a card: a tap anywhere that no control inside takes opens the card.
+class AnnCardSurface final : public QWidget {
+public:
+    AnnCardSurface(QWidget *content, std::function<void()> tap) : m_tap(std::move(tap))
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!rect().contains(event->position().toPoint()))
+            return;
+        const std::function<void()> tap = m_tap;
+        tap();
+    }
+
+private:
+    std::function<void()> m_tap;
+};
+
+/// The page bar: back and the title.
+KAppBar *annBar(QWidget *page, const QString &title, const QString &name)
+{
+    auto *bar = new KAppBar(title);
+    bar->setObjectName(name);
+    bar->setMinimumHeight(52);
+    bar->addLeading(kBackButton(page, name + QStringLiteral("_back"), bar));
+    return bar;
+}
+
+QScrollArea *annScroll(QWidget *content, const QString &name)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+/// Replaces the shown content at once; the old one goes later (a tap inside it may be running).
+void annReplace(QVBoxLayout *layout, QPointer<QWidget> &slot, QWidget *content)
+{
+    if (slot) {
+        slot->hide();
+        slot->setParent(nullptr);
+        slot->deleteLater();
+    }
+    slot = content;
+    layout->addWidget(content);
+}
+
+QString readersLine(const kjson::Object &record)
+{
+    return QStringLiteral("%1/%2")
+        .arg(kjson::integer(record, "readers"))
+        .arg(kjson::integer(record, "audience"));
+}
+
+QList<KSegmented::Segment> segmentsOf(const kjson::Object &filters, std::string_view key)
+{
+    QList<KSegmented::Segment> segments;
+    for (const kjson::Object &entry : kjson::objects(kjson::at(filters, key)))
+        segments.append({kjson::str(entry, "value"), kjson::str(entry, "label")});
+    return segments;
+}
+
+QUrl announcementsUrl()
+{
+    return QUrl(KConfig::announcementsPage());
+}
+
+} // namespace
+
+// ---- AnnouncementsScreen
+
+AnnouncementsScreen::AnnouncementsScreen(qint64 initialId, QWidget *parent)
+    : KScreen(parent), m_initialId(initialId), m_searchDelay(KTimers::make(this)),
+      m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
+{
+    setObjectName(QStringLiteral("AnnouncementsScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = annBar(this, S::t(QStringLiteral("mod_announcements")), QStringLiteral("ann_bar"));
+    outer->addWidget(m_bar);
+    auto *body = new QWidget;
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body, 1);
+    setFailurePaneArea(body);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(500ms);
+    connect(m_searchDelay, &KTimer::timeout, this, [this] { reload(); });
+    annReplace(m_column, m_content, new KLoading);
+}
+
+QColor AnnouncementsScreen::accentOf(const kjson::Object &record)
+{
+    return kjson::isTrue(kjson::at(record, "individual")) ? QColor(0xFF6366F1) : QColor(0xFF0EA5E9);
+}
+
+void AnnouncementsScreen::setScope(const QString &scope)
+{
+    m_scope = scope;
+    reload();
+}
+
+void AnnouncementsScreen::setReadFilter(const QString &read)
+{
+    m_read = read;
+    reload();
+}
+
+QCoro::Task<void> AnnouncementsScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["lite"] = "1";
+    query["translation_watch"] = "1";
+    if (m_read)
+        query["read"] = kjson::jstr(*m_read);
+    query["scope"] = kjson::jstr(m_scope);
+    const QString q = m_field ? m_field->text().trimmed() : QString();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    kjson::Object page;
+    try {
+        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+        page = co_await std::move(request);
+    } catch (...) {
+        // Over shown cards a failed reload changes nothing; without them the pane shows.
+        if (ticket && !m_page)
+            throw;
+        co_return;
+    }
+    if (!ticket)
+        co_return;
+    m_read = kjson::str(page, "read");
+    m_page = std::move(page);
+    rebuild();
+    bool waiting = false;
+    for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "items")))
+        waiting = waiting || kjson::isTrue(kjson::at(record, "translation_pending"));
+    m_translations->watch(waiting);
+    if (!m_initialOpened && m_initialId > 0) {
+        m_initialOpened = true;
+        for (const kjson::Object &record : kjson::objects(kjson::at(*m_page, "items"))) {
+            if (kjson::integer(record, "id") == m_initialId) {
+                kDetach(openRecord(record), QStringLiteral("opening an announcement"));
+                break;
+            }
+        }
+    }
+}
+
+QCoro::Task<void> AnnouncementsScreen::refreshTranslations()
+{
+    try {
+        co_await load(nextTicket());
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> AnnouncementsScreen::openRecord(kjson::Object record)
+{
+    QPointer<AnnouncementsScreen> guard(this);
+    if (!kjson::isTrue(kjson::at(record, "read_by_me"))) {
+        kjson::Object body;
+        body["action"] = "mark_read";
+        body["id"] = kjson::integer(record, "id");
+        try {
+            QCoro::Task<kjson::Object> marking =
+                KApi::instance().post(KConfig::announcementsPage(), body);
+            co_await std::move(marking);
+        } catch (...) {
+            // The detail opens anyway; the reload after it shows the server's state.
+        }
+    }
+    if (!guard)
+        co_return;
+    const kjson::Object *labels = kjson::obj(kjson::at(*m_page, "labels"));
+    QWidget *detail = KScreenRegistry::make(
+        QStringLiteral("AnnouncementDetailScreen"),
+        kjson::Object{{"item", record}, {"labels", labels ? *labels : kjson::Object()}});
+    QCoro::Task<QVariant> shown = KNav::instance().push(detail);
+    co_await std::move(shown);
+    if (guard)
+        guard->reload();
+}
+
+void AnnouncementsScreen::rebuild()
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object *labelsObject = kjson::obj(kjson::at(page, "labels"));
+    const kjson::Object labels = labelsObject ? *labelsObject : kjson::Object();
+    const kjson::Object *filtersObject = kjson::obj(kjson::at(page, "filters"));
+    const kjson::Object filters = filtersObject ? *filtersObject : kjson::Object();
+    const kjson::Object *filterLabelsObject = kjson::obj(kjson::at(filters, "labels"));
+    const kjson::Object filterLabels = filterLabelsObject ? *filterLabelsObject : kjson::Object();
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 32);
+    column->setSpacing(8);
+
+    const QString title = kjson::str(page, "title");
+    m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title);
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("campaign"), QColor(0xFF1D4ED8));
+    hero.title = title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title;
+    hero.subtitle = kjson::str(page, "subtitle");
+    hero.accent = QColor(0xFF1D4ED8);
+    hero.softIcon = true;
+    if (kjson::isTrue(kjson::at(page, "is_admin"))) {
+        const QString web = kjson::str(page, "web_url");
+        hero.actions.append({S::t(QStringLiteral("ann_new_web")),
+                             KIcons::named(QStringLiteral("add"), Qt::white),
+                             [web] { kOpenWeb(web); }});
+    }
+    auto *heroView = new KPageHero(std::move(hero));
+    heroView->setObjectName(QStringLiteral("ann_hero"));
+    column->addWidget(heroView);
+
+    // The filter panel keeps the search field across rebuilds, so typing is not interrupted.
+    auto *filterBody = new QWidget;
+    auto *filterColumn = new QVBoxLayout(filterBody);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    filterColumn->setSpacing(8);
+    if (!m_field) {
+        m_field = new KSearchField(kjson::str(filterLabels, "search"));
+        m_field->setObjectName(QStringLiteral("ann_search"));
+        connect(m_field, &KSearchField::changed, this, [this] { m_searchDelay->start(); });
+        connect(m_field, &KSearchField::submitted, this, [this] {
+            m_searchDelay->stop();
+            reload();
+        });
+    }
+    m_field->setPlaceholderText(kjson::str(filterLabels, "search"));
+    filterColumn->addWidget(m_field);
+    filterColumn->addWidget(new KFieldLabel(kjson::str(filterLabels, "scope")));
+    auto *scope = new KSegmented(segmentsOf(filters, "scope"), m_scope);
+    scope->setObjectName(QStringLiteral("ann_scope"));
+    connect(scope, &KSegmented::changed, this, &AnnouncementsScreen::setScope);
+    filterColumn->addWidget(scope);
+    filterColumn->addWidget(new KFieldLabel(kjson::str(filterLabels, "read")));
+    auto *read = new KSegmented(segmentsOf(filters, "read"), m_read.value_or(QString()));
+    read->setObjectName(QStringLiteral("ann_read"));
+    connect(read, &KSegmented::changed, this, &AnnouncementsScreen::setReadFilter);
+    filterColumn->addWidget(read);
+    KPanelParams panel;
+    panel.child = filterBody;
+    column->addWidget(new KPanel(std::move(panel)));
+
+    const QList<kjson::Object> items = kjson::objects(kjson::at(page, "items"));
+    if (items.isEmpty()) {
+        QLabel *empty = annLabel(kjson::str(labels, "empty"), QColor(0xFF64748B), 14, 500);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setObjectName(QStringLiteral("ann_empty"));
+        column->addWidget(new KCard(empty, QMargins(28, 28, 28, 28)));
+    }
+    for (const kjson::Object &record : items)
+        column->addWidget(card(record, labels));
+    column->addStretch(1);
+
+    const bool hadFocus = m_field->hasFocus();
+    m_field->setParent(nullptr);
+    filterColumn->insertWidget(0, m_field);
+    if (hadFocus)
+        m_field->setFocus();
+    annReplace(m_column, m_content, annScroll(content, QStringLiteral("ann_list")));
+    BriselWorkHabits::instance().ready(HabitPage::announcements);
+}
+
+QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Object &labels)
+{
+    const QColor accent = accentOf(record);
+    const bool read = kjson::isTrue(kjson::at(record, "read_by_me"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    QColor soft = accent;
+    soft.setAlphaF(0.1f);
+    head->addWidget(annPill(kjson::str(record, "scope_label"), soft, accent, QStringLiteral("ann_scope_pill")));
+    head->addWidget(annLabel(kjson::str(record, "created_at"), QColor(0xFF64748B), 12, 400, false));
+    head->addStretch(1);
+    if (!read)
+        head->addWidget(annPill(kjson::str(labels, "unread"), QColor(0xFFDC2626), Qt::white,
+                                QStringLiteral("ann_unread")));
+    column->addLayout(head);
+
+    auto *texts = new KReaderTranslationRow(
+        record, {QStringLiteral("title"), QStringLiteral("body")},
+        [record, read](bool original) -> QWidget * {
+            const auto text = [&](const char *key) {
+                const QString originalText = kjson::str(record, std::string(key) + "_original");
+                return original && !originalText.isEmpty() ? originalText : kjson::str(record, key);
+            };
+            auto *box = new QWidget;
+            auto *lines = new QVBoxLayout(box);
+            lines->setContentsMargins(0, 0, 0, 0);
+            lines->setSpacing(3);
+            QLabel *title = annLabel(text("title"), QColor(0xFF0F172A), 15, read ? 700 : 900);
+            title->setObjectName(QStringLiteral("ann_card_title"));
+            lines->addWidget(title);
+            const QString body = text("body");
+            if (!body.isEmpty()) {
+                QLabel *preview = annLabel(body, QColor(0xFF64748B), 12.5, 400);
+                preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 3 + 2);
+                lines->addWidget(preview);
+            }
+            return box;
+        });
+    column->addWidget(texts);
+
+    auto *foot = new QHBoxLayout;
+    foot->setSpacing(8);
+    foot->addWidget(annAvatar(kjson::str(record, "creator_photo"), 11));
+    QLabel *creator = annLabel(kjson::str(record, "creator"), QColor(0xFF64748B), 12, 500, false);
+    creator->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    foot->addWidget(creator, 1);
+    auto *eye = new QLabel;
+    eye->setPixmap(KIcons::named(QStringLiteral("visibility"), QColor(0xFF64748B)).pixmap(14, 14));
+    foot->addWidget(eye);
+    QLabel *readers = annLabel(readersLine(record), QColor(0xFF64748B), 12, 600, false);
+    readers->setObjectName(QStringLiteral("ann_readers"));
+    foot->addWidget(readers);
+    if (!kjson::str(record, "attachment_name").isEmpty()) {
+        auto *clip = new KLucide(QStringLiteral("paperclip"), 14, QColor(0xFF64748B));
+        clip->setObjectName(QStringLiteral("ann_clip"));
+        foot->addWidget(clip);
+    }
+    column->addLayout(foot);
+
+    QPointer<AnnouncementsScreen> self(this);
+    auto *surface = new AnnCardSurface(content, [self, record] {
+        if (self)
+            kDetach(self->openRecord(record), QStringLiteral("opening an announcement"));
+    });
+    surface->setAccessibleName(kjson::str(record, "title"));
+    auto *card = new KAccentCard(surface, accent, QMargins(12, 12, 12, 12));
+    card->setObjectName(QStringLiteral("ann_card_%1").arg(kjson::integer(record, "id")));
+    return card;
+}
+
+// ---- AnnouncementDetailScreen
+
+AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Object labels,
+                                                   QWidget *parent)
+    : KScreen(parent), m_item(std::move(item)), m_labels(std::move(labels)),
+      m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
+{
+    setObjectName(QStringLiteral("AnnouncementDetailScreen"));
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(annBar(this, S::t(QStringLiteral("mod_announcements")),
+                            QStringLiteral("ann_detail_bar")));
+    m_column = outer;
+    setHasContent(true);
+    rebuild();
+}
+
+void AnnouncementDetailScreen::setShowOriginal(bool on)
+{
+    m_showOriginal = on;
+    rebuild();
+}
+
+QCoro::Task<void> AnnouncementDetailScreen::load(KLoadTicket ticket)
+{
+    const qint64 id = kjson::integer(m_item, "id");
+    if (id <= 0)
+        co_return;
+    kjson::Object query;
+    query["id"] = id;
+    query["translation_watch"] = "1";
+    try {
+        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+        const kjson::Object answer = co_await std::move(request);
+        if (!ticket)
+            co_return;
+        for (const kjson::Object &record : kjson::objects(kjson::at(answer, "items"))) {
+            if (kjson::integer(record, "id") == id) {
+                m_item = record;
+                rebuild();
+                break;
+            }
+        }
+    } catch (...) {
+        // The record passed in stays.
+    }
+    if (ticket)
+        m_translations->watch(kjson::isTrue(kjson::at(m_item, "translation_pending")));
+}
+
+QCoro::Task<void> AnnouncementDetailScreen::refreshTranslations()
+{
+    co_await load(nextTicket());
+}
+
+QWidget *AnnouncementDetailScreen::body()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const auto textBlock = [](const QString &text) {
+        QLabel *label = annLabel(text, QColor(0xFF0F172A), 15, 400);
+        label->setObjectName(QStringLiteral("ann_body_text"));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        return label;
+    };
+    const QList<kjson::Object> blocks =
+        kjson::objects(kjson::at(m_item, m_showOriginal ? "blocks_original" : "blocks"));
+    if (blocks.isEmpty()) {
+        const QString original = kjson::str(m_item, "body_original");
+        column->addWidget(textBlock(m_showOriginal && !original.isEmpty()
+                                        ? original
+                                        : kjson::str(m_item, "body")));
+        return box;
+    }
+    for (const kjson::Object &block : blocks) {
+        const QString type = kjson::str(block, "type");
+        if (type == u"image" && !kjson::str(block, "url").isEmpty()) {
+            KImage::Options options;
+            options.url = kjson::str(block, "url");
+            options.fit = KImage::Fit::Contain;
+            options.background = QColor(0xFFF1F5F9);
+            options.fallback = new QWidget;
+            auto *image = new KImage(std::move(options));
+            image->setObjectName(QStringLiteral("ann_body_image"));
+            image->setMinimumHeight(180);
+            column->addSpacing(4);
+            column->addWidget(image);
+            column->addSpacing(4);
+        } else if (type == u"text") {
+            column->addWidget(textBlock(kjson::str(block, "text")));
+        }
+    }
+    return box;
+}
+
+void AnnouncementDetailScreen::rebuild()
+{
+    const QColor accent = AnnouncementsScreen::accentOf(m_item);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 32);
+    column->setSpacing(10);
+
+    const QString titleOriginal = kjson::str(m_item, "title_original");
+    const QString bodyOriginal = kjson::str(m_item, "body_original");
+    const bool translated =
+        (!titleOriginal.isEmpty() && titleOriginal != kjson::str(m_item, "title")) ||
+        (!bodyOriginal.isEmpty() && bodyOriginal != kjson::str(m_item, "body"));
+
+    auto *chips = new QWidget;
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(6);
+    chipRow->addWidget(new KMetaChip({kjson::str(m_item, "scope_label"), QIcon(), accent}));
+    chipRow->addWidget(new KMetaChip({kjson::str(m_item, "created_at"),
+                                      KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt}));
+    const QString expires = kjson::str(m_item, "expires_at");
+    if (!expires.isEmpty())
+        chipRow->addWidget(new KMetaChip(
+            {kjson::str(m_labels, "expires") + QStringLiteral(": ") + expires,
+             KIcons::named(QStringLiteral("event_busy"), KTheme::kMuted), std::nullopt}));
+    chipRow->addStretch(1);
+
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("campaign"), accent);
+    hero.title = m_showOriginal && !titleOriginal.isEmpty() ? titleOriginal
+                                                            : kjson::str(m_item, "title");
+    hero.accent = accent;
+    hero.stripe = true;
+    hero.bottom = chips;
+    if (translated) {
+        QPointer<AnnouncementDetailScreen> self(this);
+        hero.actions.append(
+            {S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
+                                 : QStringLiteral("reader_show_original")),
+             KIcons::named(QStringLiteral("translate"), KTheme::kNavyText),
+             [self] {
+                 if (self)
+                     self->setShowOriginal(!self->m_showOriginal);
+             },
+             KActionKind::Outline});
+    }
+    auto *heroView = new KPageHero(std::move(hero));
+    heroView->setObjectName(QStringLiteral("ann_detail_hero"));
+    column->addWidget(heroView);
+
+    KPanelParams bodyPanel;
+    bodyPanel.child = body();
+    column->addWidget(new KPanel(std::move(bodyPanel)));
+
+    const QString attachment = kjson::str(m_item, "attachment_url");
+    if (!attachment.isEmpty()) {
+        const bool isImage = kjson::isTrue(kjson::at(m_item, "attachment_is_image"));
+        const bool native = kjson::isTrue(kjson::at(m_item, "native_attachment"));
+        if (isImage) {
+            KImage::Options options;
+            options.url = attachment;
+            options.radius = 12;
+            options.background = QColor(0xFFF1F5F9);
+            options.fallback = new QWidget;
+            auto *image = new KImage(std::move(options));
+            image->setObjectName(QStringLiteral("ann_attachment_image"));
+            image->setMinimumHeight(200);
+            column->addWidget(image);
+        }
+        if (!isImage || native) {
+            auto *row = new QWidget;
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(12);
+            line->addWidget(new KLucide(QStringLiteral("paperclip"), 20, QColor(0xFF1E5DC8)));
+            auto *texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            const QString name = kjson::str(m_item, "attachment_name");
+            texts->addWidget(annLabel(name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
+                                      QColor(0xFF0F172A), 14, 700));
+            texts->addWidget(annLabel(kjson::str(m_labels, "attachment"), QColor(0xFF64748B), 12, 400));
+            line->addLayout(texts, 1);
+            auto *card = new KCard(row, QMargins(14, 12, 14, 12), true);
+            card->setObjectName(QStringLiteral("ann_attachment"));
+            QPointer<AnnouncementDetailScreen> self(this);
+            connect(card, &QAbstractButton::clicked, card, [self] {
+                if (self)
+                    kDetach(self->openAttachment(), QStringLiteral("opening an attachment"));
+            });
+            column->addWidget(card);
+        }
+    }
+
+    auto *author = new QWidget;
+    auto *authorRow = new QHBoxLayout(author);
+    authorRow->setContentsMargins(0, 0, 0, 0);
+    authorRow->setSpacing(10);
+    authorRow->addWidget(annAvatar(kjson::str(m_item, "creator_photo"), 16));
+    auto *who = new QVBoxLayout;
+    who->setSpacing(0);
+    who->addWidget(annLabel(kjson::str(m_labels, "created_by"), QColor(0xFF64748B), 11, 400));
+    who->addWidget(annLabel(kjson::str(m_item, "creator"), QColor(0xFF0F172A), 14, 800));
+    authorRow->addLayout(who, 1);
+    auto *count = new QVBoxLayout;
+    count->setSpacing(0);
+    QLabel *readersLabel = annLabel(kjson::str(m_labels, "readers"), QColor(0xFF64748B), 11, 400);
+    readersLabel->setAlignment(Qt::AlignRight);
+    count->addWidget(readersLabel);
+    QLabel *readers = annLabel(readersLine(m_item), QColor(0xFF0F172A), 14, 800);
+    readers->setAlignment(Qt::AlignRight);
+    readers->setObjectName(QStringLiteral("ann_detail_readers"));
+    count->addWidget(readers);
+    authorRow->addLayout(count);
+    KPanelParams authorPanel;
+    authorPanel.child = author;
+    column->addWidget(new KPanel(std::move(authorPanel)));
+    column->addWidget(new KOpenWebButton(kjson::str(m_item, "web_url")));
+    column->addStretch(1);
+    annReplace(m_column, m_content, annScroll(content, QStringLiteral("ann_detail")));
+}
+
+QCoro::Task<void> AnnouncementDetailScreen::openAttachment()
+{
+    const QString url = kjson::str(m_item, "attachment_url");
+    const qint64 id = kjson::integer(m_item, "id");
+    if (!kjson::isTrue(kjson::at(m_item, "native_attachment")) || id <= 0) {
+        kOpenWeb(url);
+        co_return;
+    }
+    // The file comes from the page endpoint itself, with the workspace's tenant.
+    QUrl address = announcementsUrl();
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), QString::number(id));
+    query.addQueryItem(QStringLiteral("attachment"), QStringLiteral("1"));
+    address.setQuery(query);
+    const QString fetchUrl = KConfig::withTenant(address.toString(QUrl::FullyEncoded));
+    const QString name = kjson::str(m_item, "attachment_name");
+    const bool isImage = kjson::isTrue(kjson::at(m_item, "attachment_is_image"));
+    const QString fallback = kIsTrustedWebUrl(url) ? url : QString();
+    KViewerItemOptions options;
+    options.size = kjson::integer(m_item, "attachment_size");
+    options.prepare = [isImage, fallback]() -> QCoro::Task<KViewerPlan> {
+        KViewerPlan plan;
+        if (isImage)
+            plan.kind = KFileKind::image;
+        plan.webUrl = fallback;
+        co_return plan;
+    };
+    KViewerItem item([fetchUrl]() { return viewerFetchUrl(fetchUrl); },
+                     name.isEmpty() ? kjson::str(m_labels, "attachment") : name, std::move(options));
+    QWidget *viewer = new KFileViewerScreen({item}, 0, std::nullopt, QString());
+    QCoro::Task<QVariant> shown = KNav::instance().push(viewer);
+    co_await std::move(shown);
+}
