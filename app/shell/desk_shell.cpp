@@ -293,12 +293,20 @@ void KDesktopShell::buildFrame()
     m_tabLayout->setContentsMargins(0, 0, 0, 0);
     m_tabLayout->setSpacing(kTabGap);
     m_tabScroll->setWidget(m_tabRow);
+    m_tabScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bar->addWidget(m_tabScroll, 2);
-    m_tabAdd = topButton(m_topBar, QStringLiteral("desk_tab_add"), "add", {});
+    // The new-tab button follows the last tab inside the strip.
+    m_tabAdd = topButton(m_tabRow, QStringLiteral("desk_tab_add"), "add", {});
     connect(m_tabAdd, &QToolButton::clicked, this, [this] { select(QStringLiteral("home"), true); });
-    bar->addWidget(m_tabAdd, 0, Qt::AlignVCenter);
     auto *search = new DeskSearchField([this] { openPalette(); });
-    bar->addWidget(search, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    search->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    search->setMinimumWidth(160);
+    auto *searchBox = new QHBoxLayout;
+    searchBox->setContentsMargins(0, 0, 0, 0);
+    searchBox->addWidget(search, 1);
+    // Beyond 440 px the field stays left in its share.
+    searchBox->addStretch(0);
+    bar->addLayout(searchBox, 1);
     auto *home = topButton(m_topBar, QStringLiteral("desk_top_home"), "home", {});
     connect(home, &QToolButton::clicked, this, [this] { openSidebar(QStringLiteral("home")); });
     bar->addWidget(home, 0, Qt::AlignVCenter);
@@ -881,7 +889,7 @@ void KDesktopShell::refreshTabStrip()
     if (sig != m_stripSig) {
         m_stripSig = sig;
         while (QLayoutItem *item = m_tabLayout->takeAt(0)) {
-            if (QWidget *w = item->widget()) {
+            if (QWidget *w = item->widget(); w && w != m_tabAdd) {
                 // Out of the tree at once (the clicked one may still be in its own event).
                 w->hide();
                 w->setParent(nullptr);
@@ -896,8 +904,9 @@ void KDesktopShell::refreshTabStrip()
                 [this](int index) { QTimer::singleShot(0, this, [this, index] { closeTab(index); }); });
             m_tabLayout->addWidget(button);
         }
+        m_tabLayout->addWidget(m_tabAdd, 0, Qt::AlignVCenter);
         m_tabLayout->addStretch(1);
-        m_tabRow->setMinimumWidth(int(titles.size()) * (kTabWidth + kTabGap));
+        m_tabRow->setMinimumWidth(int(titles.size()) * (kTabWidth + kTabGap) + m_tabAdd->width());
         QTimer::singleShot(0, this, [this] {
             QScrollBar *bar = m_tabScroll->horizontalScrollBar();
             const int start = (kTabWidth + kTabGap) * m_active;
