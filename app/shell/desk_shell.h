@@ -94,7 +94,7 @@ public:
     QCoro::Task<void> openWebItem(kjson::Object item);
 
     /// The command palette (Ctrl+K); does nothing while it is open.
-    void openPalette();
+    Q_INVOKABLE void openPalette();
     /// Prints the active tab's page, or saves it as PDF.
     QCoro::Task<void> printPage(bool save);
     void newReport();

@@ -690,7 +690,12 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
 void KDeskUserPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        kDetach(openMenu(), QStringLiteral("opening the user menu"));
+        showMenu();
+}
+
+void KDeskUserPanel::showMenu()
+{
+    kDetach(openMenu(), QStringLiteral("opening the user menu"));
 }
 
 QCoro::Task<void> KDeskUserPanel::openMenu()
@@ -752,8 +757,9 @@ QWidget *kDeskUserMenu()
         auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), color), label, content);
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
+        button->setFixedHeight(30);
         button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                             " padding: 5px 10px; color: %2; text-align: left; }")
+                                             " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
                                   .arg(danger ? QStringLiteral("#FCA5A5") : QStringLiteral("#E2E8F0"), color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
         column->addWidget(button, 0, Qt::AlignLeft);

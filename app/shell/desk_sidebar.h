@@ -99,6 +99,8 @@ public:
     std::function<void(const QString &key)> onApp;
     /// Opens the user menu and acts on the choice.
     QCoro::Task<void> openMenu();
+    /// The same, started from a click (or a QA run).
+    Q_INVOKABLE void showMenu();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
