@@ -546,17 +546,8 @@ void KDesktopShell::select(const QString &route, bool newTab, bool reload)
 {
     if (newTab) {
         m_modClick->stop();
-        if (m_tabs.size() >= kdesk::kMaxTabs) {
-            KSnackBar::show(this, S::t(QStringLiteral("desk_tab_full")));
-            return;
-        }
-        const int at = m_active + 1;
-        insertTab(at, this->newTab(route));
-        activate(at);
-        saveTabs();
-        Q_EMIT tabsChanged();
-        refresh();
-        QTimer::singleShot(0, this, [this, route] { afterOpen(route); });
+        if (addTabAfterActive(route) >= 0)
+            QTimer::singleShot(0, this, [this, route] { afterOpen(route); });
         return;
     }
     const std::shared_ptr<Tab> tab = m_tabs[m_active];
@@ -569,6 +560,21 @@ void KDesktopShell::select(const QString &route, bool newTab, bool reload)
     saveTabs();
     Q_EMIT tabsChanged();
     refresh();
+}
+
+int KDesktopShell::addTabAfterActive(const QString &route)
+{
+    if (m_tabs.size() >= kdesk::kMaxTabs) {
+        KSnackBar::show(this, S::t(QStringLiteral("desk_tab_full")));
+        return -1;
+    }
+    const int at = m_active + 1;
+    insertTab(at, newTab(route));
+    activate(at);
+    saveTabs();
+    Q_EMIT tabsChanged();
+    refresh();
+    return at;
 }
 
 void KDesktopShell::afterOpen(const QString &route)
@@ -587,17 +593,8 @@ void KDesktopShell::afterOpen(const QString &route)
 void KDesktopShell::openInNewTab(const QString &route, const KOpenParams &params)
 {
     m_modClick->stop();
-    if (m_tabs.size() >= kdesk::kMaxTabs) {
-        KSnackBar::show(this, S::t(QStringLiteral("desk_tab_full")));
+    if (addTabAfterActive(QStringLiteral("home")) < 0)
         return;
-    }
-    const int at = m_active + 1;
-    insertTab(at, newTab(QStringLiteral("home")));
-    activate(at);
-    saveTabs();
-    Q_EMIT tabsChanged();
-    refresh();
-    QPointer<KDesktopShell> self(this);
     QTimer::singleShot(0, this, [route, params] {
         kDetach(KNav::instance().open(route, params), QStringLiteral("opening a route in a new tab"));
     });
@@ -707,19 +704,11 @@ void KDesktopShell::onTabStack(const std::shared_ptr<Tab> &tab)
         QPointer<QWidget> page = tab->navigator->top();
         QPointer<KNavigator> from = tab->navigator;
         QTimer::singleShot(0, this, [this, page, from] {
-            if (m_tabs.size() >= kdesk::kMaxTabs) {
-                KSnackBar::show(this, S::t(QStringLiteral("desk_tab_full")));
+            if (m_tabs.size() < kdesk::kMaxTabs && (!page || !from))
                 return;
-            }
-            if (!page || !from)
-                return;
-            const int at = m_active + 1;
-            insertTab(at, newTab(QStringLiteral("home")));
-            activate(at);
-            saveTabs();
-            Q_EMIT tabsChanged();
-            refresh();
-            from->moveTo(page, m_tabs[at]->navigator);
+            const int at = addTabAfterActive(QStringLiteral("home"));
+            if (at >= 0)
+                from->moveTo(page, m_tabs[at]->navigator);
         });
     }
     refreshLater();

@@ -132,6 +132,9 @@ private:
     void buildActions();
     std::shared_ptr<Tab> newTab(const QString &route);
     void insertTab(int index, std::shared_ptr<Tab> tab);
+    /// A new tab for `route` after the active one, activated and saved; -1 (with the
+    /// tab-limit snack bar) at 12 tabs.
+    int addTabAfterActive(const QString &route);
     void activate(int index);
     QWidget *rootPage(const QString &route);
     void resetRoot(const std::shared_ptr<Tab> &tab);
