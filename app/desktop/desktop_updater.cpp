@@ -51,3 +51,18 @@ void KDesktopUpdater::setStatus(std::optional<kjson::Object> status)
 {
     s_status = std::move(status);
 }
+
+namespace {
+int s_installRequests = 0;
+} // namespace
+
+QCoro::Task<void> KDesktopUpdater::installNow()
+{
+    ++s_installRequests;
+    co_return;
+}
+
+int KDesktopUpdater::installRequests()
+{
+    return s_installRequests;
+}

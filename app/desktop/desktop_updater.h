@@ -26,4 +26,8 @@ public:
     [[nodiscard]] static std::optional<kjson::Object> status();
     /// Sets the status (tests; the update checks once they exist).
     static void setStatus(std::optional<kjson::Object> status);
+    /// Installs a ready update and relaunches. Until installing exists it only counts the
+    /// requests.
+    static QCoro::Task<void> installNow();
+    [[nodiscard]] static int installRequests();
 };

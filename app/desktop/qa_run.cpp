@@ -349,6 +349,12 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("tv_kit")) {
         nav.kind = KQaNavigation::Kind::TvKit;
+    } else if (first == QLatin1String("invoke") && n == 3) {
+        // invoke:<objectName>:<method>: calls an invokable method of a shown widget, for what
+        // only a click or a key opens (the desktop palette, the user menu).
+        nav.kind = KQaNavigation::Kind::Invoke;
+        nav.key = p[1];
+        text("method", p[2]);
     } else if (first == QLatin1String("doorbell")) {
         // The doorbell is off in screenshot runs; this asks the server once and shows its card.
         nav.kind = KQaNavigation::Kind::Doorbell;
@@ -409,6 +415,19 @@ void KQaShot::navigate(const QString &entry) const
     case KQaNavigation::Kind::Doorbell:
         kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell"));
         break;
+    case KQaNavigation::Kind::Invoke: {
+        const QByteArray method = kjson::str(kjson::at(nav.args, "method")).toLatin1();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *target : window->findChildren<QWidget *>(nav.key)) {
+                if (target->isVisible()) {
+                    QMetaObject::invokeMethod(target, method.constData(), Qt::QueuedConnection);
+                    return;
+                }
+            }
+        }
+        qCWarning(lcQa).noquote() << "invoke: no shown widget named" << nav.key;
+        break;
+    }
     case KQaNavigation::Kind::Screen: {
         QCoro::Task<QVariant> pushed =
             KNav::instance().push(KScreenRegistry::make(nav.key, nav.args));

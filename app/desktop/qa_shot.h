@@ -29,7 +29,7 @@ public:
 /// with `args` as its values, for screens no route of the QA session reaches
 /// ("attendance_requests[:<scope>]"). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell, Screen };
+    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell, Screen, Invoke };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;

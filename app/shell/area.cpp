@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "shell/account_page.h"
+#include "shell/desk_shell.h"
 #include "shell/shell_pages.h"
 
 namespace {
@@ -40,6 +41,9 @@ void area::shell::registerArea(KAreaRegistry &registry)
             return new KTabPlaceholder(className, tab);
         });
     }
+    registry.addScreen("KDesktopShell", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        return new KDesktopShell;
+    });
     registry.addScreen("ProfileScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new KAccountPage;
     });

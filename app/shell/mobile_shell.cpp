@@ -353,8 +353,9 @@ void KMobileShell::resizeEvent(QResizeEvent *event)
 
 void KMobileShell::goToTab(int index)
 {
-    if (index == kHome.index && showsDesktop()) {
-        openDeskHome();
+    if (showsDesktop()) {
+        // The desktop shell switches the page of its active tab.
+        KNav::instance().goToTab(index == kApprovals.index ? KNav::HomeTab : index);
         return;
     }
     if (index == kClock.index) {
@@ -395,14 +396,7 @@ void KMobileShell::rebuild()
 {
     if (width() >= KTheme::kBreakpointWide) {
         if (!m_desktop) {
-            // Until the desktop shell is built, its stand-in offers the pages the mobile
-            // shell's top bar opens, so a wide window is not a dead end.
-            KScreenActions actions;
-            actions.insert(QStringLiteral("profile"), [this] { openProfile(); });
-            actions.insert(QStringLiteral("notifications"), [this] { openNotifications(); });
-            actions.insert(QStringLiteral("search"), [this] { openSearch(); });
-            actions.insert(QStringLiteral("home"), [this] { openDeskHome(); });
-            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"), {}, actions);
+            m_desktop = KScreenRegistry::make(QStringLiteral("KDesktopShell"));
             m_mode->addWidget(m_desktop);
         }
         m_mode->setCurrentWidget(m_desktop);
@@ -577,17 +571,6 @@ QCoro::Task<void> KMobileShell::openSearch()
     QWidget *page = KScreenRegistry::make(QStringLiteral("SearchScreen"), values);
     const std::optional<QString> habitPage;
     co_await KNav::instance().push(page, habitPage);
-}
-
-void KMobileShell::openDeskHome()
-{
-    // The stand-in has no home tab of its own: the home screen opens above it, once.
-    KNavigator *navigator = KNav::instance().rootNavigator();
-    if (!navigator || (navigator->depth() > 1 && navigator->top()->objectName() == u"HomeScreen"))
-        return;
-    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("HomeScreen")),
-                                  habitPageName(HabitPage::home)),
-            QStringLiteral("opening the home page"));
 }
 
 QCoro::Task<void> KMobileShell::openNotifications()

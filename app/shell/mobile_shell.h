@@ -59,8 +59,8 @@ public:
     ~KMobileShell() override;
 
     [[nodiscard]] int tab() const { return m_tab; }
-    /// The tab switch: 1 opens the time clock, 5 the approvals, others show their page (0
-    /// while the desktop shell shows opens the home screen above it).
+    /// The tab switch: 1 opens the time clock, 5 the approvals, others show their page; while
+    /// the desktop shell shows, it switches the page of the desktop's active tab.
     void goToTab(int index);
 
     [[nodiscard]] bool showsDesktop() const;
@@ -93,8 +93,6 @@ private:
     QCoro::Task<void> openAttendance();
     QCoro::Task<void> openApprovals();
     void openProfile();
-    /// Opens the home screen above the desktop shell's stand-in (a wide window's home).
-    void openDeskHome();
     QCoro::Task<void> openSearch();
     QCoro::Task<void> openNotifications();
     QCoro::Task<void> loadMenu();

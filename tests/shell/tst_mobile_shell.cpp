@@ -1,5 +1,7 @@
 #include "shell_test_env.h"
 
+#include "shell/desk_shell.h"
+
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_screen.h"
@@ -92,16 +94,15 @@ private Q_SLOTS:
             QCOMPARE(shell->desktopShell()->objectName(), QStringLiteral("KDesktopShell"));
         if (!desktop)
             return;
-        // The stand-in's home (and the home tab) opens the home screen above it, once.
-        KNavigator *navigator = KNav::instance().rootNavigator();
-        QVERIFY(navigator);
-        const int depth = navigator->depth();
-        shell->goToTab(0);
-        QVERIFY(kWaitFor([&] { return navigator->depth() == depth + 1; }));
-        QCOMPARE(navigator->top()->objectName(), QStringLiteral("HomeScreen"));
-        KNav::instance().goToTab(0);
-        kDrainEvents();
-        QCOMPARE(navigator->depth(), depth + 1);
+        // The desktop shell takes over the tab switch: it changes the page of its active tab.
+        auto *desk = qobject_cast<KDesktopShell *>(shell->desktopShell());
+        QVERIFY(desk);
+        QCOMPARE(desk->tabRoute(0), QStringLiteral("home"));
+        shell->goToTab(KNav::TasksTab);
+        QCOMPARE(desk->tabRoute(0), QStringLiteral("tasks"));
+        KNav::instance().goToTab(KNav::HomeTab);
+        QCOMPARE(desk->tabRoute(0), QStringLiteral("home"));
+        QCOMPARE(desk->tabNavigator(0)->top()->objectName(), QStringLiteral("HomeScreen"));
     }
 
     void railLayoutFollowsTheWidth_data()

@@ -1,6 +1,7 @@
 // The side rail: GET without `part` answers the rail data file; `part=profile` answers the
 // signed-in user's card with a staff-badge QR code (a PNG as a data address, drawn here), and
-// `part=marketplace` the workspace's marketplace summary (a payment past due).
+// `part=marketplace` the workspace's marketplace summary (a payment past due). The QA account
+// gets the rail switched off.
 #include "sample_server.h"
 
 #include <QBuffer>
@@ -49,6 +50,12 @@ const KSampleRoute kRailMenu(
             kSampleJson(exchange, 200, QJsonDocument(profile).toJson(QJsonDocument::Compact));
         } else if (part == u"marketplace") {
             kSampleJson(exchange, 200, railPart(server, part));
+        } else if (exchange->request().header("Authorization") == "Bearer sample-qa-token") {
+            // QA pictures show the classic desktop sidebar: the rail is off for the QA account.
+            QJsonObject menu = QJsonDocument::fromJson(server.dataFile(
+                exchange->request().host(), exchange->request().path)).object();
+            menu.insert(QStringLiteral("enabled"), false);
+            kSampleJson(exchange, 200, QJsonDocument(menu).toJson(QJsonDocument::Compact));
         } else {
             server.serveFile(exchange);
         }

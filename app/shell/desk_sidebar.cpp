@@ -1,0 +1,858 @@
+#include "shell/desk_sidebar.h"
+
+#include "core/detach.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/rail_menu.h"
+#include "nav/web_menu.h"
+#include "screens/menus/rail_nav.h"
+#include "shell/account_page.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/links.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSidebarWidth = 276;
+
+QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+/// A row that reacts to clicks as a whole: left click, middle press, right click.
+class SideRow final : public QWidget {
+public:
+    std::function<void()> onTap;
+    std::function<void()> onMiddle;
+    std::function<void(QPoint)> onContext;
+    std::function<void()> onLongPress;
+
+    explicit SideRow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() == Qt::MiddleButton && onMiddle) {
+            event->accept();
+            onMiddle();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
+            onTap();
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (onContext)
+            onContext(event->globalPos());
+    }
+};
+
+/// The grey count pill: the number up to 99, "99+" from 100.
+QLabel *countPill(qint64 count, const QString &style)
+{
+    auto *pill = plainLabel(kdesk::badgeText(count), style);
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setMinimumWidth(20);
+    return pill;
+}
+
+const QString kGreyPill = QStringLiteral("background: #E9ECEF; color: #475569; border-radius: 9px;"
+                                         " font-size: 11px; font-weight: 700; padding: 1px 6px;");
+const QString kRedPill = QStringLiteral("background: #B91C1C; color: white; border-radius: 9px;"
+                                        " font-size: 11px; font-weight: 700; padding: 1px 6px;");
+
+// Folding of the web menu tree: shared by every tree view, kept until the program ends.
+QSet<QString> &openSections()
+{
+    static QSet<QString> open;
+    return open;
+}
+QSet<QString> &openGroups()
+{
+    static QSet<QString> open;
+    return open;
+}
+
+QString sectionId(const kjson::Object &section)
+{
+    const kjson::Value *id = kjson::at(section, "id");
+    if (id && !id->is_null()) {
+        if (id->is_string())
+            return kjson::str(id);
+        return QString::fromStdString(boost::json::serialize(*id));
+    }
+    return kjson::str(kjson::at(section, "label"));
+}
+
+} // namespace
+
+// ---- sidebar --------------------------------------------------------------------------------
+
+KDeskSidebar::KDeskSidebar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desk_sidebar"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+void KDeskSidebar::setState(const State &state)
+{
+    m_state = state;
+    const KWebMenu &menu = KWebMenu::instance();
+    const QString form = (KRailMenu::instance().enabled() && menu.tree()) ? QStringLiteral("rail")
+                         : menu.tree()                                   ? QStringLiteral("tree")
+                                                                         : QStringLiteral("modules");
+    const KHub &hub = KHub::instance();
+    QStringList parts{form, S::lang(), state.identity.displayName, state.identity.avatarUrl,
+                      state.version, state.build, menu.roleLabel(),
+                      QString::number(menu.generation()), QString::number(hub.badge(QStringLiteral("approvals"))),
+                      hub.webUrl(), QString::number(hub.hasChat())};
+    for (const kjson::Object &module : hub.modules())
+        parts << kjson::str(kjson::at(module, "key")) + u'/' + kjson::str(kjson::at(module, "section"));
+    // The tree keeps its search text across selections: only the module list and the rail
+    // are built again for a new selection.
+    if (form != u"tree")
+        parts << state.selection;
+    const QString sig = parts.join(u'\x1f');
+    if (sig != m_sig) {
+        m_sig = sig;
+        m_form = form;
+        rebuild();
+    }
+    if (m_tree)
+        m_tree->setSelectedUrl(state.selection.startsWith(QLatin1String("wm:")) ? state.selection.mid(3) : QString());
+}
+
+void KDeskSidebar::rebuild()
+{
+    // The tree follows the menu by itself and keeps its search text: it moves into the new
+    // column instead of being made again.
+    QPointer<KDeskWebMenu> keptTree = m_form == u"tree" ? m_tree : nullptr;
+    if (keptTree)
+        keptTree->setParent(nullptr);
+    else if (m_tree)
+        m_tree->deleteLater();
+    if (m_body) {
+        m_layout->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    if (m_form == u"rail") {
+        setFixedWidth(QWIDGETSIZE_MAX);
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        KRailNavOptions options;
+        options.onOpenItem = [this](const kjson::Object &item) {
+            if (onWebItem)
+                kDetach(onWebItem(item), QStringLiteral("opening a menu item"));
+        };
+        options.onProfile = [this] {
+            if (onOpen)
+                onOpen(QStringLiteral("profile"));
+        };
+        options.startOpen = true;
+        options.currentUrl = m_state.selection.startsWith(QLatin1String("wm:")) ? m_state.selection.mid(3) : QString();
+        m_body = new KRailNav(std::move(options));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        m_layout->addWidget(m_body);
+        return;
+    }
+    setFixedWidth(kSidebarWidth);
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("desk_sidebar_classic"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(10, 12, 10, 10);
+    column->setSpacing(10);
+    column->addWidget(header());
+    const QString name = m_state.identity.displayName.isEmpty() ? KSession::instance().displayName()
+                                                                : m_state.identity.displayName;
+    auto *panel = new KDeskUserPanel(name, m_state.identity.avatarUrl, body);
+    panel->onProfile = [this] {
+        if (onOpen)
+            onOpen(QStringLiteral("profile"));
+    };
+    panel->onOpenItem = [this](kjson::Object item) -> QCoro::Task<void> {
+        if (onWebItem)
+            co_await onWebItem(std::move(item));
+    };
+    panel->onApp = [this](const QString &key) {
+        if (key == u"velchat")
+            kDetach(KVelchat::open(), QStringLiteral("opening the chat"));
+        else if (onOpen)
+            onOpen(key);
+    };
+    column->addWidget(panel);
+    if (m_form == u"tree") {
+        m_tree = keptTree ? keptTree.data() : new KDeskWebMenu(onWebItem);
+        m_tree->setParent(body);
+        column->addWidget(m_tree, 1);
+        m_tree->show();
+    } else {
+        m_tree = nullptr;
+        column->addWidget(moduleList(), 1);
+        auto *divider = new QWidget(body);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        column->addWidget(divider);
+        if (KHub::instance().hasChat()) {
+            auto *chat = new SideRow(body);
+            chat->setObjectName(QStringLiteral("desk_side_velchat"));
+            auto *row = new QHBoxLayout(chat);
+            row->setContentsMargins(8, 4, 8, 4);
+            row->addWidget(iconLabel(KIcons::of(u"forum", KTheme::kSlate), 18));
+            row->addWidget(plainLabel(S::t(QStringLiteral("chat_open_velchat")), {}), 1);
+            chat->onTap = [] { kDetach(KVelchat::open(), QStringLiteral("opening the chat")); };
+            column->addWidget(chat);
+        }
+    }
+    column->addWidget(footer());
+    m_body = body;
+    m_layout->addWidget(body);
+}
+
+QWidget *KDeskSidebar::header()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto *wordmark = new QLabel(header);
+    wordmark->setObjectName(QStringLiteral("desk_wordmark"));
+    const QPixmap mark(QStringLiteral(":/assets/brand/brisel-wordmark.png"));
+    if (!mark.isNull()) {
+        wordmark->setPixmap(mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
+    } else {
+        wordmark->setText(QStringLiteral("BRISEL"));
+        wordmark->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 18px; color: #1E5DC8; letter-spacing: 1px;"));
+    }
+    row->addWidget(wordmark);
+    row->addStretch(1);
+    const QString platform = QStringLiteral("Linux");
+    const QString &v = m_state.version;
+    auto *version = plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
+                               QStringLiteral("color: #94A3B8; font-size: 11px;"), header);
+    version->setObjectName(QStringLiteral("desk_package_version"));
+    QString tip = platform;
+    if (!v.isEmpty()) {
+        tip = QStringLiteral("BRISEL ") + v;
+        if (!m_state.build.isEmpty())
+            tip += u'+' + m_state.build;
+        tip += QStringLiteral(" · ") + platform;
+    }
+    version->setToolTip(tip);
+    row->addWidget(version);
+    return header;
+}
+
+QWidget *KDeskSidebar::moduleList()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("desk_module_list"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const KHub &hub = KHub::instance();
+    for (const kdesk::ModuleGroup &group : kdesk::moduleGroups(hub.modules(), hub.has(QStringLiteral("attendance")))) {
+        if (group.entries.isEmpty())
+            continue;
+        auto *box = new QWidget(content);
+        box->setObjectName(QStringLiteral("desk_group_") + group.section);
+        auto *outer = new QHBoxLayout(box);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(8);
+        auto *bar = new QWidget(box);
+        bar->setFixedWidth(3);
+        QColor barColor = group.color;
+        barColor.setAlphaF(0.55);
+        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(barColor.name(QColor::HexArgb)));
+        outer->addWidget(bar);
+        auto *inner = new QVBoxLayout;
+        inner->setSpacing(1);
+        auto *title = plainLabel(group.title.toUpper(),
+                                 QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
+                                     .arg(group.color.name()));
+        title->setObjectName(QStringLiteral("desk_group_title"));
+        inner->addWidget(title);
+        for (const kdesk::ModuleEntry &entry : group.entries) {
+            const bool selected = entry.key == m_state.selection;
+            auto *item = new SideRow(box);
+            item->setObjectName(QStringLiteral("desk_side_") + entry.key);
+            item->setProperty("selected", selected);
+            item->setStyleSheet(selected ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: #E7F1FF; border-radius: 6px; }").arg(entry.key)
+                                         : QString());
+            auto *row = new QHBoxLayout(item);
+            row->setContentsMargins(8, 5, 8, 5);
+            row->setSpacing(8);
+            const QColor color = selected ? QColor(0x007BFF) : KTheme::kSlate;
+            row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
+            auto *label = plainLabel(entry.label, QStringLiteral("color: %1;%2").arg(color.name(),
+                                     selected ? QStringLiteral(" font-weight: 700;") : QString()));
+            label->setObjectName(QStringLiteral("desk_side_label"));
+            label->setMinimumWidth(20);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setText(label->fontMetrics().elidedText(entry.label, Qt::ElideRight, kSidebarWidth - 100));
+            label->setToolTip(entry.label);
+            row->addWidget(label, 1);
+            if (entry.key == u"approvals") {
+                const qint64 count = hub.badge(QStringLiteral("approvals"));
+                if (count > 0) {
+                    auto *pill = countPill(count, kRedPill);
+                    pill->setObjectName(QStringLiteral("desk_side_approvals_badge"));
+                    row->addWidget(pill);
+                }
+            }
+            const QString key = entry.key;
+            item->onTap = [this, key] {
+                if (onOpen)
+                    onOpen(key);
+            };
+            item->onMiddle = [this, key] {
+                if (onOpenNewTab)
+                    onOpenNewTab(key);
+            };
+            item->onContext = [this, key, item](QPoint at) {
+                QMenu menu(item);
+                QAction *open = menu.addAction(S::t(QStringLiteral("desk_tab_open_new")));
+                if (menu.exec(at) == open && onOpenNewTab)
+                    onOpenNewTab(key);
+            };
+            inner->addWidget(item);
+        }
+        outer->addLayout(inner, 1);
+        column->addWidget(box);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *KDeskSidebar::footer()
+{
+    auto *button = new QPushButton(KIcons::of(u"open_in_new", QColor(0x2563EB)), S::t(QStringLiteral("mod_web")));
+    button->setObjectName(QStringLiteral("desk_footer_web"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 9px;"
+                                         " padding: 8px; color: #334155; font-weight: 600; text-align: left; }"));
+    connect(button, &QPushButton::clicked, this, [] { kOpenWeb(KHub::instance().webUrl()); });
+    return button;
+}
+
+// ---- web menu tree --------------------------------------------------------------------------
+
+KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> onOpen, QWidget *parent)
+    : QWidget(parent), m_onOpen(std::move(onOpen))
+{
+    setObjectName(QStringLiteral("desk_web_menu"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_search = new KSearchField(S::t(QStringLiteral("wm_search_hint")), false, this);
+    m_search->setObjectName(QStringLiteral("wm_search"));
+    m_search->setFixedHeight(38);
+    connect(m_search, &KSearchField::changed, this, [this](const QString &text) { setQuery(text); });
+    connect(m_search, &KSearchField::submitted, this, [this](const QString &text) { setQuery(text); });
+    column->addWidget(m_search);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    auto queue = [this] {
+        reveal();
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        });
+    };
+    connect(&KWebMenu::instance(), &KWebMenu::changed, this, queue);
+    connect(&KSession::instance(), &KSession::changed, this, queue);
+    reveal();
+    rebuild();
+}
+
+void KDeskWebMenu::setSelectedUrl(const QString &url)
+{
+    if (url == m_selectedUrl)
+        return;
+    m_selectedUrl = url;
+    m_revealed.clear();
+    reveal();
+    rebuild();
+}
+
+void KDeskWebMenu::setQuery(const QString &text)
+{
+    if (m_search->text() != text)
+        m_search->setText(text);
+    if (text == m_query)
+        return;
+    m_query = text;
+    rebuild();
+}
+
+void KDeskWebMenu::reveal()
+{
+    if (m_selectedUrl.isEmpty() || m_selectedUrl == m_revealed)
+        return;
+    for (const kjson::Object &section : KWebMenu::instance().sections()) {
+        if (KWebMenu::containsUrl(KWebMenu::sectionItems(section), m_selectedUrl)) {
+            openSections().insert(sectionId(section));
+            m_revealed = m_selectedUrl;
+            return;
+        }
+    }
+}
+
+QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const QString &icon,
+                                  const QColor &color, bool open, std::function<void()> onTap)
+{
+    auto *row = new SideRow;
+    row->setObjectName(QStringLiteral("wm_sec_") + id);
+    row->setProperty("open", open);
+    const QColor text = kdesk::sectionText(color);
+    QColor fill = open ? QColor(int(color.red() + (255 - color.red()) * 0.88), int(color.green() + (255 - color.green()) * 0.88),
+                                int(color.blue() + (255 - color.blue()) * 0.88))
+                       : QColor(Qt::transparent);
+    row->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-left: 3px solid %3; border-radius: 4px; }")
+                           .arg(row->objectName(), fill.name(QColor::HexArgb), kdesk::sectionBorder(color).name()));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(8);
+    layout->addWidget(iconLabel(KIcons::of(icon, color, QStringLiteral("folder")), 17));
+    auto *caption = plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(caption, 1);
+    layout->addWidget(iconLabel(KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : QColor(0x64748B)), 16));
+    row->onTap = std::move(onTap);
+    return row;
+}
+
+QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitle, bool favorite)
+{
+    const QString url = kjson::str(kjson::at(item, "url"));
+    const QString label = kjson::str(kjson::at(item, "label"));
+    const bool selected = !m_selectedUrl.isEmpty() && KWebMenu::containsUrl({item}, m_selectedUrl);
+    auto *row = new SideRow;
+    row->setObjectName(QStringLiteral("wm_item_") + url);
+    row->setProperty("selected", selected);
+    if (selected)
+        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: #E7F1FF; border-radius: 6px; }").arg(row->objectName()));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 4, 6, 4);
+    layout->setSpacing(8);
+    const QColor color = selected ? QColor(0x007BFF) : KTheme::kSlate;
+    layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *title = plainLabel(label, QStringLiteral("color: %1;%2").arg(color.name(), selected ? QStringLiteral(" font-weight: 700;") : QString()));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(title);
+    if (!subtitle.isEmpty()) {
+        auto *sub = plainLabel(subtitle, QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        sub->setObjectName(QStringLiteral("wm_item_subtitle"));
+        sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(sub);
+    }
+    layout->addLayout(texts, 1);
+    const qint64 badge = kjson::num(kjson::at(item, "badge")).value_or(0);
+    if (badge > 0)
+        layout->addWidget(countPill(badge, kGreyPill));
+    if (!KWebMenu::isNative(item))
+        layout->addWidget(iconLabel(KIcons::of(u"open_in_new", KTheme::kIconMuted), 12));
+    auto *star = new QPushButton(row);
+    star->setObjectName(QStringLiteral("wm_star"));
+    star->setFlat(true);
+    star->setFixedSize(22, 22);
+    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border", favorite ? QColor(0xD97706) : KTheme::kIconMuted));
+    connect(star, &QPushButton::clicked, this, [url] {
+        if (!url.isEmpty())
+            kDetach(KWebMenu::instance().toggleFavorite(url), QStringLiteral("toggling a favourite"));
+    });
+    layout->addWidget(star);
+    QPointer<KDeskWebMenu> self(this);
+    row->onTap = [self, item] {
+        if (!self || !self->m_onOpen)
+            return;
+        kDetach([](std::function<QCoro::Task<void>(kjson::Object)> open, kjson::Object it) -> QCoro::Task<void> {
+            co_await open(std::move(it));
+            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+            kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+        }(self->m_onOpen, item), QStringLiteral("opening a menu item"));
+    };
+    return row;
+}
+
+void KDeskWebMenu::rebuild()
+{
+    auto *content = new QWidget;
+    content->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const KWebMenu &menu = KWebMenu::instance();
+    const QString q = m_query.trimmed().toLower();
+    if (!q.isEmpty()) {
+        const QList<const KWebMenu::Record *> hits = menu.search(q);
+        if (hits.isEmpty()) {
+            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")), QStringLiteral("color: #64748B; padding: 12px;"));
+            none->setObjectName(QStringLiteral("wm_no_results"));
+            none->setWordWrap(true);
+            column->addWidget(none);
+        }
+        for (const KWebMenu::Record *record : hits) {
+            QStringList path;
+            for (const QString &part : {record->section, record->group}) {
+                if (!part.isEmpty())
+                    path << part;
+            }
+            column->addWidget(itemRow(record->item, path.join(QStringLiteral(" › ")), menu.isFavorite(record->url)));
+        }
+    } else {
+        const QList<kjson::Object> favorites = menu.favorites();
+        if (!favorites.isEmpty()) {
+            const bool open = !openSections().contains(QStringLiteral("__fav_closed"));
+            column->addWidget(sectionRow(QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")), QStringLiteral("star"),
+                                         QColor(0xD97706), open, [this, open] {
+                                             if (open)
+                                                 openSections().insert(QStringLiteral("__fav_closed"));
+                                             else
+                                                 openSections().remove(QStringLiteral("__fav_closed"));
+                                             rebuild();
+                                         }));
+            if (open) {
+                auto *sub = new QWidget;
+                sub->setStyleSheet(QStringLiteral("background: #F4F7FE;"));
+                auto *subColumn = new QVBoxLayout(sub);
+                subColumn->setContentsMargins(0, 2, 0, 2);
+                subColumn->setSpacing(1);
+                for (const kjson::Object &item : favorites)
+                    subColumn->addWidget(itemRow(item, {}, true));
+                column->addWidget(sub);
+            }
+        }
+        for (const kjson::Object &section : menu.sections()) {
+            const QString id = sectionId(section);
+            const bool open = openSections().contains(id);
+            column->addWidget(sectionRow(id, kjson::str(kjson::at(section, "label")),
+                                         kjson::str(kjson::at(section, "icon")), kdesk::sectionColor(section), open,
+                                         [this, id, open] {
+                                             if (open)
+                                                 openSections().remove(id);
+                                             else
+                                                 openSections().insert(id);
+                                             rebuild();
+                                         }));
+            if (!open)
+                continue;
+            auto *sub = new QWidget;
+            sub->setObjectName(QStringLiteral("wm_sub"));
+            sub->setStyleSheet(QStringLiteral("background: #F4F7FE;"));
+            auto *subColumn = new QVBoxLayout(sub);
+            subColumn->setContentsMargins(0, 2, 0, 2);
+            subColumn->setSpacing(1);
+            const kjson::Value *groupsValue = kjson::at(section, "groups");
+            const bool folds = KWebMenu::foldsGroups(groupsValue);
+            const QList<kjson::Object> groups = kjson::objects(groupsValue);
+            for (int g = 0; g < groups.size(); ++g) {
+                const QString label = kjson::str(kjson::at(groups[g], "label"));
+                const QList<kjson::Object> items = kjson::objects(kjson::at(groups[g], "items"));
+                const QString groupId = id + u'/' + QString::number(g) + u'/' + label;
+                bool groupOpen = true;
+                if (folds && !label.isEmpty()) {
+                    const bool holdsSelection = !m_selectedUrl.isEmpty() && KWebMenu::containsUrl(items, m_selectedUrl);
+                    groupOpen = holdsSelection || openGroups().contains(groupId);
+                    auto *header = new SideRow(sub);
+                    header->setObjectName(QStringLiteral("wm_grp_") + groupId);
+                    header->setProperty("open", groupOpen);
+                    auto *hl = new QHBoxLayout(header);
+                    hl->setContentsMargins(12, 4, 8, 4);
+                    hl->addWidget(plainLabel(label.toUpper(), QStringLiteral("color: #64748B; font-size: 11px; font-weight: 700;")), 1);
+                    hl->addWidget(iconLabel(KIcons::of(groupOpen ? u"expand_less" : u"expand_more", QColor(0x64748B)), 14));
+                    if (!holdsSelection) {
+                        header->onTap = [this, groupId, groupOpen] {
+                            if (groupOpen)
+                                openGroups().remove(groupId);
+                            else
+                                openGroups().insert(groupId);
+                            rebuild();
+                        };
+                    }
+                    subColumn->addWidget(header);
+                } else if (!label.isEmpty()) {
+                    auto *caption = plainLabel(label.toUpper(), QStringLiteral("color: #64748B; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
+                    caption->setObjectName(QStringLiteral("wm_caption"));
+                    subColumn->addWidget(caption);
+                }
+                if (!groupOpen)
+                    continue;
+                for (const kjson::Object &item : items)
+                    subColumn->addWidget(itemRow(item, {}, menu.isFavorite(kjson::str(kjson::at(item, "url")))));
+            }
+            column->addWidget(sub);
+        }
+    }
+    column->addStretch(1);
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+// ---- user panel and menu --------------------------------------------------------------------
+
+KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desk_user_panel"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    auto *avatarBox = new QWidget(this);
+    avatarBox->setFixedSize(36, 36);
+    auto *avatar = new KPersonAvatar(avatarUrl, name, 34, QColor(0x2563EB), QColor(0xE0ECFF), avatarBox);
+    avatar->setObjectName(QStringLiteral("desk_user_avatar"));
+    auto *dot = new QWidget(avatarBox);
+    dot->setFixedSize(10, 10);
+    dot->move(26, 26);
+    dot->setStyleSheet(QStringLiteral("background: #22C55E; border: 2px solid white; border-radius: 5px;"));
+    row->addWidget(avatarBox);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *nameLabel = plainLabel(name, QStringLiteral("font-weight: 600; color: #1E293B;"));
+    nameLabel->setObjectName(QStringLiteral("desk_user_name"));
+    nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(nameLabel);
+    const QString role = KWebMenu::instance().roleLabel();
+    if (!role.isEmpty()) {
+        auto *chip = plainLabel(role, QStringLiteral("background: #F1F5F9; color: #64748B; border-radius: 6px;"
+                                                     " font-size: 10px; padding: 1px 6px;"));
+        chip->setObjectName(QStringLiteral("desk_user_role"));
+        texts->addWidget(chip, 0, Qt::AlignLeft);
+    }
+    row->addLayout(texts, 1);
+}
+
+void KDeskUserPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        showMenu();
+}
+
+void KDeskUserPanel::showMenu()
+{
+    kDetach(openMenu(), QStringLiteral("opening the user menu"));
+}
+
+QCoro::Task<void> KDeskUserPanel::openMenu()
+{
+    if (!isVisible() || !window())
+        co_return;
+    QPointer<KDeskUserPanel> self(this);
+    const QPoint topLeft = mapTo(window(), QPoint(0, 0));
+    QWidget *card = kDeskUserMenu();
+    card->setFixedWidth(std::max(120, width() - 24));
+    const QRect anchor(topLeft.x() + 12, topLeft.y(), width() - 24, height() - 2);
+    KOverlayOptions options;
+    const std::optional<QVariant> picked = co_await KOverlayHost::of(this)->showCard(card, anchor, options);
+    if (!self || !picked)
+        co_return;
+    const QVariantMap choice = picked->toMap();
+    const QString kind = choice.value(QStringLiteral("kind")).toString();
+    if (kind == u"profile") {
+        if (onProfile)
+            onProfile();
+    } else if (kind == u"logout") {
+        co_await kDeskLogout();
+    } else if (kind == u"app") {
+        if (onApp)
+            onApp(choice.value(QStringLiteral("key")).toString());
+    } else if (kind == u"item" && onOpenItem) {
+        const std::optional<kjson::Value> item =
+            kjson::parse(choice.value(QStringLiteral("item")).toByteArray());
+        const kjson::Object *object = item ? kjson::obj(&*item) : nullptr;
+        if (object) {
+            const std::function<QCoro::Task<void>(kjson::Object)> open = onOpenItem;
+            co_await open(*object);
+        }
+    }
+}
+
+QWidget *kDeskUserMenu()
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("desk_user_menu"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    card->setMaximumHeight(640);
+    auto *outer = new QVBoxLayout(card);
+    outer->setContentsMargins(1, 1, 1, 1);
+    auto *scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    content->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(6);
+    auto pick = [card](QVariantMap choice) { KOverlayHost::close(card, QVariant(choice)); };
+    auto chip = [&](const QString &name, const QString &label, const char *icon, bool danger, QVariantMap choice) {
+        const QColor color = danger ? QColor(0xDC2626) : KTheme::kSlate;
+        auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), color), label, content);
+        button->setObjectName(name);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFixedHeight(30);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+                                             " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
+                                  .arg(danger ? QStringLiteral("#FCA5A5") : QStringLiteral("#E2E8F0"), color.name()));
+        QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
+        column->addWidget(button, 0, Qt::AlignLeft);
+    };
+    chip(QStringLiteral("desk_user_profile"), S::t(QStringLiteral("profile_title")), "person", false,
+         {{QStringLiteral("kind"), QStringLiteral("profile")}});
+    chip(QStringLiteral("desk_user_logout"), S::t(QStringLiteral("profile_logout")), "logout", true,
+         {{QStringLiteral("kind"), QStringLiteral("logout")}});
+    auto divider = [&] {
+        auto *line = new QWidget(content);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        column->addWidget(line);
+    };
+    divider();
+    auto row = [&](const QString &name, const QIcon &icon, const QString &label, qint64 badge, QVariantMap choice) {
+        auto *r = new SideRow(content);
+        r->setObjectName(name);
+        auto *layout = new QHBoxLayout(r);
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->setSpacing(8);
+        layout->addWidget(iconLabel(icon, 17));
+        auto *text = plainLabel(label, QStringLiteral("color: #334155;"));
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(text, 1);
+        if (badge > 0)
+            layout->addWidget(countPill(badge, kGreyPill));
+        r->onTap = [pick, choice] { pick(choice); };
+        column->addWidget(r);
+    };
+    const KWebMenu &menu = KWebMenu::instance();
+    const KHub &hub = KHub::instance();
+    auto itemChoice = [](const kjson::Object &item) {
+        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("item")},
+                           {QStringLiteral("item"), kjson::serialize(item)}};
+    };
+    for (const kjson::Object &item : menu.me()) {
+        const QString url = kjson::str(kjson::at(item, "url"));
+        const QString label = kjson::str(kjson::at(item, "label"));
+        row(QStringLiteral("desk_user_item_") + (url.isEmpty() ? label : url),
+            KIcons::of(kjson::str(kjson::at(item, "icon")), KTheme::kMuted), label,
+            qint64(kjson::num(kjson::at(item, "badge")).value_or(0)), itemChoice(item));
+    }
+    if (hub.has(QStringLiteral("approvals")))
+        row(QStringLiteral("desk_user_app_approvals"), KIcons::of(u"approval", KTheme::kMuted),
+            S::t(QStringLiteral("mod_approvals")), hub.badge(QStringLiteral("approvals")),
+            {{QStringLiteral("kind"), QStringLiteral("app")}, {QStringLiteral("key"), QStringLiteral("approvals")}});
+    if (hub.hasChat() || menu.hasChat())
+        row(QStringLiteral("desk_user_app_velchat"), KIcons::of(u"forum", KTheme::kMuted),
+            S::t(QStringLiteral("chat_open_velchat")), 0,
+            {{QStringLiteral("kind"), QStringLiteral("app")}, {QStringLiteral("key"), QStringLiteral("velchat")}});
+    const QList<kjson::Object> &tools = menu.tools();
+    if (!tools.isEmpty()) {
+        divider();
+        auto *caption = plainLabel(menu.toolsLabel(), QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        column->addWidget(caption);
+        auto *grid = new QGridLayout;
+        grid->setSpacing(6);
+        static const QColor colors[4][2] = {{QColor(0xF3E8FF), QColor(0x7C3AED)},
+                                            {QColor(0xFEF3C7), QColor(0xB45309)},
+                                            {QColor(0xDCFCE7), QColor(0x15803D)},
+                                            {QColor(0xE0F2FE), QColor(0x0369A1)}};
+        for (int i = 0; i < tools.size(); ++i) {
+            const kjson::Object &tool = tools[i];
+            const QColor bg = colors[i % 4][0];
+            const QColor fg = colors[i % 4][1];
+            auto *tile = new SideRow(content);
+            tile->setObjectName(QStringLiteral("desk_user_tool_%1").arg(i));
+            tile->setProperty("tone", fg.name());
+            tile->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }").arg(tile->objectName(), bg.name()));
+            auto *layout = new QHBoxLayout(tile);
+            layout->setContentsMargins(8, 8, 8, 8);
+            layout->setSpacing(6);
+            layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(tool, "icon")), fg), 16));
+            auto *text = plainLabel(kjson::str(kjson::at(tool, "label")),
+                                    QStringLiteral("color: %1; font-weight: 700;").arg(fg.name()));
+            text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            layout->addWidget(text, 1);
+            const QVariantMap choice = itemChoice(tool);
+            tile->onTap = [pick, choice] { pick(choice); };
+            const bool lastOdd = (i == tools.size() - 1) && (tools.size() % 2 == 1);
+            grid->addWidget(tile, i / 2, i % 2, 1, lastOdd ? 2 : 1);
+        }
+        column->addLayout(grid);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    return card;
+}
+
+QCoro::Task<void> kDeskLogout()
+{
+    // The profile's sign-out unregisters push first, then tells the server, empties the hub
+    // and ends the local session; each step's failure is ignored.
+    co_await KAccountPage::signOut();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/json.h"
+#include "shell/desk_model.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class KSearchField;
+
+/// The desktop shell's left column. Its form is chosen on every update: the rail (when the
+/// server enables the rail menu and the web menu tree is loaded), else the classic 276 px
+/// column: header (wordmark, "<version> · Linux"), user panel, then the web menu tree
+/// (`KDeskWebMenu`) or, while there is no tree, the module list of the hub, and the footer
+/// that opens the workspace in the browser. Every action goes to the shell's callbacks. UI
+/// thread; owned by the shell.
+class KDeskSidebar final : public QWidget {
+    Q_OBJECT
+public:
+    struct State {
+        kdesk::Identity identity;
+        QString version;
+        QString build;
+        QString selection; ///< route key of the active tab, or "wm:<url>", or ""
+    };
+
+    explicit KDeskSidebar(QWidget *parent = nullptr);
+
+    std::function<void(const QString &key)> onOpen;
+    std::function<void(const QString &key)> onOpenNewTab;
+    std::function<QCoro::Task<void>(kjson::Object item)> onWebItem;
+
+    /// Shows `state`; rebuilds only what changed.
+    void setState(const State &state);
+    /// "rail", "tree" or "modules".
+    [[nodiscard]] QString form() const { return m_form; }
+
+private:
+    void rebuild();
+    QWidget *header();
+    QWidget *moduleList();
+    QWidget *footer();
+
+    State m_state;
+    QString m_form;
+    QString m_sig;
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_body;
+    QPointer<class KDeskWebMenu> m_tree;
+};
+
+/// The web menu as a foldable tree (favourites, sections, groups) with a search box that
+/// filters every item. Sections start folded; the section of the selected item unfolds once
+/// per new selection; sections of 9 or more items in 2 or more labelled groups fold their
+/// groups. What is unfolded lasts as long as the program. objectName "desk_web_menu".
+class KDeskWebMenu final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> onOpen,
+                          QWidget *parent = nullptr);
+    /// The selected item's link ("" for none).
+    void setSelectedUrl(const QString &url);
+    void setQuery(const QString &text);
+
+private:
+    void rebuild();
+    void reveal();
+    QWidget *itemRow(const kjson::Object &item, const QString &subtitle, bool favorite);
+    QWidget *sectionRow(const QString &id, const QString &label, const QString &icon,
+                        const QColor &color, bool open, std::function<void()> onTap);
+
+    std::function<QCoro::Task<void>(kjson::Object item)> m_onOpen;
+    QString m_selectedUrl;
+    QString m_revealed;
+    QString m_query;
+    KSearchField *m_search = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    bool m_rebuildQueued = false;
+};
+
+/// Who is signed in, at the top of the classic sidebar: avatar with a presence dot, name and
+/// the web menu's role label. A click opens the user menu under it. objectName
+/// "desk_user_panel".
+class KDeskUserPanel final : public QWidget {
+    Q_OBJECT
+public:
+    KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent = nullptr);
+    std::function<void()> onProfile;
+    std::function<QCoro::Task<void>(kjson::Object item)> onOpenItem;
+    std::function<void(const QString &key)> onApp;
+    /// Opens the user menu and acts on the choice.
+    QCoro::Task<void> openMenu();
+    /// The same, started from a click (or a QA run).
+    Q_INVOKABLE void showMenu();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+/// The user menu's card: profile and sign-out chips, the user's own menu items, approvals
+/// and chat, and the tools as coloured tiles. A choice closes the card with
+/// {"kind": "profile" | "logout" | "app" | "item", "key", "item"}. objectName "desk_user_menu".
+[[nodiscard]] QWidget *kDeskUserMenu();
+
+/// The desktop sign-out: push unregistration, then the profile's sign-out (server request,
+/// module hub emptied, local session). No step's failure stops the next.
+QCoro::Task<void> kDeskLogout();

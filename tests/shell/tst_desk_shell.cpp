@@ -1,0 +1,537 @@
+#include "screen_test_env.h"
+
+#include "core/detach.h"
+#include "core/prefs.h"
+#include "core/session.h"
+#include "manual_clock.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/rail_menu.h"
+#include "nav/web_menu.h"
+#include "shell/desk_model.h"
+#include "shell/desk_palette.h"
+#include "shell/desk_shell.h"
+#include "shell/desk_sidebar.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/text_scale.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr char kModulesPath[] = "/api/mobile/brisel/v1/modules.php";
+constexpr char kWebMenuPath[] = "/api/mobile/brisel/v1/web_menu.php";
+constexpr char kRailPath[] = "/api/mobile/brisel/v1/rail_menu.php";
+constexpr char kProfilePath[] = "/api/mobile/brisel/v1/profile_page.php";
+constexpr char kLogoutPath[] = "/api/mobile/logout.php";
+
+QByteArray fixture(const QString &name)
+{
+    return QByteArray::fromStdString(boost::json::serialize(kFixtureJson(QStringLiteral("shell/") + name)));
+}
+
+/// A signed-in workspace at 1440x900 whose screens are recorded placeholders; the hub lists
+/// `modules`, the web menu answers `webMenu`, the rail is off.
+struct DeskEnv : KScreenTestEnv {
+    explicit DeskEnv(const QByteArray &modules = "{\"modules\":[]}",
+                     const QByteArray &webMenu = "{\"tree\":false}",
+                     const QByteArray &profile = "{\"desktop_profile\":{\"display_name\":\"Ana Lima\"}}")
+        : KScreenTestEnv(QSize(1440, 900))
+    {
+        recordScreens();
+        server->on("GET", kModulesPath, KScript::json(200, modules));
+        server->on("GET", kWebMenuPath, KScript::json(200, webMenu));
+        server->on("GET", kRailPath, KScript::json(200, "{\"enabled\":false}"));
+        server->on("GET", kProfilePath, KScript::json(200, profile));
+        kAwait(KHub::instance().refresh());
+        kAwait(KWebMenu::instance().refresh(true));
+    }
+
+    KDesktopShell *make()
+    {
+        auto *shell = new KDesktopShell;
+        place(shell);
+        kDrainEvents();
+        return shell;
+    }
+
+    static QStringList titles(const KDesktopShell *shell)
+    {
+        QStringList out;
+        for (int i = 0; i < shell->tabCount(); ++i)
+            out << shell->tabTitle(i);
+        return out;
+    }
+    static QString saved()
+    {
+        return KPrefs::instance().getString(QStringLiteral("desk_tabs:7")).value_or(QString());
+    }
+    void key(QKeySequence keys) const
+    {
+        const QKeyCombination combo = keys[0];
+        QTest::keyClick(window.get(), combo.key(), combo.keyboardModifiers());
+        kDrainEvents();
+    }
+    static QWidget *named(const QWidget *root, const QString &name)
+    {
+        return root->findChild<QWidget *>(name);
+    }
+};
+
+void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mouseClick(widget, button, mods, widget->rect().center());
+    kDrainEvents();
+}
+
+} // namespace
+
+class TstDeskShell : public QObject {
+    Q_OBJECT
+
+private slots:
+
+    // ---- tabs ----------------------------------------------------------------------------
+
+    void savedTabsComeBack_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("active");
+        QTest::newRow("four, fourth active") << "[\"3\",\"home\",\"home\",\"home\",\"tasks\"]"
+                                             << QStringList{"Home", "Home", "Home", "My tasks"} << 3;
+        QTest::newRow("a single tab") << "[\"0\",\"tasks\"]" << QStringList{"Home"} << 0;
+        QTest::newRow("module the hub lacks") << "[\"0\",\"home\",\"stock\"]" << QStringList{"Home"} << 0;
+        QTest::newRow("module the hub has") << "[\"x\",\"home\",\"clients\"]"
+                                            << QStringList{"Home", "Clients"} << 0;
+        QTest::newRow("index past the end") << "[\"9\",\"home\",\"reports\"]"
+                                            << QStringList{"Home", "My reports"} << 1;
+        QTest::newRow("not a list") << "{\"a\":1}" << QStringList{"Home"} << 0;
+    }
+    void savedTabsComeBack()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, titles);
+        QFETCH(int, active);
+        DeskEnv env("{\"modules\":[{\"key\":\"clients\"}]}");
+        KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), saved);
+        KDesktopShell *shell = env.make();
+        QCOMPARE(DeskEnv::titles(shell), titles);
+        QCOMPARE(shell->activeTab(), active);
+        QCOMPARE(KNav::instance().tabNavigator(), shell->tabNavigator(active));
+        QVERIFY(KNav::instance().desktopActive());
+        // Every tab holds its own navigator inside its print boundary, under the page stack.
+        for (int i = 0; i < shell->tabCount(); ++i) {
+            QCOMPARE(shell->tabPrintBoundary(i)->objectName(), QStringLiteral("desk-tab-print"));
+            QVERIFY(shell->tabPrintBoundary(i)->isAncestorOf(shell->tabNavigator(i)));
+        }
+        QCOMPARE(shell->findChild<QWidget *>("desk_tab_pages")->metaObject()->className(), "QStackedWidget");
+        delete shell;
+        QVERIFY(!KNav::instance().desktopActive());
+        QVERIFY(!KNav::instance().hasGoToTab());
+        QVERIFY(!KNav::instance().openInNewTab());
+    }
+
+    void tabsAreSavedWithWebAndSearchAsHome()
+    {
+        DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
+        KDesktopShell *shell = env.make();
+        shell->select(QStringLiteral("wm:/modules/rd/index.php"), true);
+        QCOMPARE(shell->tabTitle(1), QStringLiteral("R&D"));
+        shell->select(QStringLiteral("search"), true);
+        shell->select(QStringLiteral("tasks"), true);
+        QCOMPARE(shell->activeTab(), 3);
+        QCOMPARE(DeskEnv::saved(), QStringLiteral("[\"3\",\"home\",\"home\",\"home\",\"tasks\"]"));
+        // Switching to the active tab, to -1 or past the end saves nothing.
+        KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), QString());
+        for (int index : {3, -1, 4})
+            shell->switchTo(index);
+        QCOMPARE(DeskEnv::saved(), QString());
+        QCOMPARE(shell->activeTab(), 3);
+    }
+
+    void tabLimitClosingAndMiddlePress()
+    {
+        DeskEnv env;
+        KDesktopShell *shell = env.make();
+        QCOMPARE(DeskEnv::titles(shell), QStringList{"Home"});
+        QVERIFY(!DeskEnv::named(shell, "desk_tab_close_0"));
+        QVERIFY(DeskEnv::named(shell, "desk_tab_add")->isVisible());
+        for (int i = 0; i < 11; ++i)
+            env.key(QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(shell->tabCount(), 12);
+        QVERIFY(!DeskEnv::named(shell, "desk_tab_add")->isVisible());
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(shell->tabCount(), 12);
+        QCOMPARE(env.snack(), QStringLiteral("Tab limit reached — close one to open another."));
+        // A new tab from a link at the limit is refused too.
+        KNav::instance().openInNewTab()(QStringLiteral("tasks"), {});
+        QCOMPARE(shell->tabCount(), 12);
+
+        // A middle press closes an inactive tab without activating it.
+        shell->switchTo(5);
+        QVERIFY(DeskEnv::named(shell, "desk_tab_close_0"));
+        QTest::mousePress(DeskEnv::named(shell, "desk_tab_2"), Qt::MiddleButton);
+        kDrainEvents();
+        QCOMPARE(shell->tabCount(), 11);
+        QCOMPARE(shell->activeTab(), 4); // the same tab, one place to the left
+        QVERIFY(DeskEnv::named(shell, "desk_tab_add")->isVisible());
+        // Closing the active last tab activates the new last one.
+        shell->switchTo(10);
+        shell->closeTab();
+        QCOMPARE(shell->activeTab(), 9);
+        while (shell->tabCount() > 1)
+            shell->closeTab();
+        QVERIFY(!DeskEnv::named(shell, "desk_tab_close_0"));
+        // Closing the only tab leaves a fresh home page, whatever was pushed on it.
+        KNavigator *nav = shell->tabNavigator(0);
+        QPointer<QWidget> before = nav->pageAt(0);
+        kDetach(KNav::instance().push(new QWidget), QStringLiteral("test push"));
+        QVERIFY(kWaitFor([&] { return nav->depth() == 2; }));
+        shell->closeTab();
+        kDrainEvents();
+        QCOMPARE(DeskEnv::titles(shell), QStringList{"Home"});
+        QCOMPARE(nav->depth(), 1);
+        QVERIFY(!before);
+        QCOMPARE(nav->pageAt(0)->objectName(), QStringLiteral("HomeScreen"));
+        QCOMPARE(nav->pageAt(0)->property("deskRoute").toString(), QStringLiteral("home#1"));
+    }
+
+    void ctrlClickMovesTheNextPushIntoANewTab()
+    {
+        KManualClock clock;
+        DeskEnv env;
+        KDesktopShell *shell = env.make();
+        QWidget *page = shell->tabNavigator(0)->pageAt(0);
+        // Within 1.5 s: the pushed page moves into a new tab after the active one.
+        QTest::mouseClick(page, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+        clock.advance(std::chrono::milliseconds(1400));
+        QPointer<QWidget> pushed = new QWidget;
+        pushed->setObjectName(QStringLiteral("pushed"));
+        kDetach(KNav::instance().push(pushed), QStringLiteral("test push"));
+        QVERIFY(kWaitFor([&] { return shell->tabCount() == 2; }));
+        QCOMPARE(shell->activeTab(), 1);
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(1)->top() == pushed; }));
+        QCOMPARE(shell->tabNavigator(0)->depth(), 1);
+        // After 1.5 s the push stays where it was made.
+        QTest::mouseClick(shell->tabNavigator(1)->top(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+        clock.advance(std::chrono::milliseconds(1500));
+        auto *stays = new QWidget;
+        kDetach(KNav::instance().push(stays), QStringLiteral("test push"));
+        kDrainEvents();
+        QCOMPARE(shell->tabCount(), 2);
+        QCOMPARE(shell->tabNavigator(1)->top(), stays);
+    }
+
+    // ---- frame ---------------------------------------------------------------------------
+
+    void topBarSearchAndNotificationBadge_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("0") << 0 << "";
+        QTest::newRow("7") << 7 << "7";
+        QTest::newRow("99") << 99 << "99";
+        QTest::newRow("100") << 100 << "99+";
+    }
+    void topBarSearchAndNotificationBadge()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, badge);
+        DeskEnv env(QStringLiteral("{\"modules\":[],\"badges\":{\"notifications\":%1}}").arg(count).toUtf8());
+        KDesktopShell *shell = env.make();
+        auto *hint = shell->findChild<QLabel *>("desk_search_hint");
+        QCOMPARE(hint->toolTip(), QStringLiteral("Search people, tasks, reports, work orders…"));
+        QCOMPARE(shell->findChild<QLabel *>("desk_search_keys")->text(), QStringLiteral("Ctrl+K"));
+        QCOMPARE(shell->sidebar()->width(), 276);
+        auto *label = shell->findChild<QLabel *>("notifications-badge");
+        QCOMPARE(label->isVisible(), !badge.isEmpty());
+        if (!badge.isEmpty())
+            QCOMPARE(label->text(), badge);
+    }
+
+    void identityComesFromTheProfilePage_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("desktop profile") << QByteArray("{\"desktop_profile\":{\"display_name\":\"  Ana Lima \"}}") << "Ana Lima";
+        QTest::newRow("card alone") << QByteArray("{\"card\":{\"name\":\"Rui Sato\"}}") << "Rui Sato";
+        QTest::newRow("neither") << QByteArray("{\"name\":\"Someone\"}") << "QA Bot";
+    }
+    void identityComesFromTheProfilePage()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, name);
+        DeskEnv env("{\"modules\":[]}", "{\"tree\":false}", answer);
+        kAwait(KSession::instance().signIn("T", kjson::parse("{\"id\":7,\"name\":\"QA Bot\"}")->as_object()));
+        kAwait(KSession::instance().setLang(QStringLiteral("en")));
+        env.server->clearRequests();
+        KDesktopShell *shell = env.make();
+        QVERIFY(kWaitFor([&] { return !env.server->requestsTo(kProfilePath).isEmpty(); }));
+        kDrainEvents();
+        const QList<KLocalHttpRequest> calls = env.server->requestsTo(kProfilePath);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().header("Authorization"), QByteArray("Bearer T"));
+        QCOMPARE(calls.first().queryValue(QStringLiteral("ui_lang")), QStringLiteral("en"));
+        QVERIFY(kWaitFor([&] { return shell->findChild<QLabel *>("desk_user_name")->text() == name; }));
+    }
+
+    void moduleListGroupsTheHubBySection()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"},{\"key\":\"clients\"},"
+                    "{\"key\":\"approvals\",\"section\":\"daily\"},{\"key\":\"attendance\"},{\"key\":\"notifications\"}],"
+                    "\"badges\":{\"approvals\":120}}");
+        KDesktopShell *shell = env.make();
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("modules"));
+        auto entries = [&](const char *section) {
+            QStringList out;
+            QWidget *group = DeskEnv::named(shell, QStringLiteral("desk_group_") + section);
+            if (!group)
+                return QStringList{"(none)"};
+            out << group->findChild<QLabel *>("desk_group_title")->text();
+            for (QLabel *label : group->findChildren<QLabel *>("desk_side_label"))
+                out << label->toolTip();
+            return out;
+        };
+        QCOMPARE(entries("main"), (QStringList{"MAIN", "Home", "Tasks", "Reports", "My time clock"}));
+        QCOMPARE(entries("work"), (QStringList{"OPERATIONS", "Stock (在庫)"}));
+        QCOMPARE(entries("daily"), (QStringList{"DAILY", "Clients", "Approvals"}));
+        QCOMPARE(shell->findChild<QLabel *>("desk_side_approvals_badge")->text(), QStringLiteral("99+"));
+        QVERIFY(!DeskEnv::named(shell, "desk_side_notifications"));
+        // The entry of the active tab's page is highlighted; a middle press opens a new tab.
+        QVERIFY(DeskEnv::named(shell, "desk_side_home")->property("selected").toBool());
+        QTest::mousePress(DeskEnv::named(shell, "desk_side_stock"), Qt::MiddleButton);
+        kDrainEvents();
+        QCOMPARE(shell->tabCount(), 2);
+        QCOMPARE(shell->tabRoute(1), QStringLiteral("stock"));
+        QVERIFY(DeskEnv::named(shell, "desk_side_stock")->property("selected").toBool());
+    }
+
+    void webMenuTreeFoldsAndSearches()
+    {
+        DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
+        KDesktopShell *shell = env.make();
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("tree"));
+        auto *tree = shell->findChild<KDeskWebMenu *>("desk_web_menu");
+        QVERIFY(tree);
+        // Sections start folded; "Operations" (9 items, two labelled groups) folds its groups,
+        // "People" (8 items) shows captions.
+        click(DeskEnv::named(tree, "wm_sec_ops"));
+        click(DeskEnv::named(tree, "wm_sec_people"));
+        QVERIFY(DeskEnv::named(tree, "wm_grp_ops/0/Stock"));
+        QVERIFY(!DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
+        QCOMPARE(tree->findChildren<QLabel *>("wm_caption").size(), 2);
+        QVERIFY(DeskEnv::named(tree, "wm_item_/modules/staff/0.php"));
+        click(DeskEnv::named(tree, "wm_grp_ops/0/Stock"));
+        QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
+
+        tree->setQuery(QStringLiteral("  INV "));
+        QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
+        QStringList subtitles;
+        for (QLabel *label : tree->findChildren<QLabel *>("wm_item_subtitle"))
+            subtitles << label->text();
+        QVERIFY2(subtitles.contains(QStringLiteral("Operations › Stock")), qPrintable(subtitles.join(',')));
+        tree->setQuery(QStringLiteral("zzz"));
+        QCOMPARE(tree->findChild<QLabel *>("wm_no_results")->text(), QStringLiteral("No menu item with that name."));
+        tree->setQuery(QString());
+        QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
+        QVERIFY(!DeskEnv::named(tree, "wm_item_/modules/buy/0.php")); // "Buying" stays folded
+    }
+
+    void sectionColoursAndIdentityRules_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three digits") << "abc" << "#2563eb";
+        QTest::newRow("lower case with #") << "#16a34a" << "#16a34a";
+        QTest::newRow("upper case without #") << "D97706" << "#d97706";
+        QTest::newRow("eight digits") << "#FF16A34A" << "#2563eb";
+        QTest::newRow("not hex") << "zzzzzz" << "#2563eb";
+    }
+    void sectionColoursAndIdentityRules()
+    {
+        QFETCH(QString, color);
+        QFETCH(QString, expected);
+        kjson::Object section;
+        section["color"] = kjson::jstr(color);
+        QCOMPARE(kdesk::sectionColor(section).name(), expected);
+
+        const auto user = [](const char *json) { return kjson::parse(json)->as_object(); };
+        const kdesk::Identity padded = kdesk::Identity::fromUser(user("{\"name\":\"  Ana \",\"avatarUrl\":\"https://x/a.png\"}"));
+        QCOMPARE(padded.displayName, QStringLiteral("Ana"));
+        QCOMPARE(padded.avatarUrl, QStringLiteral("https://x/a.png"));
+        QCOMPARE(kdesk::Identity::fromUser(user("{\"name\":5,\"display_name\":\"Bo\"}")).displayName, QStringLiteral("Bo"));
+        const kdesk::Identity page = kdesk::Identity::fromProfilePage(
+            user("{\"desktop_profile\":{\"avatar_url\":\"\"},\"card\":{\"name\":\"Cy\",\"avatar\":\"https://x/c.png\"}}"));
+        QCOMPARE(page.displayName, QStringLiteral("Cy"));
+        QCOMPARE(page.avatarUrl, QString());
+    }
+
+    // ---- user menu -----------------------------------------------------------------------
+
+    void userMenuShowsToolsAsTiles()
+    {
+        DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
+        KDesktopShell *shell = env.make();
+        auto *panel = shell->findChild<KDeskUserPanel *>("desk_user_panel");
+        QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
+        click(panel);
+        QWidget *menu = nullptr;
+        QVERIFY(kWaitFor([&] { return (menu = env.window->findChild<QWidget *>("desk_user_menu")) && menu->isVisible(); }));
+        QWidget *tiles[3];
+        for (int i = 0; i < 3; ++i)
+            tiles[i] = DeskEnv::named(menu, QStringLiteral("desk_user_tool_%1").arg(i));
+        QCOMPARE(tiles[0]->property("tone").toString(), QStringLiteral("#7c3aed"));
+        QCOMPARE(tiles[1]->property("tone").toString(), QStringLiteral("#b45309"));
+        QCOMPARE(tiles[2]->property("tone").toString(), QStringLiteral("#15803d"));
+        QCOMPARE(tiles[0]->width(), tiles[1]->width());
+        QVERIFY(tiles[2]->width() > tiles[0]->width() * 2 - 10);
+        QVERIFY(DeskEnv::named(menu, "desk_user_item_/modules/profile/me.php"));
+        // A click outside closes the card without a choice.
+        KOverlayHost::of(shell)->dismissTop();
+        QVERIFY(kWaitFor([&] { return !env.window->findChild<QWidget *>("desk_user_menu"); }));
+        QCOMPARE(shell->tabCount(), 1);
+    }
+
+    void signOutEndsTheSessionWhateverTheServerSays()
+    {
+        DeskEnv env;
+        env.server->on("POST", kLogoutPath, KScript::json(500, "{\"error\":\"down\"}"));
+        KDesktopShell *shell = env.make();
+        click(shell->findChild<KDeskUserPanel *>("desk_user_panel"));
+        QWidget *logout = nullptr;
+        QVERIFY(kWaitFor([&] { return (logout = env.window->findChild<QWidget *>("desk_user_logout")) != nullptr; }));
+        click(logout);
+        QVERIFY(kWaitFor([] { return !KSession::instance().token(); }));
+        const QList<KLocalHttpRequest> calls = env.server->requestsTo(kLogoutPath);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().header("Authorization"), QByteArray("Bearer T"));
+        QVERIFY(calls.first().body.isEmpty() || calls.first().body == "null");
+        QVERIFY(env.server->requestsTo(QStringLiteral("/api/mobile/push_register.php")).isEmpty());
+    }
+
+    // ---- menus and keys ------------------------------------------------------------------
+
+    void menuBarListsTheCommandsAndTheTabs()
+    {
+        DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
+        KDesktopShell *shell = env.make();
+        QStringList titles;
+        for (QMenu *menu : shell->menus())
+            titles << menu->title();
+        QCOMPARE(titles, (QStringList{"BRISEL", "File", "View", "Window"}));
+        QStringList file;
+        for (QAction *action : shell->menus()[1]->actions())
+            file << (action->isSeparator() ? QStringLiteral("-") : action->text() + u' ' + action->shortcut().toString());
+        QCOMPARE(file, (QStringList{"New report Ctrl+N", "New tab Ctrl+T", "Close tab Ctrl+W", "-",
+                                    "Print Ctrl+P", "Save as PDF Ctrl+Shift+P"}));
+        shell->select(QStringLiteral("wm:/modules/rd/index.php"));
+        for (int i = 0; i < 9; ++i)
+            shell->select(QStringLiteral("home"), true);
+        QCOMPARE(shell->tabCount(), 10);
+        QMenu *window = shell->menus()[3];
+        QCOMPARE(window->actions().size(), 9);
+        QCOMPARE(window->actions()[0]->text(), QStringLiteral("R&&D"));
+        // A tab switch keeps the menus; Ctrl+Tab from the ninth reaches the tenth.
+        shell->switchTo(8);
+        QCOMPARE(shell->menus()[3], window);
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        QCOMPARE(shell->activeTab(), 9);
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        QCOMPARE(shell->activeTab(), 0);
+        window->actions()[4]->trigger();
+        QCOMPARE(shell->activeTab(), 4);
+    }
+
+    void shortcutsNeedTheirExactKeys()
+    {
+        DeskEnv env("{\"modules\":[]}");
+        KDesktopShell *shell = env.make();
+        for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Escape),
+                                         QKeySequence(Qt::CTRL | Qt::Key_4)}) {
+            env.key(keys);
+            QCOMPARE(shell->tabRoute(0), QStringLiteral("home"));
+            QCOMPARE(KOverlayHost::of(shell)->count(), 0);
+        }
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_2));
+        QCOMPARE(shell->tabRoute(0), QStringLiteral("tasks"));
+        // Ctrl+R on a pushed screen gives a fresh root page.
+        KNavigator *nav = shell->tabNavigator(0);
+        kDetach(KNav::instance().push(new QWidget), QStringLiteral("test push"));
+        QVERIFY(kWaitFor([&] { return nav->depth() == 2; }));
+        QCOMPARE(shell->selection(), QString());
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_R));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->top()->property("deskRoute").toString(), QStringLiteral("tasks#1"));
+        QCOMPARE(shell->selection(), QStringLiteral("tasks"));
+        // Text size keeps its own keys on the window.
+        KTextScale::installShortcuts(env.window.get());
+        KTextScale::instance().set(1.0);
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        QCOMPARE(KTextScale::instance().value(), 1.15);
+        KTextScale::instance().set(1.0);
+    }
+
+    // ---- palette -------------------------------------------------------------------------
+
+    void paletteRanksPagesAndCommands()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\"},{\"key\":\"clients\"},{\"key\":\"attendance\"}]}");
+        KDesktopShell *shell = env.make();
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
+        KCommandPalette *palette = nullptr;
+        QVERIFY(kWaitFor([&] { return (palette = env.window->findChild<KCommandPalette *>()) != nullptr; }));
+        QStringList rows;
+        for (int i = 0; i < palette->total(); ++i)
+            rows << palette->rowLabel(i);
+        QCOMPARE(rows.mid(0, 8), (QStringList{"New report", "New tab", "Print", "Save as PDF", "Reload",
+                                             "Larger text", "Smaller text", "Open BRISEL in the browser"}));
+        QCOMPARE(rows.mid(8), (QStringList{"Home", "Tasks", "Reports", "My time clock", "Notifications",
+                                          "Profile", "Stock (在庫)", "Clients"}));
+        // A second Ctrl+K does nothing.
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QCOMPARE(env.window->findChildren<KCommandPalette *>().size(), 1);
+        // Up on the first row selects the last.
+        QTest::keyClick(palette->findChild<QLineEdit *>("palette_q"), Qt::Key_Up);
+        QCOMPARE(palette->selected(), palette->total() - 1);
+
+        palette->setQuery(QStringLiteral("Ta"));
+        QCOMPARE(palette->selected(), 0);
+        QCOMPARE(palette->rowLabel(0), QStringLiteral("Tasks"));
+        QCOMPARE(palette->rowLabel(palette->total() - 1),
+                 QStringLiteral("Search “Ta” in BRISEL (people, tasks, reports, work orders…)"));
+        QTest::keyClick(palette->findChild<QLineEdit *>("palette_q"), Qt::Key_Up);
+        QTest::keyClick(palette->findChild<QLineEdit *>("palette_q"), Qt::Key_Return);
+        QVERIFY(kWaitFor([&] { return !env.window->findChild<KCommandPalette *>(); }));
+        QVERIFY(kWaitFor([&] { return !env.made.isEmpty() && env.made.last().className == u"SearchScreen"; }));
+        QCOMPARE(kjson::str(kjson::at(env.made.last().values, "query")), QStringLiteral("Ta"));
+        QCOMPARE(shell->tabNavigator(0)->top()->objectName(), QStringLiteral("SearchScreen"));
+        // The palette opens again once closed.
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QVERIFY(kWaitFor([&] { return env.window->findChild<KCommandPalette *>() != nullptr; }));
+    }
+
+    void paletteRankingRules()
+    {
+        const auto entries = [](QStringList labels) {
+            QList<kdesk::PaletteEntry> list;
+            for (const QString &label : labels)
+                list << kdesk::PaletteEntry{label, {}, {}, {}, {}, false, {}};
+            return list;
+        };
+        const QList<kdesk::PaletteEntry> pages = entries({"Data", "Tasks", "Stats", "Home"});
+        const QList<kdesk::PaletteEntry> commands = entries({"New tab", "Print"});
+        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("ta")), (QList<int>{1, 0, 2, 4}));
+        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("   ")), (QList<int>{4, 5, 0, 1, 2, 3}));
+        QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("zz")), QList<int>{});
+    }
+};
+
+QTEST_MAIN(TstDeskShell)
+#include "tst_desk_shell.moc"
