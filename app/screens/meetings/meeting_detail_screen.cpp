@@ -106,9 +106,11 @@ void MeetingDetailScreen::build()
     bar->setTitle(S::t(QStringLiteral("mod_meetings")));
     outer->addWidget(bar);
     QScrollArea *scroll = mtg::pageScroll(QStringLiteral("md-scroll"));
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outer->addWidget(scroll, 1);
 
     auto *content = new QWidget;
+    content->setMaximumWidth(mtg::kReadingWidth);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);

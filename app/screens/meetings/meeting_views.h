@@ -26,6 +26,9 @@ inline constexpr QColor kPaleGreen{0xF0, 0xFD, 0xF4};
 inline constexpr QColor kGreenLine{0x86, 0xEF, 0xAC};
 inline constexpr QColor kGrey{0xC8, 0xCD, 0xD8};
 
+/// The widest a poll or meeting page grows on a wide window.
+inline constexpr int kReadingWidth = 980;
+
 /// The colour of a choice rank: first blue, second violet, any other slate.
 [[nodiscard]] QColor rankColor(qint64 rank);
 

@@ -123,6 +123,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
     m_loadingView->setObjectName(QStringLiteral("sp-loading"));
     m_body->addWidget(m_loadingView);
     m_scroll = mtg::pageScroll(QStringLiteral("sp-list"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);
@@ -281,6 +282,7 @@ void SchedulePollScreen::render()
     m_submitSpinner.clear();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("sp-content"));
+    content->setMaximumWidth(mtg::kReadingWidth);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceM);
