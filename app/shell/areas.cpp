@@ -12,6 +12,7 @@
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
 #include "screens/meetings/area.h"
+#include "screens/menus/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/requests/area.h"
@@ -39,6 +40,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     area::meetings::registerArea(registry);
+    area::menus::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }
