@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/meetings/meeting_views.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -102,10 +103,10 @@ void MeetingDetailScreen::build()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    KAppBar *bar = mtg::appBar(this, QStringLiteral("md"));
+    KAppBar *bar = kPageBar(this, QStringLiteral("md"));
     bar->setTitle(S::t(QStringLiteral("mod_meetings")));
     outer->addWidget(bar);
-    QScrollArea *scroll = mtg::pageScroll(QStringLiteral("md-scroll"));
+    QScrollArea *scroll = kPageScroll(QStringLiteral("md-scroll"));
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outer->addWidget(scroll, 1);
 

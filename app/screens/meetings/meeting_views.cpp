@@ -31,29 +31,6 @@ QList<KMetaChipData> mtg::meetingChips(const kjson::Object &meeting)
     return chips;
 }
 
-KAppBar *mtg::appBar(QWidget *screen, const QString &key)
-{
-    auto *bar = new KAppBar(QString(), screen);
-    bar->setObjectName(key + QStringLiteral("-app-bar"));
-    bar->setFixedHeight(KTheme::kAppBarHeight);
-    bar->addLeading(kBackButton(screen, key + QStringLiteral("-back"), bar));
-    return bar;
-}
-
-QScrollArea *mtg::pageScroll(const QString &key)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(key);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The application style sheet paints viewports white; pages sit on the light grey ground.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#%1, QScrollArea#%1 > QWidget > QWidget "
-                                         "{ background: %2; }")
-                              .arg(key, KTheme::kPage.name()));
-    return scroll;
-}
-
 QLabel *mtg::note(const QString &text, const QColor &color, qreal px)
 {
     auto *label = new KKitLabel(text, px, QFont::Normal, color);

@@ -37,10 +37,6 @@ inline constexpr int kReadingWidth = 980;
 /// A meeting's status chip, then its amber countdown chip when it has one.
 [[nodiscard]] QList<KMetaChipData> meetingChips(const kjson::Object &meeting);
 
-/// The page bar: the back arrow and an empty plain title, named `<key>-app-bar`.
-[[nodiscard]] KAppBar *appBar(QWidget *screen, const QString &key);
-/// A vertical page scroll on the light page ground, named `key`.
-[[nodiscard]] QScrollArea *pageScroll(const QString &key);
 /// A muted plain line of text.
 [[nodiscard]] QLabel *note(const QString &text, const QColor &color, qreal px = 13);
 /// Meta chips in a wrapping row.

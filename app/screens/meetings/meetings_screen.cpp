@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/meetings/meeting_views.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/links.h"
@@ -52,7 +53,7 @@ MeetingsScreen::MeetingsScreen(qint64 meetingId, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_bar = mtg::appBar(this, QStringLiteral("mt"));
+    m_bar = kPageBar(this, QStringLiteral("mt"));
     outer->addWidget(m_bar);
 
     auto *bodyHost = new QWidget(this);
@@ -61,7 +62,7 @@ MeetingsScreen::MeetingsScreen(qint64 meetingId, QWidget *parent)
     m_loadingView = new KLoading;
     m_loadingView->setObjectName(QStringLiteral("mt-loading"));
     m_body->addWidget(m_loadingView);
-    m_scroll = mtg::pageScroll(QStringLiteral("mt-scroll"));
+    m_scroll = kPageScroll(QStringLiteral("mt-scroll"));
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
     setFailurePaneArea(bodyHost);

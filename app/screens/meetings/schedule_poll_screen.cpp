@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/meetings/meeting_views.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
@@ -105,7 +106,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
     // A failed reload shows the failed-load pane in place of the poll, as a first one does.
     setReloadFailure(KReloadFailure::Pane);
     auto *outer = bareColumn(this, 0);
-    m_bar = mtg::appBar(this, QStringLiteral("sp"));
+    m_bar = kPageBar(this, QStringLiteral("sp"));
     m_webButton = new QToolButton(m_bar);
     m_webButton->setObjectName(QStringLiteral("sp-open-web"));
     m_webButton->setAutoRaise(true);
@@ -122,7 +123,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
     m_loadingView = new KLoading;
     m_loadingView->setObjectName(QStringLiteral("sp-loading"));
     m_body->addWidget(m_loadingView);
-    m_scroll = mtg::pageScroll(QStringLiteral("sp-list"));
+    m_scroll = kPageScroll(QStringLiteral("sp-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_body->addWidget(m_scroll);
     outer->addWidget(bodyHost, 1);
