@@ -290,8 +290,10 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             else
                 text("open", p[2]);
         }
-    } else if ((first == QLatin1String("ticket") || first == QLatin1String("stock_edit")) && n >= 2) {
-        // ticket:<work order>, stock_edit:<stock item>
+    } else if ((first == QLatin1String("ticket") || first == QLatin1String("stock_edit") ||
+                first == QLatin1String("schedule_poll") || first == QLatin1String("meetings")) &&
+               n >= 2) {
+        // ticket:<work order>, stock_edit:<stock item>, schedule_poll:<poll>, meetings:<meeting>
         nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("tickets")) {
         text("scope", n >= 2 ? p[1] : QStringLiteral("case"));

@@ -80,6 +80,15 @@ Q_SIGNALS:
     void finished();
 };
 
+QCoro::Task<bool> KHub::ensureLoaded()
+{
+    if (m_loaded)
+        co_return true;
+    QPointer<KHub> guard(this);
+    co_await refresh();
+    co_return !guard.isNull();
+}
+
 QCoro::Task<void> KHub::refresh()
 {
     std::shared_ptr<Load> load = m_pending;

@@ -39,6 +39,9 @@ public:
     /// Loads (snapshot first while nothing is loaded, then the server); joins a load in
     /// flight. Completes when that load ends; never throws.
     QCoro::Task<void> refresh();
+    /// Waits for the first load when none has ended yet (route handlers that ask `has`).
+    /// False when the hub went away meanwhile.
+    QCoro::Task<bool> ensureLoaded();
     /// Whether a module of that key is listed.
     [[nodiscard]] bool has(const QString &key) const;
     /// The badge count of the key, 0 when absent.

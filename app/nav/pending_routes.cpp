@@ -45,11 +45,9 @@ KRouteScreen toTab(int tab)
 /// Waits for the hub's first load; false when the dispatcher went away meanwhile.
 QCoro::Task<bool> hubLoaded()
 {
-    if (KHub::instance().loaded())
-        co_return true;
     QPointer<KNav> guard(&KNav::instance());
-    co_await KHub::instance().refresh();
-    co_return !guard.isNull();
+    const bool loaded = co_await KHub::instance().ensureLoaded();
+    co_return loaded && !guard.isNull();
 }
 
 QCoro::Task<QVariant> openReport(KRouteRequest request)
@@ -85,25 +83,6 @@ QCoro::Task<QVariant> openTicket(KRouteRequest request)
     co_return co_await KNav::instance().pushRoute(screen, request.key);
 }
 
-QCoro::Task<QVariant> openSchedulePoll(KRouteRequest request)
-{
-    const KRouteInput in = request.input();
-    const qint64 poll = request.params.id >= 1 ? request.params.id : in.number("id");
-    const bool live = co_await hubLoaded();
-    if (!live)
-        co_return QVariant();
-    if (poll >= 1 && KHub::instance().has(QStringLiteral("calendar"))) {
-        kjson::Object values;
-        values["poll"] = poll;
-        values["webUrl"] = kjson::jstr(request.params.webUrl);
-        co_return co_await KNav::instance().pushRoute(pendingScreen("SchedulePollScreen", values),
-                                                      request.key);
-    }
-    if (!request.params.webUrl.isEmpty())
-        kOpenWeb(request.params.webUrl);
-    co_return QVariant();
-}
-
 void addTabsAndTasks(KAreaRegistry &r)
 {
     r.addScreenRoute("task", [](const KRouteRequest &q) {
@@ -113,7 +92,6 @@ void addTabsAndTasks(KAreaRegistry &r)
     });
     r.addRoute("report", openReport);
     r.addRoute("ticket", openTicket);
-    r.addRoute("schedule_poll", openSchedulePoll);
     r.addScreenRoute("calendar", [](const KRouteRequest &) {
         return KRouteScreen::push(
             new KTitledPage(S::t(QStringLiteral("cal_title")), pendingScreen("CalendarScreen")));

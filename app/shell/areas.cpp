@@ -12,6 +12,7 @@
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
@@ -40,6 +41,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
+    area::meetings::registerArea(registry);
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
     area::announcements::registerArea(registry);

@@ -10,6 +10,7 @@
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -115,7 +116,7 @@ ProjectLibraryDetailScreen::ProjectLibraryDetailScreen(qint64 id, QString name, 
     m_loadingView = new KLoading;
     m_loadingView->setObjectName(QStringLiteral("pld-loading"));
     m_body->addWidget(m_loadingView);
-    m_scroll = plib::pageScroll(QStringLiteral("pld-scroll"));
+    m_scroll = kPageScroll(QStringLiteral("pld-scroll"));
     m_body->addWidget(m_scroll);
     render();
 }

@@ -10,6 +10,7 @@
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
+#include "ui/kit/content_scroll.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -112,7 +113,7 @@ void ProjectLibraryScreen::buildFrame()
     m_loadingView->setObjectName(QStringLiteral("pl-loading"));
     m_body->addWidget(m_loadingView);
 
-    m_scroll = plib::pageScroll(QStringLiteral("pl-scroll"));
+    m_scroll = kPageScroll(QStringLiteral("pl-scroll"));
     m_body->addWidget(m_scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("pl-content"));

@@ -33,20 +33,6 @@ QWidget *plib::appBar(QWidget *screen, const QString &prefix, QLabel **title)
     return bar;
 }
 
-QScrollArea *plib::pageScroll(const QString &key)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(key);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The application style sheet paints viewports white; the page is light grey.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#%1, QScrollArea#%1 > QWidget > QWidget "
-                                         "{ background: %2; }")
-                              .arg(key, KTheme::kPage.name()));
-    return scroll;
-}
-
 QLabel *plib::iconLabel(const QString &icon, const QColor &color, int side)
 {
     auto *label = new QLabel;

@@ -13,8 +13,6 @@ namespace plib {
 /// The screens' top bar: back button ("<prefix>-back") and a plain-text title
 /// ("<prefix>-title", returned through `title`).
 [[nodiscard]] QWidget *appBar(QWidget *screen, const QString &prefix, QLabel **title);
-/// A vertical scroll area over the light grey page, no frame, no sideways scrolling.
-[[nodiscard]] QScrollArea *pageScroll(const QString &key);
 /// An icon of `side` pixels in `color`.
 [[nodiscard]] QLabel *iconLabel(const QString &icon, const QColor &color, int side);
 /// A file-type badge: light blue when `on`, grey otherwise.

@@ -213,15 +213,6 @@ QWidget *avatar(const QString &photo, const QString &initial, int size, QWidget 
     return ground;
 }
 
-KAppBar *appBar(QWidget *screen, const QString &key)
-{
-    auto *bar = new KAppBar(QString(), screen);
-    bar->setObjectName(key + QStringLiteral("-app-bar"));
-    bar->setFixedHeight(KTheme::kAppBarHeight);
-    bar->addLeading(kBackButton(screen, key + QStringLiteral("-back"), bar));
-    return bar;
-}
-
 QVBoxLayout *column(QWidget *host, int spacing)
 {
     auto *out = new QVBoxLayout(host);
@@ -234,7 +225,7 @@ Frame frame(QWidget *screen, const QString &key)
 {
     Frame out;
     QVBoxLayout *outer = column(screen, 0);
-    out.bar = appBar(screen, key);
+    out.bar = kPageBar(screen, key);
     outer->addWidget(out.bar);
     auto *bodyHost = new QWidget(screen);
     out.body = new QStackedLayout(bodyHost);

@@ -104,10 +104,6 @@ void shareRow(QWidget *widget);
 [[nodiscard]] QWidget *avatar(const QString &photo, const QString &initial, int size,
                               QWidget *parent = nullptr);
 
-/// The plain app bar of a request page: a back button ("<key>-back") that pops `screen`'s
-/// navigator, then the title (plain text).
-[[nodiscard]] KAppBar *appBar(QWidget *screen, const QString &key);
-
 /// A column filling `host` edge to edge, `spacing` pixels between its items.
 QVBoxLayout *column(QWidget *host, int spacing);
 

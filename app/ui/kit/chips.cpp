@@ -182,6 +182,7 @@ void paint(QPainter &p, const QRect &r, const KMetaChipData &chip)
 
 KMetaChip::KMetaChip(KMetaChipData chip, QWidget *parent) : QWidget(parent), m_chip(std::move(chip))
 {
+    setAccessibleName(m_chip.label);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     KKitStyle::followTextScale(this);
 }

@@ -77,6 +77,7 @@ class KMetaChip final : public QWidget
     Q_OBJECT
 public:
     explicit KMetaChip(KMetaChipData chip, QWidget *parent = nullptr);
+    [[nodiscard]] const KMetaChipData &chip() const { return m_chip; }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

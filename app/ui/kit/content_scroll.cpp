@@ -1,5 +1,7 @@
 #include "ui/kit/content_scroll.h"
 
+#include "ui/theme/theme.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -45,4 +47,17 @@ QSize KContentScroll::sizeHint() const
     const QWidget *content = widget();
     const QSize hint = content ? content->sizeHint() : QSize(320, 0);
     return {hint.width() + verticalScrollBar()->sizeHint().width(), heightForWidth(hint.width())};
+}
+
+QScrollArea *kPageScroll(const QString &key)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(key);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#%1, QScrollArea#%1 > QWidget > QWidget "
+                                         "{ background: %2; }")
+                              .arg(key, KTheme::kPage.name()));
+    return scroll;
 }

@@ -16,3 +16,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+/// A page's vertical scroll area named `key`: no frame, no sideways scrolling, the light grey
+/// page ground behind its content (the application style sheet paints viewports white).
+[[nodiscard]] QScrollArea *kPageScroll(const QString &key);

@@ -136,7 +136,8 @@ void KOutlineButton::paintEvent(QPaintEvent *)
                    fm.elidedText(text(), Qt::ElideRight, width() - 8));
     } else {
         const QFontMetrics fm(inlineFont());
-        const int textWidth = qMin(fm.horizontalAdvance(text()), width() - 56);
+        // One pixel over the measured width: the measure rounds, and eliding then cut the label.
+        const int textWidth = qMin(fm.horizontalAdvance(text()) + 1, width() - 56);
         const int total = 20 + 8 + textWidth;
         int x = (width() - total) / 2;
         KKitStyle::paintIcon(p, QRectF(x, (height() - 20) / 2.0, 20, 20), m_icon, fg);

@@ -187,3 +187,12 @@ QToolButton *kBackButton(QWidget *page, const QString &objectName, QWidget *pare
     });
     return back;
 }
+
+KAppBar *kPageBar(QWidget *page, const QString &key)
+{
+    auto *bar = new KAppBar(QString(), page);
+    bar->setObjectName(key + QStringLiteral("-app-bar"));
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    bar->addLeading(kBackButton(page, key + QStringLiteral("-back"), bar));
+    return bar;
+}

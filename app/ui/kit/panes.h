@@ -63,6 +63,10 @@ private:
 /// `objectName`, read out as "close"; owned by `parent`.
 [[nodiscard]] QToolButton *kBackButton(QWidget *page, const QString &objectName,
                                        QWidget *parent);
+/// The bar of a pushed page: the back arrow ("<key>-back") that goes back on `page`'s
+/// navigator, then an empty plain title; named "<key>-app-bar", the theme's bar height.
+/// Owned by `page`.
+[[nodiscard]] KAppBar *kPageBar(QWidget *page, const QString &key);
 
 /// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.
 /// Owned by its parent; UI thread.

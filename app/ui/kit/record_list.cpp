@@ -164,6 +164,12 @@ QWidget *KRecordList::rowWidget(int index) const
     return item ? item->widget() : nullptr;
 }
 
+std::optional<KRecordRowData> KRecordList::rowData(int index) const
+{
+    const auto *row = dynamic_cast<const RecordRowWidget *>(rowWidget(index));
+    return row ? std::optional(row->row()) : std::nullopt;
+}
+
 int KRecordList::heightForWidth(int width) const
 {
     return m_layout->totalHeightForWidth(width);

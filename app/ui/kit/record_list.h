@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QVBoxLayout;
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] int rowCount() const;
     /// The row widget at `index` (its objectName is the row's key).
     [[nodiscard]] QWidget *rowWidget(int index) const;
+    /// What the row at `index` shows, or none.
+    [[nodiscard]] std::optional<KRecordRowData> rowData(int index) const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

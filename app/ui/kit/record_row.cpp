@@ -70,8 +70,11 @@ Columns columnsOf(const KRecordRowData &row, int width)
     if (!row.trailingButton.isNull())
         right += kButton + kTrailingGap;
     int trailing = 0;
-    if (!row.trailing.isEmpty()) {
-        trailing = qMin(QFontMetrics(trailingFont()).horizontalAdvance(row.trailing), width / 3);
+    if (!row.trailing.isEmpty() || !row.trailingSecond.isEmpty()) {
+        const int first = QFontMetrics(trailingFont()).horizontalAdvance(row.trailing);
+        const int second = QFontMetrics(subtitleFont()).horizontalAdvance(row.trailingSecond);
+        // A pixel of room, so that a measured text is never cut by rounding.
+        trailing = qMin(qMax(first, second) + 1, width / 3);
         right += trailing + kTrailingGap;
     }
     return {left, qMax(1, width - left - right), trailing};
@@ -143,6 +146,8 @@ int height(const KRecordRowData &row, int width)
         h = qMax(h, sideOf(row));
     if (!row.trailingButton.isNull())
         h = qMax(h, kButton);
+    if (!row.trailingSecond.isEmpty())
+        h = qMax(h, QFontMetrics(titleFont()).height() + QFontMetrics(subtitleFont()).height());
     return h + 2 * kPadV;
 }
 
@@ -235,6 +240,14 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         p.drawText(QRect(right - c.trailingWidth, top, c.trailingWidth, tfm.height()),
                    Qt::AlignRight | Qt::AlignVCenter,
                    fm.elidedText(row.trailing, Qt::ElideRight, c.trailingWidth));
+    }
+    if (!row.trailingSecond.isEmpty()) {
+        const QFontMetrics sfm(subtitleFont());
+        p.setFont(subtitleFont());
+        p.setPen(KTheme::kHint);
+        p.drawText(QRect(right - c.trailingWidth, top + tfm.height(), c.trailingWidth, sfm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   sfm.elidedText(row.trailingSecond, Qt::ElideRight, c.trailingWidth));
     }
     if (row.tappable && state.focused) {
         p.setPen(QPen(KKitStyle::withAlpha(KTheme::kPrimary, 0.8), 2));

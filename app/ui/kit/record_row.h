@@ -49,6 +49,8 @@ struct KRecordRowData
     QList<KMetaChipData> chips;
     QString trailing;
     std::optional<QColor> trailingColor;
+    /// A muted second line under `trailing` (a time under its date).
+    QString trailingSecond;
     bool tappable = false;
     std::optional<QColor> stripe;
     /// A trailing icon button (more, delete, call …) before the chevron. Pressing it emits the

@@ -1,0 +1,61 @@
+#include "screens/meetings/area.h"
+
+#include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "screens/meetings/meeting_detail_screen.h"
+#include "screens/meetings/meetings_screen.h"
+#include "screens/meetings/schedule_poll_screen.h"
+#include "ui/kit/links.h"
+
+#include <QPointer>
+
+namespace {
+
+/// A poll opens natively only when the workspace has the calendar; otherwise its web page.
+QCoro::Task<QVariant> openSchedulePoll(KRouteRequest request)
+{
+    const KRouteInput in = request.input();
+    const qint64 poll = request.params.id >= 1 ? request.params.id : in.number("id");
+    QPointer<KNav> nav(&KNav::instance());
+    const bool loaded = co_await KHub::instance().ensureLoaded();
+    if (!loaded || !nav)
+        co_return QVariant();
+    if (poll >= 1 && KHub::instance().has(QStringLiteral("calendar"))) {
+        kjson::Object values;
+        values["poll"] = poll;
+        values["webUrl"] = kjson::jstr(request.params.webUrl);
+        QWidget *screen = KScreenRegistry::make(QStringLiteral("SchedulePollScreen"), values);
+        QCoro::Task<QVariant> pushed = KNav::instance().pushRoute(screen, request.key);
+        co_return co_await std::move(pushed);
+    }
+    if (!request.params.webUrl.isEmpty())
+        kOpenWeb(request.params.webUrl);
+    co_return QVariant();
+}
+
+} // namespace
+
+void area::meetings::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("SchedulePollScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new SchedulePollScreen(kjson::integer(values, "poll"),
+                                                         kjson::str(values, "webUrl"));
+                       });
+    registry.addScreen("MeetingsScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new MeetingsScreen(kjson::integer(values, "id"));
+                       });
+    registry.addScreen("MeetingDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const kjson::Object *meeting = kjson::obj(kjson::at(values, "meeting"));
+                           const kjson::Object *labels = kjson::obj(kjson::at(values, "labels"));
+                           return new MeetingDetailScreen(meeting ? *meeting : kjson::Object(),
+                                                          labels ? *labels : kjson::Object());
+                       });
+    registry.addRoute("schedule_poll", openSchedulePoll);
+    registry.addRouteRow(KRouteRowData{"meetings", "MeetingsScreen", "id=r:id"}.row());
+}

@@ -1,0 +1,229 @@
+#include "screens/meetings/meeting_detail_screen.h"
+
+#include "l10n/s.h"
+#include "screens/meetings/meeting_views.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/image/person_avatar.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QString rgba(const QColor &color, qreal alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
+}
+
+// One participant: a small round photo (initials until it arrives) and the name, on the tint
+// of the answer.
+QWidget *personChip(const kjson::Object &person, int index)
+{
+    const QString name = kjson::str(kjson::at(person, "name"));
+    const QString response = kjson::str(kjson::at(person, "response"));
+    const QColor tint = MeetingDetailScreen::responseColor(response);
+    const bool known = tint != mtg::kSlate;
+    auto *chip = new QFrame;
+    const QString key = QStringLiteral("md-person-%1").arg(index);
+    chip->setObjectName(key);
+    chip->setProperty("tint", tint);
+    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                                       "border-radius: 14px; }")
+                            .arg(key, rgba(tint, 0.10), rgba(known ? tint : mtg::kGrey, 0.5)));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(4, 3, 10, 3);
+    row->setSpacing(6);
+    row->addWidget(new KPersonAvatar(kjson::str(kjson::at(person, "photo")), name, 20, tint,
+                                     KKitStyle::withAlpha(tint, 0.18)));
+    auto *label = new KKitLabel(name, 13, QFont::Medium, KTheme::kText);
+    label->setObjectName(QStringLiteral("md-person-name"));
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
+    return chip;
+}
+
+} // namespace
+
+MeetingDetailScreen::MeetingDetailScreen(kjson::Object meeting, kjson::Object labels, QWidget *parent)
+    : KScreen(parent), m_meeting(std::move(meeting)), m_labels(std::move(labels))
+{
+    setObjectName(QStringLiteral("MeetingDetailScreen"));
+    build();
+}
+
+MeetingDetailScreen::~MeetingDetailScreen() = default;
+
+QColor MeetingDetailScreen::responseColor(const QString &response)
+{
+    if (response == u"accepted")
+        return mtg::kGreen;
+    if (response == u"tentative")
+        return mtg::kAmber;
+    if (response == u"declined")
+        return mtg::kRed;
+    return mtg::kSlate;
+}
+
+QCoro::Task<void> MeetingDetailScreen::load(KLoadTicket)
+{
+    // Everything shown came with the list; there is nothing to fetch.
+    co_return;
+}
+
+QString MeetingDetailScreen::text(std::string_view key) const
+{
+    return kjson::str(kjson::at(m_meeting, key));
+}
+
+QString MeetingDetailScreen::label(std::string_view key) const
+{
+    return kjson::str(kjson::at(m_labels, key));
+}
+
+void MeetingDetailScreen::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("md"));
+    bar->setTitle(S::t(QStringLiteral("mod_meetings")));
+    outer->addWidget(bar);
+    QScrollArea *scroll = kPageScroll(QStringLiteral("md-scroll"));
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    outer->addWidget(scroll, 1);
+
+    auto *content = new QWidget;
+    content->setMaximumWidth(mtg::kReadingWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    column->addWidget(hero());
+    if (QWidget *rows = facts())
+        column->addWidget(rows);
+    if (QWidget *panel = people())
+        column->addWidget(panel);
+    if (QWidget *panel = needs())
+        column->addWidget(panel);
+    const QString description = text("description");
+    if (!description.isEmpty()) {
+        KPanelParams params;
+        QLabel *body = mtg::note(description, KTheme::kText, 14);
+        body->setObjectName(QStringLiteral("md-description-text"));
+        params.child = body;
+        auto *panel = new KPanel(std::move(params));
+        panel->setObjectName(QStringLiteral("md-description"));
+        column->addWidget(panel);
+    }
+    auto *web = new KOpenWebButton(text("web_url"));
+    web->setObjectName(QStringLiteral("md-open-web"));
+    column->addWidget(web);
+    column->addStretch(1);
+    scroll->setWidget(content);
+}
+
+QWidget *MeetingDetailScreen::hero() const
+{
+    QList<KMetaChipData> chips = mtg::meetingChips(m_meeting);
+    chips.insert(1, {text("date") + u' ' + text("time"),
+                     KIcons::named(QStringLiteral("schedule"), KTheme::kMuted), std::nullopt});
+    QWidget *chipsRow = mtg::chipRow(chips);
+    chipsRow->setObjectName(QStringLiteral("md-chips"));
+
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("handshake"), mtg::meetingColor(m_meeting));
+    params.softIcon = true;
+    params.accent = mtg::meetingColor(m_meeting);
+    params.title = text("title");
+    params.bottom = chipsRow;
+    const QString online = text("online_url");
+    if (!online.isEmpty())
+        params.actions.append({label("online"), KIcons::named(QStringLiteral("videocam"), Qt::white),
+                               [online] { kOpenWeb(online); }, KActionKind::Primary});
+    auto *head = new KPageHero(std::move(params));
+    head->setObjectName(QStringLiteral("md-hero"));
+    return head;
+}
+
+QWidget *MeetingDetailScreen::facts() const
+{
+    QList<KRecordRowData> rows;
+    const std::pair<const char *, const char *> keys[] = {
+        {"room", "meeting_room"}, {"client", "domain"}, {"responsible", "person"}};
+    for (const auto &[key, icon] : keys) {
+        const QString value = text(key);
+        if (value.isEmpty())
+            continue;
+        KRecordRowData row;
+        row.key = QLatin1String(key);
+        row.title = value;
+        row.subtitle = label(key);
+        row.leadingIcon = KIcons::named(QLatin1String(icon), mtg::kBlue);
+        row.leadingColor = mtg::kBlue;
+        if (row.key == u"responsible") {
+            row.leadingImage = text("responsible_photo");
+            row.leadingRound = true;
+        }
+        rows.append(std::move(row));
+    }
+    if (rows.isEmpty())
+        return nullptr;
+    auto *list = new KRecordList(std::move(rows));
+    list->setObjectName(QStringLiteral("md-facts"));
+    return list;
+}
+
+QWidget *MeetingDetailScreen::people() const
+{
+    const QList<kjson::Object> people = kjson::objects(kjson::at(m_meeting, "people"));
+    if (people.isEmpty())
+        return nullptr;
+    auto *host = new QWidget;
+    auto *flow = new KFlowLayout(host, 6, 6);
+    int index = 0;
+    for (const kjson::Object &person : people)
+        flow->addWidget(personChip(person, index++));
+    KPanelParams params;
+    params.title = label("participants");
+    params.icon = KIcons::named(QStringLiteral("group"), mtg::kBlue);
+    params.child = host;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("md-people"));
+    return panel;
+}
+
+QWidget *MeetingDetailScreen::needs() const
+{
+    const kjson::Array *list = kjson::arr(kjson::at(m_meeting, "needs"));
+    if (!list || list->empty())
+        return nullptr;
+    QList<KMetaChipData> chips;
+    for (const kjson::Value &entry : *list)
+        chips.append({mtg::entryText(entry), {}, mtg::kTeal});
+    QWidget *row = mtg::chipRow(chips);
+    row->setObjectName(QStringLiteral("md-needs-chips"));
+    KPanelParams params;
+    params.title = label("supplies");
+    params.icon = KIcons::named(QStringLiteral("local_cafe"), mtg::kTeal);
+    params.child = row;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("md-needs"));
+    return panel;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/runtime/screen.h"
+
+/// One meeting as its list page described it: status, date and time, countdown, room, client,
+/// person in charge, participants tinted by their answer, supplies, description and its links
+/// (the online meeting, the web page; both only through the trusted-link opener). It keeps no
+/// state and never loads: the list hands it the entry and the page's texts.
+///
+/// Owned by its navigator page; UI thread.
+class MeetingDetailScreen final : public KScreen {
+    Q_OBJECT
+public:
+    MeetingDetailScreen(kjson::Object meeting, kjson::Object labels, QWidget *parent = nullptr);
+    ~MeetingDetailScreen() override;
+
+    /// The tint of a participant's answer: accepted green, tentative amber, declined red,
+    /// anything else slate.
+    [[nodiscard]] static QColor responseColor(const QString &response);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+
+private:
+    void build();
+    [[nodiscard]] QWidget *hero() const;
+    [[nodiscard]] QWidget *facts() const;
+    [[nodiscard]] QWidget *people() const;
+    [[nodiscard]] QWidget *needs() const;
+    [[nodiscard]] QString text(std::string_view key) const;
+    [[nodiscard]] QString label(std::string_view key) const;
+
+    kjson::Object m_meeting;
+    kjson::Object m_labels;
+};

@@ -1,0 +1,62 @@
+#include "screens/meetings/meeting_views.h"
+
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/theme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+QColor mtg::rankColor(qint64 rank)
+{
+    if (rank == 1)
+        return kBlue;
+    if (rank == 2)
+        return kViolet;
+    return kSlate;
+}
+
+QColor mtg::meetingColor(const kjson::Object &meeting)
+{
+    return KTheme::fromCss(kjson::str(kjson::at(meeting, "status_color")), kBlue);
+}
+
+QList<KMetaChipData> mtg::meetingChips(const kjson::Object &meeting)
+{
+    QList<KMetaChipData> chips{{kjson::str(kjson::at(meeting, "status_label")), {}, meetingColor(meeting)}};
+    const QString countdown = kjson::str(kjson::at(meeting, "countdown"));
+    if (!countdown.isEmpty())
+        chips.append({countdown, {}, kAmber});
+    return chips;
+}
+
+QLabel *mtg::note(const QString &text, const QColor &color, qreal px)
+{
+    auto *label = new KKitLabel(text, px, QFont::Normal, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *mtg::chipRow(const QList<KMetaChipData> &chips)
+{
+    auto *host = new QWidget;
+    auto *flow = new KFlowLayout(host, 6, 6);
+    for (const KMetaChipData &chip : chips)
+        flow->addWidget(new KMetaChip(chip));
+    return host;
+}
+
+QString mtg::entryText(const kjson::Value &value)
+{
+    if (value.is_object() || value.is_array())
+        return QString::fromUtf8(kjson::serialize(value));
+    return kjson::str(&value);
+}
+
+kjson::Object mtg::mapAt(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Object *found = kjson::obj(kjson::at(object, key));
+    return found ? *found : kjson::Object();
+}

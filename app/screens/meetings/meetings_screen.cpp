@@ -1,0 +1,314 @@
+#include "screens/meetings/meetings_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/timers.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/meetings/meeting_views.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAllScope = QStringLiteral("all");
+
+QCoro::Task<kjson::Object> fetchMeetingsPage(kjson::Object query)
+{
+    const QString url = KConfig::meetingsPage();
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    co_return page;
+}
+
+QList<std::pair<QString, QString>> scopesOf(const kjson::Object &page)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const kjson::Object &scope : kjson::objects(kjson::at(page, "scopes")))
+        out.append({kjson::str(kjson::at(scope, "value")), kjson::str(kjson::at(scope, "label"))});
+    return out;
+}
+
+} // namespace
+
+MeetingsScreen::MeetingsScreen(qint64 meetingId, QWidget *parent)
+    : KScreen(parent), m_meetingId(meetingId)
+{
+    setObjectName(QStringLiteral("MeetingsScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("mt"));
+    outer->addWidget(m_bar);
+
+    auto *bodyHost = new QWidget(this);
+    bodyHost->setObjectName(QStringLiteral("mt-body"));
+    m_body = new QStackedLayout(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("mt-loading"));
+    m_body->addWidget(m_loadingView);
+    m_scroll = kPageScroll(QStringLiteral("mt-scroll"));
+    m_body->addWidget(m_scroll);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+    m_heroSlot = new QVBoxLayout;
+    m_heroSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_heroSlot);
+
+    auto *controls = new QWidget;
+    auto *controlsColumn = new QVBoxLayout(controls);
+    controlsColumn->setContentsMargins(0, 0, 0, 0);
+    controlsColumn->setSpacing(KTheme::kSpaceS);
+    m_search = new KSearchField;
+    m_search->setObjectName(QStringLiteral("mt-search"));
+    controlsColumn->addWidget(m_search);
+    m_scopeSlot = new QVBoxLayout;
+    m_scopeSlot->setContentsMargins(0, 0, 0, 0);
+    controlsColumn->addLayout(m_scopeSlot);
+    auto *controlsCard = new KCard(controls, QMargins(12, 12, 12, 12));
+    controlsCard->setObjectName(QStringLiteral("mt-controls"));
+    column->addWidget(controlsCard);
+
+    m_list = new KRecordList;
+    m_list->setObjectName(QStringLiteral("mt-list"));
+    connect(m_list, &KRecordList::activated, this,
+            [this](const QString &key) { openMeeting(key.toInt()); });
+    column->addWidget(m_list);
+    m_empty = new KCard(new QWidget);
+    m_empty->setObjectName(QStringLiteral("mt-empty"));
+    column->addWidget(m_empty);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+
+    m_searchTimer = KTimers::make(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(std::chrono::milliseconds(kSearchDelayMs));
+    connect(m_searchTimer, &KTimer::timeout, this, [this] { reload(); });
+    connect(m_search, &KSearchField::changed, this, [this] { m_searchTimer->start(); });
+    connect(m_search, &KSearchField::submitted, this, [this] {
+        m_searchTimer->stop();
+        reload();
+    });
+    render();
+}
+
+MeetingsScreen::~MeetingsScreen()
+{
+    m_searchTimer->stop();
+}
+
+QString MeetingsScreen::label(std::string_view key) const
+{
+    if (!m_page)
+        return {};
+    const kjson::Object labels = mtg::mapAt(*m_page, "labels");
+    return kjson::str(kjson::at(labels, key));
+}
+
+QString MeetingsScreen::titleText() const
+{
+    const QString own = m_page ? kjson::str(kjson::at(*m_page, "title")) : QString();
+    return own.isEmpty() ? S::t(QStringLiteral("mod_meetings")) : own;
+}
+
+// ---- loading
+
+QCoro::Task<void> MeetingsScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    query["time_scope"] = kjson::jstr(m_scope);
+    const QString search = m_search->text().trimmed();
+    if (!search.isEmpty())
+        query["search"] = kjson::jstr(search);
+    m_searchTimer->stop();
+    QCoro::Task<kjson::Object> pending = fetchMeetingsPage(std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_page = std::move(page);
+    render();
+    maybeOpen();
+}
+
+QCoro::Task<void> MeetingsScreen::maybeOpen()
+{
+    if (m_opened || m_meetingId <= 0 || !m_page)
+        co_return;
+    m_opened = true;
+    const QString wanted = QString::number(m_meetingId);
+    const auto find = [&wanted](const kjson::Object &page) -> std::optional<kjson::Object> {
+        for (const kjson::Object &item : kjson::objects(kjson::at(page, "items"))) {
+            if (kjson::str(kjson::at(item, "id")) == wanted)
+                return item;
+        }
+        return std::nullopt;
+    };
+    const kjson::Object shown = *m_page;
+    if (std::optional<kjson::Object> found = find(shown)) {
+        pushDetail(*found, shown);
+        co_return;
+    }
+    if (m_scope == kAllScope)
+        co_return;
+    QPointer<MeetingsScreen> self(this);
+    kjson::Object query;
+    query["time_scope"] = kjson::jstr(kAllScope);
+    kjson::Object all;
+    try {
+        QCoro::Task<kjson::Object> pending = fetchMeetingsPage(std::move(query));
+        all = co_await std::move(pending);
+    } catch (...) {
+        // Not finding the meeting opens nothing, whatever the reason.
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (std::optional<kjson::Object> found = find(all))
+        pushDetail(*found, all);
+}
+
+// ---- actions
+
+void MeetingsScreen::pushDetail(const kjson::Object &meeting, const kjson::Object &page)
+{
+    kjson::Object values;
+    values["meeting"] = meeting;
+    values["labels"] = mtg::mapAt(page, "labels");
+    KNav::instance().push(KScreenRegistry::make(QStringLiteral("MeetingDetailScreen"), values));
+}
+
+void MeetingsScreen::openMeeting(int index)
+{
+    if (!m_page)
+        return;
+    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
+    if (index >= 0 && index < items.size())
+        pushDetail(items.at(index), *m_page);
+}
+
+void MeetingsScreen::chooseScope(const QString &value)
+{
+    m_scope = value;
+    if (m_scopes)
+        m_scopes->setSelected(value);
+    reload();
+}
+
+void MeetingsScreen::openCalendar()
+{
+    KNav::instance().open(QStringLiteral("calendar"));
+}
+
+void MeetingsScreen::openNew()
+{
+    if (m_page)
+        kOpenWeb(kjson::str(kjson::at(*m_page, "web_url")));
+}
+
+// ---- view
+
+void MeetingsScreen::render()
+{
+    m_bar->setTitle(titleText());
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_body->setCurrentWidget(m_scroll);
+    m_search->setPlaceholderText(label("search"));
+    renderHero();
+    renderScopes();
+    renderList();
+}
+
+void MeetingsScreen::renderHero()
+{
+    delete m_hero;
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("handshake"), mtg::kBlue);
+    params.softIcon = true;
+    params.accent = mtg::kBlue;
+    params.title = kjson::str(kjson::at(*m_page, "title"));
+    params.subtitle = kjson::str(kjson::at(*m_page, "subtitle"));
+    params.actions.append({S::t(QStringLiteral("cal_title")),
+                           KIcons::named(QStringLiteral("calendar_month"), KTheme::kPrimary),
+                           [this] { openCalendar(); }, KActionKind::Outline});
+    if (kjson::isTrue(kjson::at(*m_page, "can_create")))
+        params.actions.append({label("new"), KIcons::named(QStringLiteral("add"), Qt::white),
+                               [this] { openNew(); }, KActionKind::Primary});
+    m_hero = new KPageHero(std::move(params));
+    m_hero->setObjectName(QStringLiteral("mt-hero"));
+    m_heroSlot->addWidget(m_hero);
+}
+
+void MeetingsScreen::renderScopes()
+{
+    const QList<std::pair<QString, QString>> scopes = scopesOf(*m_page);
+    if (m_scopes && scopes == m_shownScopes) {
+        m_scopes->setSelected(m_scope);
+        return;
+    }
+    delete m_scopes;
+    m_shownScopes = scopes;
+    m_scopes = new KSegmented(scopes, m_scope);
+    m_scopes->setObjectName(QStringLiteral("mt-scopes"));
+    connect(m_scopes, &KSegmented::changed, this, &MeetingsScreen::chooseScope);
+    m_scopeSlot->addWidget(m_scopes);
+}
+
+void MeetingsScreen::renderList()
+{
+    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
+    QList<KRecordRowData> rows;
+    int index = 0;
+    for (const kjson::Object &item : items) {
+        KRecordRowData row;
+        row.key = QString::number(index++);
+        row.stripe = mtg::meetingColor(item);
+        row.title = kjson::str(kjson::at(item, "title"));
+        QStringList second;
+        for (const char *key : {"room", "responsible"}) {
+            const QString part = kjson::str(kjson::at(item, key));
+            if (!part.isEmpty())
+                second.append(part);
+        }
+        row.subtitle = second.join(QStringLiteral(" · "));
+        row.chips = mtg::meetingChips(item);
+        if (kjson::str(kjson::at(item, "mode")) == u"online")
+            row.chips.append({label("online"), KIcons::named(QStringLiteral("videocam"), mtg::kBlue),
+                              mtg::kBlue});
+        row.trailing = kjson::str(kjson::at(item, "date"));
+        row.trailingColor = KTheme::kText;
+        row.trailingSecond = kjson::str(kjson::at(item, "time"));
+        row.tappable = true;
+        rows.append(std::move(row));
+    }
+    m_list->setRows(std::move(rows));
+    m_list->setVisible(!items.isEmpty());
+
+    QLabel *empty = mtg::note(label("empty"), KTheme::kMuted, 14);
+    empty->setObjectName(QStringLiteral("mt-empty-text"));
+    empty->setAlignment(Qt::AlignCenter);
+    m_empty->setChild(empty);
+    m_empty->setVisible(items.isEmpty());
+}
