@@ -269,9 +269,10 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
             chip->setCheckable(true);
             chip->setChecked(key == chosen);
             chip->setCursor(Qt::PointingHandCursor);
+            chip->setFixedHeight(30);
             chip->setStyleSheet(
                 QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px;"
-                               " padding: 5px 12px; background: white; color: %2; }"
+                               " padding: 0 12px; min-height: 0; background: white; color: %2; }"
                                "QPushButton:checked { background: %3; color: white;"
                                " border-color: %3; }")
                     .arg(KTheme::kCardBorder.name(), KTheme::kInk.name(), kArBlue.name()));

@@ -252,7 +252,16 @@ QCoro::Task<void> JustifyDayScreen::save()
 
 void JustifyDayScreen::redraw()
 {
-    attSetBody(m_scroll, body());
+    // A form: at most 760 pixels wide, centred in a wide window.
+    auto *host = new QWidget;
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    QWidget *form = body();
+    form->setMaximumWidth(760);
+    row->addStretch(1);
+    row->addWidget(form, 100);
+    row->addStretch(1);
+    attSetBody(m_scroll, host);
 }
 
 QWidget *JustifyDayScreen::body()

@@ -6,10 +6,13 @@
 #include "core/error_hook.h"
 #include "core/media.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -71,7 +74,9 @@ Columns columnsOf(const KRecordRowData &row, int width)
         right += kButton + kTrailingGap;
     int trailing = 0;
     if (!row.trailing.isEmpty()) {
-        trailing = qMin(QFontMetrics(trailingFont()).horizontalAdvance(row.trailing), width / 3);
+        // Rounded up: a width rounded down elides a text that fits exactly ("8h" drawn as "…").
+        const qreal advance = QFontMetricsF(trailingFont()).horizontalAdvance(row.trailing);
+        trailing = qMin(int(std::ceil(advance)) + 1, width / 3);
         right += trailing + kTrailingGap;
     }
     return {left, qMax(1, width - left - right), trailing};
