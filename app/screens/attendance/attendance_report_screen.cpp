@@ -223,14 +223,9 @@ void AttendanceReportScreen::redraw()
 QWidget *AttendanceReportScreen::body()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *content = attColumn(column, 12);
-    content->setObjectName(QStringLiteral("ar-body"));
-    column->setContentsMargins(12, 12, 12, 12);
-    if (!m_page) {
-        column->addWidget(new KLoading);
-        column->addStretch();
+    QWidget *content = attPageBody(QStringLiteral("ar-body"), column, !m_page);
+    if (!column)
         return content;
-    }
     const kjson::Object &page = *m_page;
     const QString month = text(page, "month");
     const QString prev = text(page, "prev_month");

@@ -551,3 +551,16 @@ KAppBar *attAppBar(QWidget *page, const QString &name, const QString &title)
     bar->addLeading(kBackButton(page, name + QLatin1String("-back"), bar));
     return bar;
 }
+
+QWidget *attPageBody(const QString &name, QVBoxLayout *&column, bool busy)
+{
+    QWidget *content = attColumn(column, 12);
+    content->setObjectName(name);
+    column->setContentsMargins(12, 12, 12, 12);
+    if (busy) {
+        column->addWidget(new KLoading);
+        column->addStretch();
+        column = nullptr;
+    }
+    return content;
+}

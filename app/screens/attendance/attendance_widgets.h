@@ -209,3 +209,6 @@ struct AttFigure {
 class KAppBar;
 /// A page's application bar with the back arrow ("<name>-back") and the plain-text title.
 [[nodiscard]] KAppBar *attAppBar(QWidget *page, const QString &name, const QString &title);
+/// A page body named `name`: a column with 12-pixel margins and gaps; while `busy` it holds only
+/// the busy indicator and `column` is set to null.
+[[nodiscard]] QWidget *attPageBody(const QString &name, QVBoxLayout *&column, bool busy);

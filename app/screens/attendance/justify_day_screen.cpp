@@ -267,14 +267,9 @@ void JustifyDayScreen::redraw()
 QWidget *JustifyDayScreen::body()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *content = attColumn(column, 12);
-    content->setObjectName(QStringLiteral("jd-body"));
-    column->setContentsMargins(12, 12, 12, 12);
-    if (!m_loaded) {
-        column->addWidget(new KLoading);
-        column->addStretch();
+    QWidget *content = attPageBody(QStringLiteral("jd-body"), column, !m_loaded);
+    if (!column)
         return content;
-    }
     const QColor colour = KTheme::fromCss(text(m_day, "status_color"), kJdAmber);
     const int total = sum();
     auto *stats = new KStatChips(

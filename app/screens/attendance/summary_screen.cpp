@@ -192,15 +192,11 @@ void SummaryScreen::redraw()
 QWidget *SummaryScreen::body()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *content = attColumn(column, 12);
-    content->setObjectName(QStringLiteral("sum-body"));
-    column->setContentsMargins(12, 12, 12, 12);
-    if (m_failed) {
-        column->addStretch();
+    const bool busy = !m_failed && (m_loading || !m_page);
+    QWidget *content = attPageBody(QStringLiteral("sum-body"), column, busy);
+    if (!column)
         return content;
-    }
-    if (m_loading || !m_page) {
-        column->addWidget(new KLoading);
+    if (m_failed) {
         column->addStretch();
         return content;
     }

@@ -194,14 +194,9 @@ void TimeReportScreen::redraw()
 QWidget *TimeReportScreen::body()
 {
     QVBoxLayout *column = nullptr;
-    QWidget *content = attColumn(column, 12);
-    content->setObjectName(QStringLiteral("tr-body"));
-    column->setContentsMargins(12, 12, 12, 12);
-    if (!m_page) {
-        column->addWidget(new KLoading);
-        column->addStretch();
+    QWidget *content = attPageBody(QStringLiteral("tr-body"), column, !m_page);
+    if (!column)
         return content;
-    }
     const kjson::Object &page = *m_page;
     const kjson::Object labels = object(page, "labels");
     const kjson::Object totals = object(page, "totals");

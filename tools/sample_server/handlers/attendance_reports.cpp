@@ -156,7 +156,7 @@ void timeReportPage(KSampleServer &server, const std::shared_ptr<KLocalHttpExcha
             if (!b[QStringLiteral("note")].toString().isEmpty())
                 notes.append(b[QStringLiteral("note")].toString());
         }
-        const bool old = d.date.daysTo(QDate::currentDate()) > 14;
+        const bool old = d.date.daysTo(QDate::currentDate()) > 45;
         if (d.gap <= 60) {
             day.insert("status", "ok");
             day.insert("status_label", "OK");
