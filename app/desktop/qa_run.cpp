@@ -75,6 +75,16 @@ bool sessionGone()
 
 // Opens a route without waiting for its screen to close; an error of the opening is logged
 // under the entry, as a failed navigation of the run.
+QCoro::Task<void> KQaShot::openMonthSheet()
+{
+    const QString url = KConfig::attendance();
+    kjson::Object page = co_await KApi::instance().get(url);
+    kjson::Object values;
+    values["attendancePage"] = std::move(page);
+    QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
+    co_await KNav::instance().push(sheet);
+}
+
 QCoro::Task<void> KQaShot::openDetached(QString outputDir, QString entry, QString key,
                                         KOpenParams params)
 {
@@ -360,6 +370,17 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("doorbell")) {
         // The doorbell is off in screenshot runs; this asks the server once and shows its card.
         nav.kind = KQaNavigation::Kind::Doorbell;
+    } else if (first == QLatin1String("time_report") && n >= 2) {
+        // time_report:<YYYY-MM>
+        text("month", p[1]);
+    } else if (first == QLatin1String("attendance_report") && n >= 3) {
+        // attendance_report:<kind>:<id>: one person's month
+        text("target", p[1] + QLatin1Char(':') + p[2]);
+        if (n >= 4)
+            text("month", p[3]);
+    } else if (first == QLatin1String("month_sheet")) {
+        // The punch clock's month sheet, over the attendance page the clock loads.
+        nav.kind = KQaNavigation::Kind::MonthSheet;
     } else if (first == QLatin1String("screen") && n == 2) {
         // screen:<class>: a page the shell opens by its class name and no route reaches.
         nav.kind = KQaNavigation::Kind::Screen;
@@ -435,6 +456,9 @@ void KQaShot::navigate(const QString &entry) const
             KNav::instance().push(KScreenRegistry::make(nav.key, nav.args));
         break;
     }
+    case KQaNavigation::Kind::MonthSheet:
+        kDetach(openMonthSheet(), QStringLiteral("opening the month sheet"));
+        break;
     case KQaNavigation::Kind::Open: {
         KOpenParams params;
         params.id = nav.id;

@@ -29,7 +29,18 @@ public:
 /// with `args` as its values, for screens no route of the QA session reaches
 /// ("attendance_requests[:<scope>]"). Value type.
 struct KQaNavigation {
-    enum class Kind { Open, Tab, TextScale, ScanCheck, CalendarKit, TvKit, Doorbell, Screen, Invoke };
+    enum class Kind {
+        Open,
+        Tab,
+        TextScale,
+        ScanCheck,
+        CalendarKit,
+        TvKit,
+        Doorbell,
+        Screen,
+        Invoke,
+        MonthSheet,
+    };
     Kind kind = Kind::Open;
     QString key;
     qint64 id = 0;
@@ -124,6 +135,8 @@ private:
     /// An id as an integer: a JSON integer, or a text holding one.
     [[nodiscard]] static std::optional<qint64> idOf(const boost::json::value *value);
     static void appendLog(const QString &outputDir, const QString &line);
+    /// Loads the attendance page and opens the month sheet over it.
+    static QCoro::Task<void> openMonthSheet();
     static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
                                           KOpenParams params);
     static QCoro::Task<void> openScanCheck(bool withDialog);

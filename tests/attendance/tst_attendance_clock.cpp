@@ -375,6 +375,7 @@ private Q_SLOTS:
         serve(clockPage().replace("WEB", link.toUtf8()));
         open();
         KUrlRecorder recorder;
+        m_env->recordScreens();
         click("att-shortcut-time_report");
         if (native) {
             QVERIFY(kWaitFor([&] { return find<KPlaceholderPage>("TimeReportScreen"); }));

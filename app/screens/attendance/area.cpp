@@ -1,9 +1,15 @@
 #include "screens/attendance/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_hub_screen.h"
+#include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/attendance_profile_screen.h"
 #include "screens/attendance/attendance_screen.h"
+#include "screens/attendance/justify_day_screen.h"
+#include "screens/attendance/month_sheet_screen.h"
+#include "screens/attendance/summary_screen.h"
+#include "screens/attendance/time_report_screen.h"
 
 void area::attendance::registerArea(KAreaRegistry &registry)
 {
@@ -25,6 +31,30 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                                kjson::integer(kjson::at(values, "staffId")),
                                kjson::integer(kjson::at(values, "userId")),
                                kjson::integer(kjson::at(values, "outsourcedId")));
+                       });
+    registry.addScreen("MonthSheetScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new MonthSheetScreen(
+                               attpage::object(values, "attendancePage"));
+                       });
+    registry.addScreen("TimeReportScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new TimeReportScreen(attpage::text(values, "month"));
+                       });
+    registry.addScreen("JustifyDayScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new JustifyDayScreen(attpage::object(values, "day"),
+                                                       attpage::object(values, "labels"),
+                                                       attpage::objects(values, "categories"));
+                       });
+    registry.addScreen("AttendanceReportScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new AttendanceReportScreen(attpage::text(values, "target"),
+                                                             attpage::text(values, "month"));
+                       });
+    registry.addScreen("SummaryScreen",
+                       [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+                           return new SummaryScreen;
                        });
     registry.addRouteRow(KRouteRowData{"attendance_hub", "AttendanceHubScreen", ""}.row());
     registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",

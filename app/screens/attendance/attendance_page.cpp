@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,41 @@ std::optional<qint64> integer(const kjson::Value *value)
         return qint64(d);
     }
     return std::nullopt;
+}
+
+int minutesOf(const kjson::Object &object, std::string_view key, int fallback)
+{
+    const std::optional<qint64> v = integer(kjson::at(object, key));
+    if (!v)
+        return fallback;
+    return int(std::clamp<qint64>(*v, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+int wholeOf(const kjson::Object &object, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(object, key);
+    if (value && value->is_string())
+        return int(std::clamp<qint64>(kjson::integer(value, 0), std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    return minutesOf(object, key, 0);
+}
+
+QString hm(qint64 minutes)
+{
+    // The sign is written once in front, so -30 reads "-0:30" and not "0:-30".
+    const bool negative = minutes < 0;
+    const quint64 m = negative ? quint64(0) - quint64(minutes) : quint64(minutes);
+    return QStringLiteral("%1%2:%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(m / 60)
+        .arg(int(m % 60), 2, 10, QLatin1Char('0'));
+}
+
+QString monthOrEmpty(const QString &month)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}$"));
+    return pattern.match(month).hasMatch() ? month : QString();
 }
 
 kjson::Object gate(const kjson::Object &attendancePage)
@@ -171,3 +207,10 @@ QTime companyTime(qint64 nowMs, qint64 skewMs, std::optional<qint64> offsetSecon
 }
 
 } // namespace attpage
+
+QString kHm(qint64 minutes)
+{
+    if (minutes <= 0)
+        return QStringLiteral("0:00");
+    return attpage::hm(minutes);
+}

@@ -69,6 +69,17 @@ enum class GateState { Off, Locating, NoGps };
 /// nothing for any other link.
 [[nodiscard]] std::optional<QString> dateToMonthLink(const QString &link);
 
+/// A JSON number cut to an int for the minute formatters (clamped to the int range; missing,
+/// null or another type: `fallback`).
+[[nodiscard]] int minutesOf(const kjson::Object &object, std::string_view key, int fallback = 0);
+/// A count or minutes the way the monthly report reads them: a number's whole part, a text
+/// holding a whole number, anything else 0; clamped to the int range.
+[[nodiscard]] int wholeOf(const kjson::Object &object, std::string_view key);
+/// Minutes as "H:MM" keeping the sign of a negative count: 75 → "1:15", -30 → "-0:30".
+[[nodiscard]] QString hm(qint64 minutes);
+/// The month of a text that reads exactly "YYYY-MM"; else the empty text.
+[[nodiscard]] QString monthOrEmpty(const QString &month);
+
 /// The company clock's time of day for the device time `nowMs` (ms since the epoch), the
 /// skew and the zone offset (none: the device's own zone).
 [[nodiscard]] QTime companyTime(qint64 nowMs, qint64 skewMs, std::optional<qint64> offsetSeconds);
@@ -76,3 +87,7 @@ enum class GateState { Off, Locating, NoGps };
 [[nodiscard]] qint64 clockSkew(qint64 epochSeconds, qint64 nowMs);
 
 } // namespace attpage
+
+/// Minutes as "H:MM" for the attendance reports: "0:00" for 0 or fewer, else the whole hours
+/// (not padded), ":" and two digits: 135 → "2:15", 6000 → "100:00".
+[[nodiscard]] QString kHm(qint64 minutes);

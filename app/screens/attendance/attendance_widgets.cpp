@@ -2,7 +2,11 @@
 
 #include "screens/attendance/attendance_page.h"
 #include "ui/image/image.h"
+#include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kpi.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
 
@@ -14,6 +18,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -495,4 +500,67 @@ QWidget *attColumn(QVBoxLayout *&layout, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return host;
+}
+
+QWidget *attFigureGrid(const QList<AttFigure> &figures)
+{
+    QList<QWidget *> tiles;
+    for (const AttFigure &f : figures) {
+        auto *tile = new KKpiTile(KIcons::named(f.icon, f.colour), f.label, f.value, f.colour);
+        tile->setObjectName(f.key);
+        tiles.append(tile);
+    }
+    return new KKpiGrid(tiles);
+}
+
+QWidget *attMonthBar(const QString &name, const QString &month, std::function<void()> previous,
+                     std::function<void()> next, bool nextEnabled)
+{
+    auto arrow = [&name](const char *icon, const char *suffix, std::function<void()> run) {
+        auto *button = new QToolButton;
+        button->setObjectName(name + QLatin1String(suffix));
+        button->setIcon(KIcons::named(QString::fromLatin1(icon), KTheme::kText));
+        button->setIconSize(QSize(22, 22));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        QObject::connect(button, &QToolButton::clicked, button, [run = std::move(run)] {
+            if (run)
+                run();
+        });
+        return button;
+    };
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(4, 2, 4, 2);
+    QToolButton *prev = arrow("chevron_left", "-prev", std::move(previous));
+    QToolButton *following = arrow("chevron_right", "-next", std::move(next));
+    following->setEnabled(nextEnabled);
+    auto *label = attLabel(month, 15, QFont::Bold, KTheme::kInk, 1);
+    label->setObjectName(name + QLatin1String("-month"));
+    label->setAlignment(Qt::AlignCenter);
+    row->addWidget(prev);
+    row->addWidget(label, 1);
+    row->addWidget(following);
+    return new KCard(content, QMargins(6, 4, 6, 4));
+}
+
+KAppBar *attAppBar(QWidget *page, const QString &name, const QString &title)
+{
+    auto *bar = new KAppBar(title, page);
+    bar->setObjectName(name + QLatin1String("-bar"));
+    bar->addLeading(kBackButton(page, name + QLatin1String("-back"), bar));
+    return bar;
+}
+
+QWidget *attPageBody(const QString &name, QVBoxLayout *&column, bool busy)
+{
+    QWidget *content = attColumn(column, 12);
+    content->setObjectName(name);
+    column->setContentsMargins(12, 12, 12, 12);
+    if (busy) {
+        column->addWidget(new KLoading);
+        column->addStretch();
+        column = nullptr;
+    }
+    return content;
 }

@@ -190,3 +190,25 @@ void attSetBody(QScrollArea *scroll, QWidget *body);
 [[nodiscard]] QLabel *attBarTitle(const QString &text);
 /// A plain widget holding a column without margins; `layout` receives the column.
 [[nodiscard]] QWidget *attColumn(QVBoxLayout *&layout, int spacing = 6);
+
+/// One key figure of a report page: what its tile shows.
+struct AttFigure {
+    QString key; ///< view key of the tile ("<key>" as its objectName)
+    QString label;
+    QString value;
+    QString icon; ///< Material icon name
+    QColor colour;
+};
+/// The figures as key-figure tiles, two per row.
+[[nodiscard]] QWidget *attFigureGrid(const QList<AttFigure> &figures);
+/// A month bar: a card with a left arrow, the month centred in bold and a right arrow; `name`
+/// prefixes the arrows' view keys ("<name>-prev", "<name>-next", "<name>-month").
+[[nodiscard]] QWidget *attMonthBar(const QString &name, const QString &month,
+                                   std::function<void()> previous, std::function<void()> next,
+                                   bool nextEnabled = true);
+class KAppBar;
+/// A page's application bar with the back arrow ("<name>-back") and the plain-text title.
+[[nodiscard]] KAppBar *attAppBar(QWidget *page, const QString &name, const QString &title);
+/// A page body named `name`: a column with 12-pixel margins and gaps; while `busy` it holds only
+/// the busy indicator and `column` is set to null.
+[[nodiscard]] QWidget *attPageBody(const QString &name, QVBoxLayout *&column, bool busy);

@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/session.h"
+#include "desktop/save_bytes.h"
 #include "l10n/s.h"
 #include "screens/project_library/project_library_model.h"
 #include "screens/project_library/project_library_views.h"
@@ -21,16 +22,13 @@
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,19 +84,6 @@ protected:
         paintFeedback(p);
     }
 };
-
-// Writes the bytes where the user chose; false when that failed.
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 } // namespace
 
@@ -418,22 +403,13 @@ QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
         setDownloading(false);
         co_return;
     }
-    QPointer<QFileDialog> dialog = new QFileDialog(window());
-    dialog->setObjectName(QStringLiteral("pld-save-dialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    dialog->selectFile(plib::saveName(plib::_s(file, "name")));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    const QString path =
-        dialog && result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
-    if (dialog)
-        dialog->deleteLater();
-    const bool written = path.isEmpty() || writeFile(path, bytes);
+    QCoro::Task<KSaveOutcome> saving =
+        kSaveBytesAs(this, QStringLiteral("pld-save-dialog"),
+                     plib::saveName(plib::_s(file, "name")), bytes);
+    const KSaveOutcome outcome = co_await std::move(saving);
     if (!guard)
         co_return;
-    if (!written)
+    if (outcome == KSaveOutcome::Failed)
         KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
     setDownloading(false);
 }

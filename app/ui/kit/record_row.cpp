@@ -6,10 +6,13 @@
 #include "core/error_hook.h"
 #include "core/media.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -71,10 +74,11 @@ Columns columnsOf(const KRecordRowData &row, int width)
         right += kButton + kTrailingGap;
     int trailing = 0;
     if (!row.trailing.isEmpty() || !row.trailingSecond.isEmpty()) {
-        const int first = QFontMetrics(trailingFont()).horizontalAdvance(row.trailing);
-        const int second = QFontMetrics(subtitleFont()).horizontalAdvance(row.trailingSecond);
-        // A pixel of room, so that a measured text is never cut by rounding.
-        trailing = qMin(qMax(first, second) + 1, width / 3);
+        // Rounded up, with a pixel of room: a width rounded down elides a text that fits
+        // exactly ("8h" drawn as "…").
+        const qreal first = QFontMetricsF(trailingFont()).horizontalAdvance(row.trailing);
+        const qreal second = QFontMetricsF(subtitleFont()).horizontalAdvance(row.trailingSecond);
+        trailing = qMin(int(std::ceil(qMax(first, second))) + 1, width / 3);
         right += trailing + kTrailingGap;
     }
     return {left, qMax(1, width - left - right), trailing};

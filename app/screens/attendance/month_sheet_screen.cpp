@@ -1,0 +1,132 @@
+#include "screens/attendance/month_sheet_screen.h"
+
+#include "l10n/s.h"
+#include "screens/attendance/attendance_page.h"
+#include "ui/kit/format.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/record_list.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kMsTeal{0x0D, 0x94, 0x88};
+constexpr QColor kMsBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kMsAmber{0xD9, 0x77, 0x06};
+constexpr QColor kMsViolet{0x7C, 0x3A, 0xED};
+constexpr QColor kMsRed{0xDC, 0x26, 0x26};
+constexpr QColor kMsGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kMsSlate{0x47, 0x55, 0x69};
+
+QString msDash(const QString &time)
+{
+    const QString t = time.trimmed();
+    return t.isEmpty() ? QStringLiteral("—") : t;
+}
+
+} // namespace
+
+MonthSheetScreen::MonthSheetScreen(kjson::Object attendancePage, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MonthSheetScreen"));
+    setAutoFillBackground(true);
+    const kjson::Object page = std::move(attendancePage);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(attAppBar(this, QStringLiteral("ms"), title(page)));
+    QScrollArea *scroll = attPageScroll(QStringLiteral("ms-scroll"), this);
+    outer->addWidget(scroll, 1);
+
+    QVBoxLayout *column = nullptr;
+    QWidget *body = attColumn(column, 12);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(attFigureGrid(figures(page)));
+    const QList<KRecordRowData> days = rows(page);
+    if (days.isEmpty()) {
+        auto *empty = new KEmpty(S::t(QStringLiteral("att_no_records")),
+                                 KIcons::named(QStringLiteral("event_busy"), KTheme::kMuted));
+        empty->setObjectName(QStringLiteral("ms-empty"));
+        column->addWidget(empty);
+    } else {
+        auto *list = new KRecordList(days);
+        list->setObjectName(QStringLiteral("ms-days"));
+        column->addWidget(list);
+    }
+    column->addStretch();
+    scroll->setWidget(body);
+}
+
+QString MonthSheetScreen::title(const kjson::Object &page)
+{
+    return S::t(QStringLiteral("att_month")) + QStringLiteral(" · ") +
+           attpage::text(page, "month");
+}
+
+QList<AttFigure> MonthSheetScreen::figures(const kjson::Object &page)
+{
+    const kjson::Object totals = attpage::object(page, "month_totals");
+    const kjson::Value *days = kjson::at(totals, "days");
+    QList<AttFigure> tiles{
+        {QStringLiteral("ms-worked"), S::t(QStringLiteral("att_worked")),
+         kMinutes(attpage::minutesOf(totals, "worked_minutes")), QStringLiteral("timer"), kMsTeal},
+        {QStringLiteral("ms-days"), S::t(QStringLiteral("att_days")),
+         days && !days->is_null() ? attpage::text(days) : QStringLiteral("0"),
+         QStringLiteral("event_available"), kMsBlue},
+        {QStringLiteral("ms-late"), S::t(QStringLiteral("att_late_total")),
+         kMinutes(attpage::minutesOf(totals, "late_minutes")), QStringLiteral("hourglass_empty"),
+         kMsAmber},
+        {QStringLiteral("ms-overtime"), S::t(QStringLiteral("att_overtime_total")),
+         kMinutes(attpage::minutesOf(totals, "overtime_minutes")), QStringLiteral("more_time"),
+         kMsViolet},
+    };
+    // The travel allowance: a JSON number, a label, and an amount or at least one event day.
+    const std::optional<double> yen = kjson::number(kjson::at(totals, "event_travel_yen"));
+    const kjson::Value *ownLabel = kjson::at(page, "event_travel_label");
+    const QString label = (ownLabel ? attpage::text(ownLabel)
+                                    : attpage::text(attpage::object(page, "labels"),
+                                                    "event_travel"))
+                              .trimmed();
+    bool eventDay = false;
+    for (const kjson::Object &day : attpage::objects(page, "month_days"))
+        eventDay = eventDay || attpage::flag(day, "event_day");
+    if (yen && !label.isEmpty() && (*yen > 0 || eventDay))
+        tiles.append({QStringLiteral("ms-travel"), label, kYen(*yen), QStringLiteral("route"),
+                      kMsTeal});
+    return tiles;
+}
+
+QList<KRecordRowData> MonthSheetScreen::rows(const kjson::Object &page)
+{
+    QList<KRecordRowData> out;
+    const QList<kjson::Object> days = attpage::objects(page, "month_days");
+    for (auto it = days.crbegin(); it != days.crend(); ++it) {
+        const kjson::Object &day = *it;
+        const QString date = attpage::text(day, "date");
+        KRecordRowData row;
+        row.key = QStringLiteral("ms-day-%1").arg(out.size());
+        row.leadingText = date.size() >= 10 ? date.mid(8) : date;
+        row.leadingSide = 34;
+        row.leadingColor = KTheme::kInk;
+        row.leadingGround = QColor(0xF1, 0xF5, 0xF9);
+        row.title = msDash(attpage::text(day, "in_time")) + QStringLiteral(" – ") +
+                    msDash(attpage::text(day, "out_time"));
+        const int late = attpage::minutesOf(day, "late_minutes");
+        const int overtime = attpage::minutesOf(day, "overtime_minutes");
+        if (late > 0)
+            row.chips.append({QStringLiteral("▼") + kMinutes(late), {}, kMsRed});
+        if (overtime > 0)
+            row.chips.append({QStringLiteral("▲") + kMinutes(overtime), {}, kMsGreen});
+        const kjson::Value *note = kjson::at(day, "event_note");
+        if (note && note->is_string() && !note->get_string().empty())
+            row.chips.append({attpage::text(note), {}, std::nullopt});
+        row.trailing = kMinutes(attpage::minutesOf(day, "worked_minutes"));
+        row.trailingColor = kMsSlate;
+        out.append(row);
+    }
+    return out;
+}

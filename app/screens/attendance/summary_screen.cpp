@@ -1,0 +1,412 @@
+#include "screens/attendance/summary_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_widgets.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/format.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QColor kSumDark{0x34, 0x3A, 0x40};
+constexpr QColor kSumBlue{0x00, 0x7B, 0xFF};
+constexpr QColor kSumHeroBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kSumGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kSumRed{0xB9, 0x1C, 0x1C};
+constexpr QColor kSumAmber{0xF5, 0x9E, 0x0B};
+constexpr QColor kSumTrack{0xE7, 0xF1, 0xFF};
+
+using attpage::object;
+using attpage::objects;
+using attpage::text;
+
+/// A figure tile: the label small and grey over the value large and bold in `colour`.
+QWidget *sumTile(const QString &key, const QString &label, const QString &value,
+                 const QColor &colour = kSumDark)
+{
+    auto *box = new AttBox({Qt::white, std::nullopt, false, KTheme::kCardBorder, 1, 12,
+                            std::nullopt});
+    box->setObjectName(QStringLiteral("sum-tile-") + key);
+    box->column()->setContentsMargins(12, 10, 12, 10);
+    box->column()->setSpacing(4);
+    box->column()->addWidget(attLabel(label, 12, QFont::Normal, KTheme::kHint, 1));
+    KKitLabel *figure = attLabel(value, 20, QFont::Bold, colour, 1);
+    figure->setObjectName(QStringLiteral("sum-tile-") + key + QStringLiteral("-value"));
+    box->column()->addWidget(figure);
+    return box;
+}
+
+QWidget *sumPair(QWidget *first, QWidget *second)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    h->addWidget(first, 1);
+    h->addWidget(second ? second : new QWidget, 1);
+    return row;
+}
+
+/// A figure sent in any form, as text; "0" when missing or null.
+QString sumAny(const kjson::Object &block, std::string_view key)
+{
+    const kjson::Value *value = kjson::at(block, key);
+    return value && !value->is_null() ? text(value) : QStringLiteral("0");
+}
+
+QWidget *sumSection(const QString &title, QWidget *trailing = nullptr)
+{
+    return new KSectionTitle(title, trailing);
+}
+
+} // namespace
+
+SumWeekBar::SumWeekBar(double fraction, QWidget *parent)
+    : QWidget(parent), m_fraction(std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0)
+{
+    setFixedHeight(10);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SumWeekBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF track = QRectF(rect());
+    const qreal radius = track.height() / 2;
+    p.setBrush(kSumTrack);
+    p.drawRoundedRect(track, radius, radius);
+    if (m_fraction <= 0)
+        return;
+    QRectF fill = track;
+    fill.setWidth(track.width() * m_fraction);
+    p.setBrush(kSumBlue);
+    p.drawRoundedRect(fill, radius, radius);
+}
+
+SummaryScreen::SummaryScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("SummaryScreen"));
+    setAutoFillBackground(true);
+    setReloadFailure(KReloadFailure::Pane);
+    const QDate today = QDate::currentDate();
+    m_month = QDate(today.year(), today.month(), 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(attAppBar(this, QStringLiteral("sum"), S::t(QStringLiteral("mod_summary"))));
+    m_scroll = attPageScroll(QStringLiteral("sum-scroll"), this);
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    redraw();
+}
+
+QString SummaryScreen::monthKey() const
+{
+    return QStringLiteral("%1-%2").arg(m_month.year()).arg(m_month.month(), 2, 10, QLatin1Char('0'));
+}
+
+void SummaryScreen::shift(int months)
+{
+    m_month = m_month.addMonths(months);
+    reload();
+}
+
+QString SummaryScreen::number(const kjson::Value *value)
+{
+    const double n = kjson::number(value).value_or(0);
+    if (n == std::trunc(n) && std::abs(n) < 1e15)
+        return QString::number(qint64(n));
+    return QString::number(n, 'f', 1);
+}
+
+QList<double> SummaryScreen::weekFractions(const QList<kjson::Object> &weeks)
+{
+    qint64 scale = 1;
+    QList<qint64> minutes;
+    for (const kjson::Object &w : weeks) {
+        const qint64 m = std::max<qint64>(0, attpage::integer(w, "worked_minutes", 0));
+        minutes.append(m);
+        scale = std::max(scale, m);
+    }
+    QList<double> out;
+    for (const qint64 m : minutes)
+        out.append(double(m) / double(scale));
+    return out;
+}
+
+QCoro::Task<void> SummaryScreen::load(KLoadTicket ticket)
+{
+    m_loading = true;
+    redraw();
+    kjson::Object query;
+    query["month"] = kjson::jstr(monthKey());
+    const QString url = KConfig::summary();
+    try {
+        kjson::Object answer = co_await KApi::instance().get(url, query);
+        if (!ticket)
+            co_return;
+        m_page = std::move(answer);
+        m_failed = false;
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        // The failed-load pane takes the body's place; the former page is not kept under it.
+        m_loading = false;
+        m_failed = true;
+        redraw();
+        throw;
+    }
+    m_loading = false;
+    redraw();
+}
+
+void SummaryScreen::redraw()
+{
+    attSetBody(m_scroll, body());
+}
+
+QWidget *SummaryScreen::body()
+{
+    QVBoxLayout *column = nullptr;
+    const bool busy = !m_failed && (m_loading || !m_page);
+    QWidget *content = attPageBody(QStringLiteral("sum-body"), column, busy);
+    if (!column)
+        return content;
+    if (m_failed) {
+        column->addStretch();
+        return content;
+    }
+    const kjson::Object &page = *m_page;
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("insights"), kSumHeroBlue);
+    hero.softIcon = true;
+    hero.eyebrow = monthKey();
+    hero.title = S::t(QStringLiteral("mod_summary"));
+    hero.accent = kSumHeroBlue;
+    column->addWidget(new KPageHero(hero));
+    const kjson::Object *mine = kjson::obj(kjson::at(page, "my_month"));
+    const kjson::Object *today = kjson::obj(kjson::at(page, "team_today"));
+    const kjson::Object *work = kjson::obj(kjson::at(page, "production"));
+    if (!mine && !today && !work) {
+        column->addSpacing(24);
+        auto *empty = new KEmpty(S::t(QStringLiteral("sum_empty")),
+                                 KIcons::named(QStringLiteral("insights"), KTheme::kMuted));
+        empty->setObjectName(QStringLiteral("sum-empty"));
+        column->addWidget(empty);
+    }
+    if (mine)
+        column->addWidget(myMonth(*mine));
+    if (today)
+        column->addWidget(team(*today));
+    if (work)
+        column->addWidget(production(*work));
+    column->addStretch();
+    return content;
+}
+
+QWidget *SummaryScreen::myMonth(const kjson::Object &block)
+{
+    QVBoxLayout *column = nullptr;
+    QWidget *host = attColumn(column, 8);
+    host->setObjectName(QStringLiteral("sum-my-month"));
+
+    auto *switcher = new QWidget;
+    auto *row = new QHBoxLayout(switcher);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto arrow = [this](const char *icon, const char *name, int months) {
+        auto *button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoRaise(true);
+        button->setIcon(KIcons::named(QString::fromLatin1(icon), KTheme::kText));
+        connect(button, &QToolButton::clicked, this, [this, months] { shift(months); });
+        return button;
+    };
+    QToolButton *previous = arrow("chevron_left", "sum-prev", -1);
+    QToolButton *next = arrow("chevron_right", "sum-next", 1);
+    const QDate now = QDate::currentDate();
+    next->setEnabled(!(m_month.year() == now.year() && m_month.month() == now.month()));
+    KKitLabel *shown = attLabel(monthKey(), 14, QFont::DemiBold, KTheme::kInk, 1);
+    shown->setObjectName(QStringLiteral("sum-month"));
+    row->addWidget(previous);
+    row->addWidget(shown);
+    row->addWidget(next);
+    column->addWidget(sumSection(S::t(QStringLiteral("sum_my_month")), switcher));
+
+    const QString days = S::t(QStringLiteral("sum_days_unit"));
+    const int overtime = attpage::minutesOf(block, "overtime_minutes");
+    const int late = attpage::minutesOf(block, "late_minutes");
+    column->addWidget(sumPair(
+        sumTile(QStringLiteral("worked"), S::t(QStringLiteral("sum_worked")),
+                kMinutes(attpage::minutesOf(block, "worked_minutes")), kSumBlue),
+        sumTile(QStringLiteral("days"), S::t(QStringLiteral("sum_days")),
+                QString::number(attpage::integer(block, "days", 0)) + QLatin1Char(' ') + days)));
+    column->addWidget(sumPair(sumTile(QStringLiteral("overtime"),
+                                      S::t(QStringLiteral("sum_overtime")), kMinutes(overtime),
+                                      overtime >= 1 ? kSumGreen : kSumDark),
+                              sumTile(QStringLiteral("late"), S::t(QStringLiteral("sum_late")),
+                                      kMinutes(late), late >= 1 ? kSumRed : kSumDark)));
+    if (const kjson::Object *leave = kjson::obj(kjson::at(block, "paid_leave"))) {
+        const QString grant = text(*leave, "next_grant_date");
+        column->addWidget(sumPair(
+            sumTile(QStringLiteral("paid-leave"), S::t(QStringLiteral("sum_paid_leave")),
+                    number(kjson::at(*leave, "remaining_days")) + QLatin1Char(' ') + days,
+                    kSumBlue),
+            sumTile(QStringLiteral("next-grant"), S::t(QStringLiteral("sum_next_grant")),
+                    grant.isEmpty() ? QStringLiteral("—") : grant)));
+    }
+    const QList<kjson::Object> weeks = objects(block, "weeks");
+    if (!weeks.isEmpty()) {
+        const QList<double> fractions = weekFractions(weeks);
+        QVBoxLayout *lines = nullptr;
+        QWidget *card = attColumn(lines, 10);
+        lines->addWidget(attLabel(S::t(QStringLiteral("sum_by_week")), 14, QFont::DemiBold,
+                                  KTheme::kInk, 1));
+        for (int i = 0; i < weeks.size(); ++i) {
+            auto *line = new QHBoxLayout;
+            line->setSpacing(10);
+            KKitLabel *name = attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') +
+                                           text(weeks.at(i), "week"),
+                                       13, QFont::Normal, KTheme::kInk, 1);
+            name->setMinimumWidth(70);
+            auto *bar = new SumWeekBar(fractions.at(i));
+            bar->setObjectName(QStringLiteral("sum-week-%1").arg(i));
+            KKitLabel *time = attLabel(
+                kMinutes(attpage::minutesOf(weeks.at(i), "worked_minutes")), 13, QFont::DemiBold,
+                KTheme::kInk, 1);
+            time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            time->setMinimumWidth(70);
+            line->addWidget(name);
+            line->addWidget(bar, 1, Qt::AlignVCenter);
+            line->addWidget(time);
+            lines->addLayout(line);
+        }
+        column->addWidget(new KCard(card));
+    }
+    return host;
+}
+
+QWidget *SummaryScreen::team(const kjson::Object &block)
+{
+    QVBoxLayout *column = nullptr;
+    QWidget *host = attColumn(column, 8);
+    host->setObjectName(QStringLiteral("sum-team"));
+    column->addWidget(sumSection(S::t(QStringLiteral("sum_team_today"))));
+    column->addWidget(sumPair(sumTile(QStringLiteral("present"), S::t(QStringLiteral("sum_present")),
+                                      sumAny(block, "present"), kSumGreen),
+                              sumTile(QStringLiteral("on-leave"),
+                                      S::t(QStringLiteral("sum_on_leave")),
+                                      sumAny(block, "on_leave"), kSumAmber)));
+    const QList<kjson::Object> people = objects(block, "people");
+    if (people.isEmpty())
+        return host;
+    QVBoxLayout *lines = nullptr;
+    QWidget *card = attColumn(lines, 10);
+    for (const kjson::Object &person : people) {
+        const QString state = text(person, "state");
+        QString times;
+        QString chip = QStringLiteral("sum_state_in");
+        QString colour = QStringLiteral("#16a34a");
+        if (state == QLatin1String("leave")) {
+            chip = QStringLiteral("sum_state_leave");
+            colour = QStringLiteral("#f59e0b");
+        } else {
+            times = text(person, "in_time");
+            const QString out = text(person, "out_time");
+            if (!out.isEmpty())
+                times += QStringLiteral(" – ") + out;
+            if (state == QLatin1String("out")) {
+                chip = QStringLiteral("sum_state_out");
+                colour = QStringLiteral("#6c757d");
+            }
+        }
+        auto *line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(attLabel(text(person, "name"), 14, QFont::DemiBold, KTheme::kInk, 1), 1);
+        KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
+        timeLabel->setObjectName(QStringLiteral("sum-person-times"));
+        line->addWidget(timeLabel);
+        line->addWidget(new KStatusChip(S::t(chip), colour));
+        lines->addLayout(line);
+    }
+    column->addWidget(new KCard(card));
+    return host;
+}
+
+QWidget *SummaryScreen::production(const kjson::Object &block)
+{
+    QVBoxLayout *column = nullptr;
+    QWidget *host = attColumn(column, 8);
+    host->setObjectName(QStringLiteral("sum-production"));
+    column->addWidget(sumSection(S::t(QStringLiteral("sum_production"))));
+    column->addWidget(sumPair(sumTile(QStringLiteral("steps-started"),
+                                      S::t(QStringLiteral("sum_steps_started")),
+                                      sumAny(block, "steps_started")),
+                              sumTile(QStringLiteral("steps-completed"),
+                                      S::t(QStringLiteral("sum_steps_completed")),
+                                      sumAny(block, "steps_completed"), kSumGreen)));
+    column->addWidget(sumPair(sumTile(QStringLiteral("in-production"),
+                                      S::t(QStringLiteral("sum_in_production")),
+                                      sumAny(block, "orders_in_production"), kSumBlue),
+                              nullptr));
+    const QList<kjson::Object> tickets = objects(block, "tickets");
+    for (int i = 0; i < tickets.size(); ++i) {
+        const kjson::Object &ticket = tickets.at(i);
+        auto *content = new QWidget;
+        auto *line = new QHBoxLayout(content);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        KKitLabel *name = attLabel(text(ticket, "code") + QStringLiteral("  ") +
+                                       text(ticket, "title"),
+                                   14, QFont::DemiBold, KTheme::kInk, 1);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(name, 1);
+        line->addWidget(new KStatusChip(text(ticket, "steps"), QStringLiteral("#16a34a")));
+        // Only a whole id of 1 or more opens the ticket; anything else leaves the card inert.
+        const std::optional<qint64> id = attpage::integer(kjson::at(ticket, "id"));
+        const bool opens = id && *id >= 1;
+        auto *card = new KCard(content, QMargins(14, 12, 14, 12), opens);
+        card->setObjectName(QStringLiteral("sum-ticket-%1").arg(i));
+        if (opens) {
+            const qint64 ticketId = *id;
+            connect(card, &KTappable::clicked, this, [this, ticketId] { openTicket(ticketId); });
+        }
+        column->addWidget(card);
+    }
+    return host;
+}
+
+void SummaryScreen::openTicket(qint64 id)
+{
+    kjson::Object values;
+    values["ticket"] = id;
+    QWidget *screen = KScreenRegistry::make(QStringLiteral("TicketDetailScreen"), values);
+    if (KNavigator *navigator = KNavigator::of(this))
+        kDetach(navigator->push(screen), QStringLiteral("opening a production ticket"));
+    else
+        kDetach(KNav::instance().push(screen), QStringLiteral("opening a production ticket"));
+}

@@ -1,0 +1,333 @@
+#include "screens/attendance/time_report_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "desktop/save_bytes.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_widgets.h"
+#include "ui/kit/action_button.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kTrIndigo{0x4F, 0x46, 0xE5};
+constexpr QColor kTrBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kTrSlate{0x47, 0x55, 0x69};
+constexpr QColor kTrAmber{0xD9, 0x77, 0x06};
+constexpr QColor kTrGreen{0x16, 0xA3, 0x4A};
+
+using attpage::object;
+using attpage::objects;
+using attpage::text;
+
+/// A small grey label over a bold figure.
+QWidget *trFigure(const QString &label, const QString &value, const QColor &colour,
+                  const QString &name)
+{
+    QVBoxLayout *column = nullptr;
+    QWidget *host = attColumn(column, 2);
+    column->addWidget(attLabel(label, 11, QFont::Normal, KTheme::kHint, 1));
+    KKitLabel *figure = attLabel(value, 15, QFont::Bold, colour, 1);
+    figure->setObjectName(name);
+    column->addWidget(figure);
+    return host;
+}
+
+} // namespace
+
+TimeReportScreen::TimeReportScreen(QString month, QWidget *parent)
+    : KScreen(parent), m_month(attpage::monthOrEmpty(month))
+{
+    setObjectName(QStringLiteral("TimeReportScreen"));
+    setAutoFillBackground(true);
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = attAppBar(this, QStringLiteral("tr"), S::t(QStringLiteral("mod_time_report")));
+    m_web = new QToolButton(m_bar);
+    m_web->setObjectName(QStringLiteral("tr-web"));
+    m_web->setAutoRaise(true);
+    m_web->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kText));
+    m_web->setToolTip(S::t(QStringLiteral("quotations_open_web")));
+    m_web->setAccessibleName(m_web->toolTip());
+    m_web->hide();
+    connect(m_web, &QToolButton::clicked, this, [this] {
+        if (m_page)
+            kOpenWeb(text(*m_page, "web_url"));
+    });
+    m_bar->addTrailing(m_web);
+    outer->addWidget(m_bar);
+    m_scroll = attPageScroll(QStringLiteral("tr-scroll"), this);
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    redraw();
+}
+
+QCoro::Task<void> TimeReportScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    if (!m_month.isEmpty())
+        query["month"] = kjson::jstr(m_month);
+    const QString url = KConfig::timeReportPage();
+    kjson::Object answer = co_await KApi::instance().get(url, query);
+    if (!ticket)
+        co_return;
+    m_month = text(answer, "month");
+    m_page = std::move(answer);
+    redraw();
+}
+
+void TimeReportScreen::setPendingOnly(bool on)
+{
+    m_pendingOnly = on;
+    redraw();
+}
+
+void TimeReportScreen::go(const QString &month)
+{
+    if (month.isEmpty())
+        return;
+    m_month = month;
+    redraw();
+    reload();
+}
+
+bool TimeReportScreen::passes(const kjson::Object &day, bool pendingOnly)
+{
+    return !pendingOnly ||
+           (attpage::flag(day, "can_justify") && text(day, "status") != QLatin1String("await"));
+}
+
+QColor TimeReportScreen::gapColour(const kjson::Object &day, const kjson::Object &page)
+{
+    const qint64 gap = attpage::integer(day, "gap_min", 0);
+    const qint64 threshold = attpage::integer(page, "threshold_min", 60);
+    return gap > threshold ? kTrAmber : kTrSlate;
+}
+
+QCoro::Task<void> TimeReportScreen::exportCsv(QString month)
+{
+    if (m_exporting || attpage::monthOrEmpty(month).isEmpty())
+        co_return;
+    QPointer<TimeReportScreen> guard(this);
+    const QString token = KSession::instance().bearer();
+    m_exporting = true;
+    redraw();
+    bool failed = false;
+    QByteArray bytes;
+    try {
+        kjson::Object query;
+        query["action"] = "export_csv";
+        query["month"] = kjson::jstr(month);
+        const QString url = KConfig::timeReportPage();
+        bytes = co_await KApi::instance().getCsvBytes(url, query);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("exporting the time report"), std::current_exception());
+        failed = true;
+    }
+    if (!guard)
+        co_return;
+    // The file of a user who signed out or switched meanwhile is dropped without a word.
+    const bool sameUser = KSession::hasInstance() && KSession::instance().bearer() == token;
+    if (!failed && sameUser) {
+        QCoro::Task<KSaveOutcome> saving =
+            kSaveBytesAs(this, QStringLiteral("tr-save-dialog"),
+                         QStringLiteral("time-report-%1.csv").arg(month), bytes);
+        const KSaveOutcome outcome = co_await std::move(saving);
+        if (!guard)
+            co_return;
+        failed = outcome == KSaveOutcome::Failed;
+    }
+    if (failed)
+        KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Failure);
+    m_exporting = false;
+    redraw();
+}
+
+QCoro::Task<void> TimeReportScreen::openDay(kjson::Object day)
+{
+    QPointer<TimeReportScreen> guard(this);
+    kjson::Object values;
+    values["day"] = day;
+    values["labels"] = m_page ? object(*m_page, "labels") : kjson::Object();
+    kjson::Array categories;
+    if (m_page) {
+        for (const kjson::Object &c : objects(*m_page, "categories"))
+            categories.push_back(c);
+    }
+    values["categories"] = std::move(categories);
+    QWidget *screen = KScreenRegistry::make(QStringLiteral("JustifyDayScreen"), values);
+    const QVariant result = co_await KNav::instance().push(screen);
+    if (guard && result.typeId() == QMetaType::Bool && result.toBool())
+        reload();
+}
+
+void TimeReportScreen::redraw()
+{
+    const QString webUrl = m_page ? text(*m_page, "web_url") : QString();
+    m_web->setVisible(!webUrl.isEmpty() && kIsTrustedWebUrl(webUrl));
+    attSetBody(m_scroll, body());
+}
+
+QWidget *TimeReportScreen::body()
+{
+    QVBoxLayout *column = nullptr;
+    QWidget *content = attPageBody(QStringLiteral("tr-body"), column, !m_page);
+    if (!column)
+        return content;
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = object(page, "labels");
+    const kjson::Object totals = object(page, "totals");
+    const auto label = [&labels](const char *key) { return text(labels, key); };
+    const auto total = [&totals](const char *key) { return text(totals, key); };
+
+    QList<KStat> stats;
+    stats.append({label("ponto"), total("ponto"), std::nullopt,
+                  KIcons::named(QStringLiteral("fingerprint"), KTheme::kInk), {}, false});
+    stats.append({label("task"), total("task"), kTrBlue,
+                  KIcons::named(QStringLiteral("checklist"), kTrBlue), {}, false});
+    const kjson::Value *toExplain = kjson::at(totals, "to_explain");
+    if (!toExplain || toExplain->is_null()) {
+        stats.append({label("gap"), total("gap"), kTrSlate,
+                      KIcons::named(QStringLiteral("difference"), kTrSlate), {}, false});
+    } else {
+        stats.append({label("to_explain"), total("to_explain"), kTrAmber, {}, {}, false});
+        stats.append({label("under_review"), total("under_review"), kTrBlue, {}, {}, false});
+        stats.append({label("accepted_hours"), total("accepted_hours"), kTrGreen, {}, {}, false});
+    }
+    stats.append({label("pending"), QString::number(attpage::integer(totals, "pending", 0)),
+                  kTrAmber, KIcons::named(QStringLiteral("warning"), kTrAmber),
+                  [this] { setPendingOnly(!m_pendingOnly); }, m_pendingOnly});
+    stats.append({label("accepted"), QString::number(attpage::integer(totals, "accepted", 0)),
+                  kTrGreen, KIcons::named(QStringLiteral("check_circle"), kTrGreen), {}, false});
+    auto *chips = new KStatChips(stats);
+    chips->setObjectName(QStringLiteral("tr-stats"));
+    KPageHeroParams hero;
+    hero.icon = KIcons::named(QStringLiteral("more_time"), kTrIndigo);
+    hero.title = text(page, "title");
+    hero.subtitle = text(page, "subtitle");
+    hero.accent = kTrIndigo;
+    hero.bottom = chips;
+    column->addWidget(new KPageHero(hero));
+
+    if (attpage::flag(page, "csv_export")) {
+        KHeroAction action{S::t(QStringLiteral("np_export_csv")),
+                           KIcons::named(QStringLiteral("download"), KTheme::kNavyText),
+                           {},
+                           KActionKind::Outline};
+        if (!m_exporting) {
+            const QString month = text(page, "month");
+            action.onPressed = [this, month] {
+                kDetach(exportCsv(month), QStringLiteral("exporting the time report"));
+            };
+        }
+        auto *button = new KActionButton(action);
+        button->setObjectName(QStringLiteral("tr-export"));
+        column->addWidget(button, 0, Qt::AlignLeft);
+    }
+
+    QString shown = m_month;
+    shown.replace(QLatin1Char('-'), QStringLiteral(" / "));
+    const QString prev = text(page, "prev_month");
+    const QString next = text(page, "next_month");
+    column->addWidget(attMonthBar(
+        QStringLiteral("tr"), shown, [this, prev] { go(prev); }, [this, next] { go(next); }));
+
+    int shownDays = 0;
+    for (const kjson::Object &day : objects(page, "days")) {
+        if (!passes(day, m_pendingOnly))
+            continue;
+        QWidget *card = dayCard(day, labels);
+        card->setObjectName(QStringLiteral("tr-day-%1").arg(shownDays++));
+        column->addWidget(card);
+    }
+    if (shownDays == 0) {
+        KKitLabel *empty = attLabel(label("empty"), 14, QFont::Normal, KTheme::kHint);
+        empty->setAlignment(Qt::AlignCenter);
+        auto *card = new KCard(empty, QMargins(16, 24, 16, 24));
+        card->setObjectName(QStringLiteral("tr-empty"));
+        column->addWidget(card);
+    }
+    column->addStretch();
+    return content;
+}
+
+QWidget *TimeReportScreen::dayCard(const kjson::Object &day, const kjson::Object &labels)
+{
+    const QColor colour = KTheme::fromCss(text(day, "status_color"), kTrSlate);
+    const auto label = [&labels](const char *key) { return text(labels, key); };
+    QVBoxLayout *column = nullptr;
+    QWidget *content = attColumn(column, 8);
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(attLabel(text(day, "label"), 15, QFont::Bold, KTheme::kInk), 1);
+    heading->addWidget(
+        new KMetaChip({text(day, "status_label"), KIcons::of(text(day, "status_icon"), colour),
+                       colour}),
+        0, Qt::AlignTop);
+    column->addLayout(heading);
+
+    auto *figures = new QGridLayout;
+    figures->setHorizontalSpacing(8);
+    figures->addWidget(trFigure(label("ponto"), text(day, "ponto"), KTheme::kInk, "tr-ponto"), 0, 0);
+    figures->addWidget(trFigure(label("task"), text(day, "task"), kTrBlue, "tr-task"), 0, 1);
+    figures->addWidget(trFigure(label("gap"), text(day, "gap"), gapColour(day, *m_page), "tr-gap"),
+                       0, 2);
+    for (int c = 0; c < 3; ++c)
+        figures->setColumnStretch(c, 1);
+    column->addLayout(figures);
+
+    const QString just = text(day, "just");
+    if (!just.isEmpty())
+        column->addWidget(attLabel(just, 12, QFont::Normal, KTheme::kHint));
+    const QString acceptedBy = text(day, "accepted_by");
+    if (!acceptedBy.isEmpty()) {
+        auto *chip = new KMetaChip(
+            {acceptedBy, KIcons::named(QStringLiteral("verified"), kTrGreen), kTrGreen});
+        column->addWidget(chip, 0, Qt::AlignLeft);
+    }
+    const bool canJustify = attpage::flag(day, "can_justify");
+    if (canJustify) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(new KIconView(KIcons::named(QStringLiteral("edit_note"), colour), 16, colour));
+        KKitLabel *text = attLabel(label("justify") + QStringLiteral(" · ") + label("justified") +
+                                       QLatin1Char(' ') +
+                                       attpage::hm(attpage::integer(day, "justified_min", 0)) +
+                                       QStringLiteral(" / ") + attpage::text(day, "target"),
+                                   13, QFont::Bold, colour);
+        text->setObjectName(QStringLiteral("tr-justify-line"));
+        line->addWidget(text, 1);
+        column->addLayout(line);
+    }
+    auto *card = new KAccentCard(content, colour, QMargins(12, 12, 12, 12));
+    if (!canJustify)
+        return card;
+    auto *tap = new AttTap(card);
+    connect(tap, &KTappable::clicked, this, [this, day] {
+        kDetach(openDay(day), QStringLiteral("opening the day justification"));
+    });
+    return tap;
+}
