@@ -40,23 +40,6 @@ int pageOf(const KLocalHttpRequest &r)
     return r.queryValue(QStringLiteral("page")).toInt();
 }
 
-void click(QWidget *w)
-{
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-/// Types `text` key by key, as a keyboard would (QTest's key clicks take Latin-1 only).
-void typeInto(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 QStringList chipKeys(StockPanelScreen *panel)
 {
     QStringList keys;
@@ -171,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(dashboard->findChild<QWidget *>("stock-types")->isVisible());
         QVERIFY(dashboard->findChild<KStatChip *>("stock-type-utensils"));
 
-        click(panel->chip("utensils"));
+        stockClick(panel->chip("utensils"));
         StockScreen *utensils = panel->list("utensils");
         QVERIFY(utensils);
         QVERIFY(kWaitFor([&] { return utensils->page().has_value(); }));
@@ -197,14 +180,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_env->window.get()));
         auto *search = reuse->findChild<KSearchField *>("stock-search");
         search->setFocus();
-        typeInto(search, QStringLiteral("aço"));
+        stockTypeText(search, QStringLiteral("aço"));
         QVERIFY(kWaitFor([&] {
             return !listRequests("material_reuse").isEmpty() &&
                    listRequests("material_reuse").last().queryValue("q") == QStringLiteral("aço");
         }));
         QVERIFY(kWaitFor([&] { return reuse->query().search == QStringLiteral("aço") &&
                                       !reuse->isLoading(); }));
-        click(reuse->findChild<QWidget *>("stock-more"));
+        stockClick(reuse->findChild<QWidget *>("stock-more"));
         QVERIFY(kWaitFor([&] { return reuse->loadedPage() == 2; }));
         QScrollBar *bar = reuse->scrollArea()->verticalScrollBar();
         QVERIFY(kWaitFor([&] { return bar->maximum() > 1500; }));
@@ -213,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(reuse->isAncestorOf(QApplication::focusWidget()));
         const qsizetype reuseAsked = listRequests("material_reuse").size();
 
-        click(panel->chip("dashboard"));
+        stockClick(panel->chip("dashboard"));
         StockScreen *dashboard = panel->list("dashboard");
         QVERIFY(dashboard && dashboard->isVisible());
         QVERIFY(!reuse->isVisible());
@@ -223,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dashboard->page().has_value(); }));
         QCOMPARE(panel->openedTabs(), (QStringList{"reuse", "dashboard"}));
 
-        click(panel->chip("reuse"));
+        stockClick(panel->chip("reuse"));
         QCOMPARE(panel->list("reuse"), reuse);
         QVERIFY(reuse->isVisible() && !dashboard->isVisible());
         QCOMPARE(search->text(), QStringLiteral("aço"));
@@ -305,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(panel->findChild<QWidget *>("stock-panel-back")->isVisible());
         QVERIFY(m_env->pageRequests().isEmpty());
 
-        click(pane->findChild<QWidget *>("error_retry"));
+        stockClick(pane->findChild<QWidget *>("error_retry"));
         QVERIFY(kWaitFor([&] { return panel->page().has_value(); }));
         QCOMPARE(asked, 2);
         QVERIFY(!panel->showsFailure());
@@ -349,9 +332,9 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), middle - half);
 
         // The row stops at its ends.
-        click(panel->chip("boxes"));
+        stockClick(panel->chip("boxes"));
         QVERIFY(kWaitFor([&] { return bar->value() == bar->maximum(); }));
-        click(panel->chip("dashboard"));
+        stockClick(panel->chip("dashboard"));
         QVERIFY(kWaitFor([&] { return bar->value() == 0; }));
     }
 };
