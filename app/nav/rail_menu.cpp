@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/snapshot.h"
 #include "core/workspace.h"
+#include "nav/menu_load.h"
 #include "nav/web_menu.h"
 #include "ui/theme/lucide.h"
 
@@ -27,10 +28,6 @@ constexpr qint64 kRailFreshMs = 60 * 1000;
 constexpr qint64 kMarketFreshMs = 300 * 1000;
 constexpr char kRailPath[] = "/api/mobile/brisel/v1/rail_menu.php";
 
-struct RailShapeError final : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 /// Ids of an array member in their text form, empty ones dropped; present but no array:
 /// wrong shape.
 QStringList railIds(const kjson::Object *object, std::string_view key)
@@ -40,7 +37,7 @@ QStringList railIds(const kjson::Object *object, std::string_view key)
     if (!value || value->is_null())
         return ids;
     if (!value->is_array())
-        throw RailShapeError(std::string(key) + " is not an array");
+        throw KMenuShapeError(std::string(key) + " is not an array");
     for (const kjson::Value &entry : value->as_array()) {
         const QString id = kjson::str(&entry);
         if (!id.isEmpty())
@@ -136,61 +133,33 @@ QCoro::Task<void> KRailMenu::runLoad(std::shared_ptr<KLoadJoin> load)
 {
     QPointer<KRailMenu> guard(this);
     const int generation = m_generation;
-    const QString snapshotName = QStringLiteral("rail_menu:") + m_contextKey;
-    bool failed = false;
-    try {
-        if (!m_loaded) {
-            const std::optional<kjson::Object> cached = co_await KSnapshot::read(snapshotName);
-            if (!guard) {
-                load->finish();
-                co_return;
-            }
-            if (m_generation == generation && cached && !m_loaded) {
-                try {
-                    take(*cached);
-                    Q_EMIT changed();
-                } catch (const RailShapeError &) {
-                    qCInfo(lcRailMenu) << "[rail_menu] cópia guardada ilegível; ignorada";
-                }
-            }
-        }
-        if (m_generation == generation) {
-            kjson::Object query;
-            query["ui_rev"] = KConfig::kUiRevision;
-            const kjson::Object answer = co_await KApi::instance().get(KConfig::railMenu(), query);
-            if (!guard) {
-                load->finish();
-                co_return;
-            }
-            if (m_generation == generation) {
-                take(answer);
-                m_loadedAt.start();
-                Q_EMIT changed();
-                if (m_serverEnabled && (!m_profile || isFailed(m_profile)))
-                    kDetach(loadProfile(), QStringLiteral("loading the rail profile"));
-                KSnapshot::write(snapshotName, answer);
-            }
-        }
-    } catch (const KApiError &error) {
-        qCInfo(lcRailMenu) << "[rail_menu] falha ao carregar o trilho:" << error.what();
-        failed = true;
-    } catch (const RailShapeError &error) {
-        qCWarning(lcRailMenu) << "[rail_menu] resposta com formato inesperado:" << error.what();
-        failed = true;
-    } catch (...) {
-        KErrorHook::report(QStringLiteral("loading the side rail"), std::current_exception());
-        failed = true;
-    }
-    if (!guard) {
-        load->finish();
-        co_return;
-    }
-    if (failed && m_generation == generation) {
-        m_loaded = true;
+    KMenuLoadSteps steps;
+    steps.snapshot = QStringLiteral("rail_menu:") + m_contextKey;
+    steps.endpoint = KConfig::railMenu();
+    steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
+    steps.loaded = [this] { return m_loaded; };
+    steps.take = [this](const kjson::Object &answer) { take(answer); };
+    steps.tookStored = [this] { Q_EMIT changed(); };
+    steps.tookLive = [this](const kjson::Object &) {
+        m_loadedAt.start();
         Q_EMIT changed();
+        if (m_serverEnabled && (!m_profile || isFailed(m_profile)))
+            kDetach(loadProfile(), QStringLiteral("loading the rail profile"));
+        return true;
+    };
+    steps.log = lcRailMenu;
+    steps.tag = QStringLiteral("[rail_menu]");
+    steps.failText = QStringLiteral("falha ao carregar o trilho:");
+    steps.errorWhat = QStringLiteral("loading the side rail");
+    const bool failed = co_await kLoadMenu(std::move(steps));
+    if (guard) {
+        if (failed) {
+            m_loaded = true;
+            Q_EMIT changed();
+        }
+        if (m_pending == load)
+            m_pending.reset();
     }
-    if (m_pending == load)
-        m_pending.reset();
     load->finish();
 }
 
@@ -201,7 +170,7 @@ void KRailMenu::take(const kjson::Object &answer)
     QList<kjson::Object> modules;
     if (const kjson::Value *value = kjson::at(answer, "modules"); value && !value->is_null()) {
         if (!value->is_array())
-            throw RailShapeError("modules is not an array");
+            throw KMenuShapeError("modules is not an array");
         for (const kjson::Value &entry : value->as_array()) {
             if (entry.is_object())
                 modules.append(entry.as_object());
@@ -216,7 +185,7 @@ void KRailMenu::take(const kjson::Object &answer)
         for (const auto &entry : *map) {
             const kjson::Value &v = entry.value();
             if (!v.is_number() && !v.is_null())
-                throw RailShapeError("a section badge is not a number");
+                throw KMenuShapeError("a section badge is not a number");
             badges.insert(kjson::qstr(entry.key()), v.is_null() ? 0 : kjson::integer(&v));
         }
     }

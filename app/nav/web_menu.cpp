@@ -11,6 +11,7 @@
 #include "core/snapshot.h"
 #include "core/workspace.h"
 #include "nav/hub.h"
+#include "nav/menu_load.h"
 #include "nav/nav.h"
 #include "nav/web_native_route.h"
 
@@ -33,10 +34,6 @@ namespace {
 constexpr qint64 kFreshMs = 60 * 1000;
 
 /// An answer of the wrong shape ends the load like a failed request.
-struct WebMenuShapeError final : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 /// The object entries of an array member (absent: none; present but no array: wrong shape),
 /// pointing into `object`.
 QList<const kjson::Object *> menuObjects(const kjson::Object &object, std::string_view key)
@@ -46,7 +43,7 @@ QList<const kjson::Object *> menuObjects(const kjson::Object &object, std::strin
     if (!value || value->is_null())
         return list;
     if (!value->is_array())
-        throw WebMenuShapeError(std::string(key) + " is not an array");
+        throw KMenuShapeError(std::string(key) + " is not an array");
     for (const kjson::Value &entry : value->as_array()) {
         if (entry.is_object())
             list.append(&entry.as_object());
@@ -351,68 +348,39 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     // The model goes with its composition root; a load it started may still be waiting then.
     QPointer<KWebMenu> guard(this);
     const int generation = m_generation;
-    const QString snapshotName =
-        QStringLiteral("web_menu:") + m_contextKey + u':' + m_contextLang;
-    bool failed = false;
-    try {
-        loadPrefs();
-        if (!m_loaded) {
-            const std::optional<kjson::Object> cached = co_await KSnapshot::read(snapshotName);
-            if (!guard) {
-                load->finish();
-                co_return;
-            }
-            if (m_generation == generation && cached && !m_loaded) {
-                try {
-                    takeAnswer(*cached);
-                    Q_EMIT changed();
-                } catch (const WebMenuShapeError &) {
-                    qCInfo(lcWebMenu) << "[web_menu] cópia guardada ilegível; ignorada";
-                }
-            }
-        }
-        if (m_generation == generation) {
-            kjson::Object query;
-            query["ui_rev"] = KConfig::kUiRevision;
-            const kjson::Object answer = co_await KApi::instance().get(KConfig::webMenu(), query);
-            if (!guard) {
-                load->finish();
-                co_return;
-            }
-            if (m_generation == generation) {
-                takeAnswer(answer);
-                migrateLegacyPrefs();
-                if (m_generation == generation) {
-                    m_loadedAt.start();
-                    Q_EMIT changed();
-                    const QByteArray json = kjson::serialize(answer);
-                    if (json != m_lastJson) {
-                        m_lastJson = json;
-                        KSnapshot::write(snapshotName, answer);
-                    }
-                }
-            }
-        }
-    } catch (const KApiError &error) {
-        qCInfo(lcWebMenu) << "[web_menu] falha ao carregar o menu:" << error.what();
-        failed = true;
-    } catch (const WebMenuShapeError &error) {
-        qCWarning(lcWebMenu) << "[web_menu] resposta com formato inesperado:" << error.what();
-        failed = true;
-    } catch (...) {
-        KErrorHook::report(QStringLiteral("loading the web menu"), std::current_exception());
-        failed = true;
-    }
-    if (!guard) {
-        load->finish();
-        co_return;
-    }
-    if (failed && m_generation == generation) {
-        m_loaded = true;
+    loadPrefs();
+    KMenuLoadSteps steps;
+    steps.snapshot = QStringLiteral("web_menu:") + m_contextKey + u':' + m_contextLang;
+    steps.endpoint = KConfig::webMenu();
+    steps.current = [guard, generation] { return guard && guard->m_generation == generation; };
+    steps.loaded = [this] { return m_loaded; };
+    steps.take = [this](const kjson::Object &answer) { takeAnswer(answer); };
+    steps.tookStored = [this] { Q_EMIT changed(); };
+    steps.tookLive = [this, guard, generation](const kjson::Object &answer) {
+        migrateLegacyPrefs();
+        if (!guard || m_generation != generation)
+            return false;
+        m_loadedAt.start();
         Q_EMIT changed();
+        QByteArray json = kjson::serialize(answer);
+        if (json == m_lastJson)
+            return false;
+        m_lastJson = std::move(json);
+        return true;
+    };
+    steps.log = lcWebMenu;
+    steps.tag = QStringLiteral("[web_menu]");
+    steps.failText = QStringLiteral("falha ao carregar o menu:");
+    steps.errorWhat = QStringLiteral("loading the web menu");
+    const bool failed = co_await kLoadMenu(std::move(steps));
+    if (guard) {
+        if (failed) {
+            m_loaded = true;
+            Q_EMIT changed();
+        }
+        if (m_pending == load)
+            m_pending.reset();
     }
-    if (m_pending == load)
-        m_pending.reset();
     load->finish();
 }
 

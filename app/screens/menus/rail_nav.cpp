@@ -264,7 +264,7 @@ void KRailNav::rebuild()
     }
     QWidget *rail = railColumn();
     if (m_rail) {
-        m_row->replaceWidget(m_rail, rail);
+        delete m_row->replaceWidget(m_rail, rail);
         m_rail->hide();
         m_rail->deleteLater();
     } else {

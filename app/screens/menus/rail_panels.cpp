@@ -343,12 +343,15 @@ void KRailNav::rebuildList()
         }
         list = section ? sectionList(*section) : new QWidget;
     }
+    // The layout hands back the old list's item, which is ours to delete.
+    QLayoutItem *replaced = m_list ? bodyLayout->replaceWidget(m_list, list) : nullptr;
+    if (replaced)
+        delete replaced;
+    else
+        bodyLayout->addWidget(list, 1);
     if (m_list) {
-        bodyLayout->replaceWidget(m_list, list);
         m_list->hide();
         m_list->deleteLater();
-    } else {
-        bodyLayout->addWidget(list, 1);
     }
     m_list = list;
     m_list->show();

@@ -312,6 +312,22 @@ QSize KRecordRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInd
 
 // ---- KRecordListView
 
+void KRecordListView::repaintRowsShowing(const QString &address)
+{
+    // Only the rows on screen can show the picture; the others paint it when scrolled in.
+    const QRect area = viewport()->rect();
+    QModelIndex index;
+    for (int y = area.top(); y <= area.bottom() && !index.isValid(); y += 4)
+        index = indexAt(QPoint(area.center().x(), y));
+    for (; index.isValid(); index = index.siblingAtRow(index.row() + 1)) {
+        const QRect rect = visualRect(index);
+        if (rect.top() > area.bottom())
+            break;
+        if (m_model->row(index.row()).leadingImage == address)
+            viewport()->update(rect);
+    }
+}
+
 KRecordListView::KRecordListView(QWidget *parent)
     : QListView(parent), m_model(new KRecordListModel(this)),
       m_pictures(new KRecordPictures(viewport()))
@@ -333,6 +349,7 @@ KRecordListView::KRecordListView(QWidget *parent)
     setLayoutMode(QListView::Batched);
     setBatchSize(200);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pictures->setRepaint([this](const QString &address) { repaintRowsShowing(address); });
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QAbstractItemView::clicked, this, &KRecordListView::activate);

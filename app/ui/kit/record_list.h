@@ -92,7 +92,8 @@ private:
 /// by the same functions as KRecordList, inside the same card, dividers included. Up/Down
 /// move, Enter or a click on a tappable row emits activated(key) once; other rows emit
 /// nothing. A click on a row's trailing button emits trailingPressed(key) only. Leading
-/// pictures load through the view's KRecordPictures and are painted from its tiles. Owned by
+/// pictures load through the view's KRecordPictures and are painted from its tiles; an arriving
+/// picture repaints only the rows on screen that show it. Owned by
 /// its screen; UI thread.
 class KRecordListView final : public QListView
 {
@@ -129,6 +130,7 @@ protected:
 private:
     void activate(const QModelIndex &index);
     [[nodiscard]] int trailingRowAt(const QPoint &pos) const;
+    void repaintRowsShowing(const QString &address);
 
     KRecordListModel *m_model;
     KRecordPictures *m_pictures;

@@ -341,9 +341,30 @@ QPixmap KRecordPictures::tile(const QString &address, bool round, int side,
         return *ready;
     if (!m_loading.contains(key) && !m_failed.contains(key)) {
         m_loading.insert(key);
-        load(address, round, side, devicePixelRatio);
+        m_waiting.push_back(Request{key, address, round, side, devicePixelRatio});
+        if (m_waiting.size() > size_t(kMaxWaiting)) {
+            m_loading.remove(m_waiting.front().key);
+            m_waiting.pop_front();
+        }
+        pump();
     }
     return {};
+}
+
+void KRecordPictures::setRepaint(std::function<void(const QString &address)> repaint)
+{
+    m_repaint = std::move(repaint);
+}
+
+void KRecordPictures::pump()
+{
+    while (m_running < kMaxLoading && !m_waiting.empty()) {
+        Request next = std::move(m_waiting.back());
+        m_waiting.pop_back();
+        ++m_running;
+        m_peak = qMax(m_peak, m_running);
+        load(std::move(next));
+    }
 }
 
 void KRecordPictures::insert(const QString &address, bool round, qreal devicePixelRatio,
@@ -355,15 +376,13 @@ void KRecordPictures::insert(const QString &address, bool round, qreal devicePix
     m_tiles.insert(keyOf(address, round, logical, devicePixelRatio), tile, cost);
 }
 
-QCoro::Task<void> KRecordPictures::load(QString address, bool round, int side,
-                                        qreal devicePixelRatio)
+QCoro::Task<void> KRecordPictures::load(Request request)
 {
     QPointer guard(this);
-    const QString key = keyOf(address, round, side, devicePixelRatio);
     QImage image;
     try {
         KCachedImage provider;
-        if (providerFor(address, side, devicePixelRatio, &provider))
+        if (providerFor(request.address, request.side, request.ratio, &provider))
             image = co_await provider.load();
     } catch (const KImageError &) {
     } catch (...) {
@@ -371,12 +390,16 @@ QCoro::Task<void> KRecordPictures::load(QString address, bool round, int side,
     }
     if (!guard)
         co_return;
-    m_loading.remove(key);
+    --m_running;
+    m_loading.remove(request.key);
     if (image.isNull()) {
-        m_failed.insert(key);
-        co_return;
+        m_failed.insert(request.key);
+    } else {
+        insert(request.address, request.round, request.ratio, image, request.side);
+        if (m_repaint)
+            m_repaint(request.address);
+        else if (m_target)
+            m_target->update();
     }
-    insert(address, round, devicePixelRatio, image, side);
-    if (m_target)
-        m_target->update();
+    pump();
 }

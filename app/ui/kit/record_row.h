@@ -14,6 +14,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <deque>
+#include <functional>
+
 #include <optional>
 
 class QPainter;
@@ -85,8 +88,11 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
 
 /// The leading pictures of one record list: each address is loaded once through the picture
 /// cache (`KMedia`, `KCachedImage`), cut to the tile's shape at the screen's pixel ratio and
-/// kept ready to paint, so scrolling only copies pixmaps. When a picture arrives the target
-/// widget is repainted. A failed address is not asked again. Owned by its list; UI thread.
+/// kept ready to paint, so scrolling only copies pixmaps. At most `kMaxLoading` pictures load
+/// at once; the others wait, the most recently asked first (the rows on screen now), and the
+/// oldest waiting ones are dropped past `kMaxWaiting` (asked again when painted again). When a
+/// picture arrives the repaint hook runs, by default a repaint of the whole target. A failed
+/// address is not asked again. Owned by its list; UI thread.
 class KRecordPictures final : public QObject
 {
     Q_OBJECT
@@ -104,12 +110,32 @@ public:
     void insert(const QString &address, bool round, qreal devicePixelRatio, const QImage &image,
                 int side = 0);
 
+    static constexpr int kMaxLoading = 6;
+    static constexpr int kMaxWaiting = 64;
+    /// Shows an arrived picture of `address`; a list view repaints only the rows that use it.
+    void setRepaint(std::function<void(const QString &address)> repaint);
+    /// Pictures loading now, and the most that ever loaded at once.
+    [[nodiscard]] int loadingCount() const { return m_running; }
+    [[nodiscard]] int peakLoading() const { return m_peak; }
+
 private:
-    QCoro::Task<void> load(QString address, bool round, int side, qreal devicePixelRatio);
+    struct Request {
+        QString key;
+        QString address;
+        bool round = false;
+        int side = 0;
+        qreal ratio = 1;
+    };
+    void pump();
+    QCoro::Task<void> load(Request request);
     [[nodiscard]] static QString keyOf(const QString &address, bool round, int side, qreal ratio);
 
     QPointer<QWidget> m_target;
     QCache<QString, QPixmap> m_tiles;
-    QSet<QString> m_loading;
+    QSet<QString> m_loading; ///< waiting or running
     QSet<QString> m_failed;
+    std::deque<Request> m_waiting;
+    std::function<void(const QString &)> m_repaint;
+    int m_running = 0;
+    int m_peak = 0;
 };

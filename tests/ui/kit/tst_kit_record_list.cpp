@@ -4,6 +4,7 @@
 #include "shell/services.h"
 #include "ui/kit/record_list.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,6 +51,25 @@ int differingPixels(const QImage &a, const QImage &b)
     }
     return n;
 }
+
+/// Records the regions of a widget's paint events.
+class PaintRecorder final : public QObject
+{
+public:
+    PaintRecorder(QWidget *widget, QList<QRegion> *regions) : m_regions(regions)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_regions->append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+
+private:
+    QList<QRegion> *m_regions;
+};
 
 } // namespace
 
@@ -167,6 +187,57 @@ private slots:
         QCOMPARE(listActivated.size(), 0);
         QTest::mouseClick(rowWidget, Qt::LeftButton, {}, QPoint(100, 10));
         QCOMPARE(listActivated.size(), 1);
+    }
+
+    void picturesLoadSixAtATimeAndRepaintOnlyTheirRow()
+    {
+        QTemporaryDir home;
+        const std::unique_ptr<KServices> root = KServices::forTests(home.path());
+        KLoopbackServer server;
+        // Picture requests are held until the test answers them.
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        int heldPeak = 0;
+        server.setFallback([&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(std::move(exchange));
+            heldPeak = qMax(heldPeak, int(held.size()));
+        });
+        constexpr int kCount = 14;
+        QList<KRecordRowData> rows;
+        for (int i = 0; i < kCount; ++i) {
+            KRecordRowData row;
+            row.key = QStringLiteral("r%1").arg(i);
+            row.title = QStringLiteral("Drawing %1").arg(i);
+            row.leadingImage = server.origin() + QStringLiteral("/p%1.png").arg(i);
+            rows.append(row);
+        }
+        KRecordListView view;
+        view.setRows(rows);
+        QVERIFY(kShowAt(&view, 420, 1400));
+        QVERIFY(view.visualRect(view.model()->index(kCount - 1, 0)).bottom() <
+                view.viewport()->height()); // every row on screen, every picture asked
+        KRecordPictures *pictures = view.pictures();
+        QVERIFY(kWaitFor([&] { return held.size() == KRecordPictures::kMaxLoading; }));
+
+        QList<QRegion> painted;
+        PaintRecorder recorder(view.viewport(), &painted);
+        int answered = 0;
+        while (answered < kCount) {
+            QVERIFY(kWaitFor([&] { return !held.isEmpty(); }));
+            const std::shared_ptr<KLocalHttpExchange> exchange = held.takeFirst();
+            const int row = exchange->request().path.mid(2).chopped(4).toInt();
+            painted.clear();
+            exchange->respond(200, {{"Content-Type", "image/png"}}, kPng(Qt::red, {60, 60}));
+            ++answered;
+            QVERIFY(kWaitFor([&] { return !painted.isEmpty(); }));
+            // The arriving picture repaints its own row, not the list.
+            const QRect rowRect = view.visualRect(view.model()->index(row, 0));
+            for (const QRegion &region : painted)
+                QVERIFY2(rowRect.contains(region.boundingRect()), qPrintable(QString::number(row)));
+        }
+        QCOMPARE(pictures->peakLoading(), KRecordPictures::kMaxLoading);
+        QCOMPARE(heldPeak, KRecordPictures::kMaxLoading);
+        QCOMPARE(pictures->loadingCount(), 0);
+        QCOMPARE(server.requests().size(), kCount);
     }
 
     void keyboardMovesAndActivates()
