@@ -4,6 +4,10 @@
 
 #include "screens/stock/stock_screen.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -42,6 +46,24 @@ public:
     }
 
 };
+
+/// Types `text` key by key, as a keyboard would (QTest's key clicks take Latin-1 only).
+inline void stockTypeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+/// A left click in the middle of `w`.
+inline void stockClick(QWidget *w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
 /// A stock page answer: `count` items (ids from `firstId`) on page `page` of `totalPages`,
 /// with the labels, filters and types the tests read. `extra` members are set last.

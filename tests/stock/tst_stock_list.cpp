@@ -61,23 +61,6 @@ QStringList chipNames(QWidget *host)
     return names;
 }
 
-/// Types `text` key by key, as a keyboard would (QTest's key clicks take Latin-1 only).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void click(QWidget *w)
-{
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
 /// A fetch of the reload helper: page p answers `total` pages, or fails on `failAt`.
 QCoro::Task<kjson::Object> fakePage(int page, int total, int failAt, QList<int> *asked)
 {
@@ -111,7 +94,7 @@ private:
     void loadThreePages(StockScreen *screen)
     {
         for (int page = 2; page <= 3; ++page) {
-            click(screen->findChild<QWidget *>("stock-more"));
+            stockClick(screen->findChild<QWidget *>("stock-more"));
             QVERIFY(kWaitFor([&] { return screen->loadedPage() == page; }));
         }
         QCOMPARE(screen->items().size(), 75);
@@ -188,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(waitRequest(2), QByteArray("filter=all&page=1&sort=updated_at&direction=desc"));
 
         search->clear();
-        typeText(search, QStringLiteral("aço 6+8"));
+        stockTypeText(search, QStringLiteral("aço 6+8"));
         QVERIFY(kWaitFor([&] {
             return requestCount() >= 3 &&
                    m_env->pageRequests().last().queryValue("q") == QStringLiteral("aço 6+8");
@@ -306,10 +289,10 @@ private Q_SLOTS:
             e->respondJson(200, kStockPage(1, 3, low ? 4 : 25, low ? 900 : 100));
         });
         StockScreen *screen = m_env->open();
-        click(screen->findChild<QWidget *>("stock-more"));
+        stockClick(screen->findChild<QWidget *>("stock-more"));
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         QVERIFY(screen->loadingMore());
-        click(chip(screen, "stock-filter-low"));
+        stockClick(chip(screen, "stock-filter-low"));
         QVERIFY(kWaitFor([&] { return screen->items().size() == 4; }));
         QCOMPARE(StockTestEnv::listQuery(m_env->pageRequests().last()),
                  QByteArray("filter=low&page=1&sort=updated_at&direction=desc"));
@@ -362,7 +345,7 @@ private Q_SLOTS:
                 web = b;
         }
         QVERIFY(web);
-        click(web);
+        stockClick(web);
         QCOMPARE(m_opened,
                  QList<QUrl>{
                      QUrl("https://acme.brisel.test/modules/cadastros/material_stock/index.php")});
@@ -397,16 +380,16 @@ private Q_SLOTS:
         QVERIFY(!utensils->stat().icon.isNull());
         QVERIFY(!utensils->stat().selected);
 
-        click(chip(screen, "stock-filter-low"));
+        stockClick(chip(screen, "stock-filter-low"));
         QCOMPARE(waitRequest(2), QByteArray("filter=low&page=1&sort=updated_at&direction=desc"));
         QVERIFY(kWaitFor([&] { return chip(screen, "stock-filter-low")->stat().selected; }));
-        click(chip(types, "stock-type-utensils"));
+        stockClick(chip(types, "stock-type-utensils"));
         QCOMPARE(
             waitRequest(3),
             QByteArray("stock_type=utensils&filter=all&page=1&sort=updated_at&direction=desc"));
         QVERIFY(kWaitFor([&] { return chipNames(types) == QStringList{"stock-type-utensils"}; }));
         QVERIFY(chip(types, "stock-type-utensils")->stat().selected);
-        click(chip(types, "stock-type-utensils"));
+        stockClick(chip(types, "stock-type-utensils"));
         QCOMPARE(waitRequest(4), QByteArray("filter=all&page=1&sort=updated_at&direction=desc"));
     }
 
@@ -521,7 +504,7 @@ private Q_SLOTS:
         StockScreen *screen = m_env->open("utensils");
         QWidget *create = screen->findChild<QWidget *>("stock-create");
         QVERIFY(create->isVisible());
-        click(create);
+        stockClick(create);
         QVERIFY(kWaitFor([&] { return !m_opened.isEmpty(); }));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(base + "create.php?stock_type=utensils")});
         QVERIFY(m_env->made.isEmpty());
@@ -529,7 +512,7 @@ private Q_SLOTS:
         // The field material is always the form, whatever the target says.
         answer = webTarget("rudazo_boxes");
         screen = m_env->open("rudazo_boxes");
-        click(screen->findChild<QWidget *>("stock-create"));
+        stockClick(screen->findChild<QWidget *>("stock-create"));
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
         QCOMPARE(m_env->made.last().className, QStringLiteral("StockCreateScreen"));
         QCOMPARE(kjson::str(m_env->made.last().values, "stockType"),
@@ -550,7 +533,7 @@ private Q_SLOTS:
         screen = m_env->open("raw_material");
         for (const Case &c : {Case{17, true, true}, Case{0, true, false}}) {
             m_env->made.clear();
-            click(screen->findChild<QWidget *>("stock-create"));
+            stockClick(screen->findChild<QWidget *>("stock-create"));
             QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
             QCOMPARE(m_env->made.last().className, QStringLiteral("StockCreateScreen"));
             QCOMPARE(kjson::str(m_env->made.last().values, "browserUrl"), QStringLiteral("u"));

@@ -1,6 +1,7 @@
 #include "screens/stock/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_screen.h"
 
 void area::stock::registerArea(KAreaRegistry &registry)
@@ -11,5 +12,9 @@ void area::stock::registerArea(KAreaRegistry &registry)
                                                   kjson::isTrue(kjson::at(values, "lockType")) ||
                                                       kjson::isTrue(kjson::at(values, "typeLocked")),
                                                   kjson::isTrue(kjson::at(values, "embedded")));
+                       });
+    registry.addScreen("StockPanelScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockPanelScreen(kjson::str(kjson::at(values, "tab")));
                        });
 }

@@ -39,6 +39,14 @@ KStatChip::KStatChip(KStat stat, QWidget *parent) : KTappable(parent), m_stat(st
     KKitStyle::followTextScale(this);
 }
 
+void KStatChip::setSelected(bool selected)
+{
+    if (m_stat.selected == selected)
+        return;
+    m_stat.selected = selected;
+    update();
+}
+
 QSize KStatChip::sizeHint() const
 {
     const int value = QFontMetrics(chipFont(QFont::ExtraBold)).horizontalAdvance(m_stat.value);

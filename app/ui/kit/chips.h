@@ -30,6 +30,8 @@ class KStatChip final : public KTappable
 public:
     explicit KStatChip(KStat stat, QWidget *parent = nullptr);
     [[nodiscard]] const KStat &stat() const { return m_stat; }
+    /// Marks the chip chosen or not (a row of choices that stays in place).
+    void setSelected(bool selected);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

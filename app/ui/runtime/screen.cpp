@@ -217,7 +217,10 @@ void KScreen::setLoading(bool loading)
 void KScreen::showFailurePane(std::exception_ptr error)
 {
     delete m_failurePane;
-    auto *pane = new KErrorPane(error, [this] { reload(); }, failurePaneOptions(), this);
+    KErrorPane::Options options = failurePaneOptions();
+    if (options.detail.trimmed().isEmpty())
+        options.detail = failureDetail(error);
+    auto *pane = new KErrorPane(error, [this] { reload(); }, std::move(options), this);
     pane->setObjectName(QStringLiteral("screen-error"));
     pane->setAutoFillBackground(true);
     m_failurePane = pane;

@@ -128,6 +128,14 @@ protected:
     /// What the failed-load pane adds to the standard one (its own sentence, the retry's words);
     /// the standard pane by default.
     [[nodiscard]] virtual KErrorPane::Options failurePaneOptions() const { return {}; }
+    /// A plain line the failed-load pane shows under its sentence for this failure (a screen's
+    /// own reason, such as a page that offers nothing to show); none by default. A detail set
+    /// in `failurePaneOptions` wins.
+    [[nodiscard]] virtual QString failureDetail(std::exception_ptr error) const
+    {
+        Q_UNUSED(error);
+        return {};
+    }
 
     /// Whether the screen shows a page (set after every successful load and by a restored
     /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
