@@ -265,7 +265,8 @@ QFuture<QByteArray> rasterise(QByteArray pdf)
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            if (image.isNull() || !image.save(&buffer, "PNG")) {
+            // Light compression: the pages stay in memory only for this view.
+            if (image.isNull() || !image.save(&buffer, "PNG", 80)) {
                 if (page == 0) {
                     promise.setException(std::make_exception_ptr(KViewerError("Damaged PDF")));
                     return;

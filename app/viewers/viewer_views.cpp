@@ -116,6 +116,7 @@ void KZoomBox::setImage(QImage image)
     if (image.isNull())
         return;
     m_image = std::move(image);
+    m_scaled = QImage();
     update();
 }
 
@@ -185,8 +186,16 @@ void KZoomBox::paintEvent(QPaintEvent *)
         m_svg->render(&p, target);
     } else if (!m_image.isNull()) {
         const QSizeF fitted = QSizeF(m_image.size()).scaled(target.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                    m_image);
+        const QRectF place(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        if (m_transform.isIdentity()) {
+            // Unzoomed, the picture is scaled once per size rather than on every paint.
+            const QSize pixels = (fitted * devicePixelRatioF()).toSize();
+            if (m_scaled.size() != pixels)
+                m_scaled = m_image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p.drawImage(place, m_scaled);
+        } else {
+            p.drawImage(place, m_image);
+        }
     } else if (m_aspect > 0) {
         p.fillRect(target, Qt::black);
     }
@@ -478,7 +487,7 @@ KTextFileView::KTextFileView(QByteArray bytes, ViewerStrings texts, QWidget *par
         load(std::move(bytes));
     } else {
         auto [clean, text] = decodeViewerText(bytes);
-        show(clean, std::move(text));
+        present(clean, std::move(text));
     }
 }
 
@@ -490,10 +499,10 @@ QCoro::Task<void> KTextFileView::load(QByteArray bytes)
     std::pair<bool, QString> decoded = co_await future;
     if (!guard)
         co_return;
-    show(decoded.first, std::move(decoded.second));
+    present(decoded.first, std::move(decoded.second));
 }
 
-void KTextFileView::show(bool clean, QString text)
+void KTextFileView::present(bool clean, QString text)
 {
     if (text.size() > kMaxChars)
         text.truncate(text.at(kMaxChars - 1).isHighSurrogate() ? kMaxChars - 1 : kMaxChars);
@@ -789,10 +798,10 @@ QCoro::Task<void> KZipListView::load()
     }
     if (entries)
         m_entries = *entries;
-    show(!entries.has_value());
+    present(!entries.has_value());
 }
 
-void KZipListView::show(bool failed)
+void KZipListView::present(bool failed)
 {
     m_ready = true;
     if (failed || m_entries.isEmpty()) {

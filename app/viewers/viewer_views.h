@@ -62,6 +62,7 @@ protected:
 private:
     [[nodiscard]] QRectF contentRect() const;
     QImage m_image;
+    QImage m_scaled; // m_image at the fitted size, while unzoomed
     std::unique_ptr<QSvgRenderer> m_svg;
     double m_aspect = 0;
     QTransform m_transform;
@@ -155,7 +156,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> load(QByteArray bytes);
-    void show(bool clean, QString text);
+    void present(bool clean, QString text);
     ViewerStrings m_texts;
     bool m_ready = false;
     bool m_clean = true;
@@ -221,7 +222,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> load();
-    void show(bool failed);
+    void present(bool failed);
     QString m_name;
     std::shared_ptr<const QByteArray> m_archive;
     ViewerStrings m_texts;
