@@ -57,8 +57,14 @@ public:
         if (m_ready.size() >= 64)
             m_ready.removeFirst();
         m_ready.append(page);
+        ++m_readyCount;
     }
     [[nodiscard]] const QList<HabitPage> &readyPages() const { return m_ready; }
+    [[nodiscard]] int readyCount() const { return m_readyCount; }
+    [[nodiscard]] HabitPage lastReady() const
+    {
+        return m_ready.isEmpty() ? HabitPage::home : m_ready.last();
+    }
 
     [[nodiscard]] KWorkHabitsCollector &collector() { return m_collector; }
     [[nodiscard]] bool started() const { return m_started; }
@@ -72,6 +78,7 @@ private:
     bool m_foreground = true;
     HabitPage m_page = HabitPage::home;
     QList<HabitPage> m_ready;
+    int m_readyCount = 0;
 };
 
 /// Shows the work-habit consent notice when it is due, else its child. No notice is ever due

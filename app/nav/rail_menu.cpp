@@ -1,15 +1,376 @@
 #include "nav/rail_menu.h"
 
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/load_join.h"
+#include "core/session.h"
+#include "core/snapshot.h"
+#include "core/workspace.h"
+#include "nav/web_menu.h"
+#include "ui/theme/lucide.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcRailMenu, "brisel.rail_menu")
+
+namespace {
+
+constexpr qint64 kRailFreshMs = 60 * 1000;
+constexpr qint64 kMarketFreshMs = 300 * 1000;
+constexpr char kRailPath[] = "/api/mobile/brisel/v1/rail_menu.php";
+
+struct RailShapeError final : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Ids of an array member in their text form, empty ones dropped; present but no array:
+/// wrong shape.
+QStringList railIds(const kjson::Object *object, std::string_view key)
+{
+    QStringList ids;
+    const kjson::Value *value = object ? kjson::at(*object, key) : nullptr;
+    if (!value || value->is_null())
+        return ids;
+    if (!value->is_array())
+        throw RailShapeError(std::string(key) + " is not an array");
+    for (const kjson::Value &entry : value->as_array()) {
+        const QString id = kjson::str(&entry);
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+kjson::Object failureMarker()
+{
+    kjson::Object marker;
+    marker["_failed"] = true;
+    return marker;
+}
+
+QString sectionId(const kjson::Object &section)
+{
+    return kjson::str(kjson::at(section, "id"));
+}
+
+} // namespace
+
+KRailMenu::KRailMenu()
+{
+    m_contextKey = KWebMenu::authContext(true);
+    connect(&KSession::instance(), &KSession::changed, this, &KRailMenu::onContext);
+    connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, &KRailMenu::onContext);
+    if (KWebMenu::hasInstance())
+        connect(&KWebMenu::instance(), &KWebMenu::changed, this, &KRailMenu::changed);
+    KLucide::registerLicence();
+}
+
+KRailMenu::~KRailMenu() = default;
+
+bool KRailMenu::enabled() const
+{
+    if (m_forced)
+        return true;
+    return m_serverEnabled && KWebMenu::hasInstance() && KWebMenu::instance().tree();
+}
+
 void KRailMenu::setEnabled(bool enabled)
 {
-    if (m_enabled == enabled)
+    if (m_forced == enabled)
         return;
-    m_enabled = enabled;
+    m_forced = enabled;
     Q_EMIT changed();
+}
+
+bool KRailMenu::isFailed(const std::optional<kjson::Object> &part)
+{
+    return part && kjson::isTrue(kjson::at(*part, "_failed"));
+}
+
+void KRailMenu::onContext()
+{
+    const QString key = KWebMenu::authContext(true);
+    if (key == m_contextKey)
+        return;
+    m_contextKey = key;
+    ++m_generation;
+    m_serverEnabled = false;
+    m_loaded = false;
+    m_modules.clear();
+    m_hiddenSections.clear();
+    m_sectionOrder.clear();
+    m_profile.reset();
+    m_market.reset();
+    m_loadedAt.invalidate();
+    m_marketAt.invalidate();
+    m_pending.reset();
+    Q_EMIT changed();
+    // Only a rail that has been asked for (the shell's first refresh) follows the session.
+    if (m_following && KSession::instance().signedIn())
+        kDetach(refresh(true), QStringLiteral("reloading the side rail"));
 }
 
 QCoro::Task<void> KRailMenu::refresh(bool force)
 {
-    Q_UNUSED(force);
-    co_return;
+    m_following = true;
+    if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kRailFreshMs)
+        co_return;
+    std::shared_ptr<KLoadJoin> load = m_pending;
+    if (!load) {
+        load = std::make_shared<KLoadJoin>();
+        m_pending = load;
+        runLoad(load);
+    }
+    co_await KLoadJoin::wait(load);
+}
+
+QCoro::Task<void> KRailMenu::runLoad(std::shared_ptr<KLoadJoin> load)
+{
+    QPointer<KRailMenu> guard(this);
+    const int generation = m_generation;
+    const QString snapshotName = QStringLiteral("rail_menu:") + m_contextKey;
+    bool failed = false;
+    try {
+        if (!m_loaded) {
+            const std::optional<kjson::Object> cached = co_await KSnapshot::read(snapshotName);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
+            if (m_generation == generation && cached && !m_loaded) {
+                try {
+                    take(*cached);
+                    Q_EMIT changed();
+                } catch (const RailShapeError &) {
+                    qCInfo(lcRailMenu) << "[rail_menu] cópia guardada ilegível; ignorada";
+                }
+            }
+        }
+        if (m_generation == generation) {
+            kjson::Object query;
+            query["ui_rev"] = KConfig::kUiRevision;
+            const kjson::Object answer = co_await KApi::instance().get(KConfig::railMenu(), query);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
+            if (m_generation == generation) {
+                take(answer);
+                m_loadedAt.start();
+                Q_EMIT changed();
+                if (m_serverEnabled && (!m_profile || isFailed(m_profile)))
+                    kDetach(loadProfile(), QStringLiteral("loading the rail profile"));
+                KSnapshot::write(snapshotName, answer);
+            }
+        }
+    } catch (const KApiError &error) {
+        qCInfo(lcRailMenu) << "[rail_menu] falha ao carregar o trilho:" << error.what();
+        failed = true;
+    } catch (const RailShapeError &error) {
+        qCWarning(lcRailMenu) << "[rail_menu] resposta com formato inesperado:" << error.what();
+        failed = true;
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("loading the side rail"), std::current_exception());
+        failed = true;
+    }
+    if (!guard) {
+        load->finish();
+        co_return;
+    }
+    if (failed && m_generation == generation) {
+        m_loaded = true;
+        Q_EMIT changed();
+    }
+    if (m_pending == load)
+        m_pending.reset();
+    load->finish();
+}
+
+void KRailMenu::take(const kjson::Object &answer)
+{
+    // Everything is read before anything is kept: a bad answer leaves the model as it was.
+    const bool serverEnabled = kjson::isTrue(kjson::at(answer, "enabled"));
+    QList<kjson::Object> modules;
+    if (const kjson::Value *value = kjson::at(answer, "modules"); value && !value->is_null()) {
+        if (!value->is_array())
+            throw RailShapeError("modules is not an array");
+        for (const kjson::Value &entry : value->as_array()) {
+            if (entry.is_object())
+                modules.append(entry.as_object());
+        }
+    }
+    const kjson::Object *hidden = kjson::obj(kjson::at(answer, "hidden"));
+    const QStringList hiddenSections = railIds(hidden, "sections");
+    const kjson::Object *order = hidden ? kjson::obj(kjson::at(*hidden, "order")) : nullptr;
+    const QStringList sectionOrder = railIds(order, "sections");
+    QHash<QString, qint64> badges;
+    if (const kjson::Object *map = kjson::obj(kjson::at(answer, "section_badges"))) {
+        for (const auto &entry : *map) {
+            const kjson::Value &v = entry.value();
+            if (!v.is_number() && !v.is_null())
+                throw RailShapeError("a section badge is not a number");
+            badges.insert(kjson::qstr(entry.key()), v.is_null() ? 0 : kjson::integer(&v));
+        }
+    }
+    m_serverEnabled = serverEnabled;
+    m_modules = modules;
+    m_hiddenSections = hiddenSections;
+    m_sectionOrder = sectionOrder;
+    m_sectionBadges = badges;
+    m_customizeUrl = kjson::str(kjson::at(answer, "customize_url"));
+    m_marketplaceUrl = kjson::str(kjson::at(answer, "marketplace_url"));
+    m_loaded = true;
+}
+
+QCoro::Task<void> KRailMenu::loadProfile()
+{
+    QPointer<KRailMenu> guard(this);
+    const int generation = m_generation;
+    kjson::Object query;
+    query["part"] = "profile";
+    std::optional<kjson::Object> answer;
+    try {
+        answer = co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath),
+                                               query);
+    } catch (const KApiError &error) {
+        qCInfo(lcRailMenu) << "[rail_menu] perfil indisponível:" << error.what();
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("loading the rail profile"), std::current_exception());
+    }
+    if (!guard || m_generation != generation)
+        co_return;
+    if (answer)
+        m_profile = std::move(answer);
+    else if (!m_profile || isFailed(m_profile))
+        m_profile = failureMarker();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KRailMenu::loadMarket(bool force)
+{
+    if (!force && m_market && !isFailed(m_market) && m_marketAt.isValid() &&
+        m_marketAt.elapsed() < kMarketFreshMs)
+        co_return;
+    QPointer<KRailMenu> guard(this);
+    const int generation = m_generation;
+    kjson::Object query;
+    query["part"] = "marketplace";
+    std::optional<kjson::Object> answer;
+    try {
+        answer = co_await KApi::instance().get(KConfig::baseUrl() + QLatin1String(kRailPath),
+                                               query);
+    } catch (const KApiError &error) {
+        qCInfo(lcRailMenu) << "[rail_menu] marketplace indisponível:" << error.what();
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("loading the marketplace"), std::current_exception());
+    }
+    if (!guard || m_generation != generation)
+        co_return;
+    if (answer && kjson::isTrue(kjson::at(*answer, "ok"))) {
+        m_market = std::move(answer);
+        m_marketAt.start();
+    } else {
+        m_market = failureMarker();
+    }
+    Q_EMIT changed();
+}
+
+std::optional<kjson::Object> KRailMenu::settingsSection() const
+{
+    if (!KWebMenu::hasInstance())
+        return std::nullopt;
+    for (const kjson::Object &section : KWebMenu::instance().fullSections()) {
+        if (sectionId(section) == u"prototype-settings")
+            return section;
+    }
+    return std::nullopt;
+}
+
+QList<kjson::Object> KRailMenu::railSections() const
+{
+    if (!KWebMenu::hasInstance())
+        return {};
+    QList<kjson::Object> sections;
+    for (const kjson::Object &section : KWebMenu::instance().fullSections()) {
+        if (sectionId(section) != u"prototype-settings")
+            sections.append(section);
+    }
+    return orderSections(sections, m_sectionOrder, m_hiddenSections);
+}
+
+qint64 KRailMenu::sectionBadge(const kjson::Object &section) const
+{
+    return m_sectionBadges.value(sectionId(section), 0);
+}
+
+QList<kjson::Object> KRailMenu::orderSections(const QList<kjson::Object> &sections,
+                                              const QStringList &order, const QStringList &hidden)
+{
+    QHash<QString, qint64> position;
+    for (int i = 0; i < order.size(); ++i)
+        position.insert(order.at(i), i);
+    struct Entry {
+        qint64 sort;
+        int index;
+    };
+    QList<Entry> entries;
+    for (int j = 0; j < sections.size(); ++j) {
+        const QString id = sectionId(sections.at(j));
+        if (hidden.contains(id))
+            continue;
+        entries.append({position.value(id, 100000 + j), j});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.sort != b.sort ? a.sort < b.sort : a.index < b.index;
+    });
+    QList<kjson::Object> out;
+    for (const Entry &entry : entries)
+        out.append(sections.at(entry.index));
+    return out;
+}
+
+QString KRailMenu::shortLabel(const QString &label)
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("^Divis[ãa]o\\s+(de|da|do)\\s+"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("^Divis[ãa]o\\s+"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("^Divisi[óo]n\\s+(de\\s+)?"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("^Dibisyon\\s+ng\\s+"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("\\s+Division$"),
+                           QRegularExpression::CaseInsensitiveOption),
+    };
+    const QString trimmed = label.trimmed();
+    QString out = trimmed;
+    for (const QRegularExpression &pattern : patterns) {
+        const QRegularExpressionMatch match = pattern.match(out);
+        if (match.hasMatch())
+            out.remove(match.capturedStart(), match.capturedLength());
+    }
+    const qsizetype jigyoubu = out.indexOf(QStringLiteral("事業部"));
+    if (jigyoubu >= 0)
+        out.remove(jigyoubu, 3);
+    out = out.trimmed();
+    return out.isEmpty() ? trimmed : out;
+}
+
+QString KRailMenu::absolute(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u"http") || path.startsWith(u"data:"))
+        return path;
+    qsizetype start = 0;
+    while (start < path.size() && path.at(start) == u'/')
+        ++start;
+    return KConfig::baseUrl() + u'/' + path.mid(start);
 }

@@ -1,16 +1,825 @@
 #include "nav/web_menu.h"
 
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/load_join.h"
+#include "core/prefs.h"
+#include "core/session.h"
+#include "core/snapshot.h"
+#include "core/workspace.h"
+#include "nav/hub.h"
+#include "nav/nav.h"
+#include "nav/web_native_route.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <map>
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcWebMenu, "brisel.web_menu")
+
+namespace {
+
+constexpr qint64 kFreshMs = 60 * 1000;
+
+/// An answer of the wrong shape ends the load like a failed request.
+struct WebMenuShapeError final : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The object entries of an array member (absent: none; present but no array: wrong shape),
+/// pointing into `object`.
+QList<const kjson::Object *> menuObjects(const kjson::Object &object, std::string_view key)
+{
+    QList<const kjson::Object *> list;
+    const kjson::Value *value = kjson::at(object, key);
+    if (!value || value->is_null())
+        return list;
+    if (!value->is_array())
+        throw WebMenuShapeError(std::string(key) + " is not an array");
+    for (const kjson::Value &entry : value->as_array()) {
+        if (entry.is_object())
+            list.append(&entry.as_object());
+    }
+    return list;
+}
+
+/// A copy of `source` with `key` set to `value` (the former member is not copied first).
+kjson::Object withMember(const kjson::Object &source, std::string_view key, kjson::Value value)
+{
+    kjson::Object copy;
+    copy.reserve(source.size());
+    for (const auto &entry : source) {
+        if (entry.key() != key)
+            copy.emplace(entry.key(), entry.value());
+    }
+    copy[key] = std::move(value);
+    return copy;
+}
+
+QList<kjson::Object> toList(const kjson::Array &array)
+{
+    QList<kjson::Object> list;
+    list.reserve(qsizetype(array.size()));
+    for (const kjson::Value &v : array)
+        list.append(v.as_object());
+    return list;
+}
+
+QString urlOf(const kjson::Object &item)
+{
+    return kjson::str(kjson::at(item, "url"));
+}
+
+/// An item of the answer as the strip steps need it: upgraded once, its key computed once.
+struct PreparedItem {
+    kjson::Object item;
+    QString key;
+    bool dropped = false;
+};
+
+QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
+                                 QHash<QString, QString> &keys)
+{
+    QList<PreparedItem> out;
+    out.reserve(items.size());
+    for (const kjson::Object *itemPtr : items) {
+        const kjson::Object &item = *itemPtr;
+        PreparedItem prepared;
+        prepared.dropped = KVelchat::isChatItem(item) || KWebMenu::isRetiredMonthlyPl(item);
+        if (!prepared.dropped) {
+            const QString url = urlOf(item);
+            auto known = keys.constFind(url);
+            if (known == keys.constEnd())
+                known = keys.insert(url, KWebMenu::dedupeKey(url));
+            prepared.key = *known;
+            prepared.item = KWebMenu::nativeUpgrade(item);
+        }
+        out.append(std::move(prepared));
+    }
+    return out;
+}
+
+/// Chat entries, the retired report and repeated links out (`seen` spans the caller's
+/// scope); the survivors upgraded to native routes.
+kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
+{
+    kjson::Array out;
+    for (const PreparedItem &prepared : items) {
+        if (prepared.dropped)
+            continue;
+        if (!prepared.key.isEmpty()) {
+            if (seen.contains(prepared.key))
+                continue;
+            seen.insert(prepared.key);
+        }
+        out.emplace_back(prepared.item);
+    }
+    return out;
+}
+
+kjson::Array stripFresh(const QList<PreparedItem> &items)
+{
+    QSet<QString> seen;
+    return stripItems(items, seen);
+}
+
+QString favKey(const QString &owner)
+{
+    return QStringLiteral("web_menu_fav2_") + owner;
+}
+
+QString recentKey(const QString &owner)
+{
+    return QStringLiteral("web_menu_recent2_") + owner;
+}
+
+/// The user id of the session's user record as text ("" when absent).
+QString sessionUid()
+{
+    const kjson::Value *id = kjson::at(KSession::instance().user(), "id");
+    return id ? kjson::str(id) : QString();
+}
+
+/// Removes every link equal to `link` or sharing its non-empty dedupe key.
+QStringList withoutLink(const QStringList &links, const QString &link)
+{
+    const QString key = KWebMenu::dedupeKey(link);
+    QStringList out;
+    for (const QString &stored : links) {
+        if (stored == link || (!key.isEmpty() && KWebMenu::dedupeKey(stored) == key))
+            continue;
+        out.append(stored);
+    }
+    return out;
+}
+
+bool blankValue(const kjson::Value *v)
+{
+    if (!v || v->is_null())
+        return true;
+    if (v->is_string())
+        return v->as_string().empty() || v->as_string() == "0";
+    if (v->is_int64())
+        return v->as_int64() == 0;
+    if (v->is_uint64())
+        return v->as_uint64() == 0;
+    if (v->is_double())
+        return v->as_double() == 0.0;
+    return false;
+}
+
+/// A link an older release stored that names a whole page of the current workspace (never
+/// one record), so that it may carry over into the new favourites and recents.
+bool genericLink(const QString &link, const QHash<QString, kjson::Object> &index)
+{
+    const auto found = index.constFind(link);
+    if (found == index.constEnd())
+        return false;
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return false;
+    if (!url.scheme().isEmpty() || !url.host().isEmpty()) {
+        if (url.host().isEmpty() || url.scheme() != u"https" ||
+            url.host() != KWorkspaceStore::instance().current().host() || url.port(443) != 443)
+            return false;
+    }
+    static const QRegularExpression pagePath(
+        QStringLiteral("^/(?:[A-Za-z_-]+/)*[A-Za-z_-]+(?:\\.php)?/?$"));
+    if (!pagePath.match(url.path()).hasMatch())
+        return false;
+    const kjson::Object &item = *found;
+    if (!blankValue(kjson::at(item, "id")))
+        return false;
+    const kjson::Value *args = kjson::at(item, "args");
+    if (args && !args->is_null()) {
+        if (!args->is_object())
+            return false;
+        for (const auto &entry : args->as_object()) {
+            if (!blankValue(&entry.value()))
+                return false;
+        }
+    }
+    return true;
+}
+
+QStringList importable(const QStringList &links, const QHash<QString, kjson::Object> &index,
+                       int cap)
+{
+    QStringList out;
+    for (const QString &link : links) {
+        if (out.size() >= cap)
+            break;
+        if (!out.contains(link) && genericLink(link, index))
+            out.append(link);
+    }
+    return out;
+}
+
+} // namespace
+
+KWebMenu::KWebMenu()
+{
+    m_contextLang = KSession::instance().lang();
+    m_contextKey = authContext();
+    connect(&KSession::instance(), &KSession::changed, this, &KWebMenu::onSession);
+    connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, &KWebMenu::onSession);
+    if (KHub::hasInstance())
+        connect(&KHub::instance(), &KHub::cleared, this, &KWebMenu::clear);
+}
+
+KWebMenu::~KWebMenu() = default;
+
+QString KWebMenu::digest(const kjson::Array &array)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(kjson::serialize(array), QCryptographicHash::Sha256).toHex());
+}
+
+QString KWebMenu::authContext(bool withLang)
+{
+    const KWorkspace &ws = KWorkspaceStore::instance().current();
+    const KSession &session = KSession::instance();
+    kjson::Array array;
+    array.emplace_back(kjson::jstr(ws.key()));
+    array.emplace_back(kjson::jstr(ws.host()));
+    const kjson::Value *id = kjson::at(session.user(), "id");
+    array.emplace_back(id ? *id : kjson::Value(nullptr));
+    if (session.token())
+        array.emplace_back(kjson::jstr(*session.token()));
+    else
+        array.emplace_back(nullptr);
+    if (withLang)
+        array.emplace_back(kjson::jstr(session.lang()));
+    return digest(array);
+}
+
+QString KWebMenu::prefsOwner()
+{
+    const KWorkspace &ws = KWorkspaceStore::instance().current();
+    kjson::Array array;
+    array.emplace_back(kjson::jstr(ws.key()));
+    array.emplace_back(kjson::jstr(ws.host()));
+    array.emplace_back(kjson::jstr(sessionUid()));
+    return digest(array);
+}
+
+bool KWebMenu::updateContext()
+{
+    const QString lang = KSession::instance().lang();
+    const QString key = authContext();
+    if (lang == m_contextLang && key == m_contextKey)
+        return false;
+    const bool wasLive = m_loaded || m_pending;
+    const bool userChanged = key != m_contextKey;
+    m_contextLang = lang;
+    m_contextKey = key;
+    ++m_generation;
+    m_loadedAt.invalidate();
+    m_pending.reset();
+    if (userChanged) {
+        emptyData();
+        Q_EMIT changed();
+    }
+    return wasLive;
+}
+
+void KWebMenu::onSession()
+{
+    // Only a menu that has been asked for (the shell's first refresh) follows the session.
+    if (updateContext() && m_following && KSession::instance().signedIn())
+        kDetach(refresh(true), QStringLiteral("reloading the web menu"));
+}
+
+void KWebMenu::emptyData()
+{
+    m_loaded = false;
+    m_treeMode = false;
+    m_hasChat = false;
+    m_sections.clear();
+    m_fullSections.clear();
+    m_me.clear();
+    m_tools.clear();
+    m_favoriteUrls.clear();
+    m_recentUrls.clear();
+    m_toolsLabel.clear();
+    m_roleLabel.clear();
+    m_prefsOwnerLoaded.clear();
+    m_lastJson.clear();
+    m_keyOf.clear();
+    invalidateIndex();
+}
+
+void KWebMenu::clear()
+{
+    ++m_generation;
+    m_contextLang = KSession::instance().lang();
+    m_contextKey = authContext();
+    m_pending.reset();
+    m_loadedAt.invalidate();
+    emptyData();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KWebMenu::refresh(bool force)
+{
+    m_following = true;
+    updateContext();
+    if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kFreshMs)
+        co_return;
+    std::shared_ptr<KLoadJoin> load = m_pending;
+    if (!load) {
+        load = std::make_shared<KLoadJoin>();
+        m_pending = load;
+        runLoad(load);
+    }
+    co_await KLoadJoin::wait(load);
+}
+
+QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
+{
+    // The model goes with its composition root; a load it started may still be waiting then.
+    QPointer<KWebMenu> guard(this);
+    const int generation = m_generation;
+    const QString snapshotName =
+        QStringLiteral("web_menu:") + m_contextKey + u':' + m_contextLang;
+    bool failed = false;
+    try {
+        loadPrefs();
+        if (!m_loaded) {
+            const std::optional<kjson::Object> cached = co_await KSnapshot::read(snapshotName);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
+            if (m_generation == generation && cached && !m_loaded) {
+                try {
+                    takeAnswer(*cached);
+                    Q_EMIT changed();
+                } catch (const WebMenuShapeError &) {
+                    qCInfo(lcWebMenu) << "[web_menu] cópia guardada ilegível; ignorada";
+                }
+            }
+        }
+        if (m_generation == generation) {
+            kjson::Object query;
+            query["ui_rev"] = KConfig::kUiRevision;
+            const kjson::Object answer = co_await KApi::instance().get(KConfig::webMenu(), query);
+            if (!guard) {
+                load->finish();
+                co_return;
+            }
+            if (m_generation == generation) {
+                takeAnswer(answer);
+                migrateLegacyPrefs();
+                if (m_generation == generation) {
+                    m_loadedAt.start();
+                    Q_EMIT changed();
+                    const QByteArray json = kjson::serialize(answer);
+                    if (json != m_lastJson) {
+                        m_lastJson = json;
+                        KSnapshot::write(snapshotName, answer);
+                    }
+                }
+            }
+        }
+    } catch (const KApiError &error) {
+        qCInfo(lcWebMenu) << "[web_menu] falha ao carregar o menu:" << error.what();
+        failed = true;
+    } catch (const WebMenuShapeError &error) {
+        qCWarning(lcWebMenu) << "[web_menu] resposta com formato inesperado:" << error.what();
+        failed = true;
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("loading the web menu"), std::current_exception());
+        failed = true;
+    }
+    if (!guard) {
+        load->finish();
+        co_return;
+    }
+    if (failed && m_generation == generation) {
+        m_loaded = true;
+        Q_EMIT changed();
+    }
+    if (m_pending == load)
+        m_pending.reset();
+    load->finish();
+}
+
+void KWebMenu::takeAnswer(const kjson::Object &answer)
+{
+    const bool treeMode = kjson::isTrue(kjson::at(answer, "tree"));
+    QList<const kjson::Object *> rawSections, rawMe, rawTools;
+    if (treeMode) {
+        rawSections = menuObjects(answer, "sections");
+        rawMe = menuObjects(answer, "me");
+        rawTools = menuObjects(answer, "tools");
+    }
+    bool hasChat = false;
+    for (const QList<const kjson::Object *> *list : {&rawMe, &rawTools}) {
+        for (const kjson::Object *item : *list)
+            hasChat = hasChat || KVelchat::isChatItem(*item);
+    }
+    QList<kjson::Object> sections, fullSections;
+    QSet<QString> seen;
+    QHash<QString, QString> keys;
+    for (const kjson::Object *section : rawSections) {
+        kjson::Array treeGroups, fullGroups;
+        for (const kjson::Object *group : menuObjects(*section, "groups")) {
+            const QList<const kjson::Object *> raw = menuObjects(*group, "items");
+            for (const kjson::Object *item : raw)
+                hasChat = hasChat || KVelchat::isChatItem(*item);
+            const QList<PreparedItem> items = prepareItems(raw, keys);
+            kjson::Array treeItems = stripItems(items, seen);
+            if (!treeItems.empty())
+                treeGroups.emplace_back(withMember(*group, "items", std::move(treeItems)));
+            kjson::Array fullItems = stripFresh(items);
+            if (!fullItems.empty())
+                fullGroups.emplace_back(withMember(*group, "items", std::move(fullItems)));
+        }
+        if (!treeGroups.empty())
+            sections.append(withMember(*section, "groups", std::move(treeGroups)));
+        if (!fullGroups.empty())
+            fullSections.append(withMember(*section, "groups", std::move(fullGroups)));
+    }
+    m_treeMode = treeMode;
+    m_hasChat = hasChat;
+    m_sections = std::move(sections);
+    m_fullSections = std::move(fullSections);
+    m_me = toList(stripFresh(prepareItems(rawMe, keys)));
+    m_tools = toList(stripFresh(prepareItems(rawTools, keys)));
+    m_keyOf = std::move(keys);
+    const kjson::Value *toolsLabel = kjson::at(answer, "tools_label");
+    m_toolsLabel = toolsLabel ? kjson::str(toolsLabel) : QString();
+    const kjson::Value *roleLabel = kjson::at(answer, "role_label");
+    m_roleLabel = roleLabel ? kjson::str(roleLabel) : QString();
+    m_loaded = true;
+    invalidateIndex();
+}
+
+void KWebMenu::invalidateIndex()
+{
+    m_index.reset();
+}
+
+const KWebMenu::Index &KWebMenu::index() const
+{
+    if (m_index)
+        return *m_index;
+    auto index = std::make_unique<Index>();
+    const auto add = [&index](const QString &group, const kjson::Object &item,
+                              const QString &section) {
+        if (isRetiredMonthlyPl(item))
+            return;
+        Record record{group, item, section, urlOf(item), {}};
+        record.haystack = (kjson::str(kjson::at(item, "label")) + u' ' + section + u' ' + group)
+                              .toLower();
+        index->records.append(std::move(record));
+    };
+    for (const kjson::Object &item : m_me)
+        add(QString(), item, QString());
+    for (const kjson::Object &item : m_tools)
+        add(m_toolsLabel, item, QString());
+    for (const kjson::Object &section : m_sections) {
+        const QString sectionLabel = kjson::str(kjson::at(section, "label"));
+        const kjson::Array *groups = kjson::arr(kjson::at(section, "groups"));
+        if (!groups)
+            continue;
+        for (const kjson::Value &group : *groups) {
+            if (!group.is_object())
+                continue;
+            const QString groupLabel = kjson::str(kjson::at(group, "label"));
+            const kjson::Array *items = kjson::arr(kjson::at(group, "items"));
+            if (!items)
+                continue;
+            for (const kjson::Value &item : *items) {
+                if (item.is_object())
+                    add(groupLabel, item.as_object(), sectionLabel);
+            }
+        }
+    }
+    for (int i = 0; i < index->records.size(); ++i) {
+        const Record &record = index->records.at(i);
+        if (!index->byUrl.contains(record.url))
+            index->byUrl.insert(record.url, i);
+        const auto known = m_keyOf.constFind(record.url);
+        const QString key = known != m_keyOf.constEnd() ? *known : dedupeKey(record.url);
+        if (!key.isEmpty() && !index->byKey.contains(key))
+            index->byKey.insert(key, i);
+    }
+    m_index = std::move(index);
+    return *m_index;
+}
+
+QList<const KWebMenu::Record *> KWebMenu::search(const QString &query) const
+{
+    QList<const Record *> hits;
+    for (const Record &record : index().records) {
+        if (record.haystack.contains(query))
+            hits.append(&record);
+    }
+    return hits;
+}
+
+const QList<KWebMenu::Record> &KWebMenu::allItems() const
+{
+    return index().records;
+}
+
+std::optional<kjson::Object> KWebMenu::byUrl(const QString &url) const
+{
+    const Index &ix = index();
+    auto found = ix.byUrl.constFind(url);
+    if (found != ix.byUrl.constEnd())
+        return ix.records.at(*found).item;
+    const QString key = dedupeKey(url);
+    if (key.isEmpty())
+        return std::nullopt;
+    found = ix.byKey.constFind(key);
+    if (found != ix.byKey.constEnd())
+        return ix.records.at(*found).item;
+    return std::nullopt;
+}
+
+QList<kjson::Object> KWebMenu::sectionItems(const kjson::Object &section)
+{
+    QList<kjson::Object> items;
+    const kjson::Array *groups = kjson::arr(kjson::at(section, "groups"));
+    if (!groups)
+        return items;
+    for (const kjson::Value &group : *groups) {
+        const kjson::Array *list = kjson::arr(kjson::at(group, "items"));
+        if (!list)
+            continue;
+        for (const kjson::Value &item : *list) {
+            if (item.is_object())
+                items.append(item.as_object());
+        }
+    }
+    return items;
+}
+
+bool KWebMenu::containsUrl(const QList<kjson::Object> &items, const QString &url)
+{
+    if (url.isEmpty())
+        return false;
+    const QString key = dedupeKey(url);
+    for (const kjson::Object &item : items) {
+        const QString link = urlOf(item);
+        if (link == url || (!key.isEmpty() && dedupeKey(link) == key))
+            return true;
+    }
+    return false;
+}
+
+bool KWebMenu::isNative(const kjson::Object &item)
+{
+    const kjson::Value *route = kjson::at(item, "route");
+    const QString key = route ? kjson::str(route) : QStringLiteral("web");
+    return key != u"web" && key != u"browser" && key != u"none";
+}
+
+bool KWebMenu::foldsGroups(const kjson::Value *groups)
+{
+    const kjson::Array *list = kjson::arr(groups);
+    if (!list)
+        return false;
+    int items = 0;
+    int labelled = 0;
+    for (const kjson::Value &group : *list) {
+        if (!group.is_object())
+            continue;
+        if (!kjson::str(kjson::at(group, "label")).isEmpty())
+            ++labelled;
+        if (const kjson::Array *entries = kjson::arr(kjson::at(group, "items"))) {
+            for (const kjson::Value &entry : *entries)
+                items += entry.is_object() ? 1 : 0;
+        }
+    }
+    return items >= 9 && labelled >= 2;
+}
+
+QString KWebMenu::dedupeKey(const QString &link)
+{
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return {};
+    QString path = url.path(QUrl::FullyDecoded);
+    if (path.startsWith(u"/system/"))
+        path.remove(0, 7);
+    if (path.endsWith(u".php"))
+        path.chop(4);
+    if (path.endsWith(u"/index"))
+        path.chop(6);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    std::map<QString, QString> params;
+    const QUrlQuery query(url);
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!name.isEmpty())
+            params[name] = value;
+    }
+    QString joined;
+    for (const auto &[name, value] : params) {
+        if (!joined.isEmpty())
+            joined += u'&';
+        joined += name + u'=' + value;
+    }
+    return path + u'?' + joined + u'#' + url.fragment(QUrl::FullyDecoded);
+}
+
+kjson::Object KWebMenu::nativeUpgrade(const kjson::Object &item)
+{
+    const kjson::Value *route = kjson::at(item, "route");
+    if ((route ? kjson::str(route) : QStringLiteral("web")) != u"web")
+        return item;
+    const std::optional<WebNativeRoute> native = kWebNativeRoute(urlOf(item));
+    if (!native)
+        return item;
+    kjson::Object copy = item;
+    copy["route"] = kjson::jstr(native->route);
+    copy["args"] = native->args;
+    if (native->id > 0)
+        copy["id"] = native->id;
+    return copy;
+}
 
 bool KWebMenu::isRetiredMonthlyPl(const kjson::Object &item)
 {
     if (kjson::str(kjson::at(item, "route")).section(u':', 0, 0) == u"monthly_pl")
         return true;
-    const QUrl url(kjson::str(kjson::at(item, "url")), QUrl::StrictMode);
+    const QUrl url(urlOf(item), QUrl::StrictMode);
     if (!url.isValid())
         return false;
     static const QRegularExpression report(
         QStringLiteral("(^|/)modules/reports/relatorio_mensal_pl(?:\\.php)?/?$"));
     return report.match(url.path()).hasMatch();
+}
+
+// Favourites and recents ---------------------------------------------------------------------
+
+bool KWebMenu::contextHolds() const
+{
+    return authContext() == m_contextKey;
+}
+
+void KWebMenu::loadPrefs()
+{
+    const QString owner = prefsOwner();
+    if (owner == m_prefsOwnerLoaded)
+        return;
+    const KPrefs &prefs = KPrefs::instance();
+    m_favoriteUrls = prefs.getStringList(favKey(owner)).value_or(QStringList());
+    m_recentUrls = prefs.getStringList(recentKey(owner)).value_or(QStringList());
+    m_prefsOwnerLoaded = owner;
+}
+
+void KWebMenu::savePrefs() const
+{
+    if (!contextHolds())
+        return;
+    const QString owner = prefsOwner();
+    KPrefs::instance().setStringList(favKey(owner), m_favoriteUrls);
+    KPrefs::instance().setStringList(recentKey(owner), m_recentUrls);
+}
+
+bool KWebMenu::isFavorite(const QString &link) const
+{
+    if (m_favoriteUrls.contains(link))
+        return true;
+    const QString key = dedupeKey(link);
+    if (key.isEmpty())
+        return false;
+    for (const QString &stored : m_favoriteUrls) {
+        if (dedupeKey(stored) == key)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> KWebMenu::toggleFavorite(QString link)
+{
+    if (!contextHolds())
+        co_return;
+    loadPrefs();
+    if (!byUrl(link))
+        co_return;
+    if (isFavorite(link))
+        m_favoriteUrls = withoutLink(m_favoriteUrls, link);
+    else
+        m_favoriteUrls.append(link);
+    Q_EMIT changed();
+    savePrefs();
+}
+
+QList<kjson::Object> KWebMenu::favorites() const
+{
+    QList<kjson::Object> out;
+    for (const QString &link : m_favoriteUrls) {
+        if (std::optional<kjson::Object> item = byUrl(link))
+            out.append(std::move(*item));
+    }
+    return out;
+}
+
+QList<kjson::Object> KWebMenu::recents() const
+{
+    QList<kjson::Object> out;
+    for (const QString &link : m_recentUrls) {
+        if (std::optional<kjson::Object> item = byUrl(link))
+            out.append(std::move(*item));
+    }
+    return out;
+}
+
+QCoro::Task<void> KWebMenu::open(kjson::Object item)
+{
+    if (!contextHolds())
+        co_return;
+    const QString link = urlOf(item);
+    if (!link.isEmpty()) {
+        loadPrefs();
+        if (!byUrl(link))
+            co_return;
+        QStringList recents = withoutLink(m_recentUrls, link);
+        recents.prepend(link);
+        m_recentUrls = recents.mid(0, 8);
+        Q_EMIT changed();
+        savePrefs();
+    }
+    if (!contextHolds())
+        co_return;
+    std::optional<kjson::Object> target = byUrl(link);
+    if (!target)
+        co_return;
+    const kjson::Value *route = kjson::at(*target, "route");
+    const kjson::Value *id = kjson::at(*target, "id");
+    KOpenParams params;
+    params.id = id && id->is_number() ? kjson::integer(id) : 0;
+    params.webUrl = link;
+    if (const kjson::Object *args = kjson::obj(kjson::at(*target, "args")))
+        params.args = *args;
+    params.label = kjson::str(kjson::at(*target, "label"));
+    const QString routeKey = route ? kjson::str(route) : QStringLiteral("web");
+    co_await KNav::instance().open(routeKey, params);
+}
+
+void KWebMenu::migrateLegacyPrefs()
+{
+    const QString context = m_contextKey;
+    const QString owner = prefsOwner();
+    const QString uid = sessionUid();
+    KPrefs &prefs = KPrefs::instance();
+    const QString receiptKey = QStringLiteral("web_menu_legacy_import_receipt_") + uid;
+    const QString oldFav = QStringLiteral("web_menu_fav_") + uid;
+    const QString oldRecent = QStringLiteral("web_menu_recent_") + uid;
+    if (prefs.contains(receiptKey) || (!prefs.contains(oldFav) && !prefs.contains(oldRecent)))
+        return;
+    QHash<QString, kjson::Object> index;
+    for (const Record &record : allItems())
+        index.insert(record.url, record.item);
+    const bool noFavorites = !prefs.contains(favKey(owner));
+    const bool noRecents = !prefs.contains(recentKey(owner));
+    const QStringList favorites =
+        importable(prefs.getStringList(oldFav).value_or(QStringList()), index, 1000);
+    const QStringList recents =
+        importable(prefs.getStringList(oldRecent).value_or(QStringList()), index, 8);
+
+    kjson::Object receipt;
+    receipt["imported_into"] = kjson::jstr(owner);
+    receipt["uid"] = kjson::jstr(uid);
+    receipt["auth_context"] = kjson::jstr(context);
+    receipt["source_scope_unknown"] = true;
+    receipt["at_utc"] = kjson::jstr(
+        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    receipt["favorites"] = noFavorites ? favorites.size() : 0;
+    receipt["recents"] = noRecents ? recents.size() : 0;
+    prefs.setString(receiptKey, QString::fromUtf8(kjson::serialize(receipt)));
+
+    if (authContext() != context)
+        return;
+    if (noFavorites) {
+        m_favoriteUrls = favorites;
+        prefs.setStringList(favKey(owner), favorites);
+    }
+    if (authContext() == context && noRecents) {
+        m_recentUrls = recents;
+        prefs.setStringList(recentKey(owner), recents);
+    }
+    m_prefsOwnerLoaded = owner;
 }

@@ -29,7 +29,7 @@ void area::shell::registerArea(KAreaRegistry &registry)
         int tab;
     };
     static constexpr TabPage kTabPages[] = {
-        {"TasksScreen", 2}, {"ReportsScreen", 3}, {"MoreScreen", 4}};
+        {"TasksScreen", 2}, {"ReportsScreen", 3}};
     for (const TabPage &entry : kTabPages) {
         const QString className = QString::fromLatin1(entry.className);
         const int tab = entry.tab;

@@ -11,6 +11,7 @@
 #include "screens/home/area.h"
 #include "screens/login/area.h"
 #include "screens/logistics/area.h"
+#include "screens/menus/area.h"
 #include "screens/presentations/area.h"
 #include "screens/project_library/area.h"
 #include "screens/requests/area.h"
@@ -37,6 +38,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::project_library::registerArea(registry);
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
+    area::menus::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }

@@ -15,6 +15,7 @@
 #include "nav/nav.h"
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
+#include "nav/web_menu.h"
 #include "nav/screen_registry.h"
 #include "shell/shell_log.h"
 #include "ui/clock/clock_pulse_icon.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kRailPanelWidth = 260;
 constexpr int kIconSize = 24;
 
 struct TabInfo {
@@ -278,8 +278,8 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
         KDoorbell::instance().start();
     kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
     kDetach(loadMenu(), QStringLiteral("loading the menu"));
-    if (!qaShot())
-        kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
+    kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+    kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
 
     rebuildPages();
     rebuild();
@@ -421,18 +421,16 @@ void KMobileShell::rebuild()
     const bool rail = railOn && wide;
 
     if (railOn && !wide && !m_drawer) {
-        m_drawer = KScreenRegistry::make(QStringLiteral("KRailDrawer"));
+        const KScreenActions actions{{QStringLiteral("onProfile"), [this] { openProfile(); }}};
+        m_drawer = KScreenRegistry::make(QStringLiteral("KRailDrawer"), {}, actions);
         m_drawer->setParent(m_mobile);
         m_drawer->hide();
     } else if (!(railOn && !wide) && m_drawer) {
         delete m_drawer;
     }
     if (rail && !m_rail) {
-        kjson::Object values;
-        values["current"] = "";
-        values["panelWidth"] = kRailPanelWidth;
-        m_rail = KScreenRegistry::make(QStringLiteral("KRailNav"), values);
-        m_rail->setFixedWidth(kRailPanelWidth);
+        const KScreenActions actions{{QStringLiteral("onProfile"), [this] { openProfile(); }}};
+        m_rail = KScreenRegistry::make(QStringLiteral("KRailNav"), {}, actions);
         m_row->insertWidget(0, m_rail);
     } else if (!rail && m_rail) {
         delete m_rail;

@@ -20,6 +20,7 @@
 #include "nav/qr_links.h"
 #include "nav/rail_menu.h"
 #include "nav/request_roadmap.h"
+#include "nav/web_menu.h"
 #include "shell/areas.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
@@ -69,6 +70,7 @@ KServices::KServices(Options options)
     m_api.make();
     m_textScale.make();
     m_hub.make();
+    m_webMenu.make();
     m_requestRoadmap.make();
     m_railMenu.make();
     m_nav.make();
@@ -113,6 +115,7 @@ KServices::~KServices()
     m_nav.reset();
     m_railMenu.reset();
     m_requestRoadmap.reset();
+    m_webMenu.reset();
     m_hub.reset();
     m_textScale.reset();
     m_api.reset();

@@ -22,6 +22,7 @@ class KSession;
 class KSessionExpiryBus;
 class KTextScale;
 class KWindowState;
+class KWebMenu;
 class KWorkspaceStore;
 class VelmarWhatsNew;
 
@@ -59,6 +60,7 @@ public:
     [[nodiscard]] KApi &api() { return *m_api; }
     [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
     [[nodiscard]] KHub &hub() { return *m_hub; }
+    [[nodiscard]] KWebMenu &webMenu() { return *m_webMenu; }
     [[nodiscard]] KRequestRoadmap &requestRoadmap() { return *m_requestRoadmap; }
     [[nodiscard]] KRailMenu &railMenu() { return *m_railMenu; }
     [[nodiscard]] KNav &nav() { return *m_nav; }
@@ -82,6 +84,7 @@ private:
     KSingleInstance<KApi>::Owner m_api;
     KSingleInstance<KTextScale>::Owner m_textScale;
     KSingleInstance<KHub>::Owner m_hub;
+    KSingleInstance<KWebMenu>::Owner m_webMenu;
     KSingleInstance<KRequestRoadmap>::Owner m_requestRoadmap;
     KSingleInstance<KRailMenu>::Owner m_railMenu;
     KSingleInstance<KNav>::Owner m_nav;

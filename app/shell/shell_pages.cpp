@@ -1,7 +1,6 @@
 #include "shell/shell_pages.h"
 
 #include "nav/screen_registry.h"
-#include "screens/common/company_plan_card.h"
 #include "ui/timers/tab_focus.h"
 
 #include <QVBoxLayout>
@@ -23,15 +22,6 @@ KTabPlaceholder::KTabPlaceholder(const QString &className, int tab, QWidget *par
     setObjectName(className);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The more list shows the company plan card at the head of its footer; until the list
-    // itself is built, the card heads the stand-in.
-    if (className == QLatin1String("MoreScreen")) {
-        auto *footer = new QWidget(this);
-        auto *footerLayout = new QVBoxLayout(footer);
-        footerLayout->setContentsMargins(16, 16, 16, 0);
-        footerLayout->addWidget(new CompanyPlanCard(footer));
-        layout->addWidget(footer);
-    }
     m_page = new KPlaceholderPage(className, reloadValues(0));
     layout->addWidget(m_page);
     auto *mixin = new KTabReloadMixin(this, tab, [this] { reloadOnTabFocus(); });

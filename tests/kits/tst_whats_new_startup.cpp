@@ -43,6 +43,9 @@ private Q_SLOTS:
         const QString current = QString::fromUtf8(brisel::build::kFullVersion);
         KSampleServer sample(kSampleDataDir());
         QVERIFY(sample.listen(0));
+        // The reception doorbell rings when the sample server starts; its card would cover the
+        // shell and hold the notes back until someone closes it. Nobody is at the door here.
+        sample.state()[QStringLiteral("doorbell.answered")] = true;
         QTemporaryDir profile;
         for (int start = 0; start < 2; ++start) {
             std::unique_ptr<KServices> root = KServices::forTests(profile.path());

@@ -121,7 +121,7 @@ private Q_SLOTS:
         showLoadedShell(env, width);
         KMobileShell *shell = env.shell();
         QCOMPARE(bool(shell->findChild<QWidget *>("KRailNav")), rail);
-        QCOMPARE(bool(shell->findChild<QWidget *>("KRailDrawer")), !rail);
+        QCOMPARE(bool(shell->findChild<QWidget *>("rail_drawer")), !rail);
         QCOMPARE(shell->destinations().isEmpty(), rail);
     }
 

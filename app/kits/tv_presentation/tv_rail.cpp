@@ -1,6 +1,7 @@
 #include "kits/tv_presentation/tv_rail.h"
 
 #include "kits/tv_presentation/style.h"
+#include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVariantAnimation>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <numbers>
@@ -248,68 +250,49 @@ QPainterPath svgPathToPath(QStringView data)
 
 namespace {
 
-struct IconRow {
-    const char *name;
-    std::initializer_list<const char *> elements;
-};
+double svgNumber(const QXmlStreamAttributes &attributes, const char *name)
+{
+    return attributes.value(QLatin1String(name)).toDouble();
+}
 
-// Outlines on a 24 × 24 grid: "p:" path data, "r:" x,y,w,h,radius, "c:" cx,cy,r.
-const IconRow kLucideIcons[] = {
-    {"map",
-     {"p:M14.106 5.553a2 2 0 0 0 1.788 0l3.659-1.83A1 1 0 0 1 21 4.619v12.764a1 1 0 0 "
-      "1-.553.894l-4.553 2.277a2 2 0 0 1-1.788 0l-4.212-2.106a2 2 0 0 0-1.788 0l-3.659 1.83A1 1 "
-      "0 0 1 3 19.381V6.618a1 1 0 0 1 .553-.894l4.553-2.277a2 2 0 0 1 1.788 0z",
-      "p:M15 5.764v15", "p:M9 3.236v15"}},
-    {"list-checks",
-     {"p:M13 5h8", "p:M13 12h8", "p:M13 19h8", "p:m3 17 2 2 4-4", "p:m3 7 2 2 4-4"}},
-    {"calendar-range",
-     {"r:3,3,18,18,2", "p:M16 2v3", "p:M3 9h18", "p:M8 2v3", "p:M17 13h-6", "p:M13 17H7",
-      "p:M7 13h.01", "p:M17 17h.01"}},
-    {"truck",
-     {"p:M14 18V6a2 2 0 0 0-2-2H4a2 2 0 0 0-2 2v11a1 1 0 0 0 1 1h2", "p:M15 18H9",
-      "p:M19 18h2a1 1 0 0 0 1-1v-3.65a1 1 0 0 0-.22-.624l-3.48-4.35A1 1 0 0 0 17.52 8H14",
-      "c:17,18,2", "c:7,18,2"}},
-    {"table-2", {"p:M3 9h18", "p:M9 3v18", "r:3,3,18,18,2"}},
-    {"clipboard-list",
-     {"r:8,2,8,4,1",
-      "p:M16 4h2a2 2 0 0 1 2 2v14a2 2 0 0 1-2 2H6a2 2 0 0 1-2-2V6a2 2 0 0 1 2-2h2",
-      "p:M12 11h4", "p:M12 16h4", "p:M8 11h.01", "p:M8 16h.01"}},
-    {"circle-dollar-sign",
-     {"c:12,12,10", "p:M16 8h-6a2 2 0 1 0 0 4h4a2 2 0 1 1 0 4H8", "p:M12 18V6"}},
-    {"chart-column-big", {"p:M3 3v16a2 2 0 0 0 2 2h16", "r:15,5,4,12,1", "r:7,8,4,9,1"}},
-    {"layout-dashboard", {"r:3,3,7,9,1", "r:14,3,7,5,1", "r:14,12,7,9,1", "r:3,16,7,5,1"}},
-    {"handshake",
-     {"p:m11 17 2 2a1 1 0 1 0 3-3",
-      "p:m14 14 2.5 2.5a1 1 0 1 0 3-3l-3.88-3.88a3 3 0 0 0-4.24 0l-.88.88a1 1 0 1 1-3-3l2.81-"
-      "2.81a5.79 5.79 0 0 1 7.06-.87l.47.28a2 2 0 0 0 1.42.25L21 4",
-      "p:m21 3 1 11h-2", "p:M3 3 2 14l6.5 6.5a1 1 0 1 0 3-3", "p:M3 4h8"}},
-    {"drafting-compass",
-     {"p:m12.99 6.74 1.93 3.44", "p:M19.136 12a10 10 0 0 1-14.271 0", "p:m21 21-2.16-3.84",
-      "p:m3 21 8.02-14.26", "c:12,5,2"}},
-};
-
+// The outline of a bundled line icon, read from its drawing's path, rect, circle, ellipse, line,
+// polyline and polygon elements (24 × 24 grid).
 QPainterPath buildLucide(const QString &name)
 {
     QPainterPath path;
-    for (const IconRow &row : kLucideIcons) {
-        if (name != QLatin1String(row.name))
+    const QString svg = KLucide::svgOf(name);
+    if (svg.isEmpty())
+        return path;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        for (const char *element : row.elements) {
-            const QString text = QString::fromLatin1(element);
-            const QStringView data = QStringView(text).mid(2);
-            if (text.startsWith(QLatin1String("p:"))) {
-                path.addPath(svgPathToPath(data));
-                continue;
-            }
-            QList<double> v;
-            for (const QStringView part : data.split(u','))
-                v.append(part.toDouble());
-            if (text.startsWith(QLatin1String("r:")) && v.size() == 5)
-                path.addRoundedRect(QRectF(v[0], v[1], v[2], v[3]), v[4], v[4]);
-            else if (text.startsWith(QLatin1String("c:")) && v.size() == 3)
-                path.addEllipse(QPointF(v[0], v[1]), v[2], v[2]);
+        const QStringView tag = xml.name();
+        const QXmlStreamAttributes a = xml.attributes();
+        if (tag == u"path") {
+            path.addPath(svgPathToPath(a.value(QLatin1String("d"))));
+        } else if (tag == u"rect") {
+            const double rx = a.hasAttribute(QLatin1String("rx")) ? svgNumber(a, "rx")
+                                                                 : svgNumber(a, "ry");
+            const double ry = a.hasAttribute(QLatin1String("ry")) ? svgNumber(a, "ry") : rx;
+            path.addRoundedRect(QRectF(svgNumber(a, "x"), svgNumber(a, "y"),
+                                       svgNumber(a, "width"), svgNumber(a, "height")),
+                                rx, ry);
+        } else if (tag == u"circle") {
+            const double r = svgNumber(a, "r");
+            path.addEllipse(QPointF(svgNumber(a, "cx"), svgNumber(a, "cy")), r, r);
+        } else if (tag == u"ellipse") {
+            path.addEllipse(QPointF(svgNumber(a, "cx"), svgNumber(a, "cy")), svgNumber(a, "rx"),
+                            svgNumber(a, "ry"));
+        } else if (tag == u"line") {
+            path.moveTo(svgNumber(a, "x1"), svgNumber(a, "y1"));
+            path.lineTo(svgNumber(a, "x2"), svgNumber(a, "y2"));
+        } else if (tag == u"polyline" || tag == u"polygon") {
+            const QString points = a.value(QLatin1String("points")).toString();
+            const QString data = QStringLiteral("M") + points +
+                                 (tag == u"polygon" ? QStringLiteral("z") : QString());
+            path.addPath(svgPathToPath(data));
         }
-        break;
     }
     return path;
 }

@@ -14,11 +14,11 @@
 /// and characters it does not understand are skipped; incomplete argument groups are dropped.
 [[nodiscard]] QPainterPath svgPathToPath(QStringView data);
 
-/// The outline of a line icon of the kit's table ("map", "truck", "list-checks" …) on a 24 × 24
-/// grid, built once per name and kept for the run; empty for an unknown name. UI thread.
+/// The outline of a bundled line icon (`KLucide`'s set: "map", "truck", "list-checks" …) on a
+/// 24 × 24 grid, built once per name and kept for the run; empty for an unknown name. UI thread.
 [[nodiscard]] QPainterPath lucidePath(const QString &name);
 
-/// A line icon: the table's outline scaled into a square of `size`, stroked (`strokeWidth` in
+/// A line icon: the set's outline scaled into a square of `size`, stroked (`strokeWidth` in
 /// icon units, round caps and joins) in `color`, not filled. Its box is the square from (0, 0).
 class LucideIcon final : public QGraphicsItem {
 public:
@@ -26,7 +26,7 @@ public:
                QGraphicsItem *parent = nullptr);
 
     void setColor(const QColor &color);
-    /// Paints an icon of the table into `box` (shorter side), for callers without an item.
+    /// Paints an icon of the set into `box` (shorter side), for callers without an item.
     static void paint(QPainter &painter, const QString &name, const QRectF &box,
                       const QColor &color, qreal strokeWidth = 2);
 

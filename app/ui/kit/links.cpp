@@ -34,6 +34,11 @@ std::optional<QUrl> parseTrusted(const QString &text, const QString &customWorks
     const QString makerWeb = QString::fromUtf8(brisel::build::kMakerWebDomain).toLower();
     if (isHostOrSubdomain(host, maker) || isHostOrSubdomain(host, makerWeb))
         return url;
+    // The maker's public site (policy pages) may live outside both domains.
+    const QUrl site(QString::fromUtf8(brisel::build::kMakerSiteOrigin));
+    if (site.isValid() && !site.host().isEmpty() && scheme == site.scheme().toLower() &&
+        host == site.host().toLower() && url.port(-1) == site.port(-1))
+        return url;
     return std::nullopt;
 }
 

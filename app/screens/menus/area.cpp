@@ -1,0 +1,26 @@
+#include "screens/menus/area.h"
+
+#include "nav/area_registry.h"
+#include "screens/menus/more_screen.h"
+#include "screens/menus/rail_nav.h"
+
+void area::menus::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("MoreScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        return new MoreScreen;
+    });
+    // The mobile shell's side rail (from 720 px) and its drawer (below); "onProfile" opens the
+    // shell's profile page.
+    registry.addScreen("KRailNav",
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           KRailNavOptions options;
+                           options.onProfile = actions.value(QStringLiteral("onProfile"));
+                           options.startOpen = kjson::isTrue(kjson::at(values, "startOpen"));
+                           options.currentUrl = kjson::str(kjson::at(values, "currentUrl"));
+                           return new KRailNav(std::move(options));
+                       });
+    registry.addScreen("KRailDrawer",
+                       [](const kjson::Object &, const KScreenActions &actions) -> QWidget * {
+                           return new KRailDrawer(actions.value(QStringLiteral("onProfile")));
+                       });
+}
