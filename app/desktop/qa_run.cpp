@@ -316,6 +316,12 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         // attendance_request_detail:<kind>:<request id>
         text("kind", p[1]);
         nav.id = toInteger(p[2]);
+    } else if (first == QLatin1String("project_library_file") && n >= 3) {
+        // project_library_file:<project>:<file>: the project with that file open in the viewer.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("ProjectLibraryDetailScreen");
+        nav.args["id"] = toInteger(p[1]);
+        nav.args["open"] = toInteger(p[2]);
     } else if (first == QLatin1String("attendance_requests")) {
         // The simple request list, which the route "approvals" opens only without approvals.
         nav.kind = KQaNavigation::Kind::Screen;

@@ -487,7 +487,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->viewer() != nullptr; }));
         KFileViewerScreen *viewer = m_env->viewer();
         QCOMPARE(viewer->index(), 3);
-        QCOMPARE(viewer->titleText(), QStringLiteral("Order 42 · 4 / 4"));
+        QCOMPARE(viewer->positionText(), QStringLiteral("Order 42 · 4 / 4"));
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QVERIFY(viewer->picture().isNull());
         QVERIFY(!viewer->failed());
@@ -497,7 +497,7 @@ private Q_SLOTS:
         QCOMPARE(viewer->index(), 1);
         QVERIFY(kWaitFor([&] { return viewer->settled(); }));
         QCOMPARE(viewer->picture().size(), QSize(64, 32));
-        QCOMPARE(viewer->titleText(), QStringLiteral("Order 42 · 2 / 4"));
+        QCOMPARE(viewer->positionText(), QStringLiteral("Order 42 · 2 / 4"));
 
         QTest::keyClick(viewer, Qt::Key_Escape);
         QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == 1; }));

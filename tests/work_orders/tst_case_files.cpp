@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->viewer()->count(), 2);
         QCOMPARE(m_env->viewer()->index(), 0);
         QCOMPARE(m_env->viewer()->items().at(0).name(), QStringLiteral("A.dxf"));
-        QCOMPARE(m_env->viewer()->titleText(), QStringLiteral("Row"));
+        QCOMPARE(m_env->viewer()->positionText(), QStringLiteral("Row · 1 / 2"));
 
         // No openable file at all: nothing opens.
         m_env->navigator->popToFirst();

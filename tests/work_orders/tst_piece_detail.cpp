@@ -274,7 +274,7 @@ private Q_SLOTS:
         // A tile opens the viewer on all drawings of the piece, labelled with the piece.
         QTest::mouseClick(tiles.at(1), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return m_env->viewer() != nullptr; }));
-        QCOMPARE(m_env->viewer()->titleText(), QStringLiteral("No.3 B1 Base plate"));
+        QCOMPARE(m_env->viewer()->positionText(), QStringLiteral("No.3 B1 Base plate · 2 / 3"));
         QCOMPARE(m_env->viewer()->count(), 3);
         QCOMPARE(m_env->viewer()->index(), 1);
     }

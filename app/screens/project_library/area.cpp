@@ -15,9 +15,11 @@ void area::project_library::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("ProjectLibraryDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ProjectLibraryDetailScreen(
+                           auto *screen = new ProjectLibraryDetailScreen(
                                kjson::integer(kjson::at(values, "id")),
                                kjson::str(kjson::at(values, "name")));
+                           screen->setOpenOnLoad(kjson::integer(kjson::at(values, "open")));
+                           return screen;
                        });
     registry.addScreen("ProjectFileScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -126,6 +126,16 @@ QCoro::Task<void> ProjectLibraryDetailScreen::load(KLoadTicket ticket)
         co_return;
     m_page = std::move(page);
     render();
+    if (m_openOnLoad > 0) {
+        const qint64 wanted = std::exchange(m_openOnLoad, 0);
+        const kjson::Object files = *m_page;
+        for (const kjson::Object &file : kjson::objects(kjson::at(files, "files"))) {
+            if (kjson::integer(kjson::at(file, "id")) == wanted) {
+                openFile(file);
+                break;
+            }
+        }
+    }
 }
 
 void ProjectLibraryDetailScreen::render()

@@ -38,6 +38,8 @@ public:
 
     /// Opens a file: the viewer for a file it shows, else its web page.
     void openFile(const kjson::Object &file);
+    /// Opens the file with this id once the project has loaded (links that name a file).
+    void setOpenOnLoad(qint64 fileId) { m_openOnLoad = fileId; }
     /// Saves a file's bytes through the save dialog (or opens its web download).
     QCoro::Task<void> downloadFile(kjson::Object file);
 
@@ -61,6 +63,7 @@ private:
     std::optional<kjson::Object> m_page;
     bool m_downloading = false;
     bool m_wide = false;
+    qint64 m_openOnLoad = 0;
 
     QLabel *m_title = nullptr;
     QStackedLayout *m_body = nullptr;

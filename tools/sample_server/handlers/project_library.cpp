@@ -15,7 +15,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDataStream>
 #include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
 
 namespace {
 
@@ -81,20 +85,67 @@ QByteArray libraryPagePng(int page, int width)
     return out.data();
 }
 
-QByteArray onePagePdf()
+// The drawing set as a PDF: the three sheets, each on an A3 landscape page.
+QByteArray drawingSetPdf()
 {
-    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 842 595]>>endobj\n"
-           "trailer<</Root 1 0 R>>\n%%EOF\n";
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&out);
+        writer.setPageSize(QPageSize(QPageSize::A3));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            const QImage sheet = QImage::fromData(libraryPagePng(page, 1190), "PNG");
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), sheet);
+        }
+    }
+    return bytes;
+}
+
+// A motor test recording: three seconds of a 220 Hz hum, 8 kHz mono 16-bit WAV.
+QByteArray motorHumWav()
+{
+    constexpr int rate = 8000;
+    constexpr int samples = rate * 3;
+    QByteArray data;
+    data.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qint16(6000 * std::sin(2 * M_PI * 220 * i / rate));
+        data.append(char(v & 0xFF));
+        data.append(char((v >> 8) & 0xFF));
+    }
+    QByteArray wav;
+    QDataStream stream(&wav, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream.writeRawData("RIFF", 4);
+    stream << quint32(36 + data.size());
+    stream.writeRawData("WAVEfmt ", 8);
+    stream << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
+           << quint16(2) << quint16(16);
+    stream.writeRawData("data", 4);
+    stream << quint32(data.size());
+    stream.writeRawData(data.constData(), int(data.size()));
+    return wav;
 }
 
 // The bytes and content type of a file by its extension.
-std::pair<QByteArray, QByteArray> libraryFileBytes(const QString &name, int id)
+std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, const QString &name, int id)
 {
     const QString ext = name.section(QLatin1Char('.'), -1).toLower();
     if (ext == u"pdf")
-        return {onePagePdf(), "application/pdf"};
+        return {drawingSetPdf(), "application/pdf"};
+    if (ext == u"wav")
+        return {motorHumWav(), "audio/wav"};
+    if (ext == u"zip") {
+        QFile file(server.dataDir() + QStringLiteral("/project_library/pacote-fabricacao.zip"));
+        if (file.open(QIODevice::ReadOnly))
+            return {file.readAll(), "application/zip"};
+    }
     if (ext == u"png" || ext == u"jpg")
         return {libraryPagePng(1 + id % 3, 1200), "image/png"};
     if (ext == u"txt")
@@ -224,7 +275,7 @@ const KSampleRoute libraryPage(
             if (answerPreview(server, exchange, QStringLiteral("file.") + fileId))
                 return;
             const QString name = file.value(QStringLiteral("name")).toString();
-            const auto [bytes, type] = libraryFileBytes(name, fileId.toInt());
+            const auto [bytes, type] = libraryFileBytes(server, name, fileId.toInt());
             exchange->respond(200, {{"Content-Type", type}}, bytes);
             return;
         }
@@ -290,7 +341,7 @@ const KSampleGate projectFiles([](KSampleServer &server,
         exchange->respond(200, {{"Content-Type", "image/png"}}, libraryPagePng(page, 1400));
         return true;
     }
-    const auto [bytes, type] = libraryFileBytes(name, attachmentId);
+    const auto [bytes, type] = libraryFileBytes(server, name, attachmentId);
     if (request.queryValue(QStringLiteral("raw")) == u"1") {
         exchange->respond(200, {{"Content-Type", type}}, bytes);
         return true;

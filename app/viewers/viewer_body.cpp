@@ -1,0 +1,503 @@
+#include "viewers/viewer_body.h"
+
+#include "viewers/viewer_controls.h"
+#include "viewers/viewer_hub.h"
+#include "viewers/viewer_sources.h"
+#include "viewers/viewer_views.h"
+
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+constexpr qint64 kMaxPicturePixels = 100'000'000;
+
+QVBoxLayout *bodyColumn(QWidget *host)
+{
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+void putInto(QWidget *host, QWidget *child)
+{
+    QLayout *layout = host->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    layout->addWidget(child);
+    // Shown now rather than when the layout gets to it, so the view is there at once.
+    if (host->isVisible())
+        child->show();
+}
+
+// Decodes picture bytes in a worker; null for bytes that are no picture or claim more than
+// 100 megapixels (those are not decoded at all).
+QCoro::Task<QImage> decodePicture(QByteArray bytes)
+{
+    QFuture<QImage> future = QtConcurrent::run([bytes] {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+            return QImage();
+        return reader.read();
+    });
+    QImage image = co_await future;
+    co_return image;
+}
+
+QCoro::Task<KViewerPlan> safePlan(KViewerItem item)
+{
+    KViewerPlan plan;
+    try {
+        plan = co_await item.plan();
+    } catch (...) {
+        plan = KViewerPlan();
+    }
+    co_return plan;
+}
+
+// Calls a loader once and shows the view built from its bytes, or the failure's view.
+class KBytesLoader final : public QWidget {
+public:
+    using Loader = std::function<QCoro::Task<QByteArray>()>;
+    KBytesLoader(Loader loader, std::function<QWidget *(QByteArray)> builder,
+                 std::function<QWidget *()> failure)
+        : m_builder(std::move(builder)), m_failure(std::move(failure))
+    {
+        setObjectName(QStringLiteral("viewer-bytes"));
+        bodyColumn(this)->addWidget(new KLoading);
+        run(std::move(loader));
+    }
+
+private:
+    QCoro::Task<void> run(Loader loader)
+    {
+        QPointer<KBytesLoader> guard(this);
+        QByteArray bytes;
+        bool ok = true;
+        try {
+            bytes = co_await loader();
+        } catch (...) {
+            ok = false;
+        }
+        if (!guard)
+            co_return;
+        putInto(this, ok ? m_builder(std::move(bytes)) : m_failure());
+    }
+    std::function<QWidget *(QByteArray)> m_builder;
+    std::function<QWidget *()> m_failure;
+};
+
+// A picture decoded from bytes in a worker, placed by `show` or replaced by `failure` when the
+// bytes are no picture.
+class KDecodedPicture final : public QWidget {
+public:
+    KDecodedPicture(QByteArray bytes, std::function<QWidget *(QImage)> show,
+                    std::function<QWidget *()> failure)
+        : m_show(std::move(show)), m_failure(std::move(failure))
+    {
+        bodyColumn(this)->addWidget(new KLoading);
+        run(std::move(bytes));
+    }
+
+private:
+    QCoro::Task<void> run(QByteArray bytes)
+    {
+        QPointer<KDecodedPicture> guard(this);
+        QImage image = co_await decodePicture(std::move(bytes));
+        if (!guard)
+            co_return;
+        putInto(this, image.isNull() ? m_failure() : m_show(std::move(image)));
+    }
+    std::function<QWidget *(QImage)> m_show;
+    std::function<QWidget *()> m_failure;
+};
+
+// A server picture loaded through the picture cache, with the plan's headers on the
+// workspace's own host only.
+class KNetPicture final : public QWidget {
+public:
+    KNetPicture(QString url, KMediaHeaders headers, std::function<QWidget *(QImage)> show,
+                std::function<QWidget *()> failure, bool ring)
+        : m_show(std::move(show)), m_failure(std::move(failure))
+    {
+        QVBoxLayout *column = bodyColumn(this);
+        column->addWidget(ring ? static_cast<QWidget *>(new KLoading) : new QWidget);
+        run(std::move(url), std::move(headers));
+    }
+
+private:
+    QCoro::Task<void> run(QString url, KMediaHeaders headers)
+    {
+        QPointer<KNetPicture> guard(this);
+        const QString absolute = kview::_abs(url);
+        const KMediaHeaders sent = viewerOwnHost(absolute) ? headers : KMediaHeaders();
+        QImage image;
+        try {
+            const KCachedImage provider(absolute, sent);
+            image = co_await provider.load();
+        } catch (...) {
+            image = QImage();
+        }
+        if (!guard)
+            co_return;
+        putInto(this, image.isNull() ? m_failure() : m_show(std::move(image)));
+    }
+    std::function<QWidget *(QImage)> m_show;
+    std::function<QWidget *()> m_failure;
+};
+
+} // namespace
+
+KViewerBody::KViewerBody(KViewerItem item, ViewerStrings texts, KViewerBodyActions actions,
+                         QWidget *parent)
+    : QWidget(parent), m_item(std::move(item)), m_texts(std::move(texts)),
+      m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("viewer-body"));
+    bodyColumn(this);
+    retry();
+}
+
+KViewerBody::~KViewerBody()
+{
+    // A hub poll still running stops at its next check.
+    ++m_generation;
+}
+
+QImage KViewerBody::picture() const
+{
+    return m_zoom ? m_zoom->image() : QImage();
+}
+
+void KViewerBody::retry()
+{
+    if (m_generation > 0) {
+        m_item.dropBytes();
+        m_item.dropPlan();
+    }
+    m_settled = false;
+    m_failed = false;
+    m_zoom = nullptr;
+    setView(new KLoading);
+    load(++m_generation);
+}
+
+QCoro::Task<void> KViewerBody::load(int generation)
+{
+    QPointer<KViewerBody> guard(this);
+    const KViewerPlan plan = co_await safePlan(m_item);
+    if (!guard || generation != m_generation)
+        co_return;
+    std::optional<KHubPreview> preview;
+    if (plan.hub) {
+        const KViewerPlan::Current current = [guard, generation] {
+            return guard && guard->m_generation == generation;
+        };
+        try {
+            preview = co_await plan.hub(current);
+        } catch (...) {
+            preview.reset();
+        }
+        if (!guard || generation != m_generation)
+            co_return;
+    }
+    showResult(plan, preview);
+}
+
+void KViewerBody::showResult(const KViewerPlan &plan, const std::optional<KHubPreview> &preview)
+{
+    QWidget *view = nullptr;
+    if (preview) {
+        switch (preview->format) {
+        case KHubFormat::dxf:
+            view = forKind(KFileKind::dxf, plan, preview);
+            break;
+        case KHubFormat::pdf:
+            view = forKind(KFileKind::pdf, plan, preview);
+            break;
+        case KHubFormat::glb:
+            view = forKind(KFileKind::model3d, plan, preview);
+            break;
+        case KHubFormat::png:
+            view = forKind(KFileKind::image, plan, preview);
+            break;
+        case KHubFormat::svg:
+            view = withBytes(
+                plan,
+                [this, plan](QByteArray bytes) -> QWidget * {
+                    auto *box = new KZoomBox;
+                    if (!box->setSvg(bytes)) {
+                        delete box;
+                        return fallback(m_texts.t(QStringLiteral("load_failed")), plan, true);
+                    }
+                    m_zoom = box;
+                    settle(false);
+                    return box;
+                },
+                preview);
+            break;
+        }
+        if (preview->embedded)
+            view = withHint(m_texts.t(QStringLiteral("embedded_preview")), view);
+    } else {
+        view = forKind(plan.kind.value_or(viewerKindOf(m_item.name())), plan, std::nullopt);
+    }
+    setView(view);
+}
+
+QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
+                              const std::optional<KHubPreview> &hub)
+{
+    const auto loadFailed = [this, plan](bool retry) {
+        return [this, plan, retry] { return fallback(m_texts.t(QStringLiteral("load_failed")), plan, retry); };
+    };
+    const auto message = [this, plan](const char *key, bool retry = false) {
+        return [this, plan, key, retry] { return fallback(m_texts.t(QString::fromLatin1(key)), plan, retry); };
+    };
+    switch (kind) {
+    case KFileKind::image:
+        if (!hub && !plan.imageUrl.isEmpty())
+            return networkImage(plan, plan.imageUrl, loadFailed(true));
+        return withBytes(
+            plan,
+            [this, message](QByteArray bytes) -> QWidget * {
+                return new KDecodedPicture(
+                    std::move(bytes), [this](QImage image) { return imageView(std::move(image)); },
+                    message("unsupported"));
+            },
+            hub);
+    case KFileKind::pdf:
+        if (!hub && plan.pageUrl && plan.pages > 0) {
+            settle(false);
+            return new KPagedView(
+                plan.pages,
+                [this, plan, loadFailed](int index) {
+                    return networkImage(plan, plan.pageUrl(index + 1), loadFailed(true));
+                },
+                m_texts, false);
+        }
+        return withBytes(
+            plan,
+            [this, plan, loadFailed](QByteArray bytes) -> QWidget * {
+                auto failure = [this, plan, loadFailed]() -> QWidget * {
+                    if (!plan.imageUrl.isEmpty())
+                        return networkImage(plan, plan.imageUrl, loadFailed(false));
+                    return loadFailed(false)();
+                };
+                auto *pdf = new KLocalPdfView(std::move(bytes), m_texts, failure);
+                connect(pdf, &KLocalPdfView::changed, this, [this, pdf] {
+                    if (pdf->pages() > 0)
+                        settle(false);
+                });
+                return pdf;
+            },
+            hub);
+    case KFileKind::dxf:
+        return withBytes(
+            plan,
+            [this, plan, message](QByteArray bytes) -> QWidget * {
+                if (bytes.size() > kMaxDxfBytes)
+                    return message("too_big")();
+                return placeholder(QStringLiteral("DxfToolsView"), plan);
+            },
+            hub);
+    case KFileKind::sheet:
+        return withBytes(plan, [this, plan](QByteArray) { return placeholder(QStringLiteral("SheetView"), plan); });
+    case KFileKind::office:
+        return withBytes(plan, [this, plan](QByteArray) {
+            return placeholder(QStringLiteral("OfficeTextView"), plan);
+        });
+    case KFileKind::text:
+        return withBytes(plan, [this](QByteArray bytes) -> QWidget * {
+            auto *view = new KTextFileView(std::move(bytes), m_texts);
+            if (view->ready())
+                settle(false);
+            else
+                connect(view, &KTextFileView::shown, this, [this] { settle(false); });
+            return view;
+        });
+    case KFileKind::video:
+    case KFileKind::audio: {
+        if (plan.size > kMaxBytes)
+            return message("too_big")();
+        const KViewerItem item = m_item;
+        const auto copy = m_actions.localCopy;
+        auto *media = new KMediaView(
+            [copy, item]() -> QCoro::Task<QString> {
+                if (!copy)
+                    throw KViewerError("No local copy");
+                QString path = co_await copy(item);
+                co_return path;
+            },
+            kind == KFileKind::audio, m_texts, message("unsupported"));
+        connect(media, &KMediaView::changed, this, [this, media] {
+            if (media->player())
+                settle(false);
+        });
+        return media;
+    }
+    case KFileKind::model3d:
+        return placeholder(QStringLiteral("Cad3dView"), plan);
+    case KFileKind::cad3d: {
+        if (!plan.imageUrl.isEmpty())
+            return withHint(m_texts.t(QStringLiteral("step_hint")),
+                            networkImage(plan, plan.imageUrl, message("step_hint")));
+        const QString ext = viewerExtOf(m_item.name());
+        if (ext == u"sldprt" || ext == u"sldasm") {
+            return withBytes(plan, [this, message](QByteArray bytes) -> QWidget * {
+                const std::optional<QByteArrayView> png = viewerEmbeddedPng(bytes);
+                if (!png)
+                    return message("step_hint")();
+                return withHint(m_texts.t(QStringLiteral("sldprtPreview")),
+                                new KDecodedPicture(
+                                    png->toByteArray(),
+                                    [this](QImage image) { return imageView(std::move(image)); },
+                                    message("step_hint")));
+            });
+        }
+        return fallback(m_texts.t(QStringLiteral("step_hint")), plan, bool(plan.hub));
+    }
+    case KFileKind::zip:
+        return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
+            auto *zip = new KZipListView(m_item.name(), std::move(bytes), m_texts,
+                                         [this, plan](QString text) { return fallback(text, plan); });
+            if (zip->ready() && !m_failed)
+                settle(false);
+            connect(zip, &KZipListView::shown, this, [this] {
+                if (!m_failed)
+                    settle(false);
+            });
+            return zip;
+        });
+    case KFileKind::other:
+        if (plan.imageUrl.isEmpty())
+            return fallback(m_texts.t(QStringLiteral("unsupported")), plan, bool(plan.hub));
+        return networkImage(plan, plan.imageUrl, message("unsupported"));
+    }
+    return fallback(m_texts.t(QStringLiteral("unsupported")), plan);
+}
+
+QWidget *KViewerBody::withBytes(const KViewerPlan &plan, std::function<QWidget *(QByteArray)> builder,
+                                const std::optional<KHubPreview> &hub)
+{
+    KBytesLoader::Loader loader;
+    if (hub && hub->load) {
+        loader = hub->load;
+    } else {
+        const KViewerItem item = m_item;
+        loader = [item]() -> QCoro::Task<QByteArray> {
+            QByteArray bytes = co_await item.bytes();
+            co_return bytes;
+        };
+    }
+    return new KBytesLoader(
+        std::move(loader),
+        [this, plan, builder](QByteArray bytes) -> QWidget * {
+            if (bytes.size() > kMaxBytes)
+                return fallback(m_texts.t(QStringLiteral("too_big")), plan);
+            return builder(std::move(bytes));
+        },
+        [this, plan] { return fallback(m_texts.t(QStringLiteral("load_failed")), plan, true); });
+}
+
+QWidget *KViewerBody::fallback(const QString &message, const KViewerPlan &plan, bool retry)
+{
+    const QString name = m_item.name();
+    KFallbackActions actions;
+    actions.save = m_actions.download;
+    actions.openOther = m_actions.openOther;
+    if (!plan.webUrl.isEmpty()) {
+        const QString web = plan.webUrl;
+        actions.openWeb = [web] { kOpenWeb(web); };
+    }
+    if (retry) {
+        QPointer<KViewerBody> guard(this);
+        actions.retry = [guard] {
+            if (guard)
+                guard->retry();
+        };
+    }
+    auto *pane = new KViewerFallback(name, viewerKindOf(name), message, m_texts,
+                                     plan.size >= 1 ? plan.size : m_item.size(),
+                                     !plan.createdLabel.isEmpty() ? plan.createdLabel : m_item.createdLabel(),
+                                     actions);
+    settle(true);
+    return pane;
+}
+
+QWidget *KViewerBody::placeholder(const QString &viewName, const KViewerPlan &plan)
+{
+    // The drawing, sheet, office and 3D views come with their own screens; until then the file
+    // shows the pane with its actions and the name of the view it will open in.
+    const bool failedBefore = m_failed;
+    QWidget *pane = fallback(m_texts.t(QStringLiteral("unsupported")), plan);
+    auto *tag = new QLabel(viewName, pane);
+    tag->setObjectName(QStringLiteral("viewer-placeholder"));
+    tag->setTextFormat(Qt::PlainText);
+    tag->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px;"));
+    tag->move(12, 8);
+    m_failed = failedBefore;
+    settle(false);
+    return pane;
+}
+
+QWidget *KViewerBody::networkImage(const KViewerPlan &plan, const QString &url,
+                                   std::function<QWidget *()> onFailure, bool ring)
+{
+    return new KNetPicture(
+        url, plan.headers,
+        [this](QImage image) { return imageView(std::move(image)); }, std::move(onFailure), ring);
+}
+
+QWidget *KViewerBody::imageView(QImage image)
+{
+    auto *box = new KZoomBox;
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, QColor(0xF1F5F9));
+    box->setPalette(palette);
+    box->setImage(std::move(image));
+    if (!m_zoom)
+        m_zoom = box;
+    settle(false);
+    return box;
+}
+
+QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
+{
+    auto *host = new QWidget;
+    QVBoxLayout *column = bodyColumn(host);
+    column->addWidget(vwHintBar(text));
+    column->addWidget(view, 1);
+    return host;
+}
+
+void KViewerBody::setView(QWidget *view)
+{
+    putInto(this, view);
+    m_view = view;
+}
+
+void KViewerBody::settle(bool failed)
+{
+    m_settled = true;
+    m_failed = failed;
+    emit settledChanged();
+}
