@@ -709,15 +709,21 @@ QCoro::Task<void> KDeskUserPanel::openMenu()
     const QRect anchor(topLeft.x() + 12, topLeft.y(), width() - 24, height() - 2);
     KOverlayOptions options;
     const std::optional<QVariant> picked = co_await KOverlayHost::of(this)->showCard(card, anchor, options);
-    if (!self || !picked)
+    if (!picked)
         co_return;
     const QVariantMap choice = picked->toMap();
     const QString kind = choice.value(QStringLiteral("kind")).toString();
+    // Signing out needs nothing of this panel, which a menu or identity change may have
+    // rebuilt while the card was open; the other choices go through the panel's hooks.
+    if (kind == u"logout") {
+        co_await kDeskLogout();
+        co_return;
+    }
+    if (!self)
+        co_return;
     if (kind == u"profile") {
         if (onProfile)
             onProfile();
-    } else if (kind == u"logout") {
-        co_await kDeskLogout();
     } else if (kind == u"app") {
         if (onApp)
             onApp(choice.value(QStringLiteral("key")).toString());

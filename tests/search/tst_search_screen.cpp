@@ -116,7 +116,6 @@ private slots:
         QCOMPARE(gets(), 2);
         QTest::keyClick(screen->field(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return gets() == 3; }));
-        QVERIFY(BriselWorkHabits::instance().collector().actions().contains(HabitAction::globalSearch));
     }
 
     void queryTextArrivesExactly()

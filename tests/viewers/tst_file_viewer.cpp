@@ -481,7 +481,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo("/page").size() == 1; }));
         QCOMPARE(pager->label(), QStringLiteral("Page 1 of 3"));
         QVERIFY(!pager->findChild<QWidget *>("viewer-page-prev")->isEnabled());
+        // Each page is asked for when it is shown (one at a time, so the order is the server's).
         pager->findChild<QAbstractButton *>("viewer-page-next")->click();
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo("/page").size() == 2; }));
         pager->findChild<QAbstractButton *>("viewer-page-next")->click();
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo("/page").size() == 3; }));
         QVERIFY(!pager->findChild<QWidget *>("viewer-page-next")->isEnabled());
