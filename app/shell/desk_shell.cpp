@@ -9,6 +9,7 @@
 #include "core/timers.h"
 #include "core/workspace.h"
 #include "desktop/desktop_updater.h"
+#include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
 #include "nav/modules.h"
@@ -234,6 +235,8 @@ KDesktopShell::KDesktopShell(QWidget *parent) : QWidget(parent)
 KDesktopShell::~KDesktopShell()
 {
     qApp->removeEventFilter(this);
+    if (BriselWorkHabits::hasInstance())
+        BriselWorkHabits::instance().selectDesktop(nullptr);
     if (KNav::hasInstance()) {
         KNav &nav = KNav::instance();
         nav.setDesktopActive(false);
@@ -448,6 +451,8 @@ void KDesktopShell::insertTab(int index, std::shared_ptr<Tab> tab)
     tab->entry = entry;
     tab->boundary = boundary;
     tab->navigator = navigator;
+    tab->habits = new KHabitRouteObserver(entry);
+    tab->habits->observe(navigator);
     std::weak_ptr<Tab> weak = tab;
     connect(navigator, &KNavigator::stackChanged, this, [this, weak](QWidget *) {
         if (auto t = weak.lock())
@@ -458,6 +463,23 @@ void KDesktopShell::insertTab(int index, std::shared_ptr<Tab> tab)
     m_pages->insertWidget(index, entry);
     resetRoot(tab);
 }
+
+namespace {
+
+/// The work-habit page a tab's root route shows ("" for pages the statistics do not name).
+QString habitPageOfRoute(const QString &route)
+{
+    if (route == u"home" || route.startsWith(QLatin1String("wm:")))
+        return QStringLiteral("home");
+    if (route == u"notifications_center")
+        return QStringLiteral("notifications");
+    static const QStringList same = {QStringLiteral("tasks"), QStringLiteral("reports"),
+                                     QStringLiteral("attendance"), QStringLiteral("profile"),
+                                     QStringLiteral("search")};
+    return same.contains(route) ? route : QString();
+}
+
+} // namespace
 
 QWidget *KDesktopShell::rootPage(const QString &route)
 {
@@ -491,6 +513,8 @@ void KDesktopShell::resetRoot(const std::shared_ptr<Tab> &tab)
         return;
     QWidget *page = rootPage(tab->route);
     page->setProperty("deskRoute", QStringLiteral("%1#%2").arg(tab->route).arg(tab->reloadSeq));
+    if (const QString habitPage = habitPageOfRoute(tab->route); !habitPage.isEmpty())
+        page->setProperty("habitPage", habitPage);
     KPageOptions none;
     none.enter = KTransition::None;
     none.leave = KTransition::None;
@@ -507,6 +531,8 @@ void KDesktopShell::activate(int index)
     m_active = std::clamp(index, 0, int(m_tabs.size()) - 1);
     m_pages->setCurrentIndex(m_active);
     KNav::instance().setTabNavigator(m_tabs[m_active]->navigator);
+    if (BriselWorkHabits::hasInstance())
+        BriselWorkHabits::instance().selectDesktop(m_tabs[m_active]->habits);
     QTimer::singleShot(0, this, [this] {
         if (isVisible() && !QApplication::focusWidget())
             setFocus();

@@ -17,6 +17,7 @@
 class KCommandPalette;
 class KDeskSidebar;
 class KTimer;
+class KHabitRouteObserver;
 class KNavigator;
 class QAction;
 class QHBoxLayout;
@@ -126,6 +127,7 @@ private:
         QPointer<QWidget> entry;   ///< "desk-tab-<id>" in the page stack
         QPointer<QWidget> boundary; ///< "desk-tab-print"
         QPointer<KNavigator> navigator;
+        QPointer<KHabitRouteObserver> habits; ///< the tab's top page for work habits
     };
 
     void buildFrame();

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/session.h"
+#include "desktop/work_habits.h"
 #include "manual_clock.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
@@ -152,6 +153,25 @@ private slots:
             shell->switchTo(index);
         QCOMPARE(DeskEnv::saved(), QString());
         QCOMPARE(shell->activeTab(), 3);
+    }
+
+    void theActiveTabTellsWorkHabitsItsPage()
+    {
+        DeskEnv env;
+        BriselWorkHabits &habits = BriselWorkHabits::instance();
+        habits.observeRoot(env.navigator);
+        habits.start(true);
+        const auto visiblePage = [&habits]() -> std::optional<HabitPage> {
+            const std::optional<KHabitVisible> &visible = habits.collector().visible();
+            return visible ? std::optional<HabitPage>(visible->page) : std::nullopt;
+        };
+        KDesktopShell *shell = env.make();
+        QVERIFY(kWaitFor([&] { return visiblePage() == HabitPage::home; }));
+        shell->select(QStringLiteral("tasks"), true);
+        QVERIFY(kWaitFor([&] { return visiblePage() == HabitPage::tasks; }));
+        shell->switchTo(0);
+        QVERIFY(kWaitFor([&] { return visiblePage() == HabitPage::home; }));
+        habits.stop();
     }
 
     void tabLimitClosingAndMiddlePress()
