@@ -1,6 +1,13 @@
 #pragma once
 
+#include "shell/services.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 /// Runs the benchmarks registered in this executable, reading Google Benchmark's options from
 /// the command line. The Qt application object must exist already (built from the same argc,
@@ -11,4 +18,22 @@ inline int kRunBenchmarks(int &argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+/// Whether a widget benchmark runs over the program's services.
+enum class KBenchRoot { None, Services };
+
+/// The main of a widget benchmark: the offscreen platform unless one is named, one
+/// QApplication and, with `KBenchRoot::Services`, a test composition root over a temporary
+/// profile (for pictures, texts and the other services the screens ask for).
+inline int kWidgetBenchMain(int argc, char **argv, KBenchRoot root = KBenchRoot::None)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    std::unique_ptr<KServices> services;
+    if (root == KBenchRoot::Services)
+        services = KServices::forTests(dir.path());
+    return kRunBenchmarks(argc, argv);
 }

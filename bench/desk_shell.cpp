@@ -108,10 +108,5 @@ BENCHMARK(BM_FilterMenuTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const std::unique_ptr<KServices> root = KServices::forTests(dir.path());
-    return kRunBenchmarks(argc, argv);
+    return kWidgetBenchMain(argc, argv, KBenchRoot::Services);
 }

@@ -111,8 +111,5 @@ BENCHMARK(BM_ScrollWhileDrawingsArrive)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return kRunBenchmarks(argc, argv);
+    return kWidgetBenchMain(argc, argv);
 }

@@ -149,8 +149,5 @@ BENCHMARK(BM_RecordListWidgetOf50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return kRunBenchmarks(argc, argv);
+    return kWidgetBenchMain(argc, argv);
 }

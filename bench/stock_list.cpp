@@ -200,11 +200,5 @@ BENCHMARK(BM_StockAppend25)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Pictures not yet arrived are asked for through the program's own services.
-    QTemporaryDir dir;
-    const std::unique_ptr<KServices> root = KServices::forTests(dir.path());
-    return kRunBenchmarks(argc, argv);
+    return kWidgetBenchMain(argc, argv, KBenchRoot::Services);
 }

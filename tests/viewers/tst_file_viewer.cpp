@@ -82,11 +82,6 @@ Q_SIGNALS:
     void opened();
 };
 
-QStringList viewerDirs()
-{
-    return QDir(QDir::tempPath()).entryList({"brisel-viewer-*"}, QDir::Dirs);
-}
-
 } // namespace
 
 class TstFileViewer : public QObject {
