@@ -557,8 +557,13 @@ KMediaView::KMediaView(FileGetter file, bool audio, ViewerStrings texts,
 
 KMediaView::~KMediaView()
 {
-    if (m_player)
+    // Stopping reports a state change; nothing of this view (or of the body that owns it and
+    // is being torn down too) may run for it any more.
+    if (m_player) {
+        m_player->disconnect(this);
+        blockSignals(true);
         m_player->stop();
+    }
 }
 
 QCoro::Task<void> KMediaView::start(FileGetter file)
