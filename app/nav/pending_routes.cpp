@@ -92,10 +92,6 @@ void addTabsAndTasks(KAreaRegistry &r)
     });
     r.addRoute("report", openReport);
     r.addRoute("ticket", openTicket);
-    r.addScreenRoute("calendar", [](const KRouteRequest &) {
-        return KRouteScreen::push(
-            new KTitledPage(S::t(QStringLiteral("cal_title")), pendingScreen("CalendarScreen")));
-    });
 }
 
 void addAttendance(KAreaRegistry &r)

@@ -1,0 +1,506 @@
+#include "screens/calendar/calendar_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/lang.h"
+#include "core/session.h"
+#include "desktop/work_habits.h"
+#include "kits/calendar/body.h"
+#include "kits/calendar/item_line.h"
+#include "kits/calendar/toolbar.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/calendar/calendar_page.h"
+#include "screens/calendar/event_sheet.h"
+#include "screens/calendar/filter_sheet.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCompactLegendWidth = 520;
+constexpr int kAddSize = 56;
+const QColor kCalendarBlue(0x1E, 0x5D, 0xC8);
+const QColor kCalendarGrey(0x47, 0x55, 0x69);
+
+QToolButton *toolbarButton(const QString &icon, const QString &tip, const QString &key)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setIcon(KIcons::named(icon, kCalendarGrey));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(34, 34);
+    return button;
+}
+
+/// The slot a finder handed back: a map of texts, or nothing.
+QVariantMap slotOf(const QVariant &result)
+{
+    if (!result.isValid() || result.isNull())
+        return {};
+    if (result.canConvert<QVariantMap>())
+        return result.toMap();
+    return {};
+}
+
+} // namespace
+
+// ---- requested view
+
+KCalRequestedView &KCalRequestedView::instance()
+{
+    static KCalRequestedView notifier;
+    return notifier;
+}
+
+void KCalRequestedView::request(const QString &view)
+{
+    m_value = view;
+    Q_EMIT requested();
+}
+
+// ---- screen
+
+CalendarScreen::CalendarScreen(QWidget *parent)
+    : KScreen(parent), m_focus(kcalpage::ymd(QDate::currentDate()))
+{
+    setObjectName(QStringLiteral("CalendarScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, KTheme::kSurface);
+    setPalette(palette);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *stackHost = new QWidget(this);
+    m_stack = new QStackedLayout(stackHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("cal-loading"));
+    m_stack->addWidget(m_loadingView);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("cal-content"));
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_noticeSlot = new QVBoxLayout;
+    m_noticeSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_noticeSlot);
+    m_toolbar = new KCalToolbar({}, m_content);
+    column->addWidget(m_toolbar);
+    VelmarCalendarInputs initial;
+    initial.view = KCalView::Week;
+    initial.anchor = QDateTime::currentDateTime();
+    initial.today = QDate::currentDate();
+    initial.now = initial.anchor;
+    m_body = new VelmarCalendarBody(std::move(initial), m_content);
+    column->addWidget(m_body, 1);
+    m_stack->addWidget(m_content);
+    outer->addWidget(stackHost, 1);
+
+    m_add = new QToolButton(this);
+    m_add->setObjectName(QStringLiteral("cal-add"));
+    m_add->setIcon(KIcons::named(QStringLiteral("add"), Qt::white));
+    m_add->setIconSize(QSize(28, 28));
+    m_add->setFixedSize(kAddSize, kAddSize);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setAccessibleName(S::t(QStringLiteral("cal_new_event")));
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }"
+                                        "QToolButton:hover { background: %3; }")
+                             .arg(kCalendarBlue.name())
+                             .arg(kAddSize / 2)
+                             .arg(kCalendarBlue.darker(115).name()));
+    m_add->hide();
+    connect(m_add, &QToolButton::clicked, this, [this] { kDetach(create(), QStringLiteral("new event")); });
+
+    connect(&KCalRequestedView::instance(), &KCalRequestedView::requested, this,
+            &CalendarScreen::onRequestedView);
+    render();
+}
+
+CalendarScreen::~CalendarScreen()
+{
+    disconnect(&KCalRequestedView::instance(), nullptr, this, nullptr);
+}
+
+QString CalendarScreen::lang() const
+{
+    return KSession::instance().lang();
+}
+
+QDateTime CalendarScreen::anchor() const
+{
+    return kcalpage::anchorOf(m_focus, QDateTime::currentDateTime());
+}
+
+// ---- loading
+
+QCoro::Task<bool> CalendarScreen::restoreSnapshotAsync(KLoadTicket ticket)
+{
+    // The calendar keeps no copy of its page; the stored filters come first, so that the first
+    // load already asks for the chosen people.
+    if (ticket)
+        m_filters = KCalFilters::load();
+    co_return false;
+}
+
+QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
+{
+    ++m_loadsInFlight;
+    // Ends the load's count on every way out: answer, failure, or a newer load's supersession.
+    struct Ended {
+        QPointer<CalendarScreen> screen;
+        ~Ended()
+        {
+            if (screen)
+                screen->loadEnded();
+        }
+    } ended{this};
+
+    kjson::Object query;
+    query["lite"] = "1";
+    query["view"] = kjson::jstr(m_view);
+    if (!m_focus.isEmpty())
+        query["focus"] = kjson::jstr(m_focus);
+    query["people"] = kjson::jstr(m_filters.peopleQuery());
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(KConfig::calendarPage(), std::move(query));
+    kjson::Object page = co_await std::move(pending);
+    if (!ticket)
+        co_return;
+    m_focus = kjson::str(page, "focus");
+    m_page = std::move(page);
+    render();
+}
+
+void CalendarScreen::loadEnded()
+{
+    if (--m_loadsInFlight == 0)
+        Q_EMIT loadsSettled();
+}
+
+void CalendarScreen::onRequestedView()
+{
+    const std::optional<QString> view = KCalRequestedView::instance().take();
+    if (!view)
+        return;
+    m_view = *view;
+    render();
+    reload();
+}
+
+// ---- actions
+
+void CalendarScreen::setKView(KCalView view, std::optional<QDate> day)
+{
+    m_view = kcalpage::viewText(view);
+    if (day)
+        m_focus = kcalpage::ymd(*day);
+    render();
+    reload();
+}
+
+void CalendarScreen::go(const QString &focus)
+{
+    m_focus = focus;
+    render();
+    reload();
+}
+
+void CalendarScreen::shift(int delta)
+{
+    go(kcalpage::shiftedFocus(kcalpage::viewOf(m_view), anchor(), delta));
+}
+
+void CalendarScreen::openItem(const kjson::Object &item)
+{
+    const QString route = kjson::str(item, "route");
+    const qint64 routeId = kjson::integer(item, "route_id");
+    if (route == u"task") {
+        kjson::Object values;
+        values["id"] = routeId;
+        kDetach(openScreen(QStringLiteral("TaskDetailScreen"), std::move(values)),
+                QStringLiteral("calendar task"));
+        return;
+    }
+    if (route == u"ticket") {
+        kjson::Object values;
+        values["ticket"] = routeId;
+        values["focusStage"] = "";
+        values["material"] = 0;
+        kDetach(openScreen(QStringLiteral("TicketDetailScreen"), std::move(values)),
+                QStringLiteral("calendar ticket"));
+        return;
+    }
+    if (route == u"event") {
+        kDetach(showEventSheet(item), QStringLiteral("calendar event"));
+        return;
+    }
+    const QString webUrl = kjson::str(item, "web_url");
+    if (!webUrl.isEmpty())
+        kDetach(KNav::instance().openDestination(webUrl, QStringLiteral("calendar")),
+                QStringLiteral("calendar link"));
+}
+
+QCoro::Task<void> CalendarScreen::openScreen(QString className, kjson::Object values)
+{
+    QPointer<CalendarScreen> self(this);
+    QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(className, values));
+    const QVariant result = co_await std::move(pushed);
+    Q_UNUSED(result);
+    if (self)
+        self->reload();
+}
+
+QCoro::Task<void> CalendarScreen::showEventSheet(kjson::Object item)
+{
+    QCoro::Task<void> shown = kShowCalendarEventSheet(this, std::move(item));
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> CalendarScreen::create(QString start, QString end, QString rb, QString rbLabel)
+{
+    QPointer<CalendarScreen> self(this);
+    const kjson::Object *form = m_page ? kjson::obj(kjson::at(*m_page, "form")) : nullptr;
+    kjson::Object values;
+    values["form"] = form ? *form : kjson::Object();
+    values["start"] = kjson::jstr(start);
+    values["end"] = kjson::jstr(end);
+    values["rb"] = kjson::jstr(rb);
+    values["rbLabel"] = kjson::jstr(rbLabel);
+    QCoro::Task<QVariant> pushed =
+        KNav::instance().push(KScreenRegistry::make(QStringLiteral("CalendarEventCreateScreen"), values));
+    const QVariant saved = co_await std::move(pushed);
+    if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
+        self->reload();
+}
+
+QCoro::Task<void> CalendarScreen::openAvailability(QString screenClass)
+{
+    QPointer<CalendarScreen> self(this);
+    kjson::Object values;
+    values["focus"] = kjson::jstr(m_focus);
+    QCoro::Task<QVariant> pushed = KNav::instance().push(KScreenRegistry::make(screenClass, values));
+    const QVariant result = co_await std::move(pushed);
+    const QVariantMap slot = slotOf(result);
+    if (!self || slot.isEmpty() || !self->m_page ||
+        !kjson::isTrue(kjson::at(*self->m_page, "can_create")))
+        co_return;
+    QCoro::Task<void> creating =
+        self->create(slot.value(QStringLiteral("start")).toString(),
+                     slot.value(QStringLiteral("end")).toString(),
+                     slot.value(QStringLiteral("rb")).toString(),
+                     slot.value(QStringLiteral("rb_label")).toString());
+    co_await std::move(creating);
+}
+
+QCoro::Task<void> CalendarScreen::openFilters()
+{
+    QPointer<CalendarScreen> self(this);
+    std::optional<kjson::Object> peopleFilter;
+    QList<kjson::Object> tools;
+    if (m_page) {
+        if (const kjson::Object *people = kjson::obj(kjson::at(*m_page, "people_filter")))
+            peopleFilter = *people;
+        tools = kjson::objects(kjson::at(*m_page, "tools"));
+    }
+    const auto onTool = [self](kjson::Object tool) {
+        if (self)
+            self->runTool(tool);
+    };
+    QCoro::Task<std::optional<KCalFilters>> sheet =
+        showCalendarFilterSheet(this, m_filters, lang(), onTool, std::move(peopleFilter),
+                                std::move(tools));
+    const std::optional<KCalFilters> chosen = co_await std::move(sheet);
+    if (!self || !chosen)
+        co_return;
+    const bool peopleChanged = chosen->peopleQuery() != self->m_filters.peopleQuery();
+    self->m_filters = *chosen;
+    self->m_filters.save();
+    self->render();
+    if (peopleChanged)
+        self->reload();
+}
+
+void CalendarScreen::runTool(const kjson::Object &tool)
+{
+    const QString key = kjson::str(tool, "key");
+    if (key == u"availability") {
+        kDetach(openAvailability(QStringLiteral("CalendarAvailabilityScreen")),
+                QStringLiteral("availability"));
+        return;
+    }
+    if (key == u"resources") {
+        kDetach(openAvailability(QStringLiteral("CalendarResourcesScreen")),
+                QStringLiteral("resources"));
+        return;
+    }
+    const qint64 routeId = kjson::integer(tool, "route_id");
+    if (key == u"guide" && kjson::str(tool, "route") == u"wiki_topic" && routeId > 0) {
+        KOpenParams params;
+        params.id = routeId;
+        kDetach(KNav::instance().open(QStringLiteral("wiki_topic"), params),
+                QStringLiteral("calendar guide"));
+        return;
+    }
+    const QString webUrl = kjson::str(tool, "web_url");
+    if (!webUrl.isEmpty())
+        kDetach(KNav::instance().openDestination(webUrl, QStringLiteral("calendar")),
+                QStringLiteral("calendar tool"));
+}
+
+// ---- showing
+
+bool CalendarScreen::refreshable() const
+{
+    const KCalView view = kcalpage::viewOf(m_view);
+    return view == KCalView::List || view == KCalView::Year;
+}
+
+void CalendarScreen::keyPressEvent(QKeyEvent *event)
+{
+    const bool reloadKey = event->key() == Qt::Key_F5 ||
+                           (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier);
+    if (reloadKey) {
+        // Refreshing by hand belongs to the list and the year; the other views page instead.
+        if (refreshable() && m_page)
+            reload();
+        event->accept();
+        return;
+    }
+    KScreen::keyPressEvent(event);
+}
+
+void CalendarScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    placeAddButton();
+    const bool compact = width() < kCompactLegendWidth;
+    if (compact != m_compactLegend) {
+        m_compactLegend = compact;
+        if (m_page)
+            renderToolbar();
+    }
+}
+
+void CalendarScreen::placeAddButton()
+{
+    m_add->move(width() - kAddSize - KTheme::kSpaceL, height() - kAddSize - KTheme::kSpaceL);
+    m_add->raise();
+}
+
+void CalendarScreen::render()
+{
+    if (!m_page) {
+        m_stack->setCurrentWidget(m_loadingView);
+        m_add->hide();
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    m_stack->setCurrentWidget(m_content);
+
+    while (QLayoutItem *item = m_noticeSlot->takeAt(0)) {
+        if (QWidget *old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    const QString notice = kjson::str(page, "notice");
+    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !notice.isEmpty()) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("cal-notice"));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceS, KTheme::kSpaceL, KTheme::kSpaceS);
+        row->setSpacing(KTheme::kSpaceS);
+        row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, kCalendarBlue, line));
+        auto *text = new KKitLabel(notice, 13, QFont::Normal, KTheme::kText, line);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        m_noticeSlot->addWidget(line);
+    }
+
+    renderToolbar();
+
+    const KCalLabels labels = KCalLabels::of(lang() == u"tl" ? lang() : KLang::baseCode(lang()));
+    VelmarCalendarInputs inputs;
+    inputs.view = kcalpage::viewOf(m_view);
+    inputs.anchor = anchor();
+    inputs.today = QDate::currentDate();
+    inputs.now = QDateTime::currentDateTime();
+    inputs.items = kcalpage::items(page, m_filters);
+    inputs.labels = labels;
+    inputs.marks = kcalpage::marks(page);
+    inputs.yearCounts = kcalpage::yearCounts(page);
+    inputs.onItem = [this](const KCalItem &item) { openItem(item.raw); };
+    inputs.onDay = [this](QDate day) { setKView(KCalView::Day, day); };
+    inputs.onMonth = [this](QDate first) { setKView(KCalView::Month, first); };
+    m_body->setInputs(std::move(inputs));
+
+    m_add->setVisible(kjson::isTrue(kjson::at(page, "can_create")));
+    placeAddButton();
+    if (BriselWorkHabits::hasInstance())
+        BriselWorkHabits::instance().ready(this, HabitPage::calendar);
+}
+
+void CalendarScreen::renderToolbar()
+{
+    const QString language = lang();
+    const KCalLabels labels = KCalLabels::of(language == u"tl" ? language : KLang::baseCode(language));
+    KCalToolbarInputs bar;
+    bar.view = kcalpage::viewOf(m_view);
+    bar.anchor = anchor();
+    bar.labels = labels;
+    bar.onView = [this](KCalView view) { setKView(view); };
+    bar.onToday = [this] { go(kcalpage::ymd(QDate::currentDate())); };
+    bar.onPrev = [this] { shift(-1); };
+    bar.onNext = [this] { shift(1); };
+
+    auto *filters = new KCalFilterButton(kCalFilterText(language, QStringLiteral("filters")),
+                                         m_filters.activeCount());
+    connect(filters, &QAbstractButton::clicked, this,
+            [this] { kDetach(openFilters(), QStringLiteral("calendar filters")); });
+    auto *gap = new QWidget;
+    gap->setFixedWidth(6);
+    bar.leading = {filters, gap};
+
+    auto *rooms = toolbarButton(QStringLiteral("meeting_room"), kCalendarText(language, QStringLiteral("rooms")),
+                                QStringLiteral("cal-open-resources"));
+    connect(rooms, &QToolButton::clicked, this, [this] {
+        kDetach(openAvailability(QStringLiteral("CalendarResourcesScreen")), QStringLiteral("resources"));
+    });
+    auto *members = toolbarButton(QStringLiteral("groups"), kCalendarText(language, QStringLiteral("members")),
+                                  QStringLiteral("cal-open-members"));
+    connect(members, &QToolButton::clicked, this, [this] {
+        kDetach(openAvailability(QStringLiteral("CalendarAvailabilityScreen")),
+                QStringLiteral("availability"));
+    });
+    bar.trailing = {rooms, members, new KCalScopeLegend(labels, m_compactLegend)};
+    if (refreshable()) {
+        auto *refresh = toolbarButton(QStringLiteral("refresh"), S::t(QStringLiteral("common_refresh")),
+                                      QStringLiteral("cal-refresh"));
+        connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
+        bar.trailing.append(refresh);
+    }
+    const QString webUrl = m_page ? kjson::str(*m_page, "web_url") : QString();
+    if (!webUrl.isEmpty()) {
+        auto *web = toolbarButton(QStringLiteral("open_in_new"), S::t(QStringLiteral("common_open_web")),
+                                  QStringLiteral("cal-open-web"));
+        connect(web, &QToolButton::clicked, this, [webUrl] { kOpenWeb(webUrl); });
+        bar.trailing.append(web);
+    }
+    m_toolbar->setInputs(std::move(bar));
+}

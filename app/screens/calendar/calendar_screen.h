@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/json.h"
+#include "kits/calendar/model.h"
+#include "screens/calendar/calendar_filters.h"
+#include "ui/runtime/screen.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class KCalToolbar;
+class KLoading;
+class QStackedLayout;
+class QToolButton;
+class QVBoxLayout;
+class VelmarCalendarBody;
+
+/// Where a caller asks an open company calendar to show another view ("today", "week",
+/// "month", "list", "year"): the open calendar takes the text, clears it and loads that view.
+/// Process-wide; UI thread.
+class KCalRequestedView final : public QObject {
+    Q_OBJECT
+public:
+    static KCalRequestedView &instance();
+    void request(const QString &view);
+    [[nodiscard]] std::optional<QString> value() const { return m_value; }
+    /// Takes the asked view, leaving nothing.
+    std::optional<QString> take() { return std::exchange(m_value, std::nullopt); }
+
+Q_SIGNALS:
+    void requested();
+
+private:
+    std::optional<QString> m_value;
+};
+
+/// The company calendar: the page of one period (`calendar_page.php`) drawn by the calendar
+/// kit in its day, week, month, list or year view, with holiday and working-day marks. The
+/// toolbar holds the filter button (its badge counts the filters that differ from the
+/// defaults), the rooms and members buttons, the scope legend and the page on the web; an add
+/// button floats over the page when the server allows creating. Tasks and tickets open their
+/// screens (the page reloads when they close), events a detail sheet, other items their link.
+///
+/// The stored filters are read before the first load. Every change of view, focus or people
+/// goes through one load; the server's `focus` answer becomes the focus. Loads are numbered by
+/// `KScreen`: only the newest answer shows; a failed later load keeps the page with a red
+/// snack bar. F5 / Ctrl+R and the refresh button reload in the list and year views.
+///
+/// Owned by its navigator page; UI thread.
+class CalendarScreen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit CalendarScreen(QWidget *parent = nullptr);
+    ~CalendarScreen() override;
+
+    [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
+    [[nodiscard]] QString viewText() const { return m_view; }
+    [[nodiscard]] QString focus() const { return m_focus; }
+    [[nodiscard]] const KCalFilters &filters() const { return m_filters; }
+    /// Loads started and not yet ended (answered, failed or superseded alike).
+    [[nodiscard]] int loadsInFlight() const { return m_loadsInFlight; }
+    [[nodiscard]] KCalToolbar *toolbar() const { return m_toolbar; }
+    [[nodiscard]] VelmarCalendarBody *body() const { return m_body; }
+    /// The moment the views are drawn around: the focus, else now.
+    [[nodiscard]] QDateTime anchor() const;
+
+    /// The user's actions, as the controls run them.
+    void setKView(KCalView view, std::optional<QDate> day = std::nullopt);
+    void go(const QString &focus);
+    void shift(int delta);
+    void openItem(const kjson::Object &item);
+    /// Opens the new-event form with the page's form and, from a picked slot, its times and
+    /// resource; reloads when the form saved.
+    QCoro::Task<void> create(QString start = {}, QString end = {}, QString rb = {},
+                             QString rbLabel = {});
+    /// Pushes the availability finder or the resource booking screen (by class name) for the
+    /// focus day and creates an event from the slot it returns.
+    QCoro::Task<void> openAvailability(QString screenClass);
+    QCoro::Task<void> openFilters();
+    /// A tool of the filter sheet.
+    void runTool(const kjson::Object &tool);
+
+Q_SIGNALS:
+    /// The last load in flight ended while the screen lives.
+    void loadsSettled();
+
+protected:
+    QCoro::Task<bool> restoreSnapshotAsync(KLoadTicket ticket) override;
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> openScreen(QString className, kjson::Object values);
+    QCoro::Task<void> showEventSheet(kjson::Object item);
+    void onRequestedView();
+    void loadEnded();
+    void render();
+    void renderToolbar();
+    void placeAddButton();
+    [[nodiscard]] bool refreshable() const;
+    [[nodiscard]] QString lang() const;
+
+    QString m_view = QStringLiteral("week");
+    QString m_focus;
+    KCalFilters m_filters;
+    std::optional<kjson::Object> m_page;
+    int m_loadsInFlight = 0;
+    bool m_compactLegend = false;
+
+    QStackedLayout *m_stack = nullptr;
+    KLoading *m_loadingView = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_noticeSlot = nullptr;
+    KCalToolbar *m_toolbar = nullptr;
+    VelmarCalendarBody *m_body = nullptr;
+    QToolButton *m_add = nullptr;
+};

@@ -1,0 +1,119 @@
+#include "screens/calendar/event_sheet.h"
+
+#include "l10n/s.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/info.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kEventAccentFallback(0xFF1E5DC8);
+const QColor kEventStatusFallback(0xFF475569);
+const QColor kEventInk(0x0F, 0x17, 0x2A);
+const QColor kEventGrey(0x64, 0x74, 0x8B);
+
+QWidget *infoLine(const QString &icon, const QString &text, const QString &key, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(key);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new KIconView(KIcons::named(icon), 16, kEventGrey, line), 0, Qt::AlignTop);
+    auto *label = new KKitLabel(text, 14, QFont::Normal, kEventInk, line);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    return line;
+}
+
+} // namespace
+
+KCalEventSheet::KCalEventSheet(const kjson::Object &item, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cal-event-sheet"));
+    setAccessibleName(S::t(QStringLiteral("cal_event_details")));
+    const QColor accent = KTheme::fromCss(kjson::str(item, "accent"), kEventAccentFallback);
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(10);
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    KMetaChipData type;
+    type.label = kjson::str(item, "type_label");
+    type.icon = KIcons::of(kjson::str(item, "icon"), accent);
+    type.color = accent;
+    auto *typeChip = new KMetaChip(type, body);
+    typeChip->setObjectName(QStringLiteral("cal-event-type"));
+    chips->addWidget(typeChip);
+    chips->addStretch(1);
+    const QString status = kjson::str(item, "status_label");
+    if (!status.isEmpty()) {
+        KMetaChipData statusData;
+        statusData.label = status;
+        statusData.color = KTheme::fromCss(kjson::str(item, "status_text"), kEventStatusFallback);
+        auto *statusChip = new KMetaChip(statusData, body);
+        statusChip->setObjectName(QStringLiteral("cal-event-status"));
+        chips->addWidget(statusChip);
+    }
+    column->addLayout(chips);
+
+    auto *title = new KKitLabel(kjson::str(item, "title"), 20, QFont::Bold, kEventInk, body);
+    title->setObjectName(QStringLiteral("cal-event-title"));
+    title->setWordWrap(true);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(title);
+
+    static constexpr std::pair<const char *, const char *> kLines[] = {
+        {"time", "schedule"}, {"location", "place"}, {"subtitle", "person"}, {"calendar", "calendar_today"}};
+    for (const auto &[key, icon] : kLines) {
+        const QString text = kjson::str(item, key);
+        if (!text.isEmpty())
+            column->addWidget(infoLine(QString::fromLatin1(icon), text,
+                                       QStringLiteral("cal-event-") + QString::fromLatin1(key), body));
+    }
+    const QString description = kjson::str(item, "description");
+    if (!description.isEmpty()) {
+        auto *paragraph = new KKitLabel(description, 14, QFont::Normal, KTheme::kText, body);
+        paragraph->setObjectName(QStringLiteral("cal-event-description"));
+        paragraph->setWordWrap(true);
+        paragraph->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(paragraph);
+    }
+    auto *web = new KOpenWebButton(kjson::str(item, "web_url"), body);
+    web->setObjectName(QStringLiteral("cal-event-web"));
+    column->addWidget(web);
+    column->addStretch(1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new KContentScroll(body, this));
+}
+
+QCoro::Task<void> kShowCalendarEventSheet(QWidget *context, kjson::Object item)
+{
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    KOverlayOptions options;
+    options.dragHandle = true;
+    options.radius = 18;
+    options.maxHeightFactor = 1.0;
+    options.surface = KTheme::kSurface;
+    options.objectName = QStringLiteral("cal-event-surface");
+    QCoro::Task<std::optional<QVariant>> shown = host->showSheet(new KCalEventSheet(item), options);
+    co_await std::move(shown);
+}

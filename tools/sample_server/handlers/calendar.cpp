@@ -1,0 +1,408 @@
+// The demo company's calendar.
+//   GET calendar_page.php?lite=1&view=today|week|month|list|year[&focus=YYYY-MM-DD]&people=ids
+//       the items of the period around the focus (today without one), Japanese holidays, a
+//       Saturday working day, the people filter (the demo user is 7), the calendar tools; the
+//       year view adds the year's item counts and holidays. `people` keeps the items of those
+//       people only.
+// Items are made relative to today on first use and kept in memory (see calendar.h).
+#include "handlers/calendar.h"
+
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+const QString kCalendarBookKey = QStringLiteral("calendar.items");
+
+QString calendarHostBase(const KLocalHttpRequest &request)
+{
+    return QStringLiteral("https://") +
+           QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+}
+
+QString isoDay(QDate day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+struct CalendarPerson {
+    int id;
+    const char *name;
+    const char *department;
+    const char *alias;
+};
+
+// The demo user is 7 (Ana); three departments.
+const CalendarPerson kCalendarPeople[] = {
+    {7, "Ana Souza", "Escritório", "ana"},          {8, "Bruno Tanaka", "Produção", "bruno"},
+    {9, "Carla Nakamura", "Logística", "carla"},    {10, "Diego Silva", "Produção", "diego"},
+    {11, "Eduarda Sato", "Escritório", "duda"},     {12, "Fábio Yamamoto", "Produção", "fabio"},
+    {13, "Gabriela Ito", "Logística", "gabi"},      {14, "Hugo Oliveira", "Produção", "hugo"},
+    {15, "Isabela Kobayashi", "Escritório", "isa"}, {16, "João Pereira", "Logística", "joao"},
+    {17, "Kenji Watanabe", "Produção", "ken"},      {18, "Larissa Costa", "Escritório", "lari"},
+    {19, "Marcos Suzuki", "Logística", "marcos"},   {20, "Natália Ribeiro", "Produção", "nati"},
+    {21, "Otávio Kato", "Logística", "otavio"},     {22, "Paula Yoshida", "Escritório", "paula"},
+    {23, "Rafael Inoue", "Produção", "rafa"},       {24, "Sabrina Matsumoto", "Logística", "sabrina"},
+    {25, "Thiago Almeida", "Produção", "thiago"},   {26, "Úrsula Hayashi", "Escritório", "ursula"},
+    {27, "Vinícius Shimizu", "Produção", "vini"},   {28, "Wagner Fujita", "Logística", "wagner"},
+    {29, "Yuki Ferreira", "Escritório", "yuki"},    {30, "Zélia Mori", "Produção", "zelia"},
+    {31, "André Ikeda", "Logística", "andre"},      {32, "Beatriz Ogawa", "Produção", "bia"},
+    {33, "Caio Nishimura", "Escritório", "caio"},   {34, "Daniela Abe", "Produção", "dani"},
+    {35, "Emerson Kimura", "Logística", "emerson"}, {36, "Fernanda Hasegawa", "Escritório", "nanda"},
+    {37, "Gustavo Ueda", "Produção", "guto"},       {38, "Helena Okada", "Logística", "helena"},
+    {39, "Igor Takahashi", "Produção", "igor"},     {40, "Juliana Endo", "Escritório", "ju"},
+    {41, "Leonardo Murata", "Logística", "leo"},    {42, "Mariana Arai", "Produção", "mari"},
+    {43, "Nelson Goto", "Logística", "nelson"},     {44, "Priscila Sakai", "Escritório", "pri"},
+};
+
+QJsonObject calendarItem(QDate day, const char *type, const char *eventType, int id,
+                         const QString &title, const char *scope, const char *accent,
+                         const char *icon, const char *typeLabel, QList<int> people)
+{
+    QJsonObject item;
+    item.insert(QStringLiteral("date"), isoDay(day));
+    item.insert(QStringLiteral("type"), QLatin1String(type));
+    if (eventType && *eventType)
+        item.insert(QStringLiteral("event_type"), QLatin1String(eventType));
+    item.insert(QStringLiteral("id"), id);
+    item.insert(QStringLiteral("title"), title);
+    item.insert(QStringLiteral("explicit_time"), false);
+    item.insert(QStringLiteral("closed"), false);
+    item.insert(QStringLiteral("accent"), QLatin1String(accent));
+    item.insert(QStringLiteral("icon"), QLatin1String(icon));
+    item.insert(QStringLiteral("type_label"), QString::fromUtf8(typeLabel));
+    item.insert(QStringLiteral("scope"), QLatin1String(scope));
+    QJsonArray owners;
+    for (const int person : people)
+        owners.append(person);
+    item.insert(QStringLiteral("people"), owners);
+    return item;
+}
+
+// A timed event or meeting, opened in the event sheet.
+QJsonObject calendarEvent(QDate day, const char *eventType, int id, const char *title,
+                          const char *from, const char *to, const char *scope, const char *accent,
+                          const char *location, const char *description, QList<int> people)
+{
+    const bool meeting = QByteArrayView(eventType) == "meeting";
+    const bool visit = QByteArrayView(eventType) == "visit";
+    QJsonObject item = calendarItem(day, "event", eventType, id, QString::fromUtf8(title), scope,
+                                    accent,
+                                    meeting ? "fa-solid fa-people-group"
+                                            : (visit ? "fa-solid fa-handshake" : "fa-solid fa-calendar-day"),
+                                    meeting ? "Reunião" : (visit ? "Visita" : "Evento"), people);
+    item.insert(QStringLiteral("time"), QStringLiteral("%1 – %2").arg(QLatin1String(from), QLatin1String(to)));
+    item.insert(QStringLiteral("explicit_time"), true);
+    item.insert(QStringLiteral("route"), QStringLiteral("event"));
+    item.insert(QStringLiteral("location"), QString::fromUtf8(location));
+    item.insert(QStringLiteral("calendar"), QStringLiteral("Agenda da empresa"));
+    item.insert(QStringLiteral("description"), QString::fromUtf8(description));
+    item.insert(QStringLiteral("status_label"), QStringLiteral("Confirmado"));
+    item.insert(QStringLiteral("status_text"), QStringLiteral("#16A34A"));
+    item.insert(QStringLiteral("subtitle"), QStringLiteral("Ana Souza"));
+    item.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/calendar/event?id=%1").arg(id));
+    return item;
+}
+
+QJsonArray makeCalendarBook()
+{
+    const QDate today = QDate::currentDate();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    QJsonArray items;
+    int id = 100;
+    // Every week from two weeks back to four ahead: the planning meeting and a stand-up.
+    for (int week = -2; week <= 4; ++week) {
+        const QDate monday = sunday.addDays(7 * week + 1);
+        items.append(calendarEvent(monday, "meeting", ++id, "Reunião semanal de planejamento",
+                                   "09:00", "10:00", "internal", "#1E5DC8", "Sala A",
+                                   "Pauta: metas da semana, entregas e pendências de cada setor.",
+                                   {7, 8, 11, 15}));
+        items.append(calendarEvent(monday.addDays(2), "event", ++id, "Bom dia de segurança",
+                                   "08:30", "08:45", "internal", "#7C3AED", "Pátio da fábrica",
+                                   "Cinco minutos sobre uso de EPI e rotas de empilhadeira.",
+                                   {7, 8, 10, 12, 14}));
+    }
+    // This week.
+    items.append(calendarEvent(sunday.addDays(1), "meeting", ++id, "Ligação com fornecedor Kato",
+                               "09:30", "10:30", "external", "#EA580C", "Online (Teams)",
+                               "Prazos do aço laminado para o próximo trimestre.", {7, 12}));
+    items.append(calendarEvent(sunday.addDays(1), "meeting", ++id, "Revisão da linha 2", "10:00",
+                               "11:00", "internal", "#0F766E", "Sala B",
+                               "Indicadores de refugo e paradas da linha 2.", {8, 10, 12}));
+    QJsonObject visit = calendarEvent(sunday.addDays(2), "visit", ++id, "Visita: Acme Steel",
+                                      "13:00", "15:30", "visitor", "#1D4ED8", "Recepção e Sala A",
+                                      "Três visitantes da Acme Steel conhecem a linha de corte.",
+                                      {7, 15});
+    visit.insert(QStringLiteral("visitor_count"), 3);
+    items.append(visit);
+    items.append(calendarEvent(sunday.addDays(3), "event", ++id, "Treinamento de empilhadeira",
+                               "14:00", "17:00", "internal", "#16A34A", "Galpão 2",
+                               "Turma da tarde; trazer o crachá.", {9, 13, 16}));
+    items.append(calendarEvent(sunday.addDays(4), "meeting", ++id, "Reunião com cliente Hokuriku",
+                               "16:00", "17:30", "external", "#EA580C", "Sala A",
+                               "Apresentação do cronograma de entregas.", {7, 11, 18}));
+    items.append(calendarEvent(sunday.addDays(5), "event", ++id, "Troca de turno noturno", "22:00",
+                               "23:30", "internal", "#475569", "Linha 3",
+                               "Passagem de turno com a equipe da noite.", {17, 20, 23}));
+
+    QJsonObject trip = calendarItem(sunday.addDays(2), "external", "trip", ++id,
+                                    QStringLiteral("Viagem a Osaka"), "external", "#B45309",
+                                    "fa-solid fa-plane", "Viagem", {7, 12});
+    trip.insert(QStringLiteral("span_end"), isoDay(sunday.addDays(3)));
+    trip.insert(QStringLiteral("subtitle"), QStringLiteral("Feira de máquinas"));
+    trip.insert(QStringLiteral("route"), QStringLiteral("event"));
+    items.append(trip);
+    QJsonObject absence = calendarItem(sunday.addDays(3), "absence", "", ++id,
+                                       QStringLiteral("Férias — Bruno Tanaka"), "internal",
+                                       "#64748B", "fa-solid fa-umbrella-beach", "Ausência", {8});
+    absence.insert(QStringLiteral("span_end"), isoDay(sunday.addDays(8)));
+    absence.insert(QStringLiteral("route"), QStringLiteral("event"));
+    items.append(absence);
+
+    QJsonObject task = calendarItem(today, "task", "", 42, QStringLiteral("Enviar as faturas do mês"),
+                                    "", "#DC2626", "fa-solid fa-list-check", "Tarefa", {7});
+    task.insert(QStringLiteral("route"), QStringLiteral("task"));
+    task.insert(QStringLiteral("route_id"), 42);
+    task.insert(QStringLiteral("subtitle"), QStringLiteral("Financeiro"));
+    items.append(task);
+    QJsonObject task2 = calendarItem(sunday.addDays(12), "task_deadline", "", 43,
+                                     QStringLiteral("Relatório mensal de qualidade"), "",
+                                     "#DC2626", "fa-solid fa-list-check", "Tarefa", {7, 15});
+    task2.insert(QStringLiteral("route"), QStringLiteral("task"));
+    task2.insert(QStringLiteral("route_id"), 43);
+    items.append(task2);
+    QJsonObject ticket = calendarItem(sunday.addDays(4), "ticket", "", 7,
+                                      QStringLiteral("OP-2291 · Corte a laser"), "", "#0891B2",
+                                      "fa-solid fa-industry", "Ordem de produção", {8, 10});
+    ticket.insert(QStringLiteral("route"), QStringLiteral("ticket"));
+    ticket.insert(QStringLiteral("route_id"), 7);
+    items.append(ticket);
+    QJsonObject demand = calendarItem(sunday.addDays(5), "demand", "", 311,
+                                      QStringLiteral("Compra de luvas de proteção"), "", "#CA8A04",
+                                      "fa-solid fa-cart-shopping", "Demanda", {7, 9});
+    demand.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/requests/view?id=311"));
+    items.append(demand);
+    QJsonObject done = calendarItem(sunday.addDays(1), "demand", "", 305,
+                                    QStringLiteral("Inventário do almoxarifado"), "", "#64748B",
+                                    "fa-solid fa-boxes-stacked", "Demanda", {9});
+    done.insert(QStringLiteral("closed"), true);
+    done.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/requests/view?id=305"));
+    items.append(done);
+
+    // Next weeks.
+    items.append(calendarEvent(sunday.addDays(9), "visit", ++id, "Auditoria do cliente Tokai",
+                               "10:00", "12:00", "visitor", "#1D4ED8", "Sala A",
+                               "Auditoria anual de processos.", {7, 15, 22}));
+    items.append(calendarEvent(sunday.addDays(10), "event", ++id, "Confraternização da equipe",
+                               "18:00", "21:00", "internal", "#DB2777", "Refeitório",
+                               "Comes e bebes no refeitório.", {7, 8, 9, 10, 11}));
+    items.append(calendarEvent(sunday.addDays(16), "meeting", ++id, "Orçamento do próximo ano",
+                               "14:00", "16:00", "internal", "#1E5DC8", "Sala da diretoria",
+                               "Primeira rodada do orçamento.", {7, 11, 18}));
+    items.append(calendarEvent(sunday.addDays(-5), "meeting", ++id, "Fechamento do mês anterior",
+                               "15:00", "16:00", "internal", "#1E5DC8", "Sala B",
+                               "Conferência dos números do mês.", {7, 11}));
+    return items;
+}
+
+QDate nthMonday(int year, int month, int n)
+{
+    QDate day(year, month, 1);
+    while (day.dayOfWeek() != 1)
+        day = day.addDays(1);
+    return day.addDays(7 * (n - 1));
+}
+
+// Japan's public holidays of a year (equinoxes on their usual dates).
+QList<std::pair<QDate, QString>> japaneseHolidays(int year)
+{
+    return {
+        {QDate(year, 1, 1), QStringLiteral("元日")},
+        {nthMonday(year, 1, 2), QStringLiteral("成人の日")},
+        {QDate(year, 2, 11), QStringLiteral("建国記念の日")},
+        {QDate(year, 2, 23), QStringLiteral("天皇誕生日")},
+        {QDate(year, 3, 20), QStringLiteral("春分の日")},
+        {QDate(year, 4, 29), QStringLiteral("昭和の日")},
+        {QDate(year, 5, 3), QStringLiteral("憲法記念日")},
+        {QDate(year, 5, 4), QStringLiteral("みどりの日")},
+        {QDate(year, 5, 5), QStringLiteral("こどもの日")},
+        {nthMonday(year, 7, 3), QStringLiteral("海の日")},
+        {QDate(year, 8, 11), QStringLiteral("山の日")},
+        {nthMonday(year, 9, 3), QStringLiteral("敬老の日")},
+        {QDate(year, 9, 23), QStringLiteral("秋分の日")},
+        {nthMonday(year, 10, 2), QStringLiteral("スポーツの日")},
+        {QDate(year, 11, 3), QStringLiteral("文化の日")},
+        {QDate(year, 11, 23), QStringLiteral("勤労感謝の日")},
+    };
+}
+
+QJsonObject holidayMark(const QString &name, bool holiday)
+{
+    return QJsonObject{{QStringLiteral("name"), name},
+                       {QStringLiteral("is_holiday"), holiday},
+                       {QStringLiteral("color"), holiday ? QStringLiteral("#DC2626")
+                                                         : QStringLiteral("#137333")}};
+}
+
+// Holidays and the company's working Saturday (next week's) by date.
+QHash<QString, QJsonObject> dayMarks(int fromYear, int toYear)
+{
+    QHash<QString, QJsonObject> marks;
+    for (int year = fromYear; year <= toYear; ++year)
+        for (const auto &[day, name] : japaneseHolidays(year))
+            marks.insert(isoDay(day), holidayMark(name, true));
+    const QDate today = QDate::currentDate();
+    const QDate workingSaturday = today.addDays(6 - (today.dayOfWeek() % 7) + 7);
+    marks.insert(isoDay(workingSaturday), holidayMark(QStringLiteral("Sábado de inventário"), false));
+    return marks;
+}
+
+QJsonObject peopleFilter()
+{
+    QJsonArray options;
+    for (const CalendarPerson &person : kCalendarPeople)
+        options.append(QJsonObject{{QStringLiteral("id"), person.id},
+                                   {QStringLiteral("name"), QString::fromUtf8(person.name)},
+                                   {QStringLiteral("department"), QString::fromUtf8(person.department)},
+                                   {QStringLiteral("alias"), QString::fromUtf8(person.alias)}});
+    const QJsonObject labels{
+        {QStringLiteral("heading"), QStringLiteral("Agenda de quem")},
+        {QStringLiteral("all"), QStringLiteral("Todos")},
+        {QStringLiteral("me"), QStringLiteral("Só eu")},
+        {QStringLiteral("choose"), QStringLiteral("Escolher pessoas")},
+        {QStringLiteral("search"), QStringLiteral("Buscar por nome, setor ou apelido")},
+        {QStringLiteral("none"), QStringLiteral("Ninguém encontrado")},
+        {QStringLiteral("hint"), QStringLiteral("A escolha fica guardada neste aparelho.")},
+        {QStringLiteral("apply"), QStringLiteral("Aplicar")},
+    };
+    return QJsonObject{{QStringLiteral("me"), 7},
+                       {QStringLiteral("labels"), labels},
+                       {QStringLiteral("options"), options}};
+}
+
+QJsonArray calendarTools(const QString &base)
+{
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("availability")},
+                    {QStringLiteral("label"), QStringLiteral("Disponibilidade da equipe")}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("resources")},
+                    {QStringLiteral("label"), QStringLiteral("Salas e equipamentos")}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("poll")},
+                    {QStringLiteral("label"), QStringLiteral("Enquete de horário")},
+                    {QStringLiteral("web_url"), base + QStringLiteral("/modules/calendar/schedule_poll?poll=5")}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("guide")},
+                    {QStringLiteral("label"), QStringLiteral("Guia do calendário")},
+                    {QStringLiteral("route"), QStringLiteral("wiki_topic")},
+                    {QStringLiteral("route_id"), 4},
+                    {QStringLiteral("web_url"), base + QStringLiteral("/modules/wiki/topic?id=4")}},
+    };
+}
+
+const KSampleRoute calendarPageRoute(
+    "GET", "/api/mobile/brisel/v1/calendar_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject page = kSampleCalendarPage(server, exchange->request());
+        kSampleJson(exchange, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+    });
+
+} // namespace
+
+QJsonArray kSampleCalendarItems(KSampleServer &server)
+{
+    QVariant &stored = server.state()[kCalendarBookKey];
+    if (!stored.isValid())
+        stored = QVariant::fromValue(makeCalendarBook());
+    return stored.value<QJsonArray>();
+}
+
+void kSampleCalendarAdd(KSampleServer &server, const QJsonObject &item)
+{
+    QJsonArray items = kSampleCalendarItems(server);
+    items.append(item);
+    server.state()[kCalendarBookKey] = QVariant::fromValue(items);
+}
+
+QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &request)
+{
+    const QString base = calendarHostBase(request);
+    const QString view = request.queryValue(QStringLiteral("view"));
+    QDate focus = QDate::fromString(request.queryValue(QStringLiteral("focus")).left(10), Qt::ISODate);
+    if (!focus.isValid())
+        focus = QDate::currentDate();
+    QSet<int> people;
+    for (const QString &id : request.queryValue(QStringLiteral("people")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        people.insert(id.toInt());
+
+    QDate from = focus;
+    QDate to = focus;
+    if (view == u"week") {
+        from = focus.addDays(-(focus.dayOfWeek() % 7));
+        to = from.addDays(6);
+    } else if (view == u"year") {
+        from = QDate(focus.year(), 1, 1);
+        to = QDate(focus.year(), 12, 31);
+    } else if (view != u"today") {
+        from = QDate(focus.year(), focus.month(), 1);
+        to = from.addMonths(1).addDays(-1);
+    }
+
+    QHash<QString, QJsonArray> byDay;
+    QHash<QString, int> counts;
+    for (const QJsonValue &entry : kSampleCalendarItems(server)) {
+        QJsonObject item = entry.toObject();
+        const QDate day = QDate::fromString(item.value(QStringLiteral("date")).toString(), Qt::ISODate);
+        if (day < from || day > to)
+            continue;
+        const QJsonArray owners = item.take(QStringLiteral("people")).toArray();
+        if (!people.isEmpty()) {
+            bool mine = false;
+            for (const QJsonValue &owner : owners)
+                mine = mine || people.contains(owner.toInt());
+            if (!mine)
+                continue;
+        }
+        item.remove(QStringLiteral("date"));
+        const QString webUrl = item.value(QStringLiteral("web_url")).toString();
+        if (!webUrl.isEmpty())
+            item.insert(QStringLiteral("web_url"), QString(webUrl).replace(QStringLiteral("{base}"), base));
+        byDay[isoDay(day)].append(item);
+        counts[isoDay(day)] += 1;
+    }
+
+    const QHash<QString, QJsonObject> marks = dayMarks(from.year(), to.year());
+    QJsonObject page;
+    page.insert(QStringLiteral("focus"), isoDay(focus));
+    page.insert(QStringLiteral("view"), view);
+    QJsonArray days;
+    if (view != u"year") {
+        for (QDate day = from; day <= to; day = day.addDays(1)) {
+            QJsonObject entry{{QStringLiteral("date"), isoDay(day)},
+                              {QStringLiteral("items"), byDay.value(isoDay(day))}};
+            if (marks.contains(isoDay(day)))
+                entry.insert(QStringLiteral("holiday"), marks.value(isoDay(day)));
+            days.append(entry);
+        }
+    } else {
+        QJsonObject countMap;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            countMap.insert(it.key(), it.value());
+        QJsonObject holidays;
+        for (auto it = marks.cbegin(); it != marks.cend(); ++it)
+            if (it.key().startsWith(QString::number(focus.year())))
+                holidays.insert(it.key(), it.value());
+        page.insert(QStringLiteral("year"), QJsonObject{{QStringLiteral("counts"), countMap},
+                                                       {QStringLiteral("holidays"), holidays}});
+    }
+    page.insert(QStringLiteral("days"), days);
+    page.insert(QStringLiteral("can_create"), true);
+    page.insert(QStringLiteral("web_url"),
+                base + QStringLiteral("/modules/calendar/?view=%1&focus=%2").arg(view, isoDay(focus)));
+    page.insert(QStringLiteral("people_filter"), peopleFilter());
+    page.insert(QStringLiteral("tools"), calendarTools(base));
+    return page;
+}
