@@ -145,6 +145,16 @@ private Q_SLOTS:
         QCOMPARE(queries(), QStringList{"lite=1&view=week&focus=" + today + "&people=" + people});
         QCOMPARE(this->badge(screen), badge);
         QCOMPARE(screen->loadsInFlight(), 0);
+        // The toolbar places the host's controls anew each time: none lies over another.
+        kDrainEvents();
+        const QList<QWidget *> controls = screen->toolbar()->navigationGroup()->findChildren<QWidget *>(
+            QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.size() >= 5);
+        for (QWidget *a : controls)
+            for (QWidget *b : controls)
+                if (a != b && a->isVisible() && b->isVisible())
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " over " + b->objectName()));
     }
 
     void previousAndNextPageByPeriods_data()

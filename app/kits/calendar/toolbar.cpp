@@ -388,6 +388,10 @@ void KCalToolbar::fillGroups(const QList<QWidget *> &oldControls)
         tools->addWidget(control);
         control->show();
     }
+    // The flow keeps its last placement until told: new controls would sit where the old ones
+    // were when the groups keep their size.
+    navigation->invalidate();
+    tools->invalidate();
     const QList<QWidget *> kept = m_inputs.leading + m_inputs.trailing;
     for (QWidget *control : oldControls) {
         if (control && !kept.contains(control)) {

@@ -473,9 +473,7 @@ void CalendarScreen::renderToolbar()
                                          m_filters.activeCount());
     connect(filters, &QAbstractButton::clicked, this,
             [this] { kDetach(openFilters(), QStringLiteral("calendar filters")); });
-    auto *gap = new QWidget;
-    gap->setFixedWidth(6);
-    bar.leading = {filters, gap};
+    bar.leading = {filters};
 
     auto *rooms = toolbarButton(QStringLiteral("meeting_room"), kCalendarText(language, QStringLiteral("rooms")),
                                 QStringLiteral("cal-open-resources"));

@@ -192,6 +192,16 @@ QJsonArray makeCalendarBook()
     done.insert(QStringLiteral("web_url"), QStringLiteral("{base}/modules/requests/view?id=305"));
     items.append(done);
 
+    QJsonObject stocktaking = calendarItem(sunday.addDays(-1), "event", "", ++id,
+                                           QStringLiteral("Inventário anual do almoxarifado"),
+                                           "internal", "#0F766E", "fa-solid fa-boxes-stacked",
+                                           "Evento", {9, 13, 16});
+    stocktaking.insert(QStringLiteral("closed"), true);
+    stocktaking.insert(QStringLiteral("route"), QStringLiteral("event"));
+    stocktaking.insert(QStringLiteral("status_label"), QStringLiteral("Concluído"));
+    stocktaking.insert(QStringLiteral("status_text"), QStringLiteral("#64748B"));
+    items.append(stocktaking);
+
     // Next weeks.
     items.append(calendarEvent(sunday.addDays(9), "visit", ++id, "Auditoria do cliente Tokai",
                                "10:00", "12:00", "visitor", "#1D4ED8", "Sala A",
@@ -257,6 +267,10 @@ QHash<QString, QJsonObject> dayMarks(int fromYear, int toYear)
     const QDate today = QDate::currentDate();
     const QDate workingSaturday = today.addDays(6 - (today.dayOfWeek() % 7) + 7);
     marks.insert(isoDay(workingSaturday), holidayMark(QStringLiteral("Sábado de inventário"), false));
+    // The company's own day off, this week's Friday.
+    const QDate friday = today.addDays(5 - (today.dayOfWeek() % 7));
+    if (!marks.contains(isoDay(friday)))
+        marks.insert(isoDay(friday), holidayMark(QStringLiteral("Folga coletiva (会社休日)"), true));
     return marks;
 }
 
