@@ -477,6 +477,18 @@ private Q_SLOTS:
         QCOMPARE(queries().size(), 4);
     }
 
+    void theRouteOpensTheCalendarOnAView()
+    {
+        serveEcho();
+        QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("calendar:list"));
+        CalendarScreen *screen = nullptr;
+        QVERIFY(kWaitFor([&] { return (screen = m_env->window->findChild<CalendarScreen *>()); }));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(queries().first().startsWith(u"lite=1&view=list&"));
+        QCOMPARE(screen->body()->inputs().view, KCalView::List);
+        QCOMPARE(m_env->window->findChild<KTitledPage *>()->title(), QStringLiteral("My calendar"));
+    }
+
     void aFailedReloadKeepsThePage()
     {
         int calls = 0;

@@ -8,11 +8,15 @@
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("CalendarScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
-        return new CalendarScreen;
+    registry.addScreen("CalendarScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+        return new CalendarScreen(kjson::str(values, "view"));
     });
-    registry.addScreenRoute("calendar", [](const KRouteRequest &) {
-        return KRouteScreen::push(new KTitledPage(S::t(QStringLiteral("cal_title")),
-                                                  KScreenRegistry::make(QStringLiteral("CalendarScreen"))));
+    // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list", "year").
+    registry.addScreenRoute("calendar", [](const KRouteRequest &request) {
+        kjson::Object values;
+        if (!request.routeArg.isEmpty())
+            values["view"] = kjson::jstr(request.routeArg);
+        return KRouteScreen::push(new KTitledPage(
+            S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
     });
 }

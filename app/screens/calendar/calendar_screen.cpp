@@ -76,8 +76,9 @@ void KCalRequestedView::request(const QString &view)
 
 // ---- screen
 
-CalendarScreen::CalendarScreen(QWidget *parent)
-    : KScreen(parent), m_focus(kcalpage::ymd(QDate::currentDate()))
+CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
+    : KScreen(parent), m_view(view.isEmpty() ? QStringLiteral("week") : view),
+      m_focus(kcalpage::ymd(QDate::currentDate()))
 {
     setObjectName(QStringLiteral("CalendarScreen"));
     setAutoFillBackground(true);
@@ -105,7 +106,7 @@ CalendarScreen::CalendarScreen(QWidget *parent)
     m_toolbar = new KCalToolbar({}, m_content);
     column->addWidget(m_toolbar);
     VelmarCalendarInputs initial;
-    initial.view = KCalView::Week;
+    initial.view = kcalpage::viewOf(m_view);
     initial.anchor = QDateTime::currentDateTime();
     initial.today = QDate::currentDate();
     initial.now = initial.anchor;

@@ -52,7 +52,8 @@ private:
 class CalendarScreen final : public KScreen {
     Q_OBJECT
 public:
-    explicit CalendarScreen(QWidget *parent = nullptr);
+    /// Opens on `view` ("today", "week", "month", "list", "year"); the week when empty.
+    explicit CalendarScreen(const QString &view = {}, QWidget *parent = nullptr);
     ~CalendarScreen() override;
 
     [[nodiscard]] const std::optional<kjson::Object> &page() const { return m_page; }
