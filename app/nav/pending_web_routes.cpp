@@ -238,4 +238,42 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
                 args["purchase_order_ref"] = kjson::jstr(ref);
             return kWebRoute("receipt_detail", 0, std::move(args));
         });
+
+    // The developer area.
+    registry.addWebRoute(
+        "/modules/developer",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"scope"}))
+                return std::nullopt;
+            kjson::Object args;
+            if (!q.value("scope").isEmpty())
+                args["scope"] = kjson::jstr(q.value("scope"));
+            return kWebRoute("report_center", 0, std::move(args));
+        });
+    registry.addWebRoute("/modules/developer/my_reports", kWebFixedRow("reports"));
+    registry.addWebRoute(
+        "/modules/developer/view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (!q.only({"id"}) || id < 1)
+                return std::nullopt;
+            return kWebRoute("report", id);
+        });
+    registry.addWebRoute("/modules/developer/downloads", kWebFixedRow("downloads"));
+    registry.addWebRoute(
+        "/modules/developer/servicos/financeiro",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"fintab", "invsub", "costsub", "client"}))
+                return std::nullopt;
+            return kWebRoute("dx_finance", 0, q.asArgs());
+        });
+    registry.addWebRoute("/modules/developer/servicos/capa_institucional",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return std::optional(kWebRoute("media_studio", 0, q.asArgs()));
+                         });
+    registry.addWebRoute("/modules/developer/servicos/clientes",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             kjson::Object args = q.asArgs();
+                             args["page"] = "developer/clients";
+                             return std::optional(kWebRoute("native_page", 0, std::move(args)));
+                         });
 }

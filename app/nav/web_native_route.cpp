@@ -145,12 +145,6 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
     path = stripOnce(path, u"/");
     path = stripOnce(path, u".php");
     path = stripOnce(path, u"/index");
-    if (path == u"/modules/developer" && !query.only({"scope"}))
-        return std::nullopt;
-    if (path == u"/modules/developer/view" && !query.only({"id"}))
-        return std::nullopt;
-    if (path.startsWith(u"/modules/developer"))
-        return kDxNativeRoute(link.trimmed());
     const qint64 id = kDecimal(query.value("id"));
     if (!KAreaRegistry::hasInstance())
         return std::nullopt;
@@ -158,47 +152,4 @@ std::optional<WebNativeRoute> kWebNativeRoute(const QString &link)
     if (!row)
         return std::nullopt;
     return (*row)(url, query, id);
-}
-
-std::optional<WebNativeRoute> kDxNativeRoute(const QString &link)
-{
-    const std::optional<QUrl> parsed = parseLink(link);
-    if (!parsed || (!webScheme(*parsed) && !parsed->scheme().isEmpty()))
-        return std::nullopt;
-    const QUrl &url = *parsed;
-    const KWebQuery q(url);
-    if (isTelevision(q))
-        return std::nullopt;
-    QString path = withoutSystem(url.path());
-    path = stripOnce(path, u".php");
-    path = stripOnce(path, u"/index");
-    path = stripOnce(path, u"/");
-    if (!path.startsWith(u"/modules/developer"))
-        return std::nullopt;
-    const qint64 id = kDecimal(q.value("id"));
-    if (path == u"/modules/developer") {
-        kjson::Object args;
-        if (!q.value("scope").isEmpty())
-            args["scope"] = kjson::jstr(q.value("scope"));
-        return kWebRoute("report_center", 0, std::move(args));
-    }
-    if (path == u"/modules/developer/my_reports")
-        return kWebRoute("reports");
-    if (path == u"/modules/developer/view")
-        return id >= 1 ? std::optional(kWebRoute("report", id)) : std::nullopt;
-    if (path == u"/modules/developer/downloads")
-        return kWebRoute("downloads");
-    if (path == u"/modules/developer/servicos/financeiro") {
-        if (url.hasFragment() || !q.onlyOnce({"fintab", "invsub", "costsub", "client"}))
-            return std::nullopt;
-        return kWebRoute("dx_finance", 0, q.asArgs());
-    }
-    if (path == u"/modules/developer/servicos/capa_institucional")
-        return kWebRoute("media_studio", 0, q.asArgs());
-    if (path == u"/modules/developer/servicos/clientes") {
-        kjson::Object args = q.asArgs();
-        args["page"] = "developer/clients";
-        return kWebRoute("native_page", 0, std::move(args));
-    }
-    return std::nullopt;
 }

@@ -69,6 +69,3 @@ inline constexpr char kWebMonthPattern[] = "^[1-9][0-9]{3}-(0[1-9]|1[0-2])$";
 /// none. The pages are the rows the areas registered. Reads the current workspace; never
 /// throws; UI thread.
 [[nodiscard]] std::optional<WebNativeRoute> kWebNativeRoute(const QString &link);
-/// The developer area's part of `kWebNativeRoute` (links under "/modules/developer"); applies
-/// no host rule of its own.
-[[nodiscard]] std::optional<WebNativeRoute> kDxNativeRoute(const QString &link);
