@@ -8,6 +8,7 @@
 #include "screens/announcements/area.h"
 #include "screens/approvals/area.h"
 #include "screens/attendance/area.h"
+#include "screens/calendar/area.h"
 #include "screens/common/area.h"
 #include "screens/home/area.h"
 #include "screens/login/area.h"
@@ -42,6 +43,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::stock::registerArea(registry);
     area::home::registerArea(registry);
     area::meetings::registerArea(registry);
+    area::calendar::registerArea(registry);
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
     area::announcements::registerArea(registry);

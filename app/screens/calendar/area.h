@@ -1,0 +1,8 @@
+#pragma once
+
+class KAreaRegistry;
+
+/// The company calendar's screens.
+namespace area::calendar {
+void registerArea(KAreaRegistry &registry);
+}
