@@ -48,14 +48,7 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     m_bar = kPageBar(this, QStringLiteral("dsc"));
-    m_webButton = new QToolButton(m_bar);
-    m_webButton->setObjectName(QStringLiteral("dsc-open-web"));
-    m_webButton->setAutoRaise(true);
-    m_webButton->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kText));
-    m_webButton->setToolTip(S::t(QStringLiteral("common_open_web")).toHtmlEscaped());
-    m_webButton->setAccessibleName(S::t(QStringLiteral("common_open_web")));
-    connect(m_webButton, &QToolButton::clicked, this, [this] { kOpenWeb(m_webUrl); });
-    m_bar->addTrailing(m_webButton);
+    m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("dsc"), [this] { return m_webUrl; });
     outer->addWidget(m_bar);
 
     auto *bodyHost = new QWidget(this);

@@ -21,7 +21,7 @@ struct ShiftDriver {
     const char *name;
     const char *color;
     const char *route[3]; // pt, jp, en
-    const char *vehicle;
+    const char *vehicle[3]; // pt, jp, en
     int firstWeekday; // 1 Monday … 7 Sunday
     int lastWeekday;
     const char *hours;
@@ -29,11 +29,11 @@ struct ShiftDriver {
 
 const ShiftDriver kShiftDrivers[] = {
     {3, "Carlos Mendes", "#1e5dc8", {"Rota Norte · Porto ↔ Braga", "北ルート · ポルト ↔ ブラガ", "North route · Porto ↔ Braga"},
-     "Caminhão VL-2041", 1, 5, "06:00–14:00"},
+     {"Caminhão VL-2041", "トラック VL-2041", "Truck VL-2041"}, 1, 5, "06:00–14:00"},
     {5, "Joana Ribeiro", "#16a34a", {"Rota Sul · Lisboa ↔ Setúbal", "南ルート · リスボン ↔ セトゥーバル", "South route · Lisbon ↔ Setúbal"},
-     "Van VL-1187", 2, 6, "13:00–21:00"},
+     {"Van VL-1187", "バン VL-1187", "Van VL-1187"}, 2, 6, "13:00–21:00"},
     {8, "Kenji Sato", "#d97706", {"Entregas urbanas · Centro", "市内配送 · 中心部", "City deliveries · Centre"},
-     "Furgão VL-0932", 3, 7, "08:00–17:00"},
+     {"Furgão VL-0932", "ワゴン VL-0932", "Box van VL-0932"}, 3, 7, "08:00–17:00"},
 };
 
 int shiftLang(const QString &uiLang)
@@ -100,7 +100,7 @@ QJsonObject shiftPage(const QDate &first, int driverId, int lang)
                 {"title", QStringLiteral("%1 · %2").arg(QString::fromUtf8(driver.name),
                                                         QString::fromUtf8(driver.hours))},
                 {"subtitle", QStringLiteral("%1 · %2").arg(QString::fromUtf8(driver.route[lang]),
-                                                           QString::fromUtf8(driver.vehicle))},
+                                                           QString::fromUtf8(driver.vehicle[lang]))},
                 {"color", QString::fromLatin1(driver.color)}});
         }
         days.append(QJsonObject{{"date", day.toString(Qt::ISODate)},
