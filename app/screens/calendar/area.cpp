@@ -1,6 +1,7 @@
 #include "screens/calendar/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/web_native_route.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
 
 void area::calendar::registerArea(KAreaRegistry &registry)
@@ -14,4 +15,16 @@ void area::calendar::registerArea(KAreaRegistry &registry)
     registry.addRouteRow(KRouteRowData{"driver_shift_calendar", "DriverShiftCalendarScreen",
                                        "args=args;webUrl=url"}
                              .row());
+    // The web page takes a month ("YYYY-MM") and a driver id, each at most once.
+    registry.addWebRoute(
+        "/modules/logistica/driver_shift_calendar",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"month", "driver"}))
+                return std::nullopt;
+            if (q.has("month") && !kWebMatches(kWebMonthPattern, q.value("month")))
+                return std::nullopt;
+            if (q.has("driver") && !kWebMatches("^[0-9]{1,10}$", q.value("driver")))
+                return std::nullopt;
+            return kWebRoute("driver_shift_calendar", 0, q.asArgs());
+        });
 }
