@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// The company calendar's screens.
+/// The company calendar: its screen and route.
 namespace area::calendar {
 void registerArea(KAreaRegistry &registry);
 }
