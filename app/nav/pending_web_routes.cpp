@@ -32,19 +32,7 @@ std::optional<WebNativeRoute> mfgDocs(const char *doc, const KWebQuery &q)
 
 void kAddPendingWebRoutes(KAreaRegistry &registry)
 {
-    registry.addWebRoute("/modules/calendar", kWebFixedRow("calendar"));
 
-    registry.addWebRoute(
-        "/modules/logistica/driver_shift_calendar",
-        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (url.hasFragment() || !q.onlyOnce({"month", "driver"}))
-                return std::nullopt;
-            if (q.has("month") && !kWebMatches(kWebMonthPattern, q.value("month")))
-                return std::nullopt;
-            if (q.has("driver") && !kWebMatches("^[0-9]{1,10}$", q.value("driver")))
-                return std::nullopt;
-            return kWebRoute("driver_shift_calendar", 0, q.asArgs());
-        });
     registry.addWebRoute(
         "/modules/settings/work_schedule_rules",
         [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

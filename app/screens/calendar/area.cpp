@@ -4,7 +4,9 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
 #include "screens/calendar/calendar_screen.h"
+#include "screens/calendar/driver_shift_calendar_screen.h"
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
@@ -19,4 +21,26 @@ void area::calendar::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(new KTitledPage(
             S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
     });
+    registry.addScreen("DriverShiftCalendarScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const kjson::Object *args = kjson::obj(kjson::at(values, "args"));
+                           return new DriverShiftCalendarScreen(args ? *args : kjson::Object(),
+                                                                kjson::str(values, "webUrl"));
+                       });
+    registry.addRouteRow(KRouteRowData{"driver_shift_calendar", "DriverShiftCalendarScreen",
+                                       "args=args;webUrl=url"}
+                             .row());
+    // The web page takes a month ("YYYY-MM") and a driver id, each at most once.
+    registry.addWebRoute(
+        "/modules/logistica/driver_shift_calendar",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"month", "driver"}))
+                return std::nullopt;
+            if (q.has("month") && !kWebMatches(kWebMonthPattern, q.value("month")))
+                return std::nullopt;
+            if (q.has("driver") && !kWebMatches("^[0-9]{1,10}$", q.value("driver")))
+                return std::nullopt;
+            return kWebRoute("driver_shift_calendar", 0, q.asArgs());
+        });
+    registry.addWebRoute("/modules/calendar", kWebFixedRow("calendar"));
 }

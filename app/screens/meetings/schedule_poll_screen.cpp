@@ -107,14 +107,7 @@ SchedulePollScreen::SchedulePollScreen(qint64 poll, QString webUrl, QWidget *par
     setReloadFailure(KReloadFailure::Pane);
     auto *outer = bareColumn(this, 0);
     m_bar = kPageBar(this, QStringLiteral("sp"));
-    m_webButton = new QToolButton(m_bar);
-    m_webButton->setObjectName(QStringLiteral("sp-open-web"));
-    m_webButton->setAutoRaise(true);
-    m_webButton->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kText));
-    m_webButton->setToolTip(S::t(QStringLiteral("common_open_web")));
-    m_webButton->setAccessibleName(m_webButton->toolTip());
-    connect(m_webButton, &QToolButton::clicked, this, [this] { kOpenWeb(this->webUrl()); });
-    m_bar->addTrailing(m_webButton);
+    m_webButton = kOpenWebBarAction(m_bar, QStringLiteral("sp"), [this] { return this->webUrl(); });
     outer->addWidget(m_bar);
 
     auto *bodyHost = new QWidget(this);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/links.h"
 #include "ui/theme/theme.h"
 #include "l10n/s.h"
 #include "ui/runtime/navigator.h"
@@ -195,4 +196,18 @@ KAppBar *kPageBar(QWidget *page, const QString &key)
     bar->setFixedHeight(KTheme::kAppBarHeight);
     bar->addLeading(kBackButton(page, key + QStringLiteral("-back"), bar));
     return bar;
+}
+
+QToolButton *kOpenWebBarAction(KAppBar *bar, const QString &key, std::function<QString()> url)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(key + QStringLiteral("-open-web"));
+    button->setAutoRaise(true);
+    button->setIcon(KIcons::named(QStringLiteral("open_in_new"), KTheme::kText));
+    const QString label = S::t(QStringLiteral("common_open_web"));
+    button->setToolTip(label.toHtmlEscaped());
+    button->setAccessibleName(label);
+    QObject::connect(button, &QToolButton::clicked, button, [url = std::move(url)] { kOpenWeb(url()); });
+    bar->addTrailing(button);
+    return button;
 }

@@ -8,6 +8,8 @@ class QToolButton;
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 
@@ -67,6 +69,10 @@ private:
 /// navigator, then an empty plain title; named "<key>-app-bar", the theme's bar height.
 /// Owned by `page`.
 [[nodiscard]] KAppBar *kPageBar(QWidget *page, const QString &key);
+/// The "open on the web" action at the end of a page's bar ("<key>-open-web"): an open-in-new
+/// icon with the shared tooltip that hands `url()` to `kOpenWeb` when pressed. The screen
+/// shows and hides it. Owned by `bar`.
+QToolButton *kOpenWebBarAction(KAppBar *bar, const QString &key, std::function<QString()> url);
 
 /// A light blue hint bar: an 18-pixel blue icon, 10 pixels, the text; 12 pixels below.
 /// Owned by its parent; UI thread.
