@@ -1,6 +1,7 @@
 #include "viewers/viewer_body.h"
 
 #include "viewers/viewer_controls.h"
+#include "viewers/viewer_doc_views.h"
 #include "viewers/viewer_hub.h"
 #include "viewers/viewer_sources.h"
 #include "viewers/viewer_views.h"
@@ -319,10 +320,18 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             },
             hub);
     case KFileKind::sheet:
-        return withBytes(plan, [this, plan](QByteArray) { return placeholder(QStringLiteral("SheetView"), plan); });
+        return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
+            auto *sheet = new SheetView(m_item.name(), std::move(bytes), m_texts,
+                                        [this, plan](QString text) { return fallback(text, plan); });
+            settleWhenShown(sheet, sheet->ready(), &SheetView::shown);
+            return sheet;
+        });
     case KFileKind::office:
-        return withBytes(plan, [this, plan](QByteArray) {
-            return placeholder(QStringLiteral("OfficeTextView"), plan);
+        return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
+            auto *office = new OfficeTextView(viewerExtOf(m_item.name()), std::move(bytes), m_texts,
+                                              [this, plan](QString text) { return fallback(text, plan); });
+            settleWhenShown(office, office->ready(), &OfficeTextView::shown);
+            return office;
         });
     case KFileKind::text:
         return withBytes(plan, [this](QByteArray bytes) -> QWidget * {
@@ -378,12 +387,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
             auto *zip = new KZipListView(m_item.name(), std::move(bytes), m_texts,
                                          [this, plan](QString text) { return fallback(text, plan); });
-            if (zip->ready() && !m_failed)
-                settle(false);
-            connect(zip, &KZipListView::shown, this, [this] {
-                if (!m_failed)
-                    settle(false);
-            });
+            settleWhenShown(zip, zip->ready(), &KZipListView::shown);
             return zip;
         });
     case KFileKind::other:
@@ -456,6 +460,18 @@ QWidget *KViewerBody::placeholder(const QString &viewName, const KViewerPlan &pl
     m_failed = failedBefore;
     settle(false);
     return pane;
+}
+
+template <typename View>
+void KViewerBody::settleWhenShown(View *view, bool ready, void (View::*shown)())
+{
+    // A view that failed shows the unsupported-file pane, which settles on its own.
+    if (ready && !m_failed)
+        settle(false);
+    connect(view, shown, this, [this] {
+        if (!m_failed)
+            settle(false);
+    });
 }
 
 QWidget *KViewerBody::networkImage(const KViewerPlan &plan, const QString &url,
