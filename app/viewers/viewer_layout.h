@@ -36,7 +36,7 @@ inline QLabel *viewLabel(const QString &text, const QColor &color, qreal points,
 // Puts `child` as the only content of `host`, deleting what was there.
 inline void replaceContent(QWidget *host, QWidget *child)
 {
-    auto *layout = static_cast<QVBoxLayout *>(host->layout());
+    QLayout *layout = host->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *old = item->widget())
             old->deleteLater();

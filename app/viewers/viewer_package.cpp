@@ -1,5 +1,7 @@
 #include "viewers/viewer_package.h"
 
+#include "viewers/viewer_files.h"
+
 #include <zip.h>
 
 namespace kpkg {
@@ -86,14 +88,7 @@ Package::Package(const QByteArray &bytes)
 {
     if (isCompoundDocument(bytes))
         fail("encrypted");
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    if (source)
-        m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (source && !m_zip)
-        zip_source_free(source);
-    zip_error_fini(&error);
+    m_zip = kzip::openArchive(bytes);
     if (!m_zip)
         fail("bad_file");
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
