@@ -1,7 +1,9 @@
 #include "viewers/viewer_body.h"
 
 #include "viewers/viewer_controls.h"
+#include "viewers/viewer_doc_views.h"
 #include "viewers/viewer_hub.h"
+#include "viewers/viewer_layout.h"
 #include "viewers/viewer_sources.h"
 #include "viewers/viewer_views.h"
 
@@ -19,28 +21,6 @@
 namespace {
 
 constexpr qint64 kMaxPicturePixels = 100'000'000;
-
-QVBoxLayout *bodyColumn(QWidget *host)
-{
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
-void putInto(QWidget *host, QWidget *child)
-{
-    QLayout *layout = host->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
-    layout->addWidget(child);
-    // Shown now rather than when the layout gets to it, so the view is there at once.
-    if (host->isVisible())
-        child->show();
-}
 
 // Decodes picture bytes in a worker; null for bytes that are no picture or claim more than
 // 100 megapixels (those are not decoded at all).
@@ -81,7 +61,7 @@ public:
         : m_builder(std::move(builder)), m_failure(std::move(failure))
     {
         setObjectName(QStringLiteral("viewer-bytes"));
-        bodyColumn(this)->addWidget(new KLoading);
+        kvw::bareColumn(this)->addWidget(new KLoading);
         run(std::move(loader));
     }
 
@@ -98,7 +78,7 @@ private:
         }
         if (!guard)
             co_return;
-        putInto(this, ok ? m_builder(std::move(bytes)) : m_failure());
+        kvw::replaceContent(this, ok ? m_builder(std::move(bytes)) : m_failure());
     }
     std::function<QWidget *(QByteArray)> m_builder;
     std::function<QWidget *()> m_failure;
@@ -112,7 +92,7 @@ public:
                     std::function<QWidget *()> failure)
         : m_show(std::move(show)), m_failure(std::move(failure))
     {
-        bodyColumn(this)->addWidget(new KLoading);
+        kvw::bareColumn(this)->addWidget(new KLoading);
         run(std::move(bytes));
     }
 
@@ -123,7 +103,7 @@ private:
         QImage image = co_await decodePicture(std::move(bytes));
         if (!guard)
             co_return;
-        putInto(this, image.isNull() ? m_failure() : m_show(std::move(image)));
+        kvw::replaceContent(this, image.isNull() ? m_failure() : m_show(std::move(image)));
     }
     std::function<QWidget *(QImage)> m_show;
     std::function<QWidget *()> m_failure;
@@ -137,7 +117,7 @@ public:
                 std::function<QWidget *()> failure, bool ring)
         : m_show(std::move(show)), m_failure(std::move(failure))
     {
-        QVBoxLayout *column = bodyColumn(this);
+        QVBoxLayout *column = kvw::bareColumn(this);
         column->addWidget(ring ? static_cast<QWidget *>(new KLoading) : new QWidget);
         run(std::move(url), std::move(headers));
     }
@@ -157,7 +137,7 @@ private:
         }
         if (!guard)
             co_return;
-        putInto(this, image.isNull() ? m_failure() : m_show(std::move(image)));
+        kvw::replaceContent(this, image.isNull() ? m_failure() : m_show(std::move(image)));
     }
     std::function<QWidget *(QImage)> m_show;
     std::function<QWidget *()> m_failure;
@@ -171,7 +151,7 @@ KViewerBody::KViewerBody(KViewerItem item, ViewerStrings texts, KViewerBodyActio
       m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("viewer-body"));
-    bodyColumn(this);
+    kvw::bareColumn(this);
     retry();
 }
 
@@ -319,10 +299,18 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             },
             hub);
     case KFileKind::sheet:
-        return withBytes(plan, [this, plan](QByteArray) { return placeholder(QStringLiteral("SheetView"), plan); });
+        return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
+            auto *sheet = new SheetView(m_item.name(), std::move(bytes), m_texts,
+                                        [this, plan](QString text) { return fallback(text, plan); });
+            settleWhenShown(sheet, sheet->ready(), &SheetView::shown);
+            return sheet;
+        });
     case KFileKind::office:
-        return withBytes(plan, [this, plan](QByteArray) {
-            return placeholder(QStringLiteral("OfficeTextView"), plan);
+        return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
+            auto *office = new OfficeTextView(viewerExtOf(m_item.name()), std::move(bytes), m_texts,
+                                              [this, plan](QString text) { return fallback(text, plan); });
+            settleWhenShown(office, office->ready(), &OfficeTextView::shown);
+            return office;
         });
     case KFileKind::text:
         return withBytes(plan, [this](QByteArray bytes) -> QWidget * {
@@ -378,12 +366,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
         return withBytes(plan, [this, plan](QByteArray bytes) -> QWidget * {
             auto *zip = new KZipListView(m_item.name(), std::move(bytes), m_texts,
                                          [this, plan](QString text) { return fallback(text, plan); });
-            if (zip->ready() && !m_failed)
-                settle(false);
-            connect(zip, &KZipListView::shown, this, [this] {
-                if (!m_failed)
-                    settle(false);
-            });
+            settleWhenShown(zip, zip->ready(), &KZipListView::shown);
             return zip;
         });
     case KFileKind::other:
@@ -458,6 +441,18 @@ QWidget *KViewerBody::placeholder(const QString &viewName, const KViewerPlan &pl
     return pane;
 }
 
+template <typename View>
+void KViewerBody::settleWhenShown(View *view, bool ready, void (View::*shown)())
+{
+    // A view that failed shows the unsupported-file pane, which settles on its own.
+    if (ready && !m_failed)
+        settle(false);
+    connect(view, shown, this, [this] {
+        if (!m_failed)
+            settle(false);
+    });
+}
+
 QWidget *KViewerBody::networkImage(const KViewerPlan &plan, const QString &url,
                                    std::function<QWidget *()> onFailure, bool ring)
 {
@@ -483,7 +478,7 @@ QWidget *KViewerBody::imageView(QImage image)
 QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
 {
     auto *host = new QWidget;
-    QVBoxLayout *column = bodyColumn(host);
+    QVBoxLayout *column = kvw::bareColumn(host);
     column->addWidget(vwHintBar(text));
     column->addWidget(view, 1);
     return host;
@@ -491,7 +486,7 @@ QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
 
 void KViewerBody::setView(QWidget *view)
 {
-    putInto(this, view);
+    kvw::replaceContent(this, view);
     m_view = view;
 }
 

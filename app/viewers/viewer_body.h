@@ -66,6 +66,8 @@ private:
     QWidget *networkImage(const KViewerPlan &plan, const QString &url,
                           std::function<QWidget *()> onFailure, bool ring = true);
     QWidget *imageView(QImage image);
+    template <typename View>
+    void settleWhenShown(View *view, bool ready, void (View::*shown)());
     QWidget *withHint(const QString &text, QWidget *view);
     void setView(QWidget *view);
     void settle(bool failed);

@@ -1,5 +1,7 @@
 #include "viewers/viewer_controls.h"
 
+#include "viewers/viewer_layout.h"
+
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -22,20 +24,6 @@ QFont &sharedPaintFont()
     return font;
 }
 
-QLabel *plainLabel(const QString &text, const QColor &color, qreal points, int weight)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 // One tab of `VwTabs`: the label, an underline when selected, the key on a tap.
 class VwTab final : public QWidget {
 public:
@@ -44,7 +32,7 @@ public:
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 9);
-        auto *text = plainLabel(label, selected ? QColor(0x0F172A) : QColor(0x475569), 14,
+        auto *text = kvw::viewLabel(label, selected ? QColor(0x0F172A) : QColor(0x475569), 14,
                                 selected ? 800 : 600);
         text->setAlignment(Qt::AlignCenter);
         row->addWidget(text);
@@ -83,7 +71,7 @@ QWidget *vwHintBar(const QString &text, QWidget *parent)
     bar->setPalette(palette);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
-    QLabel *label = plainLabel(text, QColor(0x1E3A8A), 12.5, QFont::Normal);
+    QLabel *label = kvw::viewLabel(text, QColor(0x1E3A8A), 12.5, QFont::Normal);
     label->setObjectName(QStringLiteral("vw-hint-text"));
     label->setWordWrap(true);
     row->addWidget(label);
@@ -250,7 +238,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 2, 2, 2);
     headerRow->setSpacing(0);
-    headerRow->addWidget(plainLabel(title, Qt::white, 15, QFont::DemiBold), 1);
+    headerRow->addWidget(kvw::viewLabel(title, Qt::white, 15, QFont::DemiBold), 1);
     const auto headerButton = [&](const QString &icon, const QString &tip, const QString &key,
                                   std::function<void()> action) {
         auto *button = new QToolButton;
@@ -291,7 +279,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
         for (const auto &[label, value] : card.lines) {
-            QLabel *line = plainLabel(label + QStringLiteral(": ") + value, QColor(0x0F172A), 14,
+            QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, QColor(0x0F172A), 14,
                                       QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
             line->setWordWrap(true);
@@ -303,7 +291,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         margin->addWidget(box);
         column->addLayout(margin);
     }
-    QLabel *hintLabel = plainLabel(hint, QColor(0x334155), 13, QFont::Normal);
+    QLabel *hintLabel = kvw::viewLabel(hint, QColor(0x334155), 13, QFont::Normal);
     hintLabel->setWordWrap(true);
     hintLabel->setContentsMargins(10, 10, 10, 10);
     column->addWidget(hintLabel);

@@ -105,17 +105,8 @@ namespace {
 // An archive opened over bytes the caller keeps alive; closed (discarded) when it goes.
 class KZipReader {
 public:
-    explicit KZipReader(const QByteArray &bytes)
+    explicit KZipReader(const QByteArray &bytes) : m_zip(kzip::openArchive(bytes))
     {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()),
-                                                        0, &error);
-        if (source)
-            m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (source && !m_zip)
-            zip_source_free(source);
-        zip_error_fini(&error);
         if (!m_zip)
             throw KViewerError("Damaged archive");
     }
@@ -149,6 +140,20 @@ QString decodeEntryName(const QByteArray &raw)
 } // namespace
 
 namespace kzip {
+
+zip_t *openArchive(const QByteArray &bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_t *archive = nullptr;
+    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (source)
+        archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (source && !archive)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return archive;
+}
 
 QList<KZipEntry> list(const QByteArray &archive)
 {

@@ -39,8 +39,13 @@ struct KZipEntry {
     qint64 index = 0;
 };
 
+struct zip;
+
 /// Reads ZIP archives held in memory (read-only; nothing touches the file system).
 namespace kzip {
+/// libzip's archive over `bytes` (kept alive by the caller), checked for consistency; null when
+/// it is no readable archive. Close it with `zip_discard`.
+[[nodiscard]] ::zip *openArchive(const QByteArray &bytes);
 inline constexpr qint64 kMaxEntries = 65536;
 inline constexpr qint64 kMaxEntryBytes = 157286400;
 /// Archives above this size are read off the UI thread.

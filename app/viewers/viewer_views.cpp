@@ -1,5 +1,7 @@
 #include "viewers/viewer_views.h"
 
+#include "viewers/viewer_layout.h"
+
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_controls.h"
 
@@ -53,50 +55,10 @@ QToolButton *viewIconButton(const QString &icon, const QString &tip, const QStri
     return button;
 }
 
-void fillBackground(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
-QLabel *viewLabel(const QString &text, const QColor &color, qreal points, int weight)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-// Puts `child` as the only content of `host`, deleting what was there.
-void replaceContent(QWidget *host, QWidget *child)
-{
-    auto *layout = static_cast<QVBoxLayout *>(host->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
-    layout->addWidget(child);
-    // Shown now rather than when the layout gets to it, so the view is there at once.
-    if (host->isVisible())
-        child->show();
-}
-
-QVBoxLayout *bareColumn(QWidget *host)
-{
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
+using kvw::bareColumn;
+using kvw::fillBackground;
+using kvw::replaceContent;
+using kvw::viewLabel;
 
 } // namespace
 

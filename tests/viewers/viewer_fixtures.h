@@ -8,53 +8,55 @@
 #include <QString>
 #include <QtEndian>
 
-#include <zip.h>
+#include "sample_zip.h"
+#include "test_support.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 /// Small files the viewer tests open: ZIP archives made in memory, PDFs of any page count,
 /// a silent WAV clip.
 namespace vfix {
 
-struct ZipFile {
-    QString path;       ///< ends in "/" for a folder
-    QByteArray data;
-    bool deflate = true;
-};
+using ZipFile = KSampleZipFile;
 
 /// A ZIP archive holding `files`, in order.
 inline QByteArray zip(const QList<ZipFile> &files)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t *archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("zip_open_from_source");
-    for (const ZipFile &file : files) {
-        const QByteArray name = file.path.toUtf8();
-        if (name.endsWith('/')) {
-            zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
-            continue;
-        }
-        zip_source_t *source = zip_source_buffer(archive, file.data.constData(),
-                                                 zip_uint64_t(file.data.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(archive, zip_uint64_t(index),
-                                 file.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    return kSampleZip(files);
+}
+
+/// The package made of the parts under tests/fixtures/viewer/<name>/, with each of `parts` put
+/// in place of the part of its path (or added), and the parts named in `drop` left out.
+inline QByteArray package(const QString &name, const QList<ZipFile> &parts = {},
+                          const QStringList &drop = {})
+{
+    QList<ZipFile> files = kSampleZipFolderFiles(kSourceDir() + QStringLiteral("/tests/fixtures/viewer/") + name);
+    files.removeIf([&](const ZipFile &file) {
+        return drop.contains(file.path) ||
+               std::any_of(parts.cbegin(), parts.cend(), [&](const ZipFile &p) { return p.path == file.path; });
+    });
+    files.append(parts);
+    return zip(files);
+}
+
+/// `archive` with the declared uncompressed size of its entry `path` set to `size` in both
+/// its local header and its directory record.
+inline QByteArray withDeclaredSize(QByteArray archive, const QByteArray &path, quint32 size)
+{
+    for (qsizetype at = archive.indexOf(QByteArray("PK\x03\x04", 4)); at >= 0;
+         at = archive.indexOf(QByteArray("PK\x03\x04", 4), at + 4)) {
+        const quint16 length = qFromLittleEndian<quint16>(archive.constData() + at + 26);
+        if (archive.mid(at + 30, length) == path)
+            qToLittleEndian<quint32>(size, archive.data() + at + 22);
     }
-    if (zip_close(archive) != 0)
-        throw std::runtime_error("zip_close");
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(buffer);
-    zip_source_seek(buffer, 0, SEEK_SET);
-    QByteArray bytes(size, '\0');
-    zip_source_read(buffer, bytes.data(), zip_uint64_t(size));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    return bytes;
+    for (qsizetype at = archive.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+         at = archive.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
+        const quint16 length = qFromLittleEndian<quint16>(archive.constData() + at + 28);
+        if (archive.mid(at + 46, length) == path)
+            qToLittleEndian<quint32>(size, archive.data() + at + 24);
+    }
+    return archive;
 }
 
 /// `archive` (one entry) with the entry's declared uncompressed size set to `size` in both its

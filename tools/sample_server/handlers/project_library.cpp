@@ -8,6 +8,7 @@
 // "preview=png" gives that PNG. Work order 42's files are the work-order handler's.
 #include "handlers/auth.h"
 #include "sample_server.h"
+#include "sample_zip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -146,6 +147,22 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
         if (file.open(QIODevice::ReadOnly))
             return {file.readAll(), "application/zip"};
     }
+    // Office files are kept as their XML parts and zipped when asked for.
+    const QString packages = server.dataDir() + QStringLiteral("/project_library/packages/");
+    if (ext == u"xlsx" || ext == u"xlsm")
+        return {kSampleZipFolder(packages + QStringLiteral("Estimate.xlsx")),
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"};
+    if (ext == u"docx" || ext == u"docm")
+        return {kSampleZipFolder(packages + QStringLiteral("Spec.docx")),
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document"};
+    if (ext == u"pptx" || ext == u"pptm")
+        return {kSampleZipFolder(packages + QStringLiteral("Review.pptx")),
+                "application/vnd.openxmlformats-officedocument.presentationml.presentation"};
+    if (ext == u"csv") {
+        QFile file(server.dataDir() + QStringLiteral("/project_library/parts.csv"));
+        if (file.open(QIODevice::ReadOnly))
+            return {file.readAll(), "text/csv; charset=utf-8"};
+    }
     if (ext == u"png" || ext == u"jpg")
         return {libraryPagePng(1 + id % 3, 1200), "image/png"};
     if (ext == u"txt")
@@ -164,7 +181,7 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
     if (ext == u"webm")
         return {QByteArray::fromHex("1a45dfa39f4286810142f7810142f2810442f381084282847765626d"),
                 "video/webm"};
-    // xlsx, docx and zip: a ZIP archive's opening bytes.
+    // Anything else: a ZIP archive's opening bytes.
     return {QByteArray("PK\x03\x04", 4) + QByteArray(256, '\0'), "application/zip"};
 }
 
