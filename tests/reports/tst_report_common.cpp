@@ -26,17 +26,17 @@ private Q_SLOTS:
         QTest::newRow("zero") << QByteArray("0") << QString();
         QTest::newRow("negative") << QByteArray("-5") << QString();
         QTest::newRow("null") << QByteArray("null") << QString();
-        QTest::newRow("letters") << QByteArray(R"("abc")") << QString();
-        QTest::newRow("text NaN") << QByteArray(R"("NaN")") << QString();
-        QTest::newRow("text infinity") << QByteArray(R"("Infinity")") << QString();
-        QTest::newRow("text minus infinity") << QByteArray(R"("-inf")") << QString();
+        QTest::newRow("letters") << QByteArray("\"abc\"") << QString();
+        QTest::newRow("text NaN") << QByteArray("\"NaN\"") << QString();
+        QTest::newRow("text infinity") << QByteArray("\"Infinity\"") << QString();
+        QTest::newRow("text minus infinity") << QByteArray("\"-inf\"") << QString();
         QTest::newRow("flag") << QByteArray("true") << QString();
         QTest::newRow("half a byte") << QByteArray("0.5") << QStringLiteral("0 B");
         QTest::newRow("1023") << QByteArray("1023") << QStringLiteral("1023 B");
         QTest::newRow("1023.9 cut, not rounded") << QByteArray("1023.9") << QStringLiteral("1023 B");
         QTest::newRow("1024") << QByteArray("1024") << QStringLiteral("1.0 KB");
         QTest::newRow("1536") << QByteArray("1536") << QStringLiteral("1.5 KB");
-        QTest::newRow("digits as text") << QByteArray(R"("2048")") << QStringLiteral("2.0 KB");
+        QTest::newRow("digits as text") << QByteArray("\"2048\"") << QStringLiteral("2.0 KB");
         QTest::newRow("unit before rounding") << QByteArray("1048575") << QStringLiteral("1024.0 KB");
         QTest::newRow("1 GB") << QByteArray("1073741824") << QStringLiteral("1.0 GB");
         QTest::newRow("stays in GB") << QByteArray("5497558138880") << QStringLiteral("5120.0 GB");
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTest::newRow("integer") << QByteArray("12") << QStringLiteral("12");
         QTest::newRow("decimal") << QByteArray("0.5") << QStringLiteral("0.5");
         QTest::newRow("flag") << QByteArray("false") << QStringLiteral("false");
-        QTest::newRow("not trimmed") << QByteArray(R"(" a ")") << QStringLiteral(" a ");
+        QTest::newRow("not trimmed") << QByteArray("\" a \"") << QStringLiteral(" a ");
     }
     void textOfValues()
     {
@@ -82,14 +82,14 @@ private Q_SLOTS:
 
     void listsKeepTheirMapsInOrder()
     {
-        const kjson::Value mixed = json(R"([{"a":1},3,"x",{"b":2}])");
+        const kjson::Value mixed = json("[{\"a\":1},3,\"x\",{\"b\":2}]");
         const QList<kjson::Object> maps = rl(&mixed);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps[0], "a"), 1);
         QCOMPARE(kjson::integer(maps[1], "b"), 2);
         const kjson::Value null = json("null");
         QVERIFY(rl(&null).isEmpty());
-        const kjson::Object page = json(R"({"items":[]})").as_object();
+        const kjson::Object page = json("{\"items\":[]}").as_object();
         QVERIFY(rl(page, "items").isEmpty());
         QVERIFY(rl(page, "absent").isEmpty());
     }
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("map") << QByteArray("{}");
-        QTest::newRow("text") << QByteArray(R"("x")");
+        QTest::newRow("text") << QByteArray("\"x\"");
         QTest::newRow("number") << QByteArray("3");
     }
     void aListOfAnotherKindIsATypeError()
@@ -112,12 +112,12 @@ private Q_SLOTS:
     {
         const kjson::Value list = json("[]");
         QVERIFY(rm(&list).empty());
-        const kjson::Value source = json(R"({"z":1,"a":{"b":2}})");
+        const kjson::Value source = json("{\"z\":1,\"a\":{\"b\":2}}");
         kjson::Object copy = rm(&source);
         QCOMPARE(copy.begin()->key(), std::string_view("z"));
         copy["z"] = 9;
         copy["a"].as_object()["b"] = 9;
-        QCOMPARE(kjson::serialize(source), QByteArray(R"({"z":1,"a":{"b":2}})"));
+        QCOMPARE(kjson::serialize(source), QByteArray("{\"z\":1,\"a\":{\"b\":2}}"));
     }
 
     void colours_data()
@@ -125,13 +125,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QColor>("colour");
         const QColor slate(0x47, 0x55, 0x69);
-        QTest::newRow("six digits") << QByteArray(R"("#1e5dc8")") << QColor(0x1E, 0x5D, 0xC8);
-        QTest::newRow("three digits") << QByteArray(R"("#abc")") << QColor(0xAA, 0xBB, 0xCC);
-        QTest::newRow("rgba") << QByteArray(R"("rgba(255, 0, 0, 0.5)")")
+        QTest::newRow("six digits") << QByteArray("\"#1e5dc8\"") << QColor(0x1E, 0x5D, 0xC8);
+        QTest::newRow("three digits") << QByteArray("\"#abc\"") << QColor(0xAA, 0xBB, 0xCC);
+        QTest::newRow("rgba") << QByteArray("\"rgba(255, 0, 0, 0.5)\"")
                               << QColor::fromRgbF(1.0f, 0.0f, 0.0f, 0.5f);
-        QTest::newRow("empty") << QByteArray(R"("")") << slate;
+        QTest::newRow("empty") << QByteArray("\"\"") << slate;
         QTest::newRow("null") << QByteArray("null") << slate;
-        QTest::newRow("unreadable") << QByteArray(R"("#ggg")") << slate;
+        QTest::newRow("unreadable") << QByteArray("\"#ggg\"") << slate;
     }
     void colours()
     {
@@ -203,7 +203,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("known");
-        QTest::newRow("bare name") << QStringLiteral("folder") << QStringLiteral("fa-folder") << true;
+        QTest::newRow("bare name") << QStringLiteral("folder-open") << QStringLiteral("fa-folder-open")
+                                   << true;
+        // The floor table has no plain folder: asked by its prefixed name, drawn as the circle.
+        QTest::newRow("bare name the table lacks") << QStringLiteral("folder") << QStringLiteral("fa-folder")
+                                                   << false;
         QTest::newRow("prefixed") << QStringLiteral("fa-bell") << QStringLiteral("fa-bell") << true;
         QTest::newRow("class list") << QStringLiteral("fas fa-bell") << QStringLiteral("fas fa-bell") << true;
         QTest::newRow("fa without dash") << QStringLiteral("fax") << QStringLiteral("fax") << false;

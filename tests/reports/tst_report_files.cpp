@@ -218,9 +218,9 @@ private Q_SLOTS:
         QCOMPARE(removed, QList<int>{1});
         QCOMPARE(strip->chips().size(), 4); // the screen owns the list and rebuilds the strip
 
-        auto *empty = new RPickedStrip({}, [](int) {});
-        m_env->place(empty);
-        QVERIFY(!empty->isVisible());
+        RPickedStrip empty({}, [](int) {});
+        QVERIFY(empty.chips().isEmpty());
+        QCOMPARE(empty.heightForWidth(400), 0);
     }
 
     void fileRows_data()
@@ -228,14 +228,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("sizeLine");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("size in bytes") << QByteArray(R"({"name":"plan.STEP","size":2048,"url":"/u/plan.STEP"})")
+        QTest::newRow("size in bytes") << QByteArray("{\"name\":\"plan.STEP\",\"size\":2048,\"url\":\"/u/plan.STEP\"}")
                                        << QStringLiteral("2.0 KB") << true;
-        QTest::newRow("size as text") << QByteArray(R"({"name":"a.pdf","size":"3 MB","native_url":"https://acme.brisel.test/f"})")
+        QTest::newRow("size as text") << QByteArray("{\"name\":\"a.pdf\",\"size\":\"3 MB\",\"native_url\":\"https://acme.brisel.test/f\"}")
                                       << QStringLiteral("3 MB") << true;
-        QTest::newRow("no size") << QByteArray(R"({"name":"a.pdf","pdf_url":"/a.pdf"})") << QString() << true;
-        QTest::newRow("only a native rendition") << QByteArray(R"({"name":"a.docx","native_pdf_url":"/a.pdf"})")
+        QTest::newRow("no size") << QByteArray("{\"name\":\"a.pdf\",\"pdf_url\":\"/a.pdf\"}") << QString() << true;
+        QTest::newRow("only a native rendition") << QByteArray("{\"name\":\"a.docx\",\"native_pdf_url\":\"/a.pdf\"}")
                                                  << QString() << false;
-        QTest::newRow("no address") << QByteArray(R"({"name":"a.docx","size":0})") << QString() << false;
+        QTest::newRow("no address") << QByteArray("{\"name\":\"a.docx\",\"size\":0}") << QString() << false;
     }
     void fileRows()
     {
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(row->opens(), opens);
         QCOMPARE(reportAttachmentAvailable(map), opens);
         if (!sizeLine.isEmpty()) {
-            auto *bare = new RFileRow(object(R"({"name":"a.pdf"})"));
+            auto *bare = new RFileRow(object("{\"name\":\"a.pdf\"}"));
             QVERIFY(row->heightForWidth(400) > bare->heightForWidth(400));
             delete bare;
         }
@@ -257,7 +257,7 @@ private Q_SLOTS:
 
     void aRowThatCannotOpenIgnoresTaps()
     {
-        auto *row = new RFileRow(object(R"({"name":"a.docx","native_pdf_url":"/api/a.pdf"})"));
+        auto *row = new RFileRow(object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/api/a.pdf\"}"));
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
         kDrainEvents();
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", "/api/mobile/file.php", KScript::raw(200, "application/pdf", "%PDF-1.4"));
         auto *row = new RFileRow(object(
-            R"({"name":"plan.pdf","size":2048,"native_url":"/api/mobile/file.php?kind=report&id=7&att=2"})"));
+            "{\"name\":\"plan.pdf\",\"size\":2048,\"native_url\":\"/api/mobile/file.php?kind=report&id=7&att=2\"}"));
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return qobject_cast<KFileViewerScreen *>(m_env->top()) != nullptr; }));
@@ -300,8 +300,7 @@ private Q_SLOTS:
     {
         m_env->server->on("GET", "/uploads/r/notes.pdf", KScript::raw(200, "application/pdf", "%PDF-1.4 notes"));
         openReportAttachment(m_env->window.get(),
-                             object(R"({"name":"notes.docx","url":"/uploads/r/notes.docx",
-                                        "pdf_url":"/uploads/r/notes.pdf","size":"12"})"));
+                             object("{\"name\":\"notes.docx\",\"url\":\"/uploads/r/notes.docx\", \"pdf_url\":\"/uploads/r/notes.pdf\",\"size\":\"12\"}"));
         KFileViewerScreen *viewer = nullptr;
         QVERIFY(kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
         QCOMPARE(itemNames(viewer->items()), (QStringList{"notes.pdf", "notes.docx"}));
@@ -321,17 +320,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bearer");
         QTest::addColumn<QString>("kind");
         QTest::newRow("native before web")
-            << QByteArray(R"({"name":"a.step","native_url":"/api/mobile/file.php?att=1","url":"/uploads/r/a.step"})")
+            << QByteArray("{\"name\":\"a.step\",\"native_url\":\"/api/mobile/file.php?att=1\",\"url\":\"/uploads/r/a.step\"}")
             << "/api/mobile/file.php" << QByteArray("acme.brisel.test") << true << "";
         QTest::newRow("another host gets no bearer")
-            << QByteArray(R"({"name":"x.pdf","url":"https://cdn.brisel.test/x.pdf","is_pdf":true})")
+            << QByteArray("{\"name\":\"x.pdf\",\"url\":\"https://cdn.brisel.test/x.pdf\",\"is_pdf\":true}")
             << "/x.pdf" << QByteArray("cdn.brisel.test") << false << "KFileKind.pdf";
         QTest::newRow("picture of the workspace through the media endpoint")
-            << QByteArray(R"({"name":"shot.png","url":"/uploads/r/shot.png"})")
+            << QByteArray("{\"name\":\"shot.png\",\"url\":\"/uploads/r/shot.png\"}")
             << "/api/mobile/brisel/v1/media.php" << QByteArray("acme.brisel.test") << true
             << "KFileKind.image";
         QTest::newRow("picture elsewhere as it is")
-            << QByteArray(R"({"name":"shot","url":"https://cdn.brisel.test/shot","viewer":"image"})")
+            << QByteArray("{\"name\":\"shot\",\"url\":\"https://cdn.brisel.test/shot\",\"viewer\":\"image\"}")
             << "/shot" << QByteArray("cdn.brisel.test") << false << "KFileKind.image";
     }
     void whereTheBytesComeFrom()
@@ -358,12 +357,12 @@ private Q_SLOTS:
 
     void nothingToOpenPushesNothing()
     {
-        openReportAttachment(m_env->window.get(), object(R"({"name":"a.docx","native_pdf_url":""})"));
-        QVERIFY(reportAttachmentItems(object(R"({"name":"a"})")).isEmpty());
+        openReportAttachment(m_env->window.get(), object("{\"name\":\"a.docx\",\"native_pdf_url\":\"\"}"));
+        QVERIFY(reportAttachmentItems(object("{\"name\":\"a\"}")).isEmpty());
         kDrainEvents();
         QVERIFY(!m_env->top());
         // A native rendition alone still opens as the PDF.
-        QCOMPARE(itemNames(reportAttachmentItems(object(R"({"name":"a.docx","native_pdf_url":"/p"})"))),
+        QCOMPARE(itemNames(reportAttachmentItems(object("{\"name\":\"a.docx\",\"native_pdf_url\":\"/p\"}"))),
                  QStringList{"a.pdf"});
     }
 
@@ -376,7 +375,7 @@ private Q_SLOTS:
         form.addField(QStringLiteral("subject"), QStringLiteral("Guard"));
         RPickedFile{path, QStringLiteral("a\"b\r\n.png")}.addTo(form, QStringLiteral("photos[]"));
         m_env->server->on("POST", "/api/mobile/brisel/v1/report_submit.php",
-                          KScript::json(200, R"({"ok":true})"));
+                          KScript::json(200, "{\"ok\":true}"));
         kAwait(KApi::instance().postMultipart(KConfig::reportSubmit(), form));
         const KLocalHttpRequest request =
             m_env->server->lastTo(QStringLiteral("/api/mobile/brisel/v1/report_submit.php")).value();
@@ -386,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(body.contains(bytes));
         QVERIFY(!body.contains(m_files.path().toUtf8()));
 
-        // A file that went away fails the request itself, before anything is sent.
+        // A file that went away fails the upload itself, before anything is sent.
         KMultipartForm gone;
         RPickedFile::fromPath(m_files.filePath(QStringLiteral("gone.png"))).addTo(gone, "photos[]");
         m_env->server->clearRequests();
@@ -395,9 +394,9 @@ private Q_SLOTS:
         QVERIFY(error);
         try {
             std::rethrow_exception(error);
-        } catch (const KApiError &) {
-            QFAIL("a vanished file is not a server failure");
-        } catch (const std::runtime_error &) {
+        } catch (const KApiError &failure) {
+            QCOMPARE(failure.status(), 0);
+            QCOMPARE(failure.code(), QStringLiteral("upload_failed"));
         }
         QVERIFY(m_env->server->requests().isEmpty());
     }

@@ -55,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(m_sample->listen(0));
         KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
         kAwait(KSession::instance().signIn(kSampleDemoToken,
-                                           kjson::parse(R"({"id":7})")->as_object()));
+                                           kjson::parse("{\"id\":7}")->as_object()));
         KFilePicker::setInstance(&m_picker);
     }
     void cleanup()

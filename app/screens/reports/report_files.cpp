@@ -333,8 +333,6 @@ RPickedStrip::RPickedStrip(QList<RPickedFile> files, std::function<void(int)> on
     flow->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < files.size(); ++i)
         flow->addWidget(new RPickedChip(files.at(i), i, onRemove, this));
-    if (files.isEmpty())
-        hide();
 }
 
 QList<RPickedChip *> RPickedStrip::chips() const

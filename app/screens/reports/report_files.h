@@ -34,7 +34,7 @@ struct RPickedFile {
     [[nodiscard]] static RPickedFile fromPath(const QString &path);
     /// Adds the file to `form` as part `partName`, carrying `name` (never the path) as its file
     /// name. The file is read when the body is built, so one that has gone fails the caller's
-    /// request there (`std::runtime_error`).
+    /// upload there (`KApi::postMultipart` throws `KApiError` "upload_failed", status 0).
     void addTo(KMultipartForm &form, const QString &partName) const;
 
     bool operator==(const RPickedFile &other) const = default;
