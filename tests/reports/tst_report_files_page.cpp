@@ -1,10 +1,8 @@
 #include "screen_test_env.h"
-#include "handlers/auth.h"
-#include "sample_server.h"
+#include "sample_workspace.h"
 
 #include "core/detach.h"
 #include "core/file_picker.h"
-#include "core/http_transport.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_files_page.h"
 #include "viewers/file_viewer_screen.h"
@@ -51,11 +49,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
-        QVERIFY(m_sample->listen(0));
-        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken,
-                                           kjson::parse("{\"id\":7}")->as_object()));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
         KFilePicker::setInstance(&m_picker);
     }
     void cleanup()

@@ -1,12 +1,10 @@
 #include "screens/reports/report_files.h"
 
 #include "core/config.h"
-#include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/media.h"
 #include "core/session.h"
 #include "l10n/s.h"
-#include "nav/nav.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -512,14 +510,6 @@ QCoro::Task<QByteArray> fetchPicture(QString webUrl)
     co_return bytes;
 }
 
-QCoro::Task<void> pushOnRoot(QPointer<KFileViewerScreen> viewer)
-{
-    if (!viewer)
-        co_return;
-    const QVariant closed = co_await KNav::instance().pushOnRoot(viewer.data());
-    Q_UNUSED(closed);
-}
-
 } // namespace
 
 bool reportAttachmentAvailable(const kjson::Object &attachment)
@@ -564,6 +554,5 @@ void openReportAttachment(QWidget *context, const kjson::Object &attachment)
     QList<KViewerItem> items = reportAttachmentItems(attachment);
     if (items.isEmpty())
         return;
-    auto *viewer = new KFileViewerScreen(std::move(items), 0, std::nullopt, QString());
-    kDetach(pushOnRoot(QPointer<KFileViewerScreen>(viewer)), QStringLiteral("report attachment"));
+    kPushViewerOnRoot(new KFileViewerScreen(std::move(items), 0, std::nullopt, QString()));
 }
