@@ -70,9 +70,8 @@ ReportFilesPage::ReportFilesPage(qint64 reportId, QWidget *parent) : KScreen(par
     m_add->setObjectName(QStringLiteral("report-files-add"));
     connect(m_add, &KOutlineButton::clicked, this, &ReportFilesPage::addFiles);
     pickedColumn->addWidget(m_add, 0, Qt::AlignLeft);
+    // The button names the panel; a title above it would only repeat it.
     KPanelParams picked;
-    picked.title = S::t(QStringLiteral("rc_add_files"));
-    picked.icon = KIcons::named(QStringLiteral("photo_library"), KTheme::kChosen);
     picked.child = pickedBody;
     auto *pickedPanel = new KPanel(std::move(picked));
     pickedPanel->setObjectName(QStringLiteral("report-files-picked"));
