@@ -327,6 +327,11 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::Screen;
         nav.key = QStringLiteral("AttendanceRequestsScreen");
         text("scope", n >= 2 ? p[1] : QStringLiteral("mine"));
+    } else if (first == QLatin1String("report_files") && n >= 2) {
+        // report_files:<report>: the report's files, and the chips of picked ones.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("ReportFilesPage");
+        nav.args["id"] = toInteger(p[1]);
     } else if (first == QLatin1String("report") && n >= 2) {
         nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("monthly_report")) {

@@ -16,6 +16,7 @@
 #include "screens/meetings/area.h"
 #include "screens/menus/area.h"
 #include "screens/presentations/area.h"
+#include "screens/reports/area.h"
 #include "screens/project_library/area.h"
 #include "screens/requests/area.h"
 #include "screens/search/area.h"
@@ -47,6 +48,7 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::menus::registerArea(registry);
     area::search::registerArea(registry);
     area::announcements::registerArea(registry);
+    area::reports::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
 }

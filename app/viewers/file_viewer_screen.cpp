@@ -787,11 +787,15 @@ QCoro::Task<void> kOpenViewer(QList<KViewerItem> items, int index, std::optional
 
 namespace {
 
-QCoro::Task<void> pushDetached(QPointer<KFileViewerScreen> viewer)
+QCoro::Task<void> pushDetached(QPointer<KFileViewerScreen> viewer, bool onRoot)
 {
     if (!viewer)
         co_return;
-    const QVariant result = co_await KNav::instance().push(viewer.data());
+    QVariant result;
+    if (onRoot)
+        result = co_await KNav::instance().pushOnRoot(viewer.data());
+    else
+        result = co_await KNav::instance().push(viewer.data());
     Q_UNUSED(result);
 }
 
@@ -799,7 +803,12 @@ QCoro::Task<void> pushDetached(QPointer<KFileViewerScreen> viewer)
 
 void kPushViewer(KFileViewerScreen *viewer)
 {
-    pushDetached(QPointer<KFileViewerScreen>(viewer));
+    pushDetached(QPointer<KFileViewerScreen>(viewer), false);
+}
+
+void kPushViewerOnRoot(KFileViewerScreen *viewer)
+{
+    pushDetached(QPointer<KFileViewerScreen>(viewer), true);
 }
 
 #include "file_viewer_screen.moc"

@@ -158,3 +158,5 @@ QCoro::Task<void> kOpenViewer(QList<KViewerItem> items, int index, std::optional
 
 /// Pushes a viewer page made elsewhere without waiting for it to close.
 void kPushViewer(KFileViewerScreen *viewer);
+/// The same on the program's root navigator, above any desktop tab.
+void kPushViewerOnRoot(KFileViewerScreen *viewer);

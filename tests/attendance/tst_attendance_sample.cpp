@@ -1,6 +1,5 @@
 #include "../support/screen_test_env.h"
-#include "handlers/auth.h"
-#include "sample_server.h"
+#include "sample_workspace.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -36,11 +35,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
-        QVERIFY(m_sample->listen(0));
-        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken,
-                                           kjson::parse(R"({"id":7})")->as_object()));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
     }
     void cleanup()
     {

@@ -1,5 +1,4 @@
-#include "handlers/auth.h"
-#include "sample_server.h"
+#include "sample_workspace.h"
 #include "stock_test_env.h"
 
 #include "core/http_transport.h"
@@ -31,11 +30,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<StockTestEnv>(QSize(420, 860), "pt");
-        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
-        QVERIFY(m_sample->listen(0));
-        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken,
-                                           kjson::parse(R"({"id":7})")->as_object()));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
         QDesktopServices::setUrlHandler("https", this, "recordUrl");
     }
     void cleanup()

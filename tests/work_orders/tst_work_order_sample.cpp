@@ -1,6 +1,5 @@
 #include "core/http_transport.h"
-#include "handlers/auth.h"
-#include "sample_server.h"
+#include "sample_workspace.h"
 #include "wo_test_env.h"
 
 #include "screens/work_orders/drawing_thumb.h"
@@ -24,11 +23,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<WorkOrderTestEnv>(QSize(1440, 900));
-        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
-        QVERIFY(m_sample->listen(0));
-        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken,
-                                           kjson::parse(R"({"id":7})")->as_object()));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
     }
     void cleanup()
     {

@@ -1,0 +1,12 @@
+#include "screens/reports/area.h"
+
+#include "nav/area_registry.h"
+#include "screens/reports/report_files_page.h"
+
+void area::reports::registerArea(KAreaRegistry &registry)
+{
+    registry.addScreen("ReportFilesPage",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ReportFilesPage(kjson::integer(values, "id"));
+                       });
+}

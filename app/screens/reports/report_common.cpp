@@ -1,0 +1,213 @@
+#include "screens/reports/report_common.h"
+
+#include "dadi/dadi_look.h"
+#include "ui/image/image.h"
+#include "ui/kit/kit_style.h"
+#include "ui/theme/theme.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+QString rs(const kjson::Value *value)
+{
+    return kjson::str(value);
+}
+
+QList<kjson::Object> rl(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    const kjson::Array *list = kjson::arr(value);
+    if (!list)
+        throw RTypeError("a list was expected");
+    QList<kjson::Object> maps;
+    maps.reserve(qsizetype(list->size()));
+    for (const kjson::Value &entry : *list) {
+        if (const kjson::Object *map = kjson::obj(&entry))
+            maps.append(*map);
+    }
+    return maps;
+}
+
+kjson::Object rm(const kjson::Value *value)
+{
+    const kjson::Object *map = kjson::obj(value);
+    return map ? *map : kjson::Object();
+}
+
+QColor reportColor(const kjson::Value *value, QColor fallback)
+{
+    return KTheme::fromCss(rs(value), fallback);
+}
+
+QString fmtSize(double bytes)
+{
+    if (!std::isfinite(bytes) || bytes <= 0)
+        return {};
+    static const char *const units[] = {"B", "KB", "MB", "GB"};
+    int unit = 0;
+    while (bytes >= 1024 && unit < 3) {
+        bytes /= 1024;
+        ++unit;
+    }
+    if (unit == 0)
+        return QString::number(qint64(std::trunc(bytes))) + QStringLiteral(" B");
+    return QString::number(bytes, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString fmtSize(const kjson::Value *value)
+{
+    if (value && value->is_number())
+        return fmtSize(value->to_number<double>());
+    // Everything else is read as decimal text; null reads as the word and so as nothing.
+    const QString text = value && !value->is_null() ? rs(value) : QStringLiteral("null");
+    bool ok = false;
+    const double bytes = text.trimmed().toDouble(&ok);
+    return fmtSize(ok ? bytes : 0.0);
+}
+
+QString reportAuthorKindText(ReportAuthorKind kind)
+{
+    switch (kind) {
+    case ReportAuthorKind::mine:
+        return QStringLiteral("ReportAuthorKind.mine");
+    case ReportAuthorKind::pellix:
+        return QStringLiteral("ReportAuthorKind.pellix");
+    case ReportAuthorKind::agent:
+        return QStringLiteral("ReportAuthorKind.agent");
+    case ReportAuthorKind::person:
+        break;
+    }
+    return QStringLiteral("ReportAuthorKind.person");
+}
+
+// ---- RStatusPill
+
+RStatusPill::RStatusPill(QString label, QColor color, bool compact, QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_color(color), m_compact(compact)
+{
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(m_label);
+    KKitStyle::followTextScale(this, [this] { updateGeometry(); update(); });
+}
+
+QFont RStatusPill::pillFont() const
+{
+    return KKitStyle::font(m_compact ? 11.5 : 12, QFont::Bold);
+}
+
+QMargins RStatusPill::padding() const
+{
+    return m_compact ? QMargins(8, 2, 8, 2) : QMargins(10, 3, 10, 3);
+}
+
+QSize RStatusPill::sizeHint() const
+{
+    const QFontMetrics metrics(pillFont());
+    const QMargins pad = padding();
+    return {metrics.horizontalAdvance(m_label) + pad.left() + pad.right() + 1,
+            metrics.height() + pad.top() + pad.bottom()};
+}
+
+QSize RStatusPill::minimumSizeHint() const
+{
+    const QFontMetrics metrics(pillFont());
+    const QMargins pad = padding();
+    return {metrics.horizontalAdvance(QStringLiteral("…")) + pad.left() + pad.right(),
+            sizeHint().height()};
+}
+
+QString RStatusPill::shownText() const
+{
+    const QMargins pad = padding();
+    return QFontMetrics(pillFont())
+        .elidedText(m_label, Qt::ElideRight, width() - pad.left() - pad.right());
+}
+
+void RStatusPill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = m_color;
+    fill.setAlphaF(m_color.alphaF() * 0.12f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    const QRectF box = QRectF(rect());
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.setFont(pillFont());
+    p.setPen(m_color);
+    p.drawText(rect().marginsRemoved(padding()), Qt::AlignCenter | Qt::TextSingleLine,
+               shownText());
+}
+
+// ---- RAvatar
+
+QString rInitial(const QString &name)
+{
+    const QString text = name.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1).toUpper();
+}
+
+RAvatar::RAvatar(QString name, QString photoUrl, int radius, QWidget *parent)
+    : QWidget(parent), m_initial(rInitial(name)), m_radius(std::max(1, radius))
+{
+    setFixedSize(sizeHint());
+    setAccessibleName(name.trimmed());
+    if (!photoUrl.trimmed().isEmpty()) {
+        KImage::Options options;
+        options.url = photoUrl;
+        options.width = 2.0 * m_radius;
+        options.height = 2.0 * m_radius;
+        options.radius = m_radius;
+        // Until the photo arrives, and when it cannot be had, the initial underneath shows.
+        options.placeholder = new QWidget;
+        options.fallback = new QWidget;
+        m_photo = new KImage(options, this);
+        m_photo->setGeometry(rect());
+        m_photo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+QSize RAvatar::sizeHint() const
+{
+    return {2 * m_radius, 2 * m_radius};
+}
+
+void RAvatar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(KTheme::kChosenFill);
+    p.drawEllipse(QRectF(rect()));
+    QFont f = font();
+    f.setPixelSize(std::max(1, int(std::lround(m_radius * 0.8))));
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(KTheme::kChosen);
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_initial);
+}
+
+// ---- RFa
+
+QString rFaName(const QString &name)
+{
+    return name.startsWith(QLatin1String("fa")) ? name : QStringLiteral("fa-") + name;
+}
+
+RFa::RFa(const QString &name, int size, QColor color, QWidget *parent)
+    : QWidget(parent), m_icon(new DadiFaIcon(rFaName(name), size, color, this))
+{
+    auto *box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_icon);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/json.h"
+#include "screens/common/report_card_actions.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <stdexcept>
+
+class DadiFaIcon;
+class KImage;
+
+/// The small pieces every report screen shares: tolerant readers of the report pages' JSON,
+/// the size label of files, and three stateless views (status pill, initial avatar, Font
+/// Awesome icon). The functions are pure and may run on any thread; the views belong to the UI
+/// thread and keep nothing but what they were made with.
+
+/// A report page sent a value of the wrong kind where a list belongs. Report screens catch it
+/// in their loads and show it as that load's failure.
+class RTypeError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The slate colour a report colour falls back to.
+inline constexpr QColor kReportSlate{0x47, 0x55, 0x69};
+
+/// The text of a value: "" for null or missing, a text as it is, a number in its decimal
+/// writing ("12", "0.5"), "true"/"false". Not trimmed.
+[[nodiscard]] QString rs(const kjson::Value *value);
+[[nodiscard]] inline QString rs(const kjson::Object &object, std::string_view key)
+{
+    return rs(kjson::at(object, key));
+}
+
+/// The maps of a list, copied, in order; other entries are dropped. Null or missing gives an
+/// empty list; any other value throws `RTypeError`.
+[[nodiscard]] QList<kjson::Object> rl(const kjson::Value *value);
+[[nodiscard]] inline QList<kjson::Object> rl(const kjson::Object &object, std::string_view key)
+{
+    return rl(kjson::at(object, key));
+}
+
+/// A copy of a map; anything else (null and lists included) gives an empty map.
+[[nodiscard]] kjson::Object rm(const kjson::Value *value);
+[[nodiscard]] inline kjson::Object rm(const kjson::Object &object, std::string_view key)
+{
+    return rm(kjson::at(object, key));
+}
+
+/// A server colour text ("#1e5dc8", "#abc", "rgb(…)", "rgba(…)") as a colour; `fallback` for
+/// an empty or unreadable one.
+[[nodiscard]] QColor reportColor(const kjson::Value *value, QColor fallback = kReportSlate);
+
+/// A byte count as a short label: "" for none, zero, negatives and non-finite values; whole
+/// bytes below 1024 ("1023 B"); then one decimal in KB, MB or GB, the unit chosen before
+/// rounding ("1024.0 KB"), GB at most ("5120.0 GB"). Numbers are used as they are; any other
+/// value is read as decimal text (unreadable: none).
+[[nodiscard]] QString fmtSize(const kjson::Value *value);
+[[nodiscard]] QString fmtSize(double bytes);
+
+/// "ReportAuthorKind." and the value's name.
+[[nodiscard]] QString reportAuthorKindText(ReportAuthorKind kind);
+
+/// A report status as a pill: the label in bold in `color` on the colour at 12 % opacity, one
+/// line, cut with "…" when narrow. Compact pills (lists) are smaller than the detail header's.
+class RStatusPill final : public QWidget {
+    Q_OBJECT
+public:
+    RStatusPill(QString label, QColor color, bool compact, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    [[nodiscard]] bool compact() const { return m_compact; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    /// The text as it fits the current width.
+    [[nodiscard]] QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QFont pillFont() const;
+    [[nodiscard]] QMargins padding() const;
+
+    QString m_label;
+    QColor m_color;
+    bool m_compact;
+};
+
+/// The first letter (grapheme) of a trimmed name in upper case; "?" for a blank name.
+[[nodiscard]] QString rInitial(const QString &name);
+
+/// A person as a pale blue circle of `radius` with the name's initial in blue; the photo, when
+/// its address is not empty, is loaded through the picture cache and drawn over the initial
+/// (which stays when the photo cannot be had). An empty address loads nothing.
+class RAvatar final : public QWidget {
+    Q_OBJECT
+public:
+    RAvatar(QString name, QString photoUrl, int radius, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &initial() const { return m_initial; }
+    /// The photo view; null without a photo address.
+    [[nodiscard]] KImage *photo() const { return m_photo; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_initial;
+    int m_radius;
+    KImage *m_photo = nullptr;
+};
+
+/// The icon table name of a Font Awesome name: names that begin with "fa" as they are
+/// ("fa-bell", "fas fa-bell", "fax"), any other with "fa-" in front.
+[[nodiscard]] QString rFaName(const QString &name);
+
+/// A Font Awesome icon by name (`rFaName`), drawn by the floor module's icon table; a name the
+/// table does not know shows the solid circle.
+class RFa final : public QWidget {
+    Q_OBJECT
+public:
+    RFa(const QString &name, int size, QColor color, QWidget *parent = nullptr);
+
+    [[nodiscard]] DadiFaIcon *icon() const { return m_icon; }
+
+private:
+    DadiFaIcon *m_icon;
+};
