@@ -90,6 +90,11 @@ MacLegacyPreferences::Entries MacLegacyPreferences::filter(const QVariantMap &en
 QString MacLegacyPreferences::tombstone(const QString &fullKey) const
 {
     ksupport::safeDirectory(m_removedDirectory);
+    return recordPath(fullKey);
+}
+
+QString MacLegacyPreferences::recordPath(const QString &fullKey) const
+{
     const QByteArray digest =
         QCryptographicHash::hash(fullKey.toUtf8(), QCryptographicHash::Sha256).toHex();
     return m_removedDirectory + u'/' + QString::fromLatin1(digest) + QLatin1String(".removed");
@@ -97,10 +102,12 @@ QString MacLegacyPreferences::tombstone(const QString &fullKey) const
 
 QList<KPrefsOverlay::Entry> MacLegacyPreferences::visible() const
 {
+    // The records' directory is checked once per reading, not once per key.
+    ksupport::safeDirectory(m_removedDirectory);
     QList<Entry> shown;
     for (const auto &[fullKey, value] : m_legacy) {
         struct stat info {};
-        const QByteArray record = QFile::encodeName(tombstone(fullKey));
+        const QByteArray record = QFile::encodeName(recordPath(fullKey));
         if (::lstat(record.constData(), &info) == 0)
             continue; // anything under the record's name hides the value
         if (errno != ENOENT)

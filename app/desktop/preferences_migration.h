@@ -43,6 +43,8 @@ public:
     void suppress(const QString &key) override;
 
 private:
+    [[nodiscard]] QString recordPath(const QString &fullKey) const;
+
     Entries m_legacy;
     QString m_removedDirectory;
 };

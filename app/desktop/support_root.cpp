@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFuture>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPromise>
 #include <QtConcurrent>
 
@@ -330,9 +332,17 @@ public:
         TempDirectory staging(joinPath(m_current, ".brisel-merge-"));
         m_staging = staging.path();
         walk(openListing(m_legacy), Path(), true);
-        Fd current(::open(m_current.constData(), O_RDONLY | kDirFlags));
-        if (current.get() >= 0)
-            ::syncfs(current.get());
+        // One flush for every copy, before any of them gets its name: a linked file is
+        // complete on disk, and thousands of small files do not cost a flush each.
+        syncAll();
+        for (const auto &[pending, target] : m_copies) {
+            if (linkAt(pending, target))
+                continue;
+            if (!lookAt(target))
+                refuse("Cannot atomically merge support data");
+            // Another writer was faster; its file stays.
+        }
+        syncAll();
     }
 
 private:
@@ -418,6 +428,7 @@ private:
         if (copy.get() < 0)
             systemFailure("open", pending);
         char buffer[65536];
+        off_t copied = 0;
         for (;;) {
             const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
@@ -427,32 +438,35 @@ private:
             if (got == 0)
                 break;
             writeAll(copy.get(), buffer, got, pending);
+            copied += got;
         }
         if (copyObserver())
             copyObserver()(QFile::decodeName(relative));
         struct stat after {};
         if (::fstat(source.get(), &after) != 0)
             systemFailure("fstat", joinPath(m_legacy, relative));
-        if (after.st_size != before.st_size || !sameTime(after.st_mtim, before.st_mtim))
+        if (after.st_size != before.st_size || copied != before.st_size ||
+            !sameTime(after.st_mtim, before.st_mtim))
             refuse("Legacy support changed during copy");
         if (::fchmod(copy.get(), before.st_mode & S_IRWXU) != 0)
             refuse("Cannot protect copied data");
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ::futimens(copy.get(), times); // the file keeps its dates where the system lets it
-        if (::fsync(copy.get()) != 0)
-            systemFailure("fsync", pending);
-        copy.reset();
+        m_copies.append({pending, target});
+    }
 
-        if (linkAt(pending, target))
-            return;
-        if (!lookAt(target))
-            refuse("Cannot atomically merge support data");
-        // Another writer was faster; its file stays.
+    void syncAll() const
+    {
+        Fd current(::open(m_current.constData(), O_RDONLY | kDirFlags));
+        if (current.get() < 0 || ::syncfs(current.get()) != 0)
+            systemFailure("syncfs", m_current);
     }
 
     Path m_legacy;
     Path m_current;
     Path m_staging;
+    /// Pending copies and the names they get, in listing order.
+    QList<QPair<Path, Path>> m_copies;
 };
 
 /// The exclusive lock on "support.lock", released when it goes.

@@ -1,5 +1,7 @@
+#include "file_tree.h"
 #include "test_support.h"
 
+#include "core/error_hook.h"
 #include "core/platform_channels.h"
 #include "core/prefs.h"
 #include "core/session.h"
@@ -22,14 +24,6 @@
 #include <limits>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString recordName(const QString &fullKey)
 {
@@ -69,7 +63,7 @@ public:
     }
     void preferences(const QByteArray &json)
     {
-        writeFile(container + "/config/com.velmar.brisel.json", json);
+        kWriteFile(container + "/config/com.velmar.brisel.json", json);
     }
     /// A new process: services over C, then the takeover.
     void start()
@@ -81,17 +75,6 @@ public:
     }
     std::unique_ptr<KServices> root;
 };
-
-QString errorOf(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return {};
-}
 
 } // namespace
 
@@ -216,7 +199,7 @@ private Q_SLOTS:
     {
         Former former;
         former.preferences(R"({"BRISEL::brisel_lang": "pt"})");
-        writeFile(former.legacy + "/a.txt", "former file");
+        kWriteFile(former.legacy + "/a.txt", "former file");
         former.start();
         // C held only the preferences store: the former directory is the support root.
         QCOMPARE(KMacPreferencesMigration::supportRoot(), std::optional<QString>(former.legacy));
@@ -259,7 +242,7 @@ private Q_SLOTS:
         Former former;
         former.preferences(R"(["BRISEL::brisel_lang", "pt"])");
         former.root = KServices::forTests(former.current);
-        const QString error = errorOf(kAwaitError(KMacPreferencesMigration::initialize(true, false)));
+        const QString error = KErrorHook::describe(kAwaitError(KMacPreferencesMigration::initialize(true, false)));
         QVERIFY2(error.contains("Legacy app data could not be read safely"), qPrintable(error));
         QVERIFY(!KMacPreferencesMigration::completed());
         QCOMPARE(KSupportPaths::appSupport(), former.current);
@@ -279,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(bool, takesOver);
         Former former;
-        writeFile(former.legacy + "/a.txt", "former");
+        kWriteFile(former.legacy + "/a.txt", "former");
         former.root = KServices::forTests(former.current);
         QMainWindow window;
         auto *start = new KAppStart(&window, arguments);
@@ -293,8 +276,8 @@ private Q_SLOTS:
     void failedTakeOverStartsOnTheProgramsOwnDirectories()
     {
         Former former;
-        writeFile(former.current + "/mine.txt", "present");
-        writeFile(former.legacy + "/a.txt", "former");
+        kWriteFile(former.current + "/mine.txt", "present");
+        kWriteFile(former.legacy + "/a.txt", "former");
         QVERIFY(QFile::link("/etc/hostname", former.legacy + "/link"));
         former.root = KServices::forTests(former.current);
         QMainWindow window;

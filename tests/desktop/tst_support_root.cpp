@@ -1,3 +1,4 @@
+#include "file_tree.h"
 #include "test_support.h"
 
 #include "desktop/support_root.h"
@@ -15,14 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -96,9 +89,9 @@ private Q_SLOTS:
     void emptyCurrentChoosesLegacyForGood()
     {
         Roots roots;
-        writeFile(roots.legacy + "/a.txt", "former");
-        writeFile(roots.current + "/prefs.sqlite", "store");
-        writeFile(roots.current + "/prefs.sqlite-wal", "wal");
+        kWriteFile(roots.legacy + "/a.txt", "former");
+        kWriteFile(roots.current + "/prefs.sqlite", "store");
+        kWriteFile(roots.current + "/prefs.sqlite-wal", "wal");
         const KSupportChoice first = roots.select();
         QCOMPARE(first.root, roots.legacy);
         QCOMPARE(first.mode, QStringLiteral("legacy"));
@@ -108,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(roots.journal + "/support-merge-complete"));
 
         // Later starts keep it, even once C holds files of its own.
-        writeFile(roots.current + "/new.txt", "present");
+        kWriteFile(roots.current + "/new.txt", "present");
         const KSupportChoice later = roots.select();
         QCOMPARE(later.root, roots.legacy);
         QVERIFY(!later.decided);
@@ -119,12 +112,12 @@ private Q_SLOTS:
     void occupiedCurrentMergesOnce()
     {
         Roots roots;
-        writeFile(roots.current + "/mine.txt", "present");
-        writeFile(roots.current + "/shared.txt", "present wins");
-        writeFile(roots.legacy + "/a.txt", "former a");
-        writeFile(roots.legacy + "/deep/er/b.txt", "former b");
-        writeFile(roots.legacy + "/shared.txt", "former shared");
-        writeFile(roots.legacy + "/prefs.sqlite", "former store");
+        kWriteFile(roots.current + "/mine.txt", "present");
+        kWriteFile(roots.current + "/shared.txt", "present wins");
+        kWriteFile(roots.legacy + "/a.txt", "former a");
+        kWriteFile(roots.legacy + "/deep/er/b.txt", "former b");
+        kWriteFile(roots.legacy + "/shared.txt", "former shared");
+        kWriteFile(roots.legacy + "/prefs.sqlite", "former store");
         QVERIFY(QDir().mkpath(roots.legacy + "/empty"));
         QVERIFY(QFile::setPermissions(roots.legacy + "/a.txt",
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
@@ -149,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(roots.legacy + "/a.txt"), QByteArray("former a"));
 
         // A later start neither merges again nor touches L.
-        writeFile(roots.legacy + "/late.txt", "late");
+        kWriteFile(roots.legacy + "/late.txt", "late");
         QCOMPARE(roots.select().root, roots.current);
         QVERIFY(!QFile::exists(roots.current + "/late.txt"));
     }
@@ -168,8 +161,8 @@ private Q_SLOTS:
     void linkInsideLegacyStopsTheMerge()
     {
         Roots roots;
-        writeFile(roots.current + "/mine.txt", "present");
-        writeFile(roots.legacy + "/a.txt", "former a");
+        kWriteFile(roots.current + "/mine.txt", "present");
+        kWriteFile(roots.legacy + "/a.txt", "former a");
         QVERIFY(QDir().mkpath(roots.legacy + "/sub"));
         QVERIFY(QFile::link("/etc/passwd", roots.legacy + "/sub/passwd"));
         QCOMPARE(roots.failure(), QStringLiteral("Legacy support contains links or special files"));
@@ -207,25 +200,25 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         Roots roots;
         QVERIFY(QDir().mkpath(roots.journal));
-        writeFile(roots.legacy + "/a.txt", "former");
+        kWriteFile(roots.legacy + "/a.txt", "former");
         QTemporaryDir elsewhere;
         if (layout == "mode-newline") {
-            writeFile(roots.journal + "/support-mode", "legacy\n");
+            kWriteFile(roots.journal + "/support-mode", "legacy\n");
         } else if (layout == "mode-other") {
-            writeFile(roots.journal + "/support-mode", "Legacy");
+            kWriteFile(roots.journal + "/support-mode", "Legacy");
         } else if (layout == "mode-dir") {
             QVERIFY(QDir().mkpath(roots.journal + "/support-mode"));
         } else if (layout == "mode-link") {
-            writeFile(elsewhere.filePath("mode"), "legacy");
+            kWriteFile(elsewhere.filePath("mode"), "legacy");
             QVERIFY(QFile::link(elsewhere.filePath("mode"), roots.journal + "/support-mode"));
         } else if (layout == "done-dir") {
-            writeFile(roots.journal + "/support-mode", "current");
+            kWriteFile(roots.journal + "/support-mode", "current");
             QVERIFY(QDir().mkpath(roots.journal + "/support-merge-complete"));
         } else if (layout == "lock-link") {
             QVERIFY(QFile::link(elsewhere.filePath("lock"), roots.journal + "/support.lock"));
         } else if (layout == "legacy-file") {
             QVERIFY(QDir(roots.legacy).removeRecursively());
-            writeFile(roots.legacy, "a file");
+            kWriteFile(roots.legacy, "a file");
         } else if (layout == "nested") {
             roots.legacy = roots.current + "/old";
         } else if (layout == "current-link") {
@@ -262,8 +255,8 @@ private Q_SLOTS:
     void sourceChangingDuringItsCopyFails()
     {
         Roots roots;
-        writeFile(roots.current + "/mine.txt", "present");
-        writeFile(roots.legacy + "/grows.log", "line 1\n");
+        kWriteFile(roots.current + "/mine.txt", "present");
+        kWriteFile(roots.legacy + "/grows.log", "line 1\n");
         const QString source = roots.legacy + "/grows.log";
         ksupport::setCopyObserver([source](const QString &relative) {
             if (relative != QLatin1String("grows.log"))
@@ -311,10 +304,10 @@ private Q_SLOTS:
                  QStringLiteral("Invalid data path"));
 
         // Hard links: made once, never over an existing name, never through a link.
-        writeFile(base + "/a/source", "bytes");
+        kWriteFile(base + "/a/source", "bytes");
         QVERIFY(ksupport::atomicMacDataLink(base + "/a/source", base + "/a/b/target"));
         QCOMPARE(readFile(base + "/a/b/target"), QByteArray("bytes"));
-        writeFile(base + "/a/other", "other");
+        kWriteFile(base + "/a/other", "other");
         QVERIFY(!ksupport::atomicMacDataLink(base + "/a/other", base + "/a/b/target"));
         QCOMPARE(readFile(base + "/a/b/target"), QByteArray("bytes"));
         QCOMPARE(failureOf([&] { (void)ksupport::atomicMacDataLink(base + "/link/source", base + "/x"); }),
@@ -336,9 +329,9 @@ private Q_SLOTS:
     void queuedChoicesRunOneAfterAnotherAndSurviveAFailure()
     {
         Roots roots;
-        writeFile(roots.legacy + "/a.txt", "former");
+        kWriteFile(roots.legacy + "/a.txt", "former");
         const QString fileLegacy = roots.base + "/not-a-directory";
-        writeFile(fileLegacy, "x");
+        kWriteFile(fileLegacy, "x");
         // Started together: the first fails, the next two still run, one after the other.
         auto failing = ksupport::selectMacSupportRoot(fileLegacy, roots.current);
         auto second = ksupport::selectMacSupportRoot(roots.legacy, roots.current);
@@ -355,10 +348,10 @@ private Q_SLOTS:
     void twoProcessesStartedTogetherDecideOnce()
     {
         Roots roots;
-        writeFile(roots.legacy + "/a.txt", "former");
+        kWriteFile(roots.legacy + "/a.txt", "former");
         for (int i = 0; i < 20; ++i)
-            writeFile(roots.legacy + QStringLiteral("/many/%1.txt").arg(i), "x");
-        writeFile(roots.current + "/mine.txt", "present");
+            kWriteFile(roots.legacy + QStringLiteral("/many/%1.txt").arg(i), "x");
+        kWriteFile(roots.current + "/mine.txt", "present");
         QList<std::shared_ptr<QProcess>> children;
         for (int i = 0; i < 2; ++i) {
             auto child = std::make_shared<QProcess>();
@@ -391,7 +384,7 @@ private Q_SLOTS:
             QSKIP("run as a child process only");
         const KSupportChoice choice = ksupport::selectMacSupportRootNow(
             qEnvironmentVariable("BRISEL_CHILD_LEGACY"), qEnvironmentVariable("BRISEL_CHILD_CURRENT"));
-        writeFile(out, QStringLiteral("%1 %2").arg(int(choice.decided)).arg(choice.root).toUtf8());
+        kWriteFile(out, QStringLiteral("%1 %2").arg(int(choice.decided)).arg(choice.root).toUtf8());
     }
 };
 

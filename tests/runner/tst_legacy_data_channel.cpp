@@ -1,3 +1,4 @@
+#include "file_tree.h"
 #include "test_support.h"
 
 #include "legacy_data_channel.h"
@@ -10,14 +11,6 @@ namespace {
 
 const QString kPrefsFile = QStringLiteral("/.var/app/com.velmar.brisel/config/com.velmar.brisel.json");
 const QString kSupportDir = QStringLiteral("/.var/app/com.velmar.brisel/data/VELMAR/BRISEL");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 /// A fake home: what the runner reads comes from here, never from the real one.
 struct FakeHome {
@@ -65,7 +58,7 @@ private Q_SLOTS:
         FakeHome fake;
         QVERIFY(QDir().mkpath(fake.home() + kSupportDir));
         // A file without any entry of the program's own is read, and leaves nothing.
-        writeFile(fake.home() + kPrefsFile, R"({"other.key": "x"})");
+        kWriteFile(fake.home() + kPrefsFile, R"({"other.key": "x"})");
         const QVariantMap answer = answerOf(KLegacyDataChannel::handle("readOwnLegacy", fake.source()));
         QCOMPARE(answer.value("eligible"), QVariant(true));
         QCOMPARE(answer.value("preferences").toMap(), QVariantMap());
@@ -75,7 +68,7 @@ private Q_SLOTS:
     void onlyAcceptedPreferencesCrossTheChannel()
     {
         FakeHome fake;
-        writeFile(fake.home() + kPrefsFile,
+        kWriteFile(fake.home() + kPrefsFile,
                   R"({"BRISEL::brisel_lang": "pt", "BRISEL::scale": 1.25, "BRISEL::count": 7,)"
                   R"( "BRISEL::sound": false, "BRISEL::recents": ["a", "b"], "BRISEL::none": [],)"
                   R"( "BRISEL::map": {"a": 1}, "BRISEL::mixed": ["a", 2], "BRISEL::null": null,)"
@@ -114,15 +107,15 @@ private Q_SLOTS:
         const QString home = fake.home();
         QTemporaryDir elsewhere;
         if (layout == "prefs-link") {
-            writeFile(elsewhere.filePath("real.json"), R"({"BRISEL::brisel_lang": "pt"})");
+            kWriteFile(elsewhere.filePath("real.json"), R"({"BRISEL::brisel_lang": "pt"})");
             QVERIFY(QDir().mkpath(QFileInfo(home + kPrefsFile).path()));
             QVERIFY(QFile::link(elsewhere.filePath("real.json"), home + kPrefsFile));
         } else if (layout == "support-file") {
-            writeFile(home + kSupportDir, "not a directory");
+            kWriteFile(home + kSupportDir, "not a directory");
         } else if (layout == "array") {
-            writeFile(home + kPrefsFile, R"(["BRISEL::brisel_lang", "pt"])");
+            kWriteFile(home + kPrefsFile, R"(["BRISEL::brisel_lang", "pt"])");
         } else if (layout == "garbage") {
-            writeFile(home + kPrefsFile, "{\"BRISEL::brisel_lang\": ");
+            kWriteFile(home + kPrefsFile, "{\"BRISEL::brisel_lang\": ");
         } else if (layout == "prefs-dir") {
             QVERIFY(QDir().mkpath(home + kPrefsFile));
         } else if (layout == "data-link") {
@@ -158,7 +151,7 @@ private Q_SLOTS:
         FakeHome fake;
         // A full container that would be an error answer if it were read.
         QVERIFY(QDir().mkpath(fake.home() + kSupportDir));
-        writeFile(fake.home() + kPrefsFile, "[]");
+        kWriteFile(fake.home() + kPrefsFile, "[]");
         KLegacySource source = fake.source(arguments);
         source.desktopFileName = desktopFileName;
         if (ownDataInContainer)
