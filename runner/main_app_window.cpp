@@ -18,7 +18,7 @@ void MainAppWindow::start(const QStringList &arguments, Entry entry)
     const QRect frame = geometry();
     KPlatformChannels &registry = KPlatformChannels::instance();
     registerAppPlugins(registry);
-    KLegacyDataChannel::install(registry);
+    KLegacyDataChannel::install(registry, arguments);
     entry(this, arguments);
     // App's content may ask for another size; the window keeps its frame until App places it
     // itself (which shows it).

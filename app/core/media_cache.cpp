@@ -6,6 +6,7 @@
 #include "core/file_cache.h"
 #include "core/http_transport.h"
 #include "core/media.h"
+#include "core/support_paths.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -18,7 +19,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-#include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
@@ -417,7 +417,7 @@ QString KCachedImage::cacheDirectory()
     if (r.dirResolved)
         return r.files.folder();
     r.dirResolved = true;
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString base = KSupportPaths::cache();
     if (base.isEmpty())
         return {};
     const QString dir = base + QStringLiteral("/kimg");

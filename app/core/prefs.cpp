@@ -1,5 +1,6 @@
 #include "core/prefs.h"
 
+#include "core/error_hook.h"
 #include "core/json.h"
 
 #include <QCoro/QCoroFuture>
@@ -33,6 +34,16 @@ void restrictFiles(const QString &path)
         if (QFile::exists(path + suffix))
             QFile::setPermissions(path + suffix, kOwnerOnly);
     }
+}
+
+// A list of texts as the store keeps it: JSON array text.
+QString listText(const QStringList &texts)
+{
+    kjson::Array array;
+    array.reserve(size_t(texts.size()));
+    for (const QString &text : texts)
+        array.emplace_back(kjson::jstr(text));
+    return QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array))));
 }
 
 } // namespace
@@ -131,34 +142,34 @@ KPrefs::~KPrefs()
 
 std::optional<QString> KPrefs::getString(const QString &key) const
 {
-    const auto it = m_rows.constFind(key);
-    if (it == m_rows.constEnd() || it->type != Type::String)
+    const Row *row = find(key);
+    if (!row || row->type != Type::String)
         return std::nullopt;
-    return it->value.toString();
+    return row->value.toString();
 }
 
 std::optional<double> KPrefs::getDouble(const QString &key) const
 {
-    const auto it = m_rows.constFind(key);
-    if (it == m_rows.constEnd() || (it->type != Type::Double && it->type != Type::Int))
+    const Row *row = find(key);
+    if (!row || (row->type != Type::Double && row->type != Type::Int))
         return std::nullopt;
-    return it->value.toDouble();
+    return row->value.toDouble();
 }
 
 std::optional<qint64> KPrefs::getInt(const QString &key) const
 {
-    const auto it = m_rows.constFind(key);
-    if (it == m_rows.constEnd() || it->type != Type::Int)
+    const Row *row = find(key);
+    if (!row || row->type != Type::Int)
         return std::nullopt;
-    return it->value.toLongLong();
+    return row->value.toLongLong();
 }
 
 std::optional<bool> KPrefs::getBool(const QString &key) const
 {
-    const auto it = m_rows.constFind(key);
-    if (it == m_rows.constEnd() || it->type != Type::Bool)
+    const Row *row = find(key);
+    if (!row || row->type != Type::Bool)
         return std::nullopt;
-    return it->value.toBool();
+    return row->value.toBool();
 }
 
 std::optional<QStringList> KPrefs::getStringList(const QString &key) const
@@ -179,20 +190,34 @@ std::optional<QStringList> KPrefs::getStringList(const QString &key) const
 
 bool KPrefs::contains(const QString &key) const
 {
-    return m_rows.contains(key);
+    return find(key) != nullptr;
 }
 
 QStringList KPrefs::keys() const
 {
-    return m_rows.keys();
+    QStringList keys = m_rows.keys();
+    for (auto it = m_former.cbegin(); it != m_former.cend(); ++it) {
+        if (!m_rows.contains(it.key()))
+            keys.append(it.key());
+    }
+    return keys;
 }
 
 std::optional<KPrefs::Type> KPrefs::typeOf(const QString &key) const
 {
-    const auto it = m_rows.constFind(key);
-    if (it == m_rows.constEnd())
+    const Row *row = find(key);
+    if (!row)
         return std::nullopt;
-    return it->type;
+    return row->type;
+}
+
+const KPrefs::Row *KPrefs::find(const QString &key) const
+{
+    if (const auto it = m_rows.constFind(key); it != m_rows.constEnd())
+        return &*it;
+    if (const auto it = m_former.constFind(key); it != m_former.constEnd())
+        return &*it;
+    return nullptr;
 }
 
 void KPrefs::setString(const QString &key, const QString &value)
@@ -217,17 +242,57 @@ void KPrefs::setBool(const QString &key, bool value)
 
 void KPrefs::setStringList(const QString &key, const QStringList &value)
 {
-    kjson::Array array;
-    array.reserve(size_t(value.size()));
-    for (const QString &text : value)
-        array.emplace_back(kjson::jstr(text));
-    set(key, Type::String, QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array)))));
+    set(key, Type::String, listText(value));
 }
 
-void KPrefs::remove(const QString &key)
+bool KPrefs::remove(const QString &key)
 {
+    if (m_overlay && m_overlay->holds(key)) {
+        // The record comes first: were the row gone without it, the former value would show
+        // again.
+        try {
+            m_overlay->suppress(key);
+        } catch (...) {
+            KErrorHook::report(QStringLiteral("removing a preference"), std::current_exception());
+            return false;
+        }
+        m_former.remove(key);
+    }
     if (m_rows.remove(key) > 0)
         persist(key, std::nullopt);
+    return true;
+}
+
+void KPrefs::installOverlay(std::shared_ptr<KPrefsOverlay> overlay)
+{
+    // Read first: an overlay that cannot say what it shows is not installed.
+    const QList<KPrefsOverlay::Entry> entries = overlay ? overlay->visible()
+                                                        : QList<KPrefsOverlay::Entry>();
+    m_former.clear();
+    m_overlay = std::move(overlay);
+    for (const KPrefsOverlay::Entry &entry : entries) {
+        const QVariant &value = entry.value;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            m_former.insert(entry.key, Row{Type::String, value});
+            break;
+        case QMetaType::Bool:
+            m_former.insert(entry.key, Row{Type::Bool, value});
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            m_former.insert(entry.key, Row{Type::Int, value.toLongLong()});
+            break;
+        case QMetaType::Double:
+            m_former.insert(entry.key, Row{Type::Double, value});
+            break;
+        case QMetaType::QStringList:
+            m_former.insert(entry.key, Row{Type::String, listText(value.toStringList())});
+            break;
+        default:
+            break; // nothing the store could have written
+        }
+    }
 }
 
 void KPrefs::set(const QString &key, Type type, QVariant value)

@@ -16,6 +16,25 @@
 class QThreadPool;
 struct sqlite3;
 
+/// Values that a former installation left, laid over the store: each shows where the store
+/// has no row of its own, and a removal is recorded by the overlay before the row goes, so a
+/// removed former value never comes back. Keys are the store's own (without any prefix).
+class KPrefsOverlay {
+public:
+    struct Entry {
+        QString key;
+        /// Text, bool, whole number, finite double, or a list of texts.
+        QVariant value;
+    };
+    virtual ~KPrefsOverlay() = default;
+    /// The former values still to show, read once when the overlay is installed.
+    [[nodiscard]] virtual QList<Entry> visible() const = 0;
+    /// Whether `key` names a former value, shown or hidden.
+    [[nodiscard]] virtual bool holds(const QString &key) const = 0;
+    /// Records that `key` was removed, for this run and later ones; throws when it cannot.
+    virtual void suppress(const QString &key) = 0;
+};
+
 /// The preferences store: one SQLite database ("prefs.sqlite" in the application data
 /// directory, WAL, mode 0600) with one typed row per key. Everything is loaded into memory when
 /// the store opens, so getters are synchronous; setters change memory at once and persist the
@@ -57,7 +76,14 @@ public:
     void setBool(const QString &key, bool value);
     /// Stores `value` as JSON array text in a string row (an empty list is "[]").
     void setStringList(const QString &key, const QStringList &value);
-    void remove(const QString &key);
+    /// Removes the row; a former value under `key` is recorded as removed first. False, with
+    /// the row kept and the failure reported to the error hook, when that record cannot be
+    /// written.
+    bool remove(const QString &key);
+
+    /// Lays a former installation's values under the rows (once per store; a later call
+    /// replaces it). Lists show as JSON array text, like `setStringList`.
+    void installOverlay(std::shared_ptr<KPrefsOverlay> overlay);
 
     /// Completes after every change made so far is written (always on the UI thread again).
     QCoro::Task<void> flush();
@@ -79,11 +105,15 @@ private:
         Type type;
         QVariant value;
     };
+    [[nodiscard]] const Row *find(const QString &key) const;
     void set(const QString &key, Type type, QVariant value);
     void persist(QString key, std::optional<Row> row);
     void migrateSnapshots();
 
     QHash<QString, Row> m_rows;
+    /// Former values shown where no row exists (see `installOverlay`).
+    QHash<QString, Row> m_former;
+    std::shared_ptr<KPrefsOverlay> m_overlay;
     QString m_path;
     sqlite3 *m_db = nullptr;
     sqlite3 *m_snapshotDb = nullptr; ///< the snapshot thread's own connection

@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/timers.h"
+#include "core/support_paths.h"
 #include "desktop/work_habits_consent.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -135,7 +135,7 @@ qint64 KWorkHabitsCollector::systemElapsedMs()
 
 QString KWorkHabitsCollector::applicationCacheFile()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString folder = KSupportPaths::cache();
     if (folder.isEmpty())
         return QString();
     return QDir(folder).filePath(QString::fromLatin1(kFileName));

@@ -158,7 +158,13 @@ QCoro::Task<void> KAppStart::run()
         m_qaShot = KQaShot::instance().enabled();
         m_qaMode = KQaShot::instance().qaMode();
 
-        co_await KMacPreferencesMigration::initialize(true, m_qaMode);
+        try {
+            co_await KMacPreferencesMigration::initialize(true, m_qaMode);
+        } catch (...) {
+            // The program goes on with its own directories and preferences.
+            KErrorHook::report(QStringLiteral("taking over a former installation"),
+                               std::current_exception());
+        }
         if (!guard)
             co_return;
         const QString language = m_qaShot ? QStringLiteral("ja") : briselIntroLang();

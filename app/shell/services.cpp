@@ -8,6 +8,7 @@
 #include "core/secure_box.h"
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
+#include "core/support_paths.h"
 #include "core/workspace.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
@@ -60,6 +61,7 @@ KServices::KServices(Options options)
             : options.dataDir;
     KAreaRegistry &areas = m_areas.make();
     m_transport.make().setDevHosts(qEnvironmentVariable("BRISEL_DEV_HOSTS"));
+    m_supportPaths.make(dataDir);
     m_prefs.make(dataDir);
     m_secureBox.make(options.secureBackend
                          ? std::move(options.secureBackend)
@@ -127,6 +129,7 @@ KServices::~KServices()
     m_workspaces.reset();
     m_secureBox.reset();
     m_prefs.reset();
+    m_supportPaths.reset();
     m_transport.reset();
     m_areas.reset();
 }

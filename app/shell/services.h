@@ -21,6 +21,7 @@ class KQrLinks;
 class KRailMenu;
 class KSession;
 class KSessionExpiryBus;
+class KSupportPaths;
 class KTextScale;
 class KWindowState;
 class KWebMenu;
@@ -53,6 +54,7 @@ public:
     /// every service exists).
     [[nodiscard]] KAreaRegistry &areas() { return *m_areas; }
     [[nodiscard]] KHttpTransport &transport() { return *m_transport; }
+    [[nodiscard]] KSupportPaths &supportPaths() { return *m_supportPaths; }
     [[nodiscard]] KPrefs &prefs() { return *m_prefs; }
     [[nodiscard]] KSecureBox &secureBox() { return *m_secureBox; }
     [[nodiscard]] KWorkspaceStore &workspaces() { return *m_workspaces; }
@@ -77,6 +79,7 @@ private:
     // In dependency order; the destructor resets them from the bottom up.
     KSingleInstance<KAreaRegistry>::Owner m_areas;
     KSingleInstance<KHttpTransport>::Owner m_transport;
+    KSingleInstance<KSupportPaths>::Owner m_supportPaths;
     KSingleInstance<KPrefs>::Owner m_prefs;
     KSingleInstance<KSecureBox>::Owner m_secureBox;
     KSingleInstance<KWorkspaceStore>::Owner m_workspaces;

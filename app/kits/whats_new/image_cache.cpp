@@ -2,6 +2,7 @@
 
 #include "core/error_hook.h"
 #include "core/http_transport.h"
+#include "core/support_paths.h"
 #include "kits/whats_new/whats_new_log.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <QCoro/QCoroSignal>
 
@@ -65,7 +65,7 @@ QString WhatsNewImageCache::folder()
     m_folderTried = true;
     QString path = m_wantedFolder;
     if (path.isEmpty()) {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const QString base = KSupportPaths::appSupport();
         if (!base.isEmpty())
             path = base + QLatin1Char('/') + QLatin1String(kFolderName);
     }
