@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
 #include "desktop/work_habits.h"
@@ -86,6 +87,7 @@ KServices::KServices(Options options)
     m_scanner.make();
     m_doorbell.make();
     m_workHabits.make();
+    m_updater.make();
 
     kRegisterAreas(areas);
 
@@ -109,6 +111,7 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
+    m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();
