@@ -61,6 +61,19 @@ QCoro::Task<QString> sha256Later(QString path)
     co_return co_await work;
 }
 
+/// Runs one step of a check or an install and gives its failure's text; "" when it succeeded.
+QCoro::Task<QString> failureOf(QCoro::Task<void> step)
+{
+    try {
+        co_await std::move(step);
+    } catch (const KUpdateError &e) {
+        co_return e.message();
+    } catch (const std::exception &e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
 qint64 parseBuild(const QString &text)
 {
     bool ok = false;
@@ -289,14 +302,7 @@ QCoro::Task<void> KDesktopUpdater::runCheck(bool manual)
         co_return;
     m_busy = true;
     QPointer<KDesktopUpdater> guard(this);
-    QString failure;
-    try {
-        co_await checkSteps(manual);
-    } catch (const KUpdateError &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    const QString failure = co_await failureOf(checkSteps(manual));
     if (!guard)
         co_return;
     m_busy = false;
@@ -516,30 +522,7 @@ QCoro::Task<void> KDesktopUpdater::install(bool relaunch, bool fromCheck)
     installing["state"] = "installing";
     publish(installing);
     QPointer<KDesktopUpdater> guard(this);
-    QString failure;
-    try {
-        const QString digest = co_await sha256Later(path);
-        if (!guard)
-            co_return;
-        const QString sha256 = kjson::str(kjson::at(readyStatus, "sha256"));
-        if (digest != sha256)
-            refuse(QStringLiteral("Pacote alterado depois do download"));
-        co_await kupdate::verifyMinisign(path, kjson::str(kjson::at(readyStatus, "signature")));
-        if (!guard)
-            co_return;
-        const kjson::Value *buildValue = kjson::at(readyStatus, "build");
-        if (!buildValue || !buildValue->is_int64())
-            refuse(QStringLiteral("Artefato de atualização inválido"));
-        const KUpdateArtifact artifact{kjson::str(kjson::at(readyStatus, "version")), buildValue->get_int64(), sha256};
-        KUpdateAttemptStore::openDefault().markAttempt(artifact);
-        co_await handOver(path, readyStatus, relaunch);
-        if (!guard)
-            co_return;
-    } catch (const KUpdateError &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
+    const QString failure = co_await failureOf(prepareInstall(path, readyStatus, relaunch));
     if (!guard)
         co_return;
     if (failure.isEmpty()) {
@@ -566,6 +549,26 @@ QCoro::Task<void> KDesktopUpdater::install(bool relaunch, bool fromCheck)
     error["state"] = "error";
     error["message"] = kjson::jstr(failure);
     publish(error);
+}
+
+QCoro::Task<void> KDesktopUpdater::prepareInstall(QString path, kjson::Object readyStatus, bool relaunch)
+{
+    QPointer<KDesktopUpdater> guard(this);
+    const QString digest = co_await sha256Later(path);
+    if (!guard)
+        co_return;
+    const QString sha256 = kjson::str(kjson::at(readyStatus, "sha256"));
+    if (digest != sha256)
+        refuse(QStringLiteral("Pacote alterado depois do download"));
+    co_await kupdate::verifyMinisign(path, kjson::str(kjson::at(readyStatus, "signature")));
+    if (!guard)
+        co_return;
+    const kjson::Value *buildValue = kjson::at(readyStatus, "build");
+    if (!buildValue || !buildValue->is_int64())
+        refuse(QStringLiteral("Artefato de atualização inválido"));
+    const KUpdateArtifact artifact{kjson::str(kjson::at(readyStatus, "version")), buildValue->get_int64(), sha256};
+    KUpdateAttemptStore::openDefault().markAttempt(artifact);
+    co_await handOver(path, readyStatus, relaunch);
 }
 
 QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object status, bool relaunch)

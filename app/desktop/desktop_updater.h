@@ -98,6 +98,8 @@ private:
     QCoro::Task<KDesktopDownload> fetchArchive(QUrl url, QString version, qint64 build, qint64 size,
                                                QString sha256, QString signature);
     QCoro::Task<void> install(bool relaunch, bool fromCheck);
+    /// Checks the archive again, records the attempt and hands over to the install script.
+    QCoro::Task<void> prepareInstall(QString path, kjson::Object readyStatus, bool relaunch);
     QCoro::Task<void> handOver(QString archive, kjson::Object status, bool relaunch);
     void publish(std::optional<kjson::Object> status);
     void dropDownload();

@@ -6,6 +6,8 @@
 #include "desktop/update_attempts.h"
 #include "desktop/update_signature.h"
 #include "desktop/update_transaction.h"
+#include "core/http_transport.h"
+#include "sample_server.h"
 #include "shell/services.h"
 
 #include <QApplication>
@@ -748,6 +750,27 @@ private Q_SLOTS:
         } catch (const KUpdateError &e) {
             QCOMPARE(e.message(), QStringLiteral("Update confirmation already claimed"));
         }
+    }
+
+    void sampleChannelOffersTheRunningVersion()
+    {
+        KSampleServer sample(kSampleDataDir());
+        QVERIFY(sample.listen(0));
+        KHttpTransport::instance().setDevHosts(QStringLiteral("updates.brisel.test=") + sample.origin());
+        // The build tree's own key, which the sample channel signs with.
+        kupdate::setPublicKey({});
+        if (kupdate::publicKey().isEmpty())
+            QSKIP("this build trusts no update key");
+        kAwait(KDesktopUpdater::check(true));
+        QCOMPARE(state(), QStringLiteral("uptodate"));
+        QCOMPARE(statusText("version"), QStringLiteral("1.2.3"));
+        qputenv("BRISEL_SAMPLE_UPDATE_NEWER", "1");
+        kAwait(KDesktopUpdater::check(true));
+        qunsetenv("BRISEL_SAMPLE_UPDATE_NEWER");
+        QCOMPARE(state(), QStringLiteral("ready"));
+        QCOMPARE(statusText("version"), QStringLiteral("1.2.3"));
+        QCOMPARE(kjson::integer(kjson::at(*KDesktopUpdater::status(), "build")), 46);
+        QVERIFY(QFile::exists(statusText("path")));
     }
 
     void scriptValuesAreFilledOnceAndQuoted()
