@@ -1,6 +1,7 @@
 #include "desktop/desktop_window.h"
 
 #include "desktop/desk_tray.h"
+#include "desktop/desktop_updater.h"
 #include "desktop/window_state.h"
 #include "desktop/work_habits.h"
 
@@ -36,6 +37,9 @@ QCoro::Task<void> KDesktopWindow::init()
     hooks.foreground = [](bool inFront) { BriselWorkHabits::instance().setForeground(inFront); };
     // Bounded by the work habits themselves (2 s at most).
     hooks.finishWork = [] { return BriselWorkHabits::instance().finish(); };
+    // A ready update installs when the window closes, without starting the program again.
+    hooks.updateReady = [] { return KDesktopUpdater::ready(); };
+    hooks.installUpdate = [] { return KDesktopUpdater::installNow(false, false); };
     state.setHooks(std::move(hooks));
     state.init(s_window);
     co_return;

@@ -237,6 +237,23 @@ void KWindowState::saveFrame(KPrefs &prefs) const
     }
 }
 
+QCoro::Task<void> KWindowState::saveForExit()
+{
+    QPointer guard(this);
+    if (m_hooks.finishWork)
+        co_await m_hooks.finishWork();
+    if (!guard || !m_window)
+        co_return;
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    if (KPrefs::hasInstance()) {
+        KPrefs &prefs = KPrefs::instance();
+        saveFrame(prefs);
+        // The program ends right after: the rows must be on disk first.
+        co_await prefs.flush();
+    }
+}
+
 QCoro::Task<void> KWindowState::shutdown()
 {
     QPointer guard(this);
@@ -246,21 +263,9 @@ QCoro::Task<void> KWindowState::shutdown()
         co_return;
     }
     try {
-        if (m_hooks.finishWork)
-            co_await m_hooks.finishWork();
+        co_await saveForExit();
         if (!guard || !m_window)
             co_return;
-        if (m_saveTimer)
-            m_saveTimer->stop();
-
-        if (KPrefs::hasInstance()) {
-            KPrefs &prefs = KPrefs::instance();
-            saveFrame(prefs);
-            // The program ends right after the window closes: the rows must be on disk first.
-            co_await prefs.flush();
-            if (!guard || !m_window)
-                co_return;
-        }
 
         if (m_hooks.updateReady && m_hooks.updateReady() && m_hooks.installUpdate) {
             m_window->hide();

@@ -63,6 +63,10 @@ public:
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
+    /// What must reach the disk before the program ends: the work hook, the window frame and
+    /// the preferences (flushed). The close runs it; so does an update before it ends the program.
+    QCoro::Task<void> saveForExit();
+
 Q_SIGNALS:
     /// The state was written during work (after the debounce).
     void saved();

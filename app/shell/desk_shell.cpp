@@ -376,6 +376,9 @@ void KDesktopShell::buildFrame()
     strip->addWidget(m_updateText, 1);
     m_updateStrip->installEventFilter(this);
     m_updateStrip->hide();
+    if (KDesktopUpdater::hasInstance())
+        connect(&KDesktopUpdater::instance(), &KDesktopUpdater::statusChanged, this,
+                [this] { refreshUpdateStrip(); });
     column->addWidget(m_updateStrip);
 
     m_pages = new QStackedWidget(this);

@@ -10,6 +10,7 @@
 #include "core/session_expiry_bus.h"
 #include "core/support_paths.h"
 #include "core/workspace.h"
+#include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
 #include "desktop/work_habits.h"
@@ -88,6 +89,7 @@ KServices::KServices(Options options)
     m_scanner.make();
     m_doorbell.make();
     m_workHabits.make();
+    m_updater.make();
 
     kRegisterAreas(areas);
 
@@ -111,6 +113,7 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
+    m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();

@@ -9,6 +9,7 @@
 
 class HidScanner;
 class KDoorbell;
+class KDesktopUpdater;
 class BriselWorkHabits;
 class KAreaRegistry;
 class KApi;
@@ -73,6 +74,7 @@ public:
     /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
     [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
     [[nodiscard]] KDoorbell &doorbell() { return *m_doorbell; }
+    [[nodiscard]] KDesktopUpdater &updater() { return *m_updater; }
 
 private:
     Scope m_live{this};
@@ -98,4 +100,5 @@ private:
     KSingleInstance<HidScanner>::Owner m_scanner;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
+    KSingleInstance<KDesktopUpdater>::Owner m_updater;
 };

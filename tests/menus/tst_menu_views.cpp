@@ -335,14 +335,21 @@ private Q_SLOTS:
         QVERIFY(find(more, "more_velchat"));
         QVERIFY(labelsIn(more).contains("Open VELCHAT"));
 
-        // The update check tells the status.
+        // The update check tells the status: the channel offers the update already held, then
+        // the running version.
+        QByteArray offer = "{\"version\":\"2.0.1\",\"build\":7,\"platforms\":{\"linux-x86_64\":"
+                           "{\"url\":\"https:\\/\\/updates.brisel.test\\/brisel-desktop\\/BRISEL-2.0.1-7.tar.gz\"}}}";
+        m_server->on("GET", "/brisel-desktop/latest.json",
+                     [&offer](const KLocalHttpRequest &) { return KScript::json(200, offer); });
+        m_server->mapHosts({"acme.brisel.test", "updates.brisel.test"});
         KDesktopUpdater::setStatus(
-            kjson::parse(R"({"state":"ready","version":"2.0.1"})")->as_object());
+            kjson::parse(R"({"state":"ready","version":"2.0.1","build":7})")->as_object());
         QTest::mouseClick(find(more, "more_update"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !snackText(more).isEmpty(); }));
         QCOMPARE(snackText(more), QString("BRISEL 2.0.1 is ready — click to restart and update "
                                           "(or it installs when you close)"));
         KDesktopUpdater::setStatus(std::nullopt);
+        offer = "{\"version\":\"0.0.1\",\"build\":1}";
         KSnackBar::hide(more);
         kAwait(kCheckForUpdate(more));
         QCOMPARE(snackText(more), QString("You are on the latest version."));

@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/prefs.h"
 #include "core/session.h"
+#include "desktop/desktop_updater.h"
 #include "desktop/work_habits.h"
 #include "manual_clock.h"
 #include "nav/hub.h"
@@ -550,6 +551,25 @@ private slots:
         QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("ta")), (QList<int>{1, 0, 2, 4}));
         QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("   ")), (QList<int>{4, 5, 0, 1, 2, 3}));
         QCOMPARE(kdesk::paletteHits(pages, commands, QStringLiteral("zz")), QList<int>{});
+    }
+
+    void updateStripFollowsTheUpdater()
+    {
+        DeskEnv env;
+        KDesktopShell *shell = env.make();
+        auto *strip = shell->findChild<QWidget *>("desk_update_strip");
+        QVERIFY(strip && strip->isHidden());
+        KDesktopUpdater::setStatus(kjson::Object{{"state", "ready"}, {"version", "1.2.4"}, {"build", 46}});
+        QVERIFY(strip->isVisible());
+        QStringList texts;
+        for (const QLabel *label : strip->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.join(u'|').contains(
+                     "BRISEL 1.2.4 is ready — click to restart and update (or it installs when you close)"),
+                 qPrintable(texts.join(u'|')));
+        KDesktopUpdater::setStatus(std::nullopt);
+        QVERIFY(strip->isHidden());
+        delete shell;
     }
 };
 
