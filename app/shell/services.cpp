@@ -11,6 +11,7 @@
 #include "core/workspace.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
+#include "desktop/desktop_notify.h"
 #include "desktop/work_habits.h"
 #include "kits/mail/velmail_kit.h"
 #include "kits/whats_new/controller.h"
@@ -86,6 +87,7 @@ KServices::KServices(Options options)
     m_scanner.make();
     m_doorbell.make();
     m_workHabits.make();
+    m_desktopNotify.make();
 
     kRegisterAreas(areas);
 
@@ -109,6 +111,7 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
+    m_desktopNotify.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();

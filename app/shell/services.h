@@ -8,6 +8,7 @@
 #include <memory>
 
 class HidScanner;
+class KDesktopNotify;
 class KDoorbell;
 class BriselWorkHabits;
 class KAreaRegistry;
@@ -95,4 +96,5 @@ private:
     KSingleInstance<HidScanner>::Owner m_scanner;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
+    KSingleInstance<KDesktopNotify>::Owner m_desktopNotify;
 };
