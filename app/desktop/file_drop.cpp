@@ -167,7 +167,7 @@ void KFileDropArea::paintEvent(QPaintEvent *)
     painter.fillPath(path, tint);
     painter.setPen(QPen(KTheme::kPrimary, 2, Qt::DashLine));
     painter.drawPath(path);
-    const QPixmap icon = KIcons::of(u"download").pixmap(48, 48);
+    const QPixmap icon = KIcons::of(u"download", KTheme::kPrimary).pixmap(48, 48);
     const QPointF centre = panel.center();
     painter.drawPixmap(QPointF(centre.x() - 24, centre.y() - 48), icon);
     QFont font = painter.font();

@@ -1,4 +1,10 @@
+#include "handlers/auth.h"
+#include "sample_server.h"
 #include "screen_test_env.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/http_transport.h"
 
 #include "core/prefs.h"
 #include "core/session.h"
@@ -282,6 +288,38 @@ private slots:
         env.items = NotifyEnv::list({6, 5});
         env.poll();
         QCOMPARE(KPrefs::instance().getInt(QStringLiteral("desktop_notify_last_id:42")), 6);
+    }
+
+    void theSampleWorkspaceSendsOneNewTaskAMinuteLater()
+    {
+        NotifyEnv env(true, "pt", "acme");
+        KSampleServer sample(kSampleDataDir());
+        QVERIFY(sample.listen(0));
+        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + sample.origin());
+        kAwait(KSession::instance().signIn(kSampleDemoToken, kjson::parse(R"({"id":7})")->as_object()));
+        const QString key = QStringLiteral("desktop_notify_last_id:acme:7");
+        env.start(key);
+        QCOMPARE(KPrefs::instance().getInt(key), 812);
+        QVERIFY(env.stub.shown.isEmpty());
+
+        // A minute on, the server has assigned a new task.
+        sample.state().insert(QStringLiteral("desktop_notifications.first_poll"),
+                              QDateTime::currentMSecsSinceEpoch() - 60 * 1000);
+        env.poll();
+        QCOMPARE(env.stub.shown.size(), 1);
+        QCOMPARE(env.stub.shown.at(0).summary, QStringLiteral("Nova tarefa: revisar desenho da ordem 57"));
+        QCOMPARE(KPrefs::instance().getInt(key), 815);
+
+        env.click(env.stub.shown.at(0).id);
+        QVERIFY(kWaitFor([&] { return !env.made.isEmpty(); }));
+        QCOMPARE(env.made.last().className, QStringLiteral("TaskDetailScreen"));
+        QCOMPARE(kjson::integer(env.made.last().values, "id"), 9);
+        QVERIFY(kWaitFor([&] {
+            return sample.state().value(QStringLiteral("desktop_notifications.read")).toStringList().contains("815");
+        }));
+        const kjson::Object unread = kAwait(KApi::instance().get(
+            KConfig::notifications(), kjson::Object{{"unread", 1}, {"per_page", 15}}));
+        QCOMPARE(kjson::integer(kjson::objects(kjson::at(unread, "items")).value(0), "id"), 812);
     }
 
     void signedOutPollsDoNothing()
