@@ -2,7 +2,7 @@
 # scripts/debian-packages.txt.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
     Core Gui Widgets Network Concurrent Svg SvgWidgets OpenGL HttpServer Pdf PdfWidgets
-    PrintSupport Multimedia MultimediaWidgets Test)
+    PrintSupport DBus Multimedia MultimediaWidgets Test)
 # Qt Test compiles the absolute build and source folders into every test object for
 # QFINDTESTDATA, which the tests do not use (test support finds their data). Without them a test
 # object is the same in every checkout, so worktrees and fresh clones share the compiler cache.

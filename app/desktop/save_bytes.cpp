@@ -26,6 +26,14 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
 QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
                                        QByteArray bytes)
 {
+    const KSaveResult result =
+        co_await kSaveBytesTo(parent, std::move(dialogName), std::move(suggestedName), std::move(bytes));
+    co_return result.outcome;
+}
+
+QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
+                                      QByteArray bytes)
+{
     QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent->window() : nullptr);
     dialog->setObjectName(dialogName);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -41,6 +49,6 @@ QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QStr
     if (dialog)
         dialog->deleteLater();
     if (path.isEmpty())
-        co_return KSaveOutcome::Cancelled;
-    co_return writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed;
+        co_return KSaveResult{};
+    co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed, path};
 }

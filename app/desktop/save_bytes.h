@@ -20,3 +20,11 @@ enum class KSaveOutcome {
 /// bytes are never opened. UI thread; `parent` may be gone when it completes.
 QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
                                        QByteArray bytes);
+
+/// `kSaveBytesAs` that also tells where the file went ("" when cancelled).
+struct KSaveResult {
+    KSaveOutcome outcome = KSaveOutcome::Cancelled;
+    QString path;
+};
+QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
+                                      QByteArray bytes);

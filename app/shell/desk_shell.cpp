@@ -8,7 +8,9 @@
 #include "core/session.h"
 #include "core/timers.h"
 #include "core/workspace.h"
+#include "desktop/desk_print.h"
 #include "desktop/desktop_updater.h"
+#include "desktop/file_drop.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
@@ -47,7 +49,7 @@ namespace {
 int s_nextTabId = 0;
 KDesktopShell::PageOutput &pageOutput()
 {
-    static KDesktopShell::PageOutput output;
+    static KDesktopShell::PageOutput output = &KDeskPrint::output;
     return output;
 }
 
@@ -257,6 +259,7 @@ void KDesktopShell::buildFrame()
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    new KFileDropArea(this); // files dropped on the sidebar or the pages
     m_sidebar = new KDeskSidebar(this);
     m_sidebar->onOpen = [this](const QString &key) { openSidebar(key); };
     m_sidebar->onOpenNewTab = [this](const QString &key) { select(key, true); };

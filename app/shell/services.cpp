@@ -13,6 +13,7 @@
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
+#include "desktop/desktop_notify.h"
 #include "desktop/work_habits.h"
 #include "kits/mail/velmail_kit.h"
 #include "kits/whats_new/controller.h"
@@ -90,6 +91,7 @@ KServices::KServices(Options options)
     m_doorbell.make();
     m_workHabits.make();
     m_updater.make();
+    m_desktopNotify.make();
 
     kRegisterAreas(areas);
 
@@ -114,6 +116,7 @@ KServices::~KServices()
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
     m_updater.reset();
+    m_desktopNotify.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class HidScanner;
+class KDesktopNotify;
 class KDoorbell;
 class KDesktopUpdater;
 class BriselWorkHabits;
@@ -101,4 +102,5 @@ private:
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
     KSingleInstance<KDesktopUpdater>::Owner m_updater;
+    KSingleInstance<KDesktopNotify>::Owner m_desktopNotify;
 };

@@ -115,16 +115,6 @@ QCoro::Task<QList<RPickedFile>> pickWith(QString choice)
 
 // ---- Picked files
 
-RPickedFile RPickedFile::fromPath(const QString &path)
-{
-    return {path, QFileInfo(path).fileName()};
-}
-
-void RPickedFile::addTo(KMultipartForm &form, const QString &partName) const
-{
-    form.addFilePath(partName, path, name);
-}
-
 QCoro::Task<QList<RPickedFile>> pickReportFiles(QWidget *context)
 {
     try {

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/multipart_form.h"
+#include "core/picked_file.h"
 #include "ui/kit/tappable.h"
 #include "viewers/viewer_item.h"
 
@@ -23,22 +24,6 @@ class QToolButton;
 /// chips that shows them before they are sent), the rows of the files a report already has on
 /// the server, and the opening of a report's file or message attachment in the document
 /// viewer. Views and functions of the UI thread.
-
-/// A local file chosen for upload: where it lies and the name it is sent under (the picker's
-/// name, or the last part of a dropped path). A plain value.
-struct RPickedFile {
-    QString path;
-    QString name;
-
-    /// A picked file from a local path, named after its last part.
-    [[nodiscard]] static RPickedFile fromPath(const QString &path);
-    /// Adds the file to `form` as part `partName`, carrying `name` (never the path) as its file
-    /// name. The file is read when the body is built, so one that has gone fails the caller's
-    /// upload there (`KApi::postMultipart` throws `KApiError` "upload_failed", status 0).
-    void addTo(KMultipartForm &form, const QString &partName) const;
-
-    bool operator==(const RPickedFile &other) const = default;
-};
 
 /// Asks "Photos / images" or "Files" in a bottom sheet over `context`'s window, then lets the
 /// user choose several files through the program's file picker (`KFilePicker`: pictures only
