@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/session_expiry_bus.h"
 #include "core/workspace.h"
+#include "dadi/core/dadi_api.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
 #include "desktop/work_habits.h"
@@ -69,6 +70,7 @@ KServices::KServices(Options options)
     KSession &session = m_session.make();
     m_expiryBus.make();
     m_api.make();
+    m_dadiApi.make();
     m_textScale.make();
     m_hub.make();
     m_webMenu.make();
@@ -121,6 +123,7 @@ KServices::~KServices()
     m_webMenu.reset();
     m_hub.reset();
     m_textScale.reset();
+    m_dadiApi.reset();
     m_api.reset();
     m_expiryBus.reset();
     m_session.reset();
