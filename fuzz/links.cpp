@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     KWorkspaceStore::instance().applyEphemeral(*env().workspace);
     (void)kWebNativeRoute(text);
-    (void)kDxNativeRoute(text);
     KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
     (void)kWebNativeRoute(text);
 

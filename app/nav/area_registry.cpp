@@ -75,6 +75,21 @@ void KAreaRegistry::addWebLink(WebHandler handler)
     m_webLinks.append(std::move(handler));
 }
 
+void KAreaRegistry::addWebRoute(const QString &path, KWebRouteRow row)
+{
+    if (m_webRoutes.contains(path)) {
+        m_conflicts.append(QStringLiteral("web page registered twice: ") + path);
+        return;
+    }
+    m_webRoutes.insert(path, std::move(row));
+}
+
+const KWebRouteRow *KAreaRegistry::webRoute(const QString &path) const
+{
+    const auto it = m_webRoutes.constFind(path);
+    return it == m_webRoutes.cend() ? nullptr : &*it;
+}
+
 void KAreaRegistry::addHabitPage(const QString &className, const QString &page)
 {
     if (m_habitPages.contains(className)) {

@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
 
 #include <QHash>
 #include <QList>
@@ -123,6 +124,9 @@ public:
     void addRouteRow(KRouteRow row);
     /// Web-link handlers are asked in the order they were added; the first target wins.
     void addWebLink(WebHandler handler);
+    /// The route a page of the web application opens (see `kWebNativeRoute`); `path` is the
+    /// page's path without "/system", ".php", "/index" or a trailing "/". One row per path.
+    void addWebRoute(const QString &path, KWebRouteRow row);
     void addHabitPage(const QString &className, const QString &page);
     /// A class some route or page names that no area builds yet: it opens as a placeholder.
     void addPendingScreen(const QString &className);
@@ -132,6 +136,7 @@ public:
     [[nodiscard]] bool isPending(const QString &className) const;
     [[nodiscard]] const RouteHandler *route(const QString &key) const;
     [[nodiscard]] std::optional<KWebTarget> webTarget(const QString &link) const;
+    [[nodiscard]] const KWebRouteRow *webRoute(const QString &path) const;
     [[nodiscard]] std::optional<QString> habitPage(const QString &className) const;
 
     // What tests and checks read.
@@ -139,6 +144,7 @@ public:
     [[nodiscard]] const QList<KRouteRow> &rows() const { return m_rows; }
     [[nodiscard]] QStringList screenClasses() const { return m_factories.keys(); }
     [[nodiscard]] QStringList pendingScreens() const { return m_pending.values(); }
+    [[nodiscard]] QStringList webRoutePaths() const { return m_webRoutes.keys(); }
     /// One line per refused registration (a key or class registered twice, a malformed row).
     [[nodiscard]] const QStringList &conflicts() const { return m_conflicts; }
 
@@ -154,6 +160,7 @@ private:
     QHash<QString, RouteHandler> m_routes;
     QList<KRouteRow> m_rows;
     QList<WebHandler> m_webLinks;
+    QHash<QString, KWebRouteRow> m_webRoutes;
     QHash<QString, QString> m_habitPages;
     QStringList m_conflicts;
     KScreenRegistry::Recorder m_recorder;

@@ -298,6 +298,7 @@ void area::pending::registerArea(KAreaRegistry &registry)
     for (const KRouteRowData &row : kPendingRows)
         registry.addRouteRow(row.row());
     registry.addWebLink(pendingWebTarget);
+    kAddPendingWebRoutes(registry);
     for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
                                           std::pair{"TaskDetailScreen", "taskDetail"},
                                           std::pair{"ReportComposeScreen", "reportForm"},

@@ -8,3 +8,7 @@ class KAreaRegistry;
 namespace area::pending {
 void registerArea(KAreaRegistry &registry);
 }
+
+/// The web application's pages that open screens of areas not built yet (part of
+/// `area::pending::registerArea`).
+void kAddPendingWebRoutes(KAreaRegistry &registry);

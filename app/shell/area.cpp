@@ -79,4 +79,6 @@ void area::shell::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(
             KScreenRegistry::make("wikiTopicDestination", kRouteValues("id=id", request.input())));
     });
+    registry.addWebRoute("/modules/tasks", kWebFixedRow("tasks"));
+    registry.addWebRoute("/modules/profile", kWebFixedRow("profile"));
 }

@@ -877,13 +877,7 @@ void KDesktopShell::onSession()
 
 void KDesktopShell::refreshLater()
 {
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    });
+    m_refreshLater.request();
 }
 
 void KDesktopShell::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/queued_call.h"
 #include "nav/nav.h"
 #include "shell/desk_model.h"
 
@@ -162,7 +163,7 @@ private:
     QList<std::shared_ptr<Tab>> m_tabs;
     int m_active = 0;
     bool m_tabsTouched = false;
-    bool m_refreshQueued = false;
+    KQueuedCall m_refreshLater{this, [this] { refresh(); }};
     bool m_paletteOpen = false;
     KTimer *m_modClick = nullptr; ///< runs while a Ctrl-click waits for a push
 

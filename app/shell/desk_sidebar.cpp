@@ -24,7 +24,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -406,13 +405,7 @@ KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> 
     column->addWidget(m_scroll, 1);
     auto queue = [this] {
         reveal();
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
-            rebuild();
-        });
+        m_rebuildLater.request();
     };
     connect(&KWebMenu::instance(), &KWebMenu::changed, this, queue);
     connect(&KSession::instance(), &KSession::changed, this, queue);

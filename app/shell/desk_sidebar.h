@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/queued_call.h"
 #include "shell/desk_model.h"
 
 #include <QPointer>
@@ -84,7 +85,7 @@ private:
     QString m_query;
     KSearchField *m_search = nullptr;
     QScrollArea *m_scroll = nullptr;
-    bool m_rebuildQueued = false;
+    KQueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 /// Who is signed in, at the top of the classic sidebar: avatar with a presence dot, name and

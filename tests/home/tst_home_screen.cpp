@@ -1,6 +1,7 @@
 #include "home_test_env.h"
 
 #include "core/snapshot.h"
+#include "nav/hub.h"
 #include "screens/home/desk_home.h"
 #include "screens/home/home_screen.h"
 #include "ui/kit/error_pane.h"
@@ -170,6 +171,9 @@ private slots:
             QVERIFY(kWaitFor([&] { return dashboardGets() > gets; }));
             kDrainEvents();
         }
+        // The hub load the last return started joins later refreshes while it runs: let it end,
+        // so the next return starts one of its own.
+        kAwait(KHub::instance().refresh());
         const qsizetype hubBefore = m_env->requests(HomeTestEnv::kModules).size();
         const qsizetype pageBefore = dashboardGets();
         m_env->made.clear();

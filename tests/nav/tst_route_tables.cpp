@@ -115,10 +115,15 @@ private slots:
         registry.addScreenRoute("asset", [](const KRouteRequest &) { return KRouteScreen::done(); });
         registry.addScreen("A", {});
         registry.addScreen("A", {});
-        QCOMPARE(registry.conflicts().size(), 3);
+        registry.addWebRoute("/modules/x", kWebFixedRow("first"));
+        registry.addWebRoute("/modules/x", kWebFixedRow("second"));
+        QCOMPARE(registry.conflicts().size(), 4);
         QVERIFY(registry.conflicts().at(0).contains(u"broken"));
+        QVERIFY(registry.conflicts().at(3).contains(u"/modules/x"));
         QVERIFY(registry.route("asset"));
         QCOMPARE(registry.rows().size(), 1);
+        const KWebQuery none{QUrl()};
+        QCOMPARE((*registry.webRoute("/modules/x"))(QUrl(), none, 0)->route, QString("first"));
     }
 };
 

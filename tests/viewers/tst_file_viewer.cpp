@@ -275,6 +275,9 @@ private Q_SLOTS:
         QTest::qWait(0);
         emit gate->opened();
         QVERIFY(kWaitFor([&] { return QDir(root.path()).isEmpty(); }));
+        // The closed viewer's open job resumes from the "ready" signal through the event queue
+        // (queued signal awaits); let it run to its end before the next test.
+        QCoreApplication::processEvents();
     }
 
     void bodyFollowsThePlan()

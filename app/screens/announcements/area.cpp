@@ -39,4 +39,10 @@ void area::announcements::registerArea(KAreaRegistry &registry)
         return KWebTarget{QStringLiteral("AnnouncementsScreen"), values, {}};
     });
     registry.addHabitPage(QStringLiteral("AnnouncementsScreen"), QStringLiteral("announcements"));
+    const KWebRouteRow announcements = [](const QUrl &, const KWebQuery &q, qint64 id) {
+        const std::optional<qint64> given = kDecimalValue(q.value("announcement_id"));
+        return std::optional(kWebRoute("announcements", given.value_or(id)));
+    };
+    registry.addWebRoute("/modules/announcements", announcements);
+    registry.addWebRoute("/modules/announcements/view", announcements);
 }

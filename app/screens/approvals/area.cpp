@@ -3,6 +3,9 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "screens/approvals/approvals_screen.h"
+#include "screens/requests/area.h"
+
+#include <tuple>
 
 void area::approvals::registerArea(KAreaRegistry &registry)
 {
@@ -25,4 +28,12 @@ void area::approvals::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("AttendanceRequestsScreen"), values));
     });
+    // The web application's approval pages: one request when the link names it, else the
+    // approvals of that kind.
+    for (const auto &[path, kind, fallback] :
+         {std::tuple{"/modules/cadastros/ponto/manage_absences", "absence", "approvals:absence"},
+          std::tuple{"/modules/cadastros/ponto/manage_zangyo", "overtime", "approvals:overtime"},
+          std::tuple{"/modules/cadastros/ponto/manage_corrections", "correction",
+                     "approvals:correction"}})
+        registry.addWebRoute(QLatin1String(path), kRequestDetailWebRow(kind, fallback));
 }

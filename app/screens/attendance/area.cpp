@@ -60,4 +60,14 @@ void area::attendance::registerArea(KAreaRegistry &registry)
     registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",
                                        "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id"}
                              .row());
+    // Pages of the web application that open here.
+    registry.addWebRoute("/modules/cadastros/ponto", kWebFixedRow("attendance_hub"));
+    registry.addWebRoute(
+        "/modules/cadastros/ponto/view_profile", [](const QUrl &, const KWebQuery &q, qint64) {
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "user_id");
+            kWebPutTrimmed(args, q, "staff_id");
+            kWebPutTrimmed(args, q, "outsourced_id");
+            return std::optional(kWebRoute("attendance_profile", 0, std::move(args)));
+        });
 }

@@ -20,4 +20,5 @@ void area::home::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("NotificationsScreen")));
     });
     registry.addHabitPage(QStringLiteral("NotificationsScreen"), QStringLiteral("notifications"));
+    registry.addWebRoute("/modules/notifications", kWebFixedRow("notification"));
 }

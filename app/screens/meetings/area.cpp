@@ -58,4 +58,15 @@ void area::meetings::registerArea(KAreaRegistry &registry)
                        });
     registry.addRoute("schedule_poll", openSchedulePoll);
     registry.addRouteRow(KRouteRowData{"meetings", "MeetingsScreen", "id=r:id"}.row());
+    registry.addWebRoute(
+        "/modules/calendar/schedule_poll",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString poll = q.trimmed("poll");
+            if (url.hasFragment() || !q.onlyOnce({"poll"}) ||
+                !kWebMatches("^[1-9][0-9]{0,9}$", poll))
+                return std::nullopt;
+            kjson::Object args;
+            args["id"] = kDecimal(poll);
+            return kWebRoute("schedule_poll", kDecimal(poll), std::move(args));
+        });
 }

@@ -23,7 +23,6 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,16 +69,8 @@ KRailNav::KRailNav(KRailNavOptions options, QWidget *parent)
     for (KSearchField *field : {m_menuFilter, m_modulesFilter}) {
         connect(field, &QLineEdit::textChanged, this, &KRailNav::rebuildList);
     }
-    const auto changed = [this] {
-        // Several models notify together (the rail passes the web menu's changes on).
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_rebuildQueued = false;
-            rebuild();
-        });
-    };
+    // Several models notify together (the rail passes the web menu's changes on).
+    const auto changed = [this] { m_rebuildLater.request(); };
     connect(&KRailMenu::instance(), &KRailMenu::changed, this, changed);
     connect(&KHub::instance(), &KHub::changed, this, changed);
     rebuild();

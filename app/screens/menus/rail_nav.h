@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/queued_call.h"
 
 #include <QHash>
 #include <QPointer>
@@ -103,7 +104,7 @@ private:
     KSearchField *m_modulesFilter = nullptr;
     /// Fold state of the modules panel's tiles: "rail_mods_<id>_<searching>".
     QHash<QString, bool> m_moduleFolds;
-    bool m_rebuildQueued = false;
+    KQueuedCall m_rebuildLater{this, [this] { rebuild(); }};
 };
 
 /// The mobile shell's side drawer below 720 pixels: white, keyed "rail_drawer", the window's

@@ -48,4 +48,23 @@ void area::requests::registerArea(KAreaRegistry &registry)
             KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
                                   kRouteValues("id=id;kind=t:kind|absence", q.input())));
     });
+    // Pages of the web application that open here.
+    registry.addWebRoute("/modules/cadastros/ponto/history", kWebFixedRow("request_history"));
+    registry.addWebRoute("/modules/cadastros/ponto/requests", kWebFixedRow("request_hub"));
+    for (const auto &[path, kind] :
+         {std::pair{"/modules/cadastros/ponto/view_absence_request", "absence"},
+          std::pair{"/modules/cadastros/ponto/view_zangyo_request", "overtime"},
+          std::pair{"/modules/cadastros/ponto/view_correction_request", "correction"}})
+        registry.addWebRoute(QLatin1String(path), kRequestDetailWebRow(kind, "request_history"));
+}
+
+KWebRouteRow kRequestDetailWebRow(const char *kind, const char *fallback)
+{
+    return [kind, fallback](const QUrl &, const KWebQuery &, qint64 id) {
+        if (id < 1)
+            return std::optional(kWebRoute(fallback));
+        kjson::Object args;
+        args["kind"] = kind;
+        return std::optional(kWebRoute("attendance_request_detail", id, std::move(args)));
+    };
 }

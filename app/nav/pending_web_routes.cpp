@@ -1,0 +1,279 @@
+#include "nav/pending_routes.h"
+
+#include "core/workspace.h"
+#include "nav/area_registry.h"
+#include "nav/route_values.h"
+#include "nav/web_native_route.h"
+
+#include <QSet>
+
+// Pages of the web application whose native screens belong to areas not built yet. When an
+// area lands, its rows move into its registerArea.
+
+namespace {
+
+std::optional<WebNativeRoute> mfgDocs(const char *doc, const KWebQuery &q)
+{
+    const std::optional<qint64> open = kDecimalValue(q.trimmed(QStringLiteral("open")));
+    if (!open || *open < 1 || !q.only({"open", "tab", "status_group", "access"}))
+        return std::nullopt;
+    const QString tab = q.trimmed(QStringLiteral("tab"));
+    if (!tab.isEmpty() && tab != u"list")
+        return std::nullopt;
+    kjson::Object args;
+    args["doc"] = doc;
+    kWebPutTrimmed(args, q, "status_group");
+    if (q.trimmed(QStringLiteral("access")) == u"pending")
+        args["access"] = "pending";
+    return kWebRoute("mfg_docs", *open, std::move(args));
+}
+
+} // namespace
+
+void kAddPendingWebRoutes(KAreaRegistry &registry)
+{
+    registry.addWebRoute("/modules/calendar", kWebFixedRow("calendar"));
+
+    registry.addWebRoute(
+        "/modules/logistica/driver_shift_calendar",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"month", "driver"}))
+                return std::nullopt;
+            if (q.has("month") && !kWebMatches(kWebMonthPattern, q.value("month")))
+                return std::nullopt;
+            if (q.has("driver") && !kWebMatches("^[0-9]{1,10}$", q.value("driver")))
+                return std::nullopt;
+            return kWebRoute("driver_shift_calendar", 0, q.asArgs());
+        });
+    registry.addWebRoute(
+        "/modules/settings/work_schedule_rules",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.pairs.isEmpty())
+                return std::nullopt;
+            return kWebRoute("work_schedule_rules");
+        });
+    registry.addWebRoute(
+        "/modules/cadastros/ponto/control",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"from", "to", "status", "q", "view"}))
+                return std::nullopt;
+            const QString view = q.trimmed("view");
+            if (!view.isEmpty() && view != u"list")
+                return std::nullopt;
+            return kWebOnlyTrimmed("attendance_control", q, {"from", "to", "status", "q"});
+        });
+    registry.addWebRoute("/modules/cadastros/ponto/time_tracking",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("attendance_report", q, {"month", "target"});
+                         });
+    registry.addWebRoute(
+        "/modules/cadastros/ponto/request_absence", [](const QUrl &, const KWebQuery &q, qint64) {
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "date");
+            kWebPutTrimmed(args, q, "type", "attendance_type");
+            kWebPutTrimmed(args, q, "attendance_type");
+            return std::optional(kWebRoute("attendance_request:absence", 0, std::move(args)));
+        });
+    for (const auto &[path, key] :
+         {std::pair{"/modules/cadastros/ponto/request_zangyo", "attendance_request:overtime"},
+          std::pair{"/modules/cadastros/ponto/request_correction",
+                    "attendance_request:correction"}}) {
+        registry.addWebRoute(QLatin1String(path), [key](const QUrl &, const KWebQuery &q, qint64) {
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "date");
+            return std::optional(kWebRoute(key, 0, std::move(args)));
+        });
+    }
+    registry.addWebRoute("/modules/tasks/time_report",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("time_report", q, {"month"});
+                         });
+    registry.addWebRoute("/modules/tasks/view", [](const QUrl &, const KWebQuery &, qint64 id) {
+        return std::optional(id >= 1 ? kWebRoute("task", id) : kWebRoute("tasks"));
+    });
+    registry.addWebRoute("/modules/financeiro/itens_buy",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("purchases", q, {"tab"});
+                         });
+    registry.addWebRoute("/modules/projetos/work_order_quotations",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return kWebOnlyTrimmed("quotations", q, {"q"});
+                         });
+    registry.addWebRoute(
+        "/modules/tickets/gyoumu/case_list",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"scope", "case", "q", "fstate", "section", "show_internal", "status"}))
+                return std::nullopt;
+            return kWebRoute("tickets", 0, q.asArgs());
+        });
+    registry.addWebRoute(
+        "/modules/tickets/v2/view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString idText = q.trimmed("id");
+            if (url.hasFragment() || !q.onlyOnce({"id", "stage"}) ||
+                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
+                return std::nullopt;
+            static const QSet<QString> stages = {"summary", "visit",    "service",    "project",
+                                                 "obra",    "purchase", "production", "logistics"};
+            if (q.has("stage") && !stages.contains(q.value("stage")))
+                return std::nullopt;
+            const qint64 id = kDecimal(idText);
+            kjson::Object args;
+            args["id"] = id;
+            const QString stage = q.trimmed("stage");
+            if (q.has("stage") && stage != u"summary")
+                args["stage"] = kjson::jstr(stage);
+            return kWebRoute("ticket", id, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/cadastros/material_stock/view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (!q.only({"id"}) || id < 1)
+                return std::nullopt;
+            kjson::Object args;
+            args["id"] = id;
+            return kWebRoute("stock_item", id, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/cadastros/material_stock/receiving",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"q", "mine"}))
+                return std::nullopt;
+            if (q.has("mine") && q.value("mine") != u"0" && q.value("mine") != u"1")
+                return std::nullopt;
+            kjson::Object args;
+            if (q.has("q"))
+                args["q"] = kjson::jstr(q.value("q"));
+            if (q.has("mine"))
+                args["mine"] = q.value("mine") == u"1";
+            return kWebRoute("stock_receiving", 0, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/comercial_vendas/pre_registrations",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.pairs.isEmpty())
+                return std::nullopt;
+            kjson::Object args;
+            args["pane"] = "leads";
+            return kWebRoute("leads", 0, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/comercial_vendas/pre_registration_view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString lead = q.trimmed("id");
+            if (url.hasFragment() || !q.onlyOnce({"id", "tab"}) ||
+                !kWebMatches("^pre_[A-Za-z0-9_]{1,76}$", lead))
+                return std::nullopt;
+            if (q.has("tab") && q.value("tab") != u"tasks")
+                return std::nullopt;
+            kjson::Object args;
+            args["lead"] = kjson::jstr(lead);
+            if (q.has("tab"))
+                args["tab"] = "tasks";
+            return kWebRoute("lead", 0, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/events/view",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            const QString idText = q.trimmed("id");
+            if (!KWorkspaceStore::instance().current().isCore() || !q.onlyOnce({"id"}) ||
+                !kWebMatches("^[1-9][0-9]{0,8}$", idText))
+                return std::nullopt;
+            if (url.hasFragment() && url.fragment() != u"production")
+                return std::nullopt;
+            const qint64 id = kDecimal(idText);
+            kjson::Object args;
+            args["id"] = id;
+            if (url.hasFragment())
+                args["tab"] = "production";
+            return kWebRoute("event", id, std::move(args));
+        });
+    registry.addWebRoute(
+        "/modules/reports/bug_report_view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (id < 1 || !q.only({"id"}))
+                return std::nullopt;
+            return kWebRoute("report", id);
+        });
+    registry.addWebRoute("/modules/fabricacao/delivery_notes",
+                         [](const QUrl &, const KWebQuery &q, qint64) { return mfgDocs("dn", q); });
+    registry.addWebRoute("/modules/fabricacao/invoices", [](const QUrl &, const KWebQuery &q,
+                                                            qint64) { return mfgDocs("inv", q); });
+    registry.addWebRoute(
+        "/purchase_receipts",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"q", "from"}))
+                return std::nullopt;
+            if (q.has("from") && q.value("from") != u"dadi_qr")
+                return std::nullopt;
+            kjson::Object args;
+            kWebPutTrimmed(args, q, "q");
+            return kWebRoute("receipts", 0, std::move(args));
+        });
+    registry.addWebRoute(
+        "/purchase_receipt_detail",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() ||
+                !q.onlyOnce({"ticket_id", "part_id", "purchase_order_ref", "return_to"}))
+                return std::nullopt;
+            qint64 numbers[2] = {0, 0};
+            const char *names[2] = {"ticket_id", "part_id"};
+            for (int i = 0; i < 2; ++i) {
+                if (!q.has(names[i]))
+                    continue;
+                const std::optional<qint64> n = kDecimalValue(q.trimmed(names[i]));
+                if (!n || *n < 1)
+                    return std::nullopt;
+                numbers[i] = *n;
+            }
+            const QString ref = q.trimmed("purchase_order_ref");
+            if (ref.size() > 200 || (numbers[0] < 1 && ref.isEmpty()))
+                return std::nullopt;
+            kjson::Object args;
+            for (int i = 0; i < 2; ++i) {
+                if (numbers[i] >= 1)
+                    args[names[i]] = numbers[i];
+            }
+            if (!ref.isEmpty())
+                args["purchase_order_ref"] = kjson::jstr(ref);
+            return kWebRoute("receipt_detail", 0, std::move(args));
+        });
+
+    // The developer area.
+    registry.addWebRoute(
+        "/modules/developer",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"scope"}))
+                return std::nullopt;
+            kjson::Object args;
+            if (!q.value("scope").isEmpty())
+                args["scope"] = kjson::jstr(q.value("scope"));
+            return kWebRoute("report_center", 0, std::move(args));
+        });
+    registry.addWebRoute("/modules/developer/my_reports", kWebFixedRow("reports"));
+    registry.addWebRoute(
+        "/modules/developer/view",
+        [](const QUrl &, const KWebQuery &q, qint64 id) -> std::optional<WebNativeRoute> {
+            if (!q.only({"id"}) || id < 1)
+                return std::nullopt;
+            return kWebRoute("report", id);
+        });
+    registry.addWebRoute("/modules/developer/downloads", kWebFixedRow("downloads"));
+    registry.addWebRoute(
+        "/modules/developer/servicos/financeiro",
+        [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (url.hasFragment() || !q.onlyOnce({"fintab", "invsub", "costsub", "client"}))
+                return std::nullopt;
+            return kWebRoute("dx_finance", 0, q.asArgs());
+        });
+    registry.addWebRoute("/modules/developer/servicos/capa_institucional",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             return std::optional(kWebRoute("media_studio", 0, q.asArgs()));
+                         });
+    registry.addWebRoute("/modules/developer/servicos/clientes",
+                         [](const QUrl &, const KWebQuery &q, qint64) {
+                             kjson::Object args = q.asArgs();
+                             args["page"] = "developer/clients";
+                             return std::optional(kWebRoute("native_page", 0, std::move(args)));
+                         });
+}
