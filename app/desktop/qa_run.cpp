@@ -290,16 +290,25 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.args["part_id"] = toInteger(p[2]);
         text("purchase_order_ref", p.mid(3).join(QLatin1Char(':')));
     } else if (first == QLatin1String("dadi_ticket") && n >= 2) {
-        // dadi_ticket:<order>[:<scanned material id> | :pieces | :peek | :viewer]
+        // dadi_ticket:<order> through the floor route table;
+        // dadi_ticket:<order>:<scanned material id> | :pieces | :peek | :viewer opens the ticket
+        // screen itself with that piece in focus or that part open.
         nav.id = toInteger(p[1]);
         if (n >= 3) {
+            nav.kind = KQaNavigation::Kind::Screen;
+            nav.key = QStringLiteral("DadiTicketScreen");
+            nav.args["ticketId"] = nav.id;
             bool number = false;
             const qint64 material = p[2].toLongLong(&number);
             if (number)
-                nav.args["material_id"] = material;
+                nav.args["focusMaterialId"] = material;
             else
                 text("open", p[2]);
         }
+    } else if (first == QLatin1String("dadi_station") && n >= 2) {
+        // dadi_station:<step>[:<order>]: the queue of a step, or an order at that step.
+        text("step", p[1]);
+        nav.id = n >= 3 ? toInteger(p[2]) : 0;
     } else if ((first == QLatin1String("ticket") || first == QLatin1String("stock_edit") ||
                 first == QLatin1String("schedule_poll") || first == QLatin1String("meetings")) &&
                n >= 2) {

@@ -10,6 +10,7 @@
 #include "core/session_expiry_bus.h"
 #include "core/support_paths.h"
 #include "core/workspace.h"
+#include "dadi/core/dadi_api.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
@@ -73,6 +74,7 @@ KServices::KServices(Options options)
     KSession &session = m_session.make();
     m_expiryBus.make();
     m_api.make();
+    m_dadiApi.make();
     m_textScale.make();
     m_hub.make();
     m_webMenu.make();
@@ -115,8 +117,8 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
-    m_updater.reset();
     m_desktopNotify.reset();
+    m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
     m_scanner.reset();
@@ -129,6 +131,7 @@ KServices::~KServices()
     m_webMenu.reset();
     m_hub.reset();
     m_textScale.reset();
+    m_dadiApi.reset();
     m_api.reset();
     m_expiryBus.reset();
     m_session.reset();

@@ -12,6 +12,7 @@ class KDesktopNotify;
 class KDoorbell;
 class KDesktopUpdater;
 class BriselWorkHabits;
+class DadiApi;
 class KAreaRegistry;
 class KApi;
 class KHttpTransport;
@@ -63,6 +64,8 @@ public:
     [[nodiscard]] KSession &session() { return *m_session; }
     [[nodiscard]] KSessionExpiryBus &expiryBus() { return *m_expiryBus; }
     [[nodiscard]] KApi &api() { return *m_api; }
+    /// The floor module's own client of the workspace server.
+    [[nodiscard]] DadiApi &dadiApi() { return *m_dadiApi; }
     [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
     [[nodiscard]] KHub &hub() { return *m_hub; }
     [[nodiscard]] KWebMenu &webMenu() { return *m_webMenu; }
@@ -89,6 +92,7 @@ private:
     KSingleInstance<KSession>::Owner m_session;
     KSingleInstance<KSessionExpiryBus>::Owner m_expiryBus;
     KSingleInstance<KApi>::Owner m_api;
+    KSingleInstance<DadiApi>::Owner m_dadiApi;
     KSingleInstance<KTextScale>::Owner m_textScale;
     KSingleInstance<KHub>::Owner m_hub;
     KSingleInstance<KWebMenu>::Owner m_webMenu;

@@ -52,7 +52,9 @@ private:
         m_env->recordScreens();
         KScreenRegistry::setRecorder([this](const QString &className, const kjson::Object &values,
                                             const KScreenActions &a) -> QWidget * {
-            if (className.startsWith(QLatin1String("Dadi")))
+            // The hub's own screens are real; the floor pages its cards open are recorded.
+            if (className == QLatin1String("DadiHubScreen") ||
+                className == QLatin1String("DadiHomeBlock"))
                 return nullptr;
             m_env->made.append({className, values});
             return new KPlaceholderPage(className, values, a);

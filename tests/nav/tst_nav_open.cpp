@@ -160,14 +160,39 @@ private Q_SLOTS:
             << "AnnouncementsScreen"
             << R"({"id":0})";
         QTest::newRow("floor copy takes id") << "dadi_ticket" << 7LL << R"({"id":3})"
-                                             << "" << none << "dadi_ticket"
-                                             << R"({"args":{"id":7}})";
-        QTest::newRow("floor station at a step") << "dadi_station" << 0LL << R"({"step":"cut"})"
-                                                 << "" << none << "dadi_station"
-                                                 << R"({"args":{"step":"cut"}})";
+                                             << "" << none << "DadiTicketScreen"
+                                             << R"({"ticketId":7,"step":"","action":null})";
+        QTest::newRow("floor station at a step")
+            << "dadi_station" << 0LL << R"({"step":"cut","label":"Corte"})"
+            << "" << none << "StationQueueScreen"
+            << R"({"step":"cut","label":"Corte"})";
+        QTest::newRow("floor ticket at a step") << "dadi_station" << 42LL << R"({"step":"cut"})"
+                                                << "" << none << "DadiTicketScreen"
+                                                << R"({"ticketId":42,"step":"cut",)"
+                                                   R"("focusMaterialId":null})";
+        QTest::newRow("floor station id as text") << "dadi_station" << 0LL
+                                                  << R"({"step":"cut","id":"42"})"
+                                                  << "" << none << "DadiTicketScreen"
+                                                  << R"({"ticketId":42})";
+        QTest::newRow("floor station decimal id")
+            << "dadi_station" << 0LL << R"({"step":"cut","id":42.0})"
+            << "" << none << "StationQueueScreen"
+            << R"({"step":"cut"})";
         QTest::newRow("floor station without step") << "dadi_station" << 4LL << "{}"
                                                     << "" << none << "NotificationsScreen"
                                                     << "{}";
+        QTest::newRow("floor lookup") << "dadi_ticket" << 0LL << R"({"id":"x"})"
+                                      << "" << none << "TicketLookupScreen"
+                                      << R"({"label":"Operação da fábrica"})";
+        QTest::newRow("floor factory") << "dadi_factory" << 0LL << "{}"
+                                       << "" << none << "FactoryOverviewScreen"
+                                       << R"({"label":"Controle de fabricação"})";
+        QTest::newRow("floor stock by code") << "dadi_stock_qr" << 0LL << "{}"
+                                             << "" << none << "DadiStockQrScreen"
+                                             << R"({"label":"QrCode在庫","code":""})";
+        QTest::newRow("floor purchase") << "dadi_purchase" << 0LL << R"({"id":9})"
+                                        << "" << none << "DadiPurchaseScreen"
+                                        << R"({"stockItemId":0})";
         QTest::newRow("floor call") << "dadi_call" << 0LL << "{}"
                                     << "" << none << "showDadiCallWizard"
                                     << "{}";

@@ -5,7 +5,7 @@
 
 void area::work_orders::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("dadi_ticket", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+    registry.addScreen("DadiTicketScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
         return new KWorkOrderPage(values);
     });
 }

@@ -2,7 +2,7 @@
 
 class KAreaRegistry;
 
-/// The work-order page that stands in for the floor module's ticket ("dadi_ticket").
+/// The work-order page that stands in for the floor module's ticket ("DadiTicketScreen").
 namespace area::work_orders {
 void registerArea(KAreaRegistry &registry);
 }

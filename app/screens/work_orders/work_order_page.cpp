@@ -35,11 +35,17 @@ KWorkOrderPage::KWorkOrderPage(const kjson::Object &values, QWidget *parent) : Q
     const kjson::Object *args = kjson::obj(kjson::at(values, "args"));
     const kjson::Object none;
     const kjson::Object &a = args ? *args : none;
-    m_id = kjson::integer(kjson::at(a, "id"));
+    m_id = kjson::integer(kjson::at(values, "ticketId"));
+    if (m_id < 1)
+        m_id = kjson::integer(kjson::at(a, "id"));
     if (m_id < 1)
         m_id = kjson::integer(kjson::at(a, "ticket_id"));
-    const qint64 focus = kjson::integer(kjson::at(a, "material_id"));
-    m_open = kjson::trimmed(a, "open");
+    qint64 focus = kjson::integer(kjson::at(values, "focusMaterialId"));
+    if (focus < 1)
+        focus = kjson::integer(kjson::at(a, "material_id"));
+    m_open = kjson::trimmed(kjson::at(values, "open"));
+    if (m_open.isEmpty())
+        m_open = kjson::trimmed(a, "open");
     m_lang = KSession::hasInstance() ? KSession::instance().lang() : QStringLiteral("en");
     const PieceStrings pieceTexts(m_lang);
     const GyoumuFilesStrings fileTexts(m_lang);

@@ -10,9 +10,10 @@ class DrawingThumb;
 
 /// Stand-in of the floor module's work-order ticket until that screen exists: the order's
 /// drawing tile, its parts list (scanned piece first) and its case files, and a button that
-/// opens the parts sheet. Registered as "dadi_ticket"; its values carry `args` with `id` (the
-/// work order), `material_id` (a scanned piece) and `open` ("pieces", "peek" or "viewer",
-/// opened once the page is up). Owned by its navigator; UI thread.
+/// opens the parts sheet. Registered as "DadiTicketScreen"; its values carry `ticketId` (the
+/// work order), `focusMaterialId` (a scanned piece) and `open` ("pieces", "peek" or "viewer",
+/// opened once the page is up), or the same as `args` with `id`, `material_id` and `open`.
+/// Owned by its navigator; UI thread.
 class KWorkOrderPage final : public QWidget {
     Q_OBJECT
 public:

@@ -56,8 +56,8 @@ QScrollArea *kPageScroll(const QString &key)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#%1, QScrollArea#%1 > QWidget > QWidget "
-                                         "{ background: %2; }")
-                              .arg(key, KTheme::kPage.name()));
+    // The page ground comes from the style sheet's "pageScroll" rule, so a subtree's own sheet
+    // (the floor module's) can give its pages another ground.
+    scroll->setProperty("kRole", QStringLiteral("pageScroll"));
     return scroll;
 }

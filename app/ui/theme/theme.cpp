@@ -203,6 +203,10 @@ QString KTheme::styleSheet(double factor)
     css +=
         QStringLiteral("*[kRole=\"appBarTitle\"] { font-size: %1; font-weight: 600; color: %2; }\n")
             .arg(n(18), hex(kText));
+    css += QStringLiteral("QScrollArea[kRole=\"pageScroll\"], "
+                          "QScrollArea[kRole=\"pageScroll\"] > QWidget > QWidget "
+                          "{ background: %1; }\n")
+               .arg(hex(kPage));
     css += QStringLiteral("QFrame[kRole=\"card\"] { background: %1; border: %2 solid %3; "
                           "border-radius: %4; }\n")
                .arg(hex(kSurface), n(kLineWidth), hex(kLine), n(kRadiusCard));

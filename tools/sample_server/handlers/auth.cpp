@@ -12,6 +12,7 @@ namespace {
 
 const QString kTokens = QStringLiteral("auth.tokens");
 const QString kApiPrefix = QStringLiteral("/api/mobile/");
+const QString kFloorPrefix = QStringLiteral("/api/mobile/v1/");
 const QString kAcmeHost = QStringLiteral("acme.brisel.test");
 
 // Calls that must work before anyone has signed in.
@@ -42,10 +43,12 @@ QJsonObject bodyOf(const KLocalHttpRequest &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-// The acme workspace lives on its own host and needs its key on every API call.
+// The acme workspace lives on its own host and needs its key on every API call, but for the
+// floor module's endpoints ("/api/mobile/v1/"), whose client sends no workspace key.
 KSampleGate acmeTenant([](KSampleServer &, const std::shared_ptr<KLocalHttpExchange> &exchange) {
     const KLocalHttpRequest &request = exchange->request();
     if (request.host() != kAcmeHost || !request.path.startsWith(kApiPrefix) ||
+        request.path.startsWith(kFloorPrefix) ||
         request.queryValue(QStringLiteral("tenant")) == QLatin1String("acme"))
         return false;
     exchange->respondJson(400, R"({"error":"workspace_required"})");

@@ -1,0 +1,195 @@
+#include "dadi/dadi_routes.h"
+
+#include "dadi/core/dadi_api.h"
+#include "dadi/dadi_theme.h"
+#include "nav/area_registry.h"
+#include "nav/route_values.h"
+#include "nav/screen_registry.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/screen.h"
+#include "ui/theme/theme.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+/// Floor screens that are not built yet: each opens as a stand-in under its class name until
+/// its own registration takes its line's place.
+constexpr const char *kDadiStandIns[] = {
+    "StationQueueScreen", "TicketLookupScreen", "FactoryOverviewScreen",
+    "DadiStockQrScreen",  "DadiPurchaseScreen",
+};
+
+constexpr const char *kDadiRouteKeys[] = {
+    "dadi_station", "dadi_ticket", "dadi_factory", "dadi_stock_qr", "dadi_purchase",
+};
+
+/// The stand-in of a floor screen not built yet: the floor bar with its title and a panel
+/// listing the values it was opened with, all plain text.
+class DadiStandInScreen final : public KScreen {
+public:
+    DadiStandInScreen(const QString &className, const DadiS &texts, const kjson::Object &values)
+    {
+        setObjectName(className);
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        const QString label = kjson::trimmed(kjson::at(values, "label"));
+        KAppBar *bar = kPageBar(this, QStringLiteral("dadi-standin"));
+        bar->setTitle(label.isEmpty() ? className : label);
+        outer->addWidget(bar);
+
+        QScrollArea *scroll = kPageScroll(QStringLiteral("dadi-standin-scroll"));
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
+                                   KTheme::kSpaceL);
+        column->setSpacing(0);
+
+        auto *body = new QWidget;
+        auto *lines = new QVBoxLayout(body);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(KTheme::kSpaceS);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(KTheme::kSpaceS);
+        QLabel *name = kPlainLabel(className, body, KTheme::Type::Title);
+        name->setObjectName(QStringLiteral("dadi-standin-class"));
+        head->addWidget(name, 1);
+        head->addWidget(new StatusPill(texts.lang(), QStringLiteral("primary"), body));
+        lines->addLayout(head);
+        for (const auto &entry : values) {
+            const QString value = entry.value().is_string()
+                                      ? kjson::str(&entry.value())
+                                      : QString::fromUtf8(kjson::serialize(entry.value()));
+            QLabel *line = kPlainLabel(kjson::qstr(entry.key()) + QStringLiteral(" = ") + value,
+                                       body, KTheme::Type::Body);
+            line->setWordWrap(true);
+            lines->addWidget(line);
+        }
+        column->addWidget(new DadiPanel(body, QMargins(16, 16, 16, 16), {}, DadiTokens::kPrimary));
+        column->addStretch(1);
+        scroll->setWidget(content);
+        outer->addWidget(scroll, 1);
+    }
+
+protected:
+    QCoro::Task<void> load(KLoadTicket) override { co_return; }
+};
+
+kjson::Value dadiNull()
+{
+    return kjson::Value(nullptr);
+}
+
+/// The floor's arguments with the dispatcher's id under "id" when it has one.
+kjson::Object dadiRouteArgs(const KRouteRequest &request)
+{
+    kjson::Object args = request.params.args;
+    if (request.params.id >= 1)
+        args["id"] = request.params.id;
+    return args;
+}
+
+} // namespace
+
+void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreenFactory factory)
+{
+    registry.addScreen(className,
+                       [factory = std::move(factory)](const kjson::Object &values,
+                                                      const KScreenActions &) -> QWidget * {
+                           const QString lang = kjson::str(kjson::at(values, "lang"));
+                           const DadiS texts(lang.isEmpty() ? DadiApi::lang() : lang);
+                           return factory(DadiApi::instance(), texts, values);
+                       });
+}
+
+void registerDadiRoutes(KAreaRegistry &registry)
+{
+    for (const char *className : kDadiStandIns) {
+        const QString name = QString::fromLatin1(className);
+        addDadiScreen(registry, name,
+                      [name](DadiApi &, const DadiS &texts, const kjson::Object &values) {
+                          return new DadiStandInScreen(name, texts, values);
+                      });
+    }
+    for (const char *key : kDadiRouteKeys) {
+        registry.addScreenRoute(QString::fromLatin1(key), [](const KRouteRequest &request) {
+            QWidget *screen =
+                dadiScreenFor(request.key, dadiRouteArgs(request), request.params.label);
+            return screen ? KRouteScreen::push(screen) : KRouteScreen::notTaken();
+        });
+    }
+}
+
+QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString &label)
+{
+    const DadiS texts = dadiStrings();
+    const qint64 id = kDecimal(kjson::str(kjson::at(args, "id")));
+    const auto orArg = [&](std::string_view name, const QString &fallback) {
+        const QString given = label.isEmpty() ? kjson::str(kjson::at(args, name)) : label;
+        return given.isEmpty() ? fallback : given;
+    };
+    kjson::Object values;
+    values["lang"] = kjson::jstr(texts.lang());
+    QString className;
+    if (key == QLatin1String("dadi_station")) {
+        const QString step = kjson::str(kjson::at(args, "step"));
+        if (step.isEmpty())
+            return nullptr;
+        values["step"] = kjson::jstr(step);
+        if (id <= 0) {
+            className = QStringLiteral("StationQueueScreen");
+            values["label"] = kjson::jstr(orArg("label", QString()));
+        } else {
+            className = QStringLiteral("DadiTicketScreen");
+            values["ticketId"] = id;
+        }
+    } else if (key == QLatin1String("dadi_ticket")) {
+        if (id <= 0) {
+            className = QStringLiteral("TicketLookupScreen");
+            values["label"] =
+                kjson::jstr(label.isEmpty() ? dadiJpOr(texts, QStringLiteral("現場オペレーション"),
+                                                       QStringLiteral("Operação da fábrica"))
+                                            : label);
+        } else {
+            className = QStringLiteral("DadiTicketScreen");
+            values["ticketId"] = id;
+            values["step"] = "";
+        }
+    } else if (key == QLatin1String("dadi_factory")) {
+        className = QStringLiteral("FactoryOverviewScreen");
+        values["label"] =
+            kjson::jstr(label.isEmpty() ? dadiJpOr(texts, QStringLiteral("製造管理"),
+                                                   QStringLiteral("Controle de fabricação"))
+                                        : label);
+    } else if (key == QLatin1String("dadi_stock_qr")) {
+        className = QStringLiteral("DadiStockQrScreen");
+        values["label"] = kjson::jstr(label.isEmpty() ? QStringLiteral("QrCode在庫") : label);
+        values["code"] = kjson::jstr(kjson::str(kjson::at(args, "code")));
+    } else if (key == QLatin1String("dadi_purchase")) {
+        className = QStringLiteral("DadiPurchaseScreen");
+        values["stockItemId"] = 0;
+    } else {
+        return nullptr;
+    }
+    if (className == QLatin1String("DadiTicketScreen")) {
+        values["action"] = dadiNull();
+        values["stepKey"] = dadiNull();
+        values["focusMaterialId"] = dadiNull();
+    }
+    return KScreenRegistry::make(className, values);
+}
+
+QWidget *dadiScreenFor(const QString &key, const kjson::Object &args, const QString &label)
+{
+    QWidget *screen = dadiScreen(key, args, label);
+    return screen ? dadiThemed(screen) : nullptr;
+}
+
+DadiS dadiStrings()
+{
+    return DadiS(DadiApi::lang());
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+/// The floor module's colours, in the manner of `KTheme`: a light scheme seeded from the floor
+/// blue, the floor page and bar colours, and the panel card's. Pure constants.
+struct DadiTokens {
+    DadiTokens() = delete;
+
+    static constexpr QColor kSeed{0x25, 0x63, 0xEB};
+    // The light scheme derived from the seed (fixed table).
+    static constexpr QColor kPrimary{0x25, 0x63, 0xEB};
+    static constexpr QColor kPrimaryHover{0x1D, 0x4E, 0xD8};
+    static constexpr QColor kPrimaryPressed{0x1E, 0x40, 0xAF};
+    static constexpr QColor kOnPrimary{0xFF, 0xFF, 0xFF};
+    static constexpr QColor kPrimaryContainer{0xDB, 0xE1, 0xFF};
+    static constexpr QColor kOnPrimaryContainer{0x00, 0x17, 0x4B};
+    static constexpr QColor kSecondary{0x58, 0x5E, 0x71};
+    static constexpr QColor kSecondaryContainer{0xDC, 0xE2, 0xF9};
+    static constexpr QColor kSurface{0xFF, 0xFF, 0xFF};
+    static constexpr QColor kOnSurface{0x1A, 0x1B, 0x21};
+    static constexpr QColor kOnSurfaceVariant{0x45, 0x46, 0x4F};
+    static constexpr QColor kOutline{0x75, 0x77, 0x80};
+    static constexpr QColor kOutlineVariant{0xC5, 0xC6, 0xD0};
+    static constexpr QColor kError{0xBA, 0x1A, 0x1A};
+    static constexpr QColor kTint{0xEF, 0xF6, 0xFF}; ///< hover and chosen fills
+
+    // The floor page.
+    static constexpr QColor kPage{0xF6, 0xF8, 0xFC};
+    static constexpr QColor kBar{0xFF, 0xFF, 0xFF};
+    static constexpr QColor kBarText{0x17, 0x24, 0x44};
+    static constexpr QColor kPanelBorder{0xD6, 0xE1, 0xEE};
+    static constexpr int kPanelRadius = 16;
+    static constexpr int kPanelGap = 10; ///< space below a panel card
+
+    /// The palette of the floor's subtrees.
+    [[nodiscard]] static QPalette palette();
+    /// The style-sheet fragment of the floor's subtrees: colours only, so the application's
+    /// fonts and text scale stay.
+    [[nodiscard]] static QString styleSheet();
+};
+
+/// A floor screen in the floor look: its subtree gets the floor palette and style-sheet
+/// fragment (page #F6F8FC, white bars with #172444 text, the floor blue), keeping the
+/// application's fonts and text scale. Named as the screen it holds; `KScreen::within` finds
+/// the screen. Owned by its parent (a navigator page); UI thread.
+class DadiThemed final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DadiThemed(QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+private:
+    QPointer<QWidget> m_content;
+};
+
+/// `content` wrapped in the floor look; every floor screen, and every screen a floor screen
+/// pushes itself, is shown so.
+[[nodiscard]] DadiThemed *dadiThemed(QWidget *content);
+
+/// A status pill's colours.
+struct DadiTone {
+    QColor text;
+    QColor background;
+};
+
+/// The colours of a tone name: "primary", "warning", "success", "danger", "secondary"; any
+/// other name (or none) as "secondary".
+[[nodiscard]] DadiTone toneOf(const QString &tone);
+
+/// A status text in bold on a fully rounded pill of its tone's colours. Callers pass
+/// "secondary" when their data has no tone. Owned by its parent; UI thread.
+class StatusPill final : public QWidget {
+    Q_OBJECT
+public:
+    StatusPill(QString text, QString tone, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] DadiTone colors() const { return toneOf(m_tone); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QFont pillFont() const;
+
+    QString m_text;
+    QString m_tone;
+};
+
+/// The floor's panel card: white, radius 16, a one-pixel #D6E1EE border and 10 pixels of
+/// space below, the child inside `padding`. With a tap action the whole card is one button
+/// (pressed shade in its rounded shape, Enter and Space when focused). With an accent colour
+/// the bottom padding grows by 3 and the accent covers the bottom 1.5 % of the card, drawn
+/// over the content. Owned by its parent; UI thread.
+class DadiPanel final : public QWidget {
+    Q_OBJECT
+public:
+    DadiPanel(QWidget *child, QMargins padding, std::function<void()> onTap = {},
+              std::optional<QColor> accent = std::nullopt, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *child() const { return m_child; }
+    [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
+    /// The card's rectangle (the widget without the space below it).
+    [[nodiscard]] QRect cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    class Stripe;
+
+    QWidget *m_child;
+    std::function<void()> m_onTap;
+    std::optional<QColor> m_accent;
+    Stripe *m_stripe = nullptr;
+    bool m_pressed = false;
+};
