@@ -35,7 +35,7 @@ QString folder(KSampleServer &server)
     return server.dataDir() + QStringLiteral("/media/uploads/r/");
 }
 
-QByteArray contentTypeOf(const QString &name)
+QByteArray reportFileType(const QString &name)
 {
     const QString ext = QFileInfo(name).suffix().toLower();
     if (ext == u"png")
@@ -55,7 +55,7 @@ void sendFile(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &
         kSampleJson(exchange, 404, R"({"error":"not_found"})");
         return;
     }
-    exchange->respond(200, {{"Content-Type", contentTypeOf(name)}}, file.readAll());
+    exchange->respond(200, {{"Content-Type", reportFileType(name)}}, file.readAll());
 }
 
 bool sampleReport(const KLocalHttpRequest &request)
