@@ -31,7 +31,7 @@ const QRegularExpression &digestPattern()
     return re;
 }
 
-[[noreturn]] void refuse(const char *text)
+[[noreturn]] void refuseAttempt(const char *text)
 {
     throw KUpdateError(QString::fromUtf8(text));
 }
@@ -136,31 +136,31 @@ std::optional<KUpdateArtifact> KUpdateArtifact::parse(const kjson::Value &value)
 KUpdateAttemptStore KUpdateAttemptStore::open(const QString &directory)
 {
     if (QFileInfo(directory).fileName() != QLatin1String(kDirName))
-        refuse("Invalid BRISEL updater namespace");
+        refuseAttempt("Invalid BRISEL updater namespace");
     const QByteArray native = QFile::encodeName(directory);
     if (!exists(directory) && ::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        refuse("Unsafe update attempt directory");
+        refuseAttempt("Unsafe update attempt directory");
     if (!QFileInfo(directory).isDir())
-        refuse("Unsafe update attempt directory");
+        refuseAttempt("Unsafe update attempt directory");
     if (QFileInfo(directory).canonicalFilePath() != QDir::cleanPath(directory))
-        refuse("Update attempt directory must be canonical");
+        refuseAttempt("Update attempt directory must be canonical");
     if (!kupdate::ownedByUser(directory))
-        refuse("Update attempt directory has a different owner");
+        refuseAttempt("Update attempt directory has a different owner");
     const QString marker = QDir(directory).filePath(QLatin1String(kMarkerName));
     if (!exists(marker)) {
         if (!QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
-            refuse("Foreign update attempt directory");
+            refuseAttempt("Foreign update attempt directory");
         if (!kupdate::writeNewFile(marker, QByteArray(kMarker)))
-            refuse("Invalid updater store identity");
+            refuseAttempt("Invalid updater store identity");
     }
     QFile markerFile(marker);
     if (!isRegularFile(marker) || !markerFile.open(QIODevice::ReadOnly) || markerFile.readAll() != kMarker)
-        refuse("Invalid updater store identity");
+        refuseAttempt("Invalid updater store identity");
     if (::chmod(native.constData(), 0700) != 0)
-        refuse("Cannot protect updater store");
+        refuseAttempt("Cannot protect updater store");
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || (st.st_mode & 077) != 0)
-        refuse("Updater store must be private");
+        refuseAttempt("Updater store must be private");
     return KUpdateAttemptStore(QDir::cleanPath(directory));
 }
 
@@ -175,7 +175,7 @@ KUpdateAttemptStore KUpdateAttemptStore::openDefault()
                              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                              : s_storeBase;
     if (base.isEmpty() || !QDir().mkpath(base))
-        refuse("Unsafe update attempt directory");
+        refuseAttempt("Unsafe update attempt directory");
     const QString resolved = QFileInfo(base).canonicalFilePath();
     return open(QDir(resolved).filePath(QLatin1String(kDirName)));
 }
@@ -183,7 +183,7 @@ KUpdateAttemptStore KUpdateAttemptStore::openDefault()
 QString KUpdateAttemptStore::recordPath(const KUpdateArtifact &artifact) const
 {
     if (!artifact.valid())
-        refuse("Invalid update artifact");
+        refuseAttempt("Invalid update artifact");
     return QDir(m_directory).filePath(artifact.id() + QStringLiteral(".json"));
 }
 
@@ -193,15 +193,15 @@ bool KUpdateAttemptStore::blocked(const KUpdateArtifact &artifact) const
     if (!exists(path))
         return false;
     if (!isRegularFile(path))
-        refuse("Unsafe artifact record");
+        refuseAttempt("Unsafe artifact record");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        refuse("Invalid artifact record");
+        refuseAttempt("Invalid artifact record");
     const std::optional<kjson::Value> value = kjson::parse(file.readAll());
     const std::optional<KUpdateArtifact> recorded = value ? KUpdateArtifact::parse(*value) : std::nullopt;
     if (recorded && recorded->id() == artifact.id())
         return true;
-    refuse("Invalid artifact record");
+    refuseAttempt("Invalid artifact record");
 }
 
 bool KUpdateAttemptStore::mayAttempt(const KUpdateArtifact &artifact, bool manual) const
@@ -213,16 +213,16 @@ void KUpdateAttemptStore::markAttempt(const KUpdateArtifact &artifact) const
 {
     const QString path = recordPath(artifact);
     if (exists(path) && !isRegularFile(path))
-        refuse("Unsafe artifact record");
+        refuseAttempt("Unsafe artifact record");
     const QString staging = kupdate::makePrivateDirectory(m_directory, QStringLiteral("record-"));
     if (staging.isEmpty())
-        refuse("Cannot write update attempt record");
+        refuseAttempt("Cannot write update attempt record");
     const QString staged = QDir(staging).filePath(QStringLiteral("record.json"));
     const bool written = kupdate::writeNewFile(staged, artifact.toJson()) &&
                          ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) == 0;
     QDir(staging).removeRecursively();
     if (!written)
-        refuse("Cannot write update attempt record");
+        refuseAttempt("Cannot write update attempt record");
 }
 
 bool KUpdateAttemptStore::clearSucceeded(const KUpdateArtifact &artifact, qint64 runningBuild,
