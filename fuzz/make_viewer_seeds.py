@@ -36,7 +36,7 @@ workbook = package(os.path.join(FIXTURES, 'workbook'))
 estimate = package(os.path.join(SAMPLES, 'packages', 'Estimate.xlsx'))
 document = package(os.path.join(FIXTURES, 'document'))
 slides = package(os.path.join(FIXTURES, 'slides'))
-spec = package(os.path.join(SAMPLES, 'packages', 'Spec.docx'))
+proposal = package(os.path.join(SAMPLES, 'packages', 'Proposal.docx'))
 review = package(os.path.join(SAMPLES, 'packages', 'Review.pptx'))
 
 write('viewer_xlsx', 'workbook.xlsx', workbook)
@@ -46,7 +46,7 @@ write('viewer_xlsx', 'doctype.xlsx', package(os.path.join(FIXTURES, 'workbook'),
 write('viewer_xlsx', 'compound.xlsx', bytes.fromhex('D0CF11E0A1B11AE1') + bytes(56))
 
 write('viewer_office', 'document.docx', b'\x00' + document)
-write('viewer_office', 'spec.docx', b'\x00' + spec)
+write('viewer_office', 'proposal.docx', b'\x00' + proposal)
 write('viewer_office', 'slides.pptx', b'\x01' + slides)
 write('viewer_office', 'review.pptx', b'\x01' + review)
 

@@ -224,7 +224,7 @@ private Q_SLOTS:
             "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
             "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld/></p:sld>";
         KFileViewerScreen *viewer = open({
-            fixedItem(vfix::package(QStringLiteral("document")), "Spec.docx"),
+            fixedItem(vfix::package(QStringLiteral("document")), "Proposal.docx"),
             fixedItem(vfix::package(QStringLiteral("slides")), "Review.pptx"),
             fixedItem(vfix::zip({{"ppt/slides/slide1.xml", blankSlide}}), "blank.pptm"),
             fixedItem(vfix::zip({{"word/other.xml", "<x/>"}}), "hollow.docx"),
@@ -272,8 +272,8 @@ private Q_SLOTS:
         const SheetRead estimate = readXlsx(kSampleZipFolder(packages + QStringLiteral("Estimate.xlsx")));
         QVERIFY2(estimate.ok(), qPrintable(estimate.error));
         QCOMPARE(estimate.tabs.size(), 3);
-        const OfficeRead spec = readOfficeText(QStringLiteral("docx"), kSampleZipFolder(packages + QStringLiteral("Spec.docx")));
-        QVERIFY(spec.ok() && !spec.pages.at(0).blocks.isEmpty());
+        const OfficeRead proposal = readOfficeText(QStringLiteral("docx"), kSampleZipFolder(packages + QStringLiteral("Proposal.docx")));
+        QVERIFY(proposal.ok() && !proposal.pages.at(0).blocks.isEmpty());
         const OfficeRead review = readOfficeText(QStringLiteral("pptx"), kSampleZipFolder(packages + QStringLiteral("Review.pptx")));
         QCOMPARE(review.pages.size(), 4);
     }

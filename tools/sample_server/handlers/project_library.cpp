@@ -153,7 +153,7 @@ std::pair<QByteArray, QByteArray> libraryFileBytes(const KSampleServer &server, 
         return {kSampleZipFolder(packages + QStringLiteral("Estimate.xlsx")),
                 "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"};
     if (ext == u"docx" || ext == u"docm")
-        return {kSampleZipFolder(packages + QStringLiteral("Spec.docx")),
+        return {kSampleZipFolder(packages + QStringLiteral("Proposal.docx")),
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.document"};
     if (ext == u"pptx" || ext == u"pptm")
         return {kSampleZipFolder(packages + QStringLiteral("Review.pptx")),
