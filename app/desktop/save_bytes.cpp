@@ -21,18 +21,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-} // namespace
-
-QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
-                                       QByteArray bytes)
+KSaveTargetChooser &saveTargetChooser()
 {
-    const KSaveResult result =
-        co_await kSaveBytesTo(parent, std::move(dialogName), std::move(suggestedName), std::move(bytes));
-    co_return result.outcome;
+    static KSaveTargetChooser chooser;
+    return chooser;
 }
 
-QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
-                                      QByteArray bytes)
+QCoro::Task<QString> chooseInDialog(QWidget *parent, QString dialogName, QString suggestedName)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent->window() : nullptr);
     dialog->setObjectName(dialogName);
@@ -48,7 +43,30 @@ QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QStri
                              : QString();
     if (dialog)
         dialog->deleteLater();
+    co_return path;
+}
+
+} // namespace
+
+QCoro::Task<KSaveOutcome> kSaveBytesAs(QWidget *parent, QString dialogName, QString suggestedName,
+                                       QByteArray bytes)
+{
+    const KSaveResult result =
+        co_await kSaveBytesTo(parent, std::move(dialogName), std::move(suggestedName), std::move(bytes));
+    co_return result.outcome;
+}
+
+QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
+                                      QByteArray bytes)
+{
+    const KSaveTargetChooser choose = saveTargetChooser() ? saveTargetChooser() : KSaveTargetChooser(chooseInDialog);
+    const QString path = co_await choose(parent, std::move(dialogName), std::move(suggestedName));
     if (path.isEmpty())
         co_return KSaveResult{};
     co_return KSaveResult{writeWhole(path, bytes) ? KSaveOutcome::Saved : KSaveOutcome::Failed, path};
+}
+
+void kSetSaveTargetChooser(KSaveTargetChooser chooser)
+{
+    saveTargetChooser() = std::move(chooser);
 }

@@ -5,6 +5,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 class QWidget;
 
 /// How a save through the save-file dialog ended.
@@ -28,3 +30,10 @@ struct KSaveResult {
 };
 QCoro::Task<KSaveResult> kSaveBytesTo(QWidget *parent, QString dialogName, QString suggestedName,
                                       QByteArray bytes);
+
+/// Picks the file to save to: its path, or "" when the user gave none. The default shows the
+/// save-file dialog described at `kSaveBytesAs`.
+using KSaveTargetChooser =
+    std::function<QCoro::Task<QString>(QWidget *parent, QString dialogName, QString suggestedName)>;
+/// Replaces how the target is chosen (tests); an empty function restores the dialog.
+void kSetSaveTargetChooser(KSaveTargetChooser chooser);

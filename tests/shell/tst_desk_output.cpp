@@ -3,6 +3,7 @@
 #include "desktop/desk_print.h"
 #include "desktop/file_drop.h"
 #include "desktop/page_pdf.h"
+#include "desktop/save_bytes.h"
 #include "nav/hub.h"
 #include "nav/web_menu.h"
 #include "shell/desk_shell.h"
@@ -134,6 +135,37 @@ private slots:
         kDrainEvents();
         QCOMPARE(env.snack(), QString());
 
+    }
+
+    void anUnwritableTargetShowsTheRedError_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("under a regular file") << QStringLiteral("blocker/page.pdf");
+        QTest::newRow("an existing folder") << QStringLiteral("folder");
+    }
+    void anUnwritableTargetShowsTheRedError()
+    {
+        QFETCH(QString, name);
+        OutputEnv env;
+        env.file(QStringLiteral("blocker"));
+        QDir(env.files.path()).mkdir(QStringLiteral("folder"));
+        const QString target = env.files.filePath(name);
+        QString asked;
+        kSetSaveTargetChooser([&](QWidget *, QString dialogName, QString suggestedName) -> QCoro::Task<QString> {
+            asked = dialogName + u' ' + suggestedName;
+            co_return target;
+        });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^brisel-desktop imprimir: .*") +
+                                                QRegularExpression::escape(target)));
+        QApplication::setActiveWindow(env.window.get());
+        QTest::keyClick(env.window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        const bool shown = kWaitFor([&] { return env.snack() == u"This page could not be printed."; });
+        kSetSaveTargetChooser({});
+        QVERIFY2(shown, qPrintable(env.snack()));
+        QVERIFY2(asked.startsWith(u"desk-save-pdf BRISEL-Home-"), qPrintable(asked));
+        QCOMPARE(env.snackColour(), QColor(0xB91C1C));
+        QVERIFY(!QFileInfo(target).isFile());
     }
 
     void aRegisteredDocumentIsSavedOnlyWhileOnTopOfTheActiveTab()
