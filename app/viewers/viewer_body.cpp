@@ -3,6 +3,7 @@
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_doc_views.h"
 #include "viewers/viewer_hub.h"
+#include "viewers/viewer_info.h"
 #include "viewers/viewer_layout.h"
 #include "viewers/viewer_sources.h"
 #include "viewers/viewer_views.h"
@@ -295,7 +296,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             [this, plan, message](QByteArray bytes) -> QWidget * {
                 if (bytes.size() > kMaxDxfBytes)
                     return message("too_big")();
-                return placeholder(QStringLiteral("DxfToolsView"), plan);
+                return withInfo(placeholder(QStringLiteral("DxfToolsView"), plan));
             },
             hub);
     case KFileKind::sheet:
@@ -342,11 +343,11 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
         return media;
     }
     case KFileKind::model3d:
-        return placeholder(QStringLiteral("Cad3dView"), plan);
+        return withInfo(placeholder(QStringLiteral("Cad3dView"), plan));
     case KFileKind::cad3d: {
         if (!plan.imageUrl.isEmpty())
-            return withHint(m_texts.t(QStringLiteral("step_hint")),
-                            networkImage(plan, plan.imageUrl, message("step_hint")));
+            return withInfo(withHint(m_texts.t(QStringLiteral("step_hint")),
+                                     networkImage(plan, plan.imageUrl, message("step_hint"))));
         const QString ext = viewerExtOf(m_item.name());
         if (ext == u"sldprt" || ext == u"sldasm") {
             return withBytes(plan, [this, message](QByteArray bytes) -> QWidget * {
@@ -482,6 +483,14 @@ QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
     column->addWidget(vwHintBar(text));
     column->addWidget(view, 1);
     return host;
+}
+
+QWidget *KViewerBody::withInfo(QWidget *view)
+{
+    // Drawings and models show the file's facts and linked materials beside them on wide
+    // windows; the layout hides the column below its breakpoint.
+    auto *panel = new ViewerInfoPanel(m_item.name(), m_item.attachmentId(), m_texts, {});
+    return new VwInfoLayout(view, panel);
 }
 
 void KViewerBody::setView(QWidget *view)
