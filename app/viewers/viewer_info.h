@@ -21,22 +21,24 @@ class QVBoxLayout;
 /// a drawing's attachment.
 [[nodiscard]] QString kViewerInfoUrl();
 
+/// One material lookup, running or finished. `result` is the server's answer, or none for an
+/// answer with `ok` false and for any failure.
+class KViewerInfoEntry final : public QObject {
+    Q_OBJECT
+public:
+    bool finished = false;
+    std::optional<kjson::Object> result;
+Q_SIGNALS:
+    void settled();
+};
+
 /// The material lookup of the drawing and 3D viewers' information panel: one request per
 /// attachment, shared by every panel that shows it, kept for the rest of the session. Entries
 /// are keyed by workspace, user and attachment and all forgotten at sign-out; a failed lookup is
 /// asked again only by a panel built more than 60 s after the failure. UI thread only.
 class KViewerInfoLookup final {
 public:
-    /// One lookup, running or finished. `result` is the server's answer, or none for an answer
-    /// with `ok` false and for any failure.
-    class Entry final : public QObject {
-        Q_OBJECT
-    public:
-        bool finished = false;
-        std::optional<kjson::Object> result;
-    Q_SIGNALS:
-        void settled();
-    };
+    using Entry = KViewerInfoEntry;
 
     /// The GET behind a lookup: attachment id → the server's JSON object.
     using Fetch = std::function<QCoro::Task<kjson::Object>(qint64 attachmentId)>;

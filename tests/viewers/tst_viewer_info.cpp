@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 namespace {
 
 const QString kInfoPath = QStringLiteral("/api/mobile/brisel/v1/file_viewer_info.php");
@@ -231,8 +233,6 @@ private:
     std::unique_ptr<KScreenTestEnv> m_env;
     qint64 m_now = 0;
 };
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 QTEST_MAIN(TstViewerInfo)
 #include "tst_viewer_info.moc"
