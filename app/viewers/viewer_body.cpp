@@ -21,6 +21,33 @@
 
 namespace {
 
+// Keeps the information button in the top-right corner of a drawing while the side column is
+// hidden.
+class BodyInfoCorner final : public QObject {
+public:
+    BodyInfoCorner(VwInfoLayout *layout, QWidget *button) : QObject(layout), m_layout(layout), m_button(button)
+    {
+        place();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_layout && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        // Filters see the resize before the layout does: judge by the new width.
+        m_button->setVisible(m_layout->width() < VwInfoLayout::kBreakpoint);
+        m_button->setGeometry(m_layout->width() - 52, 48, 40, 40);
+        m_button->raise();
+    }
+    VwInfoLayout *m_layout;
+    QWidget *m_button;
+};
+
 constexpr qint64 kMaxPicturePixels = 100'000'000;
 
 // Decodes picture bytes in a worker; null for bytes that are no picture or claim more than
@@ -488,9 +515,22 @@ QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
 QWidget *KViewerBody::withInfo(QWidget *view)
 {
     // Drawings and models show the file's facts and linked materials beside them on wide
-    // windows; the layout hides the column below its breakpoint.
-    auto *panel = new ViewerInfoPanel(m_item.name(), m_item.attachmentId(), m_texts, {});
-    return new VwInfoLayout(view, panel);
+    // windows; narrower, an information button in the corner opens them in a bottom sheet.
+    const QString name = m_item.name();
+    const std::optional<qint64> attachment = m_item.attachmentId();
+    const ViewerStrings texts = m_texts;
+    auto *layout = new VwInfoLayout(view, new ViewerInfoPanel(name, attachment, texts, {}));
+    QPointer<QWidget> context(layout);
+    auto *button = new VwToolButton(
+        QStringLiteral("info"), texts.t(QStringLiteral("info")), false,
+        [context, name, attachment, texts] {
+            if (context)
+                vwShowInfoSheet(context, new ViewerInfoPanel(name, attachment, texts, {}));
+        },
+        layout);
+    button->setObjectName(QStringLiteral("vw-info-open"));
+    layout->installEventFilter(new BodyInfoCorner(layout, button));
+    return layout;
 }
 
 void KViewerBody::setView(QWidget *view)
