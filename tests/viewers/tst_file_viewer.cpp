@@ -297,8 +297,10 @@ private Q_SLOTS:
         QVERIFY(button && button->isVisibleTo(viewer));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(kWaitFor([&] {
-            const auto *sheet = m_env->window->findChild<QWidget *>("vw-info-mat-501");
-            return sheet && sheet->isVisibleTo(m_env->window.get());
+            const auto cards = m_env->window->findChildren<QWidget *>("vw-info-mat-501");
+            return std::any_of(cards.cbegin(), cards.cend(), [&](const QWidget *card) {
+                return card->isVisibleTo(m_env->window.get());
+            });
         }));
         QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php").size(), 1);
         QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php")
