@@ -268,7 +268,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    const QString photo = kview::_abs(infoText(material, "photo_url"));
+    const QString photo = infoText(material, "photo_url");
     if (photo.isEmpty()) {
         header->addWidget(infoPhotoTile(true), 0, Qt::AlignTop);
     } else {
@@ -278,8 +278,8 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
         options.height = 72;
         options.radius = 10;
         options.fit = KImage::Fit::Cover;
-        options.direct = true;
-        options.headers = kview::authFor(photo);
+        // The picture service sends the session's credentials only for the workspace's own
+        // uploads; any other address goes without them.
         options.placeholder = infoPhotoTile(false);
         options.fallback = infoPhotoTile(true);
         auto *image = new KImage(std::move(options));
