@@ -1,8 +1,6 @@
+#include "sample_workspace.h"
 #include "../support/screen_test_env.h"
-#include "handlers/auth.h"
-#include "sample_server.h"
 
-#include "core/http_transport.h"
 #include "kits/calendar/body.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
@@ -28,10 +26,8 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
-        m_sample = std::make_unique<KSampleServer>(kSampleDataDir());
-        QVERIFY(m_sample->listen(0));
-        KHttpTransport::instance().setDevHosts("acme.brisel.test=" + m_sample->origin());
-        kAwait(KSession::instance().signIn(kSampleDemoToken, kjson::parse("{\"id\":7}")->as_object()));
+        m_sample = kSampleWorkspace();
+        QVERIFY(m_sample);
     }
     void cleanup()
     {
