@@ -331,6 +331,13 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.key = QStringLiteral("ProjectLibraryDetailScreen");
         nav.args["id"] = toInteger(p[1]);
         nav.args["open"] = toInteger(p[2]);
+    } else if (first == QLatin1String("project_file") && n >= 3) {
+        // project_file:<record>:<attachment>: one stored file in the viewer (work order 42's
+        // drawings are 11 and 15).
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("ProjectFileScreen");
+        nav.args["record"] = toInteger(p[1]);
+        nav.args["attachment"] = toInteger(p[2]);
     } else if (first == QLatin1String("attendance_requests")) {
         // The simple request list, which the route "approvals" opens only without approvals.
         nav.kind = KQaNavigation::Kind::Screen;

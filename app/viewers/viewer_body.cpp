@@ -3,6 +3,7 @@
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_doc_views.h"
 #include "viewers/viewer_hub.h"
+#include "viewers/viewer_info.h"
 #include "viewers/viewer_layout.h"
 #include "viewers/viewer_sources.h"
 #include "viewers/viewer_views.h"
@@ -19,6 +20,33 @@
 #include <QCoro/QCoroFuture>
 
 namespace {
+
+// Keeps the information button in the top-right corner of a drawing while the side column is
+// hidden.
+class BodyInfoCorner final : public QObject {
+public:
+    BodyInfoCorner(VwInfoLayout *layout, QWidget *button) : QObject(layout), m_layout(layout), m_button(button)
+    {
+        place();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_layout && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        // Filters see the resize before the layout does: judge by the new width.
+        m_button->setVisible(m_layout->width() < VwInfoLayout::kBreakpoint);
+        m_button->setGeometry(m_layout->width() - 52, 48, 40, 40);
+        m_button->raise();
+    }
+    VwInfoLayout *m_layout;
+    QWidget *m_button;
+};
 
 constexpr qint64 kMaxPicturePixels = 100'000'000;
 
@@ -295,7 +323,7 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
             [this, plan, message](QByteArray bytes) -> QWidget * {
                 if (bytes.size() > kMaxDxfBytes)
                     return message("too_big")();
-                return placeholder(QStringLiteral("DxfToolsView"), plan);
+                return withInfo(placeholder(QStringLiteral("DxfToolsView"), plan));
             },
             hub);
     case KFileKind::sheet:
@@ -342,11 +370,11 @@ QWidget *KViewerBody::forKind(KFileKind kind, const KViewerPlan &plan,
         return media;
     }
     case KFileKind::model3d:
-        return placeholder(QStringLiteral("Cad3dView"), plan);
+        return withInfo(placeholder(QStringLiteral("Cad3dView"), plan));
     case KFileKind::cad3d: {
         if (!plan.imageUrl.isEmpty())
-            return withHint(m_texts.t(QStringLiteral("step_hint")),
-                            networkImage(plan, plan.imageUrl, message("step_hint")));
+            return withInfo(withHint(m_texts.t(QStringLiteral("step_hint")),
+                                     networkImage(plan, plan.imageUrl, message("step_hint"))));
         const QString ext = viewerExtOf(m_item.name());
         if (ext == u"sldprt" || ext == u"sldasm") {
             return withBytes(plan, [this, message](QByteArray bytes) -> QWidget * {
@@ -482,6 +510,27 @@ QWidget *KViewerBody::withHint(const QString &text, QWidget *view)
     column->addWidget(vwHintBar(text));
     column->addWidget(view, 1);
     return host;
+}
+
+QWidget *KViewerBody::withInfo(QWidget *view)
+{
+    // Drawings and models show the file's facts and linked materials beside them on wide
+    // windows; narrower, an information button in the corner opens them in a bottom sheet.
+    const QString name = m_item.name();
+    const std::optional<qint64> attachment = m_item.attachmentId();
+    const ViewerStrings texts = m_texts;
+    auto *layout = new VwInfoLayout(view, new ViewerInfoPanel(name, attachment, texts, {}));
+    QPointer<QWidget> context(layout);
+    auto *button = new VwToolButton(
+        QStringLiteral("info"), texts.t(QStringLiteral("info")), false,
+        [context, name, attachment, texts] {
+            if (context)
+                vwShowInfoSheet(context, new ViewerInfoPanel(name, attachment, texts, {}));
+        },
+        layout);
+    button->setObjectName(QStringLiteral("vw-info-open"));
+    layout->installEventFilter(new BodyInfoCorner(layout, button));
+    return layout;
 }
 
 void KViewerBody::setView(QWidget *view)

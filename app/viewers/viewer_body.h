@@ -69,6 +69,7 @@ private:
     template <typename View>
     void settleWhenShown(View *view, bool ready, void (View::*shown)());
     QWidget *withHint(const QString &text, QWidget *view);
+    QWidget *withInfo(QWidget *view);
     void setView(QWidget *view);
     void settle(bool failed);
 

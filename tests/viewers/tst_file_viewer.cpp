@@ -4,6 +4,7 @@
 
 #include "viewers/viewer_body.h"
 #include "viewers/viewer_files.h"
+#include "viewers/viewer_info.h"
 #include "viewers/viewer_views.h"
 
 #include <QDirIterator>
@@ -278,6 +279,42 @@ private Q_SLOTS:
         // The closed viewer's open job resumes from the "ready" signal through the event queue
         // (queued signal awaits); let it run to its end before the next test.
         QCoreApplication::processEvents();
+    }
+
+    void drawingsShowTheirMaterials()
+    {
+        KViewerInfoLookup::clear();
+        m_env->server->on("GET", "/api/mobile/brisel/v1/file_viewer_info.php",
+                          KScript::json(200, "{\"ok\":true,\"materials\":[{\"material_id\":501,"
+                                             "\"name\":\"Plate\",\"thickness_mm\":9.5}]}"));
+        KViewerItemOptions withAttachment;
+        withAttachment.attachmentId = 11;
+        KFileViewerScreen *viewer = open({fixed("0\nSECTION\n0\nEOF\n", "B1-base-plate.dxf", {}, withAttachment)});
+        QVERIFY(kWaitFor([&] { return viewer->settled(); }));
+
+        // Narrow: the side column is hidden and the corner button opens the panel in a sheet.
+        auto *button = viewer->findChild<QWidget *>("vw-info-open");
+        QVERIFY(button && button->isVisibleTo(viewer));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(kWaitFor([&] {
+            const auto cards = m_env->window->findChildren<QWidget *>("vw-info-mat-501");
+            return std::any_of(cards.cbegin(), cards.cend(), [&](const QWidget *card) {
+                return card->isVisibleTo(m_env->window.get());
+            });
+        }));
+        QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php").size(), 1);
+        QCOMPARE(m_env->server->requestsTo("/api/mobile/brisel/v1/file_viewer_info.php")
+                     .first().queryValue("aid"), QStringLiteral("11"));
+        m_env->overlays()->dismissAll();
+
+        // Wide: the panel stands beside the drawing and the button goes away.
+        m_env->window->resize(1200, 860);
+        m_env->navigator->resize(1200, 860);
+        auto *side = viewer->findChild<QWidget *>("vw-info-side");
+        QVERIFY(kWaitFor([&] { return side->isVisibleTo(viewer) && !button->isVisibleTo(viewer); }));
+        QCOMPARE(side->findChild<QLabel *>("vw-info-file")->text(), QStringLiteral("B1-base-plate.dxf"));
+        QVERIFY(kWaitFor([&] { return side->findChild<QWidget *>("vw-info-mat-501") != nullptr; }));
+        KViewerInfoLookup::clear();
     }
 
     void bodyFollowsThePlan()

@@ -1,0 +1,436 @@
+#include "viewers/viewer_info.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "ui/image/image.h"
+#include "ui/kit/panes.h"
+#include "ui/theme/icons.h"
+#include "viewers/viewer_sources.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kInfoRetryMs = 60'000;
+
+QCoro::Task<kjson::Object> infoDefaultFetch(qint64 attachmentId)
+{
+    kjson::Object query;
+    query["aid"] = attachmentId;
+    const QString url = kViewerInfoUrl();
+    kjson::Object answer = co_await KApi::instance().get(url, query);
+    co_return answer;
+}
+
+qint64 infoSteadyNow()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The lookups of the signed-in user of the current workspace, by "<workspace>\n<user>\n<id>".
+struct InfoMaps {
+    QHash<QString, std::shared_ptr<KViewerInfoLookup::Entry>> cache;
+    QHash<QString, qint64> failedAt;
+    QHash<QString, std::optional<kjson::Object>> done;
+    quint64 generation = 0;
+    KViewerInfoLookup::Fetch fetch;
+    std::function<qint64()> clock;
+    QPointer<KSession> watched;
+};
+
+InfoMaps &infoMaps()
+{
+    static InfoMaps maps;
+    return maps;
+}
+
+qint64 infoNow()
+{
+    const InfoMaps &maps = infoMaps();
+    return maps.clock ? maps.clock() : infoSteadyNow();
+}
+
+QString infoKey(qint64 attachmentId)
+{
+    const QString workspace =
+        KWorkspaceStore::hasInstance() ? KWorkspaceStore::instance().current().key() : QString();
+    const QString user = KSession::hasInstance() ? KSession::instance().userId() : QString();
+    return workspace + u'\n' + user + u'\n' + QString::number(attachmentId);
+}
+
+// Forgets every lookup once the session loses its token (sign-out, expiry).
+void infoWatchSession()
+{
+    InfoMaps &maps = infoMaps();
+    if (!KSession::hasInstance() || maps.watched == &KSession::instance())
+        return;
+    maps.watched = &KSession::instance();
+    QObject::connect(maps.watched.data(), &KSession::tokenChanged, maps.watched.data(), [] {
+        if (KSession::hasInstance() && !KSession::instance().signedIn())
+            KViewerInfoLookup::clear();
+    });
+}
+
+QCoro::Task<void> infoRun(qint64 attachmentId, QString key,
+                          std::shared_ptr<KViewerInfoLookup::Entry> entry, quint64 generation)
+{
+    std::optional<kjson::Object> result;
+    bool failed = false;
+    try {
+        const KViewerInfoLookup::Fetch fetch = KViewerInfoLookup::fetch();
+        kjson::Object answer = co_await fetch(attachmentId);
+        const kjson::Value *ok = kjson::at(answer, "ok");
+        if (!(ok && ok->is_bool() && !ok->as_bool()))
+            result = std::move(answer);
+    } catch (...) {
+        failed = true;
+    }
+    InfoMaps &maps = infoMaps();
+    if (maps.generation == generation) {
+        if (failed)
+            maps.failedAt.insert(key, infoNow());
+        maps.done.insert(key, result);
+    }
+    entry->finished = true;
+    entry->result = std::move(result);
+    Q_EMIT entry->settled();
+}
+
+QLabel *infoMuted(const QString &text, const char *name = nullptr)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 13px;"));
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A 72-px rounded square standing in for a material photo.
+QWidget *infoPhotoTile(bool withIcon)
+{
+    auto *tile = new QLabel;
+    tile->setTextFormat(Qt::PlainText);
+    tile->setFixedSize(72, 72);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(withIcon ? QStringLiteral("background: #E2E8F0; border-radius: 10px;")
+                                 : QStringLiteral("background: #F1F5F9; border-radius: 10px;"));
+    if (withIcon)
+        tile->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 30, QColor(0x94A3B8),
+                                       tile->devicePixelRatioF()));
+    return tile;
+}
+
+QString infoText(const kjson::Object &object, std::string_view key)
+{
+    return kjson::trimmed(kjson::at(object, key));
+}
+
+} // namespace
+
+QString kViewerInfoUrl()
+{
+    return KConfig::baseUrl() + QStringLiteral("/api/mobile/brisel/v1/file_viewer_info.php");
+}
+
+std::shared_ptr<KViewerInfoLookup::Entry> KViewerInfoLookup::load(qint64 attachmentId)
+{
+    infoWatchSession();
+    InfoMaps &maps = infoMaps();
+    const QString key = infoKey(attachmentId);
+    const auto failed = maps.failedAt.constFind(key);
+    if (failed != maps.failedAt.cend() && infoNow() - failed.value() > kInfoRetryMs) {
+        maps.failedAt.remove(key);
+        maps.cache.remove(key);
+    }
+    if (const auto found = maps.cache.constFind(key); found != maps.cache.cend())
+        return found.value();
+    auto entry = std::make_shared<Entry>();
+    maps.cache.insert(key, entry);
+    infoRun(attachmentId, key, entry, maps.generation);
+    return entry;
+}
+
+std::optional<std::optional<kjson::Object>> KViewerInfoLookup::done(qint64 attachmentId)
+{
+    const InfoMaps &maps = infoMaps();
+    const auto found = maps.done.constFind(infoKey(attachmentId));
+    if (found == maps.done.cend())
+        return std::nullopt;
+    return found.value();
+}
+
+void KViewerInfoLookup::clear()
+{
+    InfoMaps &maps = infoMaps();
+    maps.cache.clear();
+    maps.failedAt.clear();
+    maps.done.clear();
+    ++maps.generation;
+}
+
+const KViewerInfoLookup::Fetch &KViewerInfoLookup::fetch()
+{
+    static const Fetch fallback = infoDefaultFetch;
+    const InfoMaps &maps = infoMaps();
+    return maps.fetch ? maps.fetch : fallback;
+}
+
+void KViewerInfoLookup::setFetch(Fetch fetch)
+{
+    infoMaps().fetch = std::move(fetch);
+}
+
+void KViewerInfoLookup::setClock(std::function<qint64()> clock)
+{
+    infoMaps().clock = std::move(clock);
+}
+
+QString vwMeasure(const QString &value, const QString &unit, const QString &lang)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return {};
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return (text + u' ' + unit).trimmed();
+    QString shown;
+    if (number == std::floor(number))
+        shown = QString::number(number, 'f', 0);
+    else
+        shown = QString::number(number, 'f', std::fabs(number) < 10 ? 2 : 1);
+    if (lang == u"pt")
+        shown.replace(u'.', u',');
+    return (shown + u' ' + unit).trimmed();
+}
+
+VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 3, 0, 3);
+    row->setSpacing(8);
+    auto *name = new QLabel(label, this);
+    name->setObjectName(QStringLiteral("vw-kv-label"));
+    name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
+    name->setFixedWidth(110);
+    name->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+    auto *shown = new QLabel(value, this);
+    shown->setObjectName(QStringLiteral("vw-kv-value"));
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setStyleSheet(QStringLiteral("color: #1E293B; font-size: 13px; font-weight: 600;"));
+    row->addWidget(name, 0, Qt::AlignTop);
+    row->addWidget(shown, 1, Qt::AlignTop);
+}
+
+VwSectionTitle::VwSectionTitle(const QString &text, QWidget *parent) : QWidget(parent)
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 16, 0, 6);
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("vw-section"));
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::ExtraBold);
+    font.setLetterSpacing(QFont::PercentageSpacing, 106);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #475569;"));
+    box->addWidget(label);
+}
+
+VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerStrings &texts,
+                               QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("vw-info-mat-") + infoText(material, "material_id"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("VwMaterialCard { background: #FFFFFF; border: 1px solid #E2E8F0;"
+                                 " border-radius: 12px; }"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    const QString photo = infoText(material, "photo_url");
+    if (photo.isEmpty()) {
+        header->addWidget(infoPhotoTile(true), 0, Qt::AlignTop);
+    } else {
+        KImage::Options options;
+        options.url = photo;
+        options.width = 72;
+        options.height = 72;
+        options.radius = 10;
+        options.fit = KImage::Fit::Cover;
+        // The picture service sends the session's credentials only for the workspace's own
+        // uploads; any other address goes without them.
+        options.placeholder = infoPhotoTile(false);
+        options.fallback = infoPhotoTile(true);
+        auto *image = new KImage(std::move(options));
+        image->setObjectName(QStringLiteral("vw-info-mat-photo"));
+        image->setFixedSize(72, 72);
+        header->addWidget(image, 0, Qt::AlignTop);
+    }
+    const QString nameText = infoText(material, "name");
+    auto *name = new QLabel(nameText.isEmpty() ? QStringLiteral("—") : nameText);
+    name->setObjectName(QStringLiteral("vw-info-mat-name"));
+    name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
+    QFont bold = name->font();
+    bold.setPixelSize(15);
+    bold.setWeight(QFont::ExtraBold);
+    name->setFont(bold);
+    name->setStyleSheet(QStringLiteral("color: #0F172A;"));
+    header->addWidget(name, 1, Qt::AlignTop);
+    column->addLayout(header);
+    column->addSpacing(6);
+
+    const QString quantity = infoText(material, "quantity");
+    const QList<std::pair<const char *, QString>> facts{
+        {"specification", infoText(material, "specification")},
+        {"grade", infoText(material, "grade")},
+        {"thickness", vwMeasure(infoText(material, "thickness_mm"), QStringLiteral("mm"), texts.lang())},
+        {"sizeLabel", infoText(material, "size")},
+        {"weight", vwMeasure(infoText(material, "weight_kg"), QStringLiteral("kg"), texts.lang())},
+        {"quantity", quantity.isEmpty() ? QString()
+                                        : (quantity + u' ' + infoText(material, "unit")).trimmed()},
+        {"mark", infoText(material, "mark")},
+        {"caseNo", infoText(material, "case_no")},
+        {"productNo", infoText(material, "product_no")},
+        {"drawingNo", infoText(material, "drawing_no")},
+    };
+    for (const auto &[key, value] : facts) {
+        if (value.isEmpty())
+            continue;
+        auto *row = new VwKv(texts.t(QString::fromLatin1(key)), value);
+        row->setObjectName(QStringLiteral("vw-info-fact-") + QString::fromLatin1(key));
+        column->addWidget(row);
+    }
+
+    QStringList processes;
+    for (const kjson::Object &process : kjson::objects(kjson::at(material, "processes"))) {
+        QStringList parts;
+        for (const QString &part : {infoText(process, "letter"), infoText(process, "name")}) {
+            if (!part.isEmpty())
+                parts.append(part);
+        }
+        if (!parts.isEmpty())
+            processes.append(parts.join(u' '));
+    }
+    if (!processes.isEmpty()) {
+        auto *row = new VwKv(texts.t(QStringLiteral("process")), processes.join(QStringLiteral(" · ")));
+        row->setObjectName(QStringLiteral("vw-info-fact-process"));
+        column->addWidget(row);
+    }
+}
+
+ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachmentId,
+                                 ViewerStrings texts, QList<std::pair<QString, QString>> selection,
+                                 QWidget *parent)
+    : QWidget(parent), m_texts(std::move(texts))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("vw-info"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("vw-info-content"));
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(16, 4, 16, 16);
+    list->setSpacing(2);
+
+    list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("fileLabel"))));
+    auto *file = new QLabel(fileName);
+    file->setObjectName(QStringLiteral("vw-info-file"));
+    file->setTextFormat(Qt::PlainText);
+    file->setWordWrap(true);
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    file->setStyleSheet(QStringLiteral("color: #0F172A; font-size: 14px; font-weight: 700;"));
+    list->addWidget(file);
+
+    list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("selection"))));
+    if (selection.isEmpty())
+        list->addWidget(infoMuted(m_texts.t(QStringLiteral("nothingSelected")), "vw-info-noselection"));
+    for (const auto &[label, value] : selection)
+        list->addWidget(new VwKv(label, value));
+
+    list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("material"))));
+    auto *materials = new QWidget;
+    materials->setObjectName(QStringLiteral("vw-info-materials"));
+    m_materials = new QVBoxLayout(materials);
+    m_materials->setContentsMargins(0, 4, 0, 0);
+    list->addWidget(materials);
+    list->addStretch(1);
+    scroll->setWidget(content);
+
+    if (!attachmentId || *attachmentId <= 0) {
+        showMaterials(std::nullopt);
+        return;
+    }
+    const std::shared_ptr<KViewerInfoLookup::Entry> entry = KViewerInfoLookup::load(*attachmentId);
+    if (entry->finished) {
+        showMaterials(entry->result);
+        return;
+    }
+    if (const auto previous = KViewerInfoLookup::done(*attachmentId)) {
+        showMaterials(*previous);
+    } else {
+        auto *busy = new KLoading(20, QColor(0x2563EB));
+        busy->setObjectName(QStringLiteral("vw-info-loading"));
+        replaceMaterials(busy);
+    }
+    // The entry outlives the panel only through the lookup maps; the panel holds it meanwhile.
+    connect(entry.get(), &KViewerInfoLookup::Entry::settled, this,
+            [this, entry] { showMaterials(entry->result); });
+}
+
+void ViewerInfoPanel::showMaterials(const std::optional<kjson::Object> &answer)
+{
+    QList<kjson::Object> found;
+    if (answer)
+        found = kjson::objects(kjson::at(*answer, "materials"));
+    if (found.isEmpty()) {
+        replaceMaterials(infoMuted(m_texts.t(QStringLiteral("noMaterial")), "vw-info-nomat"));
+        return;
+    }
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("vw-info-cards"));
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const kjson::Object &material : found)
+        column->addWidget(new VwMaterialCard(material, m_texts));
+    replaceMaterials(cards);
+}
+
+void ViewerInfoPanel::replaceMaterials(QWidget *content)
+{
+    if (m_materialContent) {
+        m_materialContent->hide();
+        m_materialContent->setParent(nullptr);
+        m_materialContent->deleteLater();
+    }
+    m_materialContent = content;
+    m_materials->addWidget(content);
+}
