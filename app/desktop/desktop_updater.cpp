@@ -113,8 +113,8 @@ KDesktopUpdater::KDesktopUpdater() : m_env(defaultEnvironment()) {}
 
 KDesktopUpdater::~KDesktopUpdater()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 KDesktopUpdater::Environment KDesktopUpdater::defaultEnvironment()
@@ -141,9 +141,9 @@ QCoro::Task<void> KDesktopUpdater::start()
         co_return;
     KDesktopUpdater &self = instance();
     self.m_typed = false;
-    if (qApp) {
-        qApp->removeEventFilter(&self);
-        qApp->installEventFilter(&self);
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeEventFilter(&self);
+        QCoreApplication::instance()->installEventFilter(&self);
     }
     if (!self.m_startWindow) {
         self.m_startWindow = KTimers::make(&self);
@@ -290,7 +290,7 @@ bool KDesktopUpdater::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && !m_typed) {
         m_typed = true;
-        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
 }
