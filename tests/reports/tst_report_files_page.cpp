@@ -72,18 +72,18 @@ private Q_SLOTS:
             QVERIFY(row->sizeLine().endsWith(QStringLiteral(" B")) ||
                     row->sizeLine().endsWith(QStringLiteral(" KB")));
         }
-        QCOMPARE(names, (QStringList{"guard-crack.png", "inspection-notes.docx", "guard-bracket-v2.step"}));
+        QCOMPARE(names, (QStringList{"guard-crack.png", "guard-check-notes.docx", "guard-bracket-v2.step"}));
 
         RFileRow *notes = page->findChildren<RFileRow *>().at(1);
         QTest::mouseClick(notes, Qt::LeftButton);
         KFileViewerScreen *viewer = nullptr;
         QVERIFY(kWaitFor([&] { return (viewer = qobject_cast<KFileViewerScreen *>(m_env->top())); }));
         QCOMPARE(viewer->count(), 2);
-        QCOMPARE(viewer->items()[0].name(), QStringLiteral("inspection-notes.pdf"));
-        QCOMPARE(viewer->items()[1].name(), QStringLiteral("inspection-notes.docx"));
+        QCOMPARE(viewer->items()[0].name(), QStringLiteral("guard-check-notes.pdf"));
+        QCOMPARE(viewer->items()[1].name(), QStringLiteral("guard-check-notes.docx"));
         // The rendition by its web address, the file itself through the report file endpoint.
-        QCOMPARE(kAwait(viewer->items()[0].bytes()), sampleFile("inspection-notes.pdf"));
-        QCOMPARE(kAwait(viewer->items()[1].bytes()), sampleFile("inspection-notes.docx"));
+        QCOMPARE(kAwait(viewer->items()[0].bytes()), sampleFile("guard-check-notes.pdf"));
+        QCOMPARE(kAwait(viewer->items()[1].bytes()), sampleFile("guard-check-notes.docx"));
         QCOMPARE(page->fileUrl(page->files().at(1)),
                  QStringLiteral("https://acme.brisel.test/api/mobile/file.php?kind=report&id=7&att=1&tenant=acme"));
     }

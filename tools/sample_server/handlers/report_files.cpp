@@ -1,4 +1,4 @@
-// The files of report 7 (a photo of a cracked guard panel, inspection notes with their PDF
+// The files of report 7 (a photo of a cracked guard panel, check notes with their PDF
 // rendition, the drawing of the new bracket), kept under data/media/uploads/r/:
 //   GET /api/mobile/files.php?kind=report&id=7         the file list ({"items":[…]})
 //   GET /api/mobile/file.php?kind=report&id=7&att=N    the bytes of file N
@@ -24,7 +24,7 @@ struct ReportFile {
 // In the order of their index.
 const ReportFile kReport7Files[] = {
     {"guard-crack.png", "report", "image", nullptr},
-    {"inspection-notes.docx", "attachment", "", "inspection-notes.pdf"},
+    {"guard-check-notes.docx", "attachment", "", "guard-check-notes.pdf"},
     {"guard-bracket-v2.step", "comment", "", nullptr},
 };
 
