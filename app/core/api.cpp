@@ -6,7 +6,6 @@
 #include "core/workspace.h"
 
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -179,20 +178,10 @@ QCoro::Task<kjson::Object> KApi::del(QString url, kjson::Value body, kjson::Obje
 
 QCoro::Task<kjson::Object> KApi::postMultipart(QString url, KMultipartForm form, Timeout timeout)
 {
-    const QByteArray boundary =
-        "brisel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
-        QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    // A file part that cannot be read is the caller's upload failing, like any other answer.
-    std::unique_ptr<QIODevice> body;
-    try {
-        body = form.openBody(boundary);
-    } catch (const std::runtime_error &error) {
-        throw KApiError(QString::fromUtf8(error.what()), 0, QStringLiteral("upload_failed"));
-    }
-    Stream stream{std::move(body), form.progress()};
+    KMultipartBody body = kOpenMultipartBody(form, "brisel-");
+    Stream stream{std::move(body.device), form.progress()};
     co_return co_await callJson("POST", std::move(url), {}, std::nullopt,
-                                "multipart/form-data; boundary=" + boundary, true, timeout,
-                                std::move(stream));
+                                std::move(body.contentType), true, timeout, std::move(stream));
 }
 
 QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson::Object query,

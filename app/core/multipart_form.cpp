@@ -1,7 +1,10 @@
 #include "core/multipart_form.h"
 
+#include "core/api_error.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <stdexcept>
@@ -225,4 +228,16 @@ std::unique_ptr<QIODevice> KMultipartForm::openBody(const QByteArray &boundary) 
     body->appendBytes(std::move(pending));
     body->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return body;
+}
+
+KMultipartBody kOpenMultipartBody(const KMultipartForm &form, const QByteArray &prefix)
+{
+    const QByteArray boundary = prefix +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    try {
+        return {"multipart/form-data; boundary=" + boundary, form.openBody(boundary)};
+    } catch (const std::runtime_error &error) {
+        throw KApiError(QString::fromUtf8(error.what()), 0, QStringLiteral("upload_failed"));
+    }
 }

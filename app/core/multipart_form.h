@@ -54,3 +54,13 @@ private:
     QList<Part> m_parts;
     Progress m_progress;
 };
+
+/// A form's body ready to send: its content type (with the boundary) and the open body.
+struct KMultipartBody {
+    QByteArray contentType;
+    std::unique_ptr<QIODevice> device;
+};
+/// Opens `form` (`openBody`) under a fresh random boundary starting with `prefix`. A file part
+/// that cannot be read is the caller's upload failing: throws `KApiError` "upload_failed"
+/// (status 0), like any other failed answer.
+[[nodiscard]] KMultipartBody kOpenMultipartBody(const KMultipartForm &form, const QByteArray &prefix);

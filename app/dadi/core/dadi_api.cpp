@@ -9,7 +9,6 @@
 #include "ui/runtime/completion.h"
 
 #include <QPointer>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
@@ -324,18 +323,10 @@ QCoro::Task<DadiFormReply> DadiApi::postForm(QString path, DadiPairs fields, Tim
 QCoro::Task<DadiFormReply> DadiApi::postForm(QString path, KMultipartForm form,
                                              Timeout receiveTimeout)
 {
-    const QByteArray boundary = "dadi-" +
-                                QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
-                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    std::shared_ptr<QIODevice> body;
-    try {
-        body = form.openBody(boundary);
-    } catch (const std::runtime_error &error) {
-        throw KApiError(QString::fromUtf8(error.what()), 0, QStringLiteral("upload_failed"));
-    }
+    KMultipartBody body = kOpenMultipartBody(form, "dadi-");
     const KHttpResponse response =
-        co_await postBody(std::move(path), {}, "multipart/form-data; boundary=" + boundary,
-                          std::move(body), receiveTimeout);
+        co_await postBody(std::move(path), {}, std::move(body.contentType),
+                          std::shared_ptr<QIODevice>(std::move(body.device)), receiveTimeout);
     co_return formReply(response);
 }
 
