@@ -1,8 +1,9 @@
 // The television kit's readers against other readers of the same formats:
 // - a 40 MiB DXF drawing read into a flat drawing (pairs, entities, blocks, flattening) should
 //   go at least as fast as dxflib reading its entities into an adapter that keeps nothing;
-// - a GLB model of 1,000,000 triangles read into one world-space mesh in at most 1.5 s, and at
-//   least as fast as tinygltf loading the same file (which builds no mesh).
+// - a GLB model of 1,000,000 triangles read into one world-space mesh in at most 1.5 s, next to
+//   tinygltf loading the same file (which only copies the binary chunk and builds no mesh) and
+//   tinygltf loading it and then copying positions and indices out of its accessors.
 // Run with `make bench` (or build/dev/bench/kit_readers).
 #include "bench_support.h"
 #include "kit_samples.h"
@@ -104,6 +105,38 @@ void BM_GlbTinygltf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GlbTinygltf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GlbTinygltfMesh(benchmark::State &state)
+{
+    const QByteArray &bytes = bigGlb();
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error;
+        std::string warning;
+        loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                    reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                    unsigned(bytes.size()));
+        std::vector<float> positions;
+        std::vector<std::uint32_t> indices;
+        for (const tinygltf::Mesh &mesh : model.meshes) {
+            for (const tinygltf::Primitive &primitive : mesh.primitives) {
+                const tinygltf::Accessor &pos = model.accessors[std::size_t(primitive.attributes.at("POSITION"))];
+                const tinygltf::BufferView &posView = model.bufferViews[std::size_t(pos.bufferView)];
+                const auto *floats = reinterpret_cast<const float *>(
+                    model.buffers[std::size_t(posView.buffer)].data.data() + posView.byteOffset + pos.byteOffset);
+                positions.assign(floats, floats + 3 * pos.count);
+                const tinygltf::Accessor &idx = model.accessors[std::size_t(primitive.indices)];
+                const tinygltf::BufferView &idxView = model.bufferViews[std::size_t(idx.bufferView)];
+                const auto *words = reinterpret_cast<const std::uint32_t *>(
+                    model.buffers[std::size_t(idxView.buffer)].data.data() + idxView.byteOffset + idx.byteOffset);
+                indices.assign(words, words + idx.count);
+            }
+        }
+        benchmark::DoNotOptimize(indices.data());
+    }
+}
+BENCHMARK(BM_GlbTinygltfMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 } // namespace

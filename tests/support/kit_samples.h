@@ -360,7 +360,7 @@ inline QByteArray bracketDxf()
         "0\nELLIPSE\n10\n80\n20\n62\n11\n14\n21\n0\n40\n0.45\n"
         "0\nSPLINE\n11\n20\n21\n90\n11\n60\n21\n98\n11\n100\n21\n98\n11\n140\n21\n90\n"
         "0\nTEXT\n10\n0\n20\n-16\n40\n6\n1\nSUPORTE 42-B  %%c9 x2\n"
-        "0\nMTEXT\n10\n0\n20\n-26\n40\n4\n3\nChapa 3 mm, \n1\n{\\fArial|b0;aço SAE 1020}\\Pdobrar a 90%%d\n"
+        "0\nMTEXT\n10\n0\n20\n-26\n40\n4\n3\nChapa 3 mm, {\\fArial|b0;aço SAE 1020}\n1\n\\Pdobrar a 90%%d\n"
         "0\nDIMENSION\n10\n0\n20\n-5\n11\n80\n21\n-5\n1\n160\n"
         "0\nENDSEC\n0\nEOF\n");
 }

@@ -23,9 +23,14 @@ struct DxfNameHash {
     std::size_t operator()(const QByteArray &name) const { return qHash(name); }
 };
 
+/// One group code and its value, which points into the file's text (or a kept copy). Packed to
+/// 16 bytes: a large drawing holds millions of pairs.
 struct DxfPair {
+    const char *data;
     int code;
-    QByteArrayView value;
+    quint32 length;
+
+    [[nodiscard]] QByteArrayView value() const { return {data, qsizetype(length)}; }
 };
 
 /// One entity while reading: its type and its pairs [begin, end) in the pair list.
@@ -157,6 +162,19 @@ private:
 
     // Drawing.
     [[nodiscard]] std::vector<DxfJoined> join(const std::vector<DxfEnt> &list) const;
+    /// How many entities after entity `i` of the drawing belong to it: the VERTEX (and the
+    /// closing SEQEND) run of an old-style polyline, else none.
+    [[nodiscard]] std::size_t vertexRun(std::size_t i) const
+    {
+        if (!dxfIs(m_entities[i].type, "POLYLINE"))
+            return 0;
+        std::size_t n = 0;
+        while (i + 1 + n < m_entities.size() && dxfIs(m_entities[i + 1 + n].type, "VERTEX"))
+            ++n;
+        if (i + 1 + n < m_entities.size() && dxfIs(m_entities[i + 1 + n].type, "SEQEND"))
+            ++n;
+        return n;
+    }
     void draw(const DxfJoined &joined, const DxfXf &xf, int depth);
     void path(const std::vector<QPointF> &points, const DxfXf &xf);
     void arc(QPointF centre, double radius, double start, double end, const DxfXf &xf);
@@ -198,6 +216,9 @@ void VaduDxfBuilder::read()
 {
     const char *data = m_source.data();
     const qsizetype size = m_source.size();
+    // About one pair per 10 bytes and one entity per 120 in drawings as files hold them.
+    m_pairs.reserve(std::size_t(size / 10));
+    m_entities.reserve(std::size_t(size / 120));
     qsizetype pos = 0;
     bool atEnd = false;
     // The next line (without its line feed, carriage returns removed, trimmed); none at the end.
@@ -256,7 +277,7 @@ void VaduDxfBuilder::addPair(int code, QByteArrayView value)
                 m_blockName = value.toByteArray();
             return;
         }
-        m_pairs.push_back({code, value});
+        m_pairs.push_back({value.data(), code, quint32(std::min<qsizetype>(value.size(), 0xFFFFFFFF))});
         m_current->end = std::uint32_t(m_pairs.size());
         return;
     }
@@ -300,7 +321,7 @@ QByteArrayView VaduDxfBuilder::s(const DxfEnt &ent, int code) const
 {
     for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
         if (m_pairs[i].code == code)
-            return m_pairs[i].value;
+            return m_pairs[i].value();
     }
     return {};
 }
@@ -309,7 +330,7 @@ double VaduDxfBuilder::d(const DxfEnt &ent, int code, double fallback) const
 {
     for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
         if (m_pairs[i].code == code)
-            return dxfDouble(m_pairs[i].value).value_or(fallback);
+            return dxfDouble(m_pairs[i].value()).value_or(fallback);
     }
     return fallback;
 }
@@ -319,7 +340,7 @@ std::vector<double> VaduDxfBuilder::all(const DxfEnt &ent, int code) const
     std::vector<double> out;
     for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
         if (m_pairs[i].code == code)
-            out.push_back(dxfDouble(m_pairs[i].value).value_or(0.0));
+            out.push_back(dxfDouble(m_pairs[i].value()).value_or(0.0));
     }
     return out;
 }
@@ -487,7 +508,7 @@ void VaduDxfBuilder::text(const DxfEnt &ent, const DxfXf &xf)
     QByteArray raw;
     for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
         if (m_pairs[i].code == 3)
-            raw.append(m_pairs[i].value);
+            raw.append(m_pairs[i].value());
     }
     raw.append(s(ent, 1));
     const QString cleaned = dxfCleanText(QString::fromUtf8(raw));
@@ -554,12 +575,12 @@ void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
         for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
             const DxfPair &pair = m_pairs[i];
             if (pair.code == 10) {
-                pts.emplace_back(dxfDouble(pair.value).value_or(0.0), 0.0);
+                pts.emplace_back(dxfDouble(pair.value()).value_or(0.0), 0.0);
                 bulges.push_back(0);
             } else if (pair.code == 20 && !pts.empty()) {
-                pts.back().setY(dxfDouble(pair.value).value_or(0.0));
+                pts.back().setY(dxfDouble(pair.value()).value_or(0.0));
             } else if (pair.code == 42 && !pts.empty()) {
-                bulges.back() = dxfDouble(pair.value).value_or(0.0);
+                bulges.back() = dxfDouble(pair.value()).value_or(0.0);
             }
         }
         chain(pts, bulges, closed(ent), xf);
@@ -592,12 +613,22 @@ void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
 VaduDxfDrawing VaduDxfBuilder::run()
 {
     read();
-    const std::vector<DxfJoined> entities = join(m_entities);
+    // The drawing's own entities are joined a polyline at a time as they are drawn.
     const DxfXf identity;
-    for (const DxfJoined &entity : entities) {
-        if (full())
-            break;
-        draw(entity, identity, 0);
+    std::size_t i = 0;
+    while (i < m_entities.size() && !full()) {
+        const std::size_t run = vertexRun(i);
+        if (run == 0) {
+            if (!dxfIs(m_entities[i].type, "SEQEND"))
+                draw(DxfJoined{m_entities[i], {}, {}}, identity, 0);
+            ++i;
+            continue;
+        }
+        const std::vector<DxfEnt> polyline(m_entities.begin() + std::ptrdiff_t(i),
+                                           m_entities.begin() + std::ptrdiff_t(i + 1 + run));
+        for (const DxfJoined &entity : join(polyline))
+            draw(entity, identity, 0);
+        i += 1 + run;
     }
     if (std::isfinite(m_minX))
         m_drawing.m_bounds = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
