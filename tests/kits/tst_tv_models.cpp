@@ -404,6 +404,18 @@ private Q_SLOTS:
         normals.json["accessors"].as_array()[1].as_object()["count"] = 4e9 - 1;
         normals.addNode({{"mesh", normals.addMesh(npos, -1, nnor)}});
         QCOMPARE(glbFailure(normals.glb()), QStringLiteral("too_big"));
+        // Many primitives each with its own large normal accessor: together too much.
+        GlbBuilder spread;
+        const int spos = spread.addAccessor(-1, 5126, 3, "VEC3");
+        boost::json::array primitives;
+        for (int i = 0; i < 8; ++i) {
+            const int nor = spread.addAccessor(-1, 5126, 4'000'000, "VEC3");
+            primitives.push_back(boost::json::object{
+                {"attributes", boost::json::object{{"POSITION", spos}, {"NORMAL", nor}}}});
+        }
+        spread.json["meshes"] = boost::json::array{boost::json::object{{"primitives", primitives}}};
+        spread.addNode({{"mesh", 0}});
+        QCOMPARE(glbFailure(spread.glb()), QStringLiteral("too_big"));
     }
 
     void refine()

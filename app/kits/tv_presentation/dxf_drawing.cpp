@@ -54,30 +54,29 @@ bool dxfIs(QByteArrayView text, const char (&word)[N])
     return text.size() == qsizetype(N - 1) && std::memcmp(text.data(), word, N - 1) == 0;
 }
 
-std::optional<double> dxfDouble(QByteArrayView text)
+/// The whole of `text` as a number (a leading '+' allowed), or nothing.
+template<typename T>
+std::optional<T> dxfNumber(QByteArrayView text)
 {
     const char *first = text.data();
     const char *last = first + text.size();
     if (first != last && *first == '+')
         ++first;
-    double value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || first == last)
         return std::nullopt;
     return value;
 }
 
+std::optional<double> dxfDouble(QByteArrayView text)
+{
+    return dxfNumber<double>(text);
+}
+
 std::optional<int> dxfInt(QByteArrayView text)
 {
-    const char *first = text.data();
-    const char *last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
-        return std::nullopt;
-    return value;
+    return dxfNumber<int>(text);
 }
 
 /// A 2D affine transform: (x, y) → (a·x + c·y + e, b·x + d·y + f).

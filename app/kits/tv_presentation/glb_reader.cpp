@@ -293,6 +293,10 @@ private:
     std::unordered_map<std::uint32_t, Indices> m_indexCache;
     std::vector<GlbInstance> m_instances;
     std::uint64_t m_visits = 0;
+    // What the caches may hold: elements of position and normal accessors (normal accessors
+    // are not covered by the counts) and bytes of decoded compressed views.
+    std::uint64_t m_floatElements = 0;
+    std::uint64_t m_decodedBytes = 0;
 };
 
 const QByteArray &GlbGltf::view(std::uint32_t number)
@@ -305,7 +309,8 @@ const QByteArray &GlbGltf::view(std::uint32_t number)
         const QByteArray source = binSlice(*packed, glbRequired(*packed, "byteLength"));
         const std::uint64_t count = glbRequired(*packed, "count");
         const std::uint64_t elementStride = glbRequired(*packed, "byteStride");
-        if (count * elementStride > kVadu3dMaxViewBytes)
+        m_decodedBytes += count * elementStride;
+        if (count * elementStride > kVadu3dMaxViewBytes || m_decodedBytes > kVadu3dMaxDecodedBytes)
             glbFail("too_big");
         const bjson::value *mode = glbField(*packed, "mode");
         if (!mode)
@@ -339,7 +344,8 @@ GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
     const bjson::object &accessor = at(m_accessors, number);
     const std::uint64_t count = glbRequired(accessor, "count", "too_big");
     const std::uint32_t type = glbRequired(accessor, "componentType");
-    if (count > kVadu3dMaxVertices)
+    m_floatElements += count;
+    if (count > kVadu3dMaxVertices || m_floatElements > 2 * kVadu3dMaxVertices)
         glbFail("too_big");
     auto out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
     if (const bjson::value *viewValue = glbField(accessor, "bufferView")) {

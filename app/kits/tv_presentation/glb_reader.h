@@ -33,13 +33,15 @@ struct Vadu3dModel {
     [[nodiscard]] std::size_t triangleCount() const { return indices.size() / 3; }
 };
 
-/// Limits of one parse: triangles counted from the accessors, vertices counted the same way,
-/// node visits of the scene walk, and the bytes of one decoded compressed view. Beyond any of
-/// them the parse fails with "too_big" before allocating.
+/// Limits of one parse: triangles counted from the accessors, vertices counted the same way
+/// (positions and normals read together at most twice that), node visits of the scene walk,
+/// the bytes of one decoded compressed view and of all of them. Beyond any of them the parse
+/// fails with "too_big" before allocating.
 inline constexpr std::uint64_t kVadu3dMaxTriangles = 1'500'000;
 inline constexpr std::uint64_t kVadu3dMaxVertices = 4'500'000;
 inline constexpr std::uint64_t kVadu3dMaxNodeVisits = 100'000;
 inline constexpr std::uint64_t kVadu3dMaxViewBytes = 256ull << 20;
+inline constexpr std::uint64_t kVadu3dMaxDecodedBytes = 1ull << 30;
 /// Long edges are split until each is at most this share of the box diagonal (12 levels deep,
 /// and no more once the index list holds kVadu3dRefineMaxIndices).
 inline constexpr double kVadu3dRefineShare = 0.04;
