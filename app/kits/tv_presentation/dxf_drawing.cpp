@@ -225,7 +225,7 @@ void VaduDxfBuilder::read()
         if (atEnd)
             return std::nullopt;
         const char *start = data + pos;
-        const void *feed = std::memchr(start, '\n', std::size_t(size - pos));
+        const void *feed = pos < size ? std::memchr(start, '\n', std::size_t(size - pos)) : nullptr;
         qsizetype length;
         if (feed) {
             length = static_cast<const char *>(feed) - start;
