@@ -11,6 +11,7 @@
 #include "kits/calendar/check_page.h"
 #include "kits/tv_presentation/check_page.h"
 #include "kits/tv_presentation/drawing_check_page.h"
+#include "kits/tv_presentation/model_check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -388,7 +389,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::CalendarKit;
         nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("tv_kit")) {
-        // tv_kit[:drawing[:<upload file>]]: the kit's check page, or its drawing preview.
+        // tv_kit[:drawing|model[:<upload file>]]: the kit's check page, or its drawing or model
+        // preview.
         nav.kind = KQaNavigation::Kind::TvKit;
         nav.key = n >= 2 ? p[1] : QString();
         if (n >= 3)
@@ -470,6 +472,14 @@ void KQaShot::navigate(const QString &entry) const
                 file = QStringLiteral("suporte-42b.dxf");
             QCoro::Task<QVariant> pushed = KNav::instance().push(
                 new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") + file));
+            break;
+        }
+        if (nav.key == QLatin1String("model")) {
+            QString file = kjson::str(kjson::at(nav.args, "file"));
+            if (file.isEmpty())
+                file = QStringLiteral("flange-dn80.glb");
+            QCoro::Task<QVariant> pushed = KNav::instance().push(
+                new VaduModelCheckPage(QStringLiteral("/uploads/models/") + file));
             break;
         }
         QCoro::Task<QVariant> pushed = KNav::instance().push(new VaduCheckPage);

@@ -1,0 +1,417 @@
+#include "kits/tv_presentation/model_renderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using ModelVec = std::array<double, 3>;
+
+constexpr double kModelHalfFov = std::numbers::pi / 12; // half the vertical field of view
+constexpr int kModelBuckets = 4096;
+
+double modelDot(const ModelVec &a, const ModelVec &b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+ModelVec modelCross(const ModelVec &a, const ModelVec &b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+ModelVec modelUnit(const ModelVec &v)
+{
+    const double length = std::sqrt(modelDot(v, v));
+    return length > 0 ? ModelVec{v[0] / length, v[1] / length, v[2] / length} : v;
+}
+
+double modelRadians(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
+
+/// Blurs an 8-bit coverage buffer in place with three box passes each way (close to a normal
+/// blur of `sigma` pixels).
+void modelBlur(std::vector<float> &plane, int width, int height, double sigma)
+{
+    const int radius = std::max(0, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    if (radius == 0)
+        return;
+    std::vector<float> line(std::size_t(std::max(width, height)));
+    const auto pass = [&](int count, int length, int step, int stride) {
+        for (int i = 0; i < count; ++i) {
+            float *base = plane.data() + std::ptrdiff_t(i) * stride;
+            for (int p = 0; p < 3; ++p) {
+                double sum = 0;
+                for (int k = -radius; k <= radius; ++k)
+                    sum += base[std::ptrdiff_t(std::clamp(k, 0, length - 1)) * step];
+                for (int j = 0; j < length; ++j) {
+                    line[std::size_t(j)] = float(sum / (2 * radius + 1));
+                    const int out = std::clamp(j - radius, 0, length - 1);
+                    const int in = std::clamp(j + radius + 1, 0, length - 1);
+                    sum += base[std::ptrdiff_t(in) * step] - base[std::ptrdiff_t(out) * step];
+                }
+                for (int j = 0; j < length; ++j)
+                    base[std::ptrdiff_t(j) * step] = line[std::size_t(j)];
+            }
+        }
+    };
+    pass(height, width, 1, width);
+    pass(width, height, width, 1);
+}
+
+} // namespace
+
+Vadu3dCamera Vadu3dCamera::copyWith(std::optional<double> newTheta, std::optional<double> newPhi,
+                                    std::optional<double> newZoom) const
+{
+    return {newTheta.value_or(theta), std::clamp(newPhi.value_or(phi), 0.0, 180.0),
+            std::clamp(newZoom.value_or(zoom), kMinZoom, kMaxZoom)};
+}
+
+const std::array<std::uint8_t, 1024> &Vadu3dRenderer::srgbTable()
+{
+    static const std::array<std::uint8_t, 1024> table = [] {
+        std::array<std::uint8_t, 1024> out{};
+        for (int i = 0; i < 1024; ++i) {
+            const double x = i / 1023.0;
+            const double s = x <= 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+            out[std::size_t(i)] = std::uint8_t(std::clamp(std::round(255 * s), 0.0, 255.0));
+        }
+        return out;
+    }();
+    return table;
+}
+
+Vadu3dRenderer::Vadu3dRenderer(std::shared_ptr<const Vadu3dModel> model) : m_model(std::move(model))
+{
+    const Vadu3dModel &mesh = *m_model;
+    m_center = mesh.center();
+    const double dx = mesh.max[0] - mesh.min[0];
+    const double dy = mesh.max[1] - mesh.min[1];
+    const double dz = mesh.max[2] - mesh.min[2];
+    const double half = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
+    m_radius = std::isfinite(half) ? std::max(half, 1e-6) : 1e-6;
+
+    const std::size_t vertices = mesh.vertexCount();
+    const std::size_t triangles = mesh.triangleCount();
+    m_sx.resize(vertices);
+    m_sy.resize(vertices);
+    m_sz.resize(vertices);
+    m_rgb.resize(vertices);
+    m_key.resize(triangles);
+    m_order.resize(triangles);
+    m_sorted.resize(triangles);
+    m_outPos.resize(triangles * 6);
+    m_outCol.resize(triangles * 3);
+    m_hist.resize(kModelBuckets + 1);
+}
+
+Vadu3dBasis Vadu3dRenderer::basis(QSizeF size, const Vadu3dCamera &camera) const
+{
+    const double theta = modelRadians(camera.theta);
+    const double phi = modelRadians(std::clamp(camera.phi, 0.05, 179.95));
+    const double aspect = size.width() / std::max(size.height(), 1.0);
+    const double beta = std::atan(aspect * std::tan(kModelHalfFov));
+    const double fit = std::max(m_radius / std::sin(kModelHalfFov), m_radius / std::sin(beta));
+
+    Vadu3dBasis b;
+    b.distance = fit * 1.08 / camera.zoom;
+    const ModelVec toEye{std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)};
+    b.eye = {m_center[0] + b.distance * toEye[0], m_center[1] + b.distance * toEye[1],
+             m_center[2] + b.distance * toEye[2]};
+    b.forward = {-toEye[0], -toEye[1], -toEye[2]};
+    const ModelVec side{std::sin(phi) * std::cos(theta), 0, -std::sin(phi) * std::sin(theta)};
+    const double t = std::sqrt(modelDot(side, side));
+    b.right = t < 1e-6 ? ModelVec{std::cos(theta), 0, -std::sin(theta)}
+                       : ModelVec{side[0] / t, side[1] / t, side[2] / t};
+    b.up = modelCross(b.right, b.forward);
+    b.focal = (size.height() / 2) / std::tan(kModelHalfFov);
+    b.nearDistance = 0.01 * b.distance;
+    return b;
+}
+
+Vadu3dFrame Vadu3dRenderer::build(QSizeF size, const Vadu3dCamera &camera)
+{
+    const Vadu3dModel &mesh = *m_model;
+    const Vadu3dBasis b = basis(size, camera);
+    const ModelVec &F = b.forward;
+    const ModelVec &R = b.right;
+    const ModelVec &U = b.up;
+    const ModelVec L = modelUnit({-0.8 * F[0] + 0.45 * U[0] - 0.3 * R[0],
+                                  -0.8 * F[1] + 0.45 * U[1] - 0.3 * R[1],
+                                  -0.8 * F[2] + 0.45 * U[2] - 0.3 * R[2]});
+    const double halfW = size.width() / 2;
+    const double halfH = size.height() / 2;
+    const double nearZ = b.nearDistance;
+    const auto &srgb = srgbTable();
+
+    const std::size_t vertices = mesh.vertexCount();
+    const float *pos = mesh.positions.data();
+    const bool hasNormals = mesh.normals.size() >= vertices * 3;
+    const bool hasColors = mesh.colors.size() >= vertices * 3;
+    for (std::size_t v = 0; v < vertices; ++v) {
+        const ModelVec d{pos[3 * v] - b.eye[0], pos[3 * v + 1] - b.eye[1], pos[3 * v + 2] - b.eye[2]};
+        const double z = modelDot(d, F);
+        const double zc = std::max(z, nearZ);
+        m_sx[v] = float(modelDot(d, R) / zc * b.focal + halfW);
+        m_sy[v] = float(halfH - modelDot(d, U) / zc * b.focal);
+        m_sz[v] = float(z);
+
+        double diffuse = 0;
+        if (hasNormals) {
+            const ModelVec n{mesh.normals[3 * v], mesh.normals[3 * v + 1], mesh.normals[3 * v + 2]};
+            double m = modelDot(n, L);
+            if (modelDot(n, F) > 0)
+                m = -m; // lit from the side that faces the viewer
+            diffuse = m > 0 ? m : 0;
+        }
+        const double intensity = 0.42 + 0.58 * diffuse;
+        std::uint32_t argb = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const double channel = hasColors ? mesh.colors[3 * v + std::size_t(c)] : 0.8;
+            const double lit = std::clamp(channel * intensity, 0.0, 1.0);
+            const int index = std::isfinite(lit) ? int(lit * 1023) : 0;
+            argb |= std::uint32_t(srgb[std::size_t(index)]) << (16 - 8 * c);
+        }
+        m_rgb[v] = argb;
+    }
+
+    // Visible triangles in model order, with their depth keys.
+    const double keyBase = b.distance - 1.05 * m_radius;
+    const double keySpan = std::max(2.1 * m_radius, 1e-9);
+    const std::size_t triangles = mesh.triangleCount();
+    const std::uint32_t *idx = mesh.indices.data();
+    const bool hasSides = mesh.doubleSided.size() >= triangles;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint32_t a = idx[3 * t];
+        const std::uint32_t bb = idx[3 * t + 1];
+        const std::uint32_t c = idx[3 * t + 2];
+        if (a >= vertices || bb >= vertices || c >= vertices)
+            continue;
+        const float za = m_sz[a];
+        const float zb = m_sz[bb];
+        const float zc = m_sz[c];
+        if (za < nearZ && zb < nearZ && zc < nearZ)
+            continue;
+        const double w = (double(m_sx[bb]) - m_sx[a]) * (double(m_sy[c]) - m_sy[a]) -
+                         (double(m_sy[bb]) - m_sy[a]) * (double(m_sx[c]) - m_sx[a]);
+        const double mean = (double(za) + zb + zc) / 3;
+        if (!std::isfinite(w) || !std::isfinite(mean))
+            continue; // a non-finite corner has no place on screen or in the order
+        if (w >= 0 && !(hasSides && mesh.doubleSided[t]))
+            continue;
+        const double key = std::clamp((mean - keyBase) / keySpan * 4095, 0.0, 4095.0);
+        m_key[kept] = std::uint16_t(key);
+        m_order[kept] = std::uint32_t(t);
+        ++kept;
+    }
+    m_kept = kept;
+    countingSort(m_key.data(), m_order.data(), kept, m_hist.data(), m_sorted.data());
+
+    for (std::size_t i = 0; i < kept; ++i) {
+        const std::size_t t = m_sorted[i];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = idx[3 * t + std::size_t(k)];
+            m_outPos[6 * i + 2 * std::size_t(k)] = m_sx[v];
+            m_outPos[6 * i + 2 * std::size_t(k) + 1] = m_sy[v];
+            m_outCol[3 * i + std::size_t(k)] = m_rgb[v];
+        }
+    }
+    return {{m_outPos.data(), kept * 6}, {m_outCol.data(), kept * 3}};
+}
+
+void Vadu3dRenderer::countingSort(const std::uint16_t *keys, const std::uint32_t *order,
+                                  std::size_t count, std::uint32_t *hist, std::uint32_t *out)
+{
+    std::fill(hist, hist + kModelBuckets + 1, 0u);
+    for (std::size_t i = 0; i < count; ++i)
+        ++hist[kModelBuckets - 1 - keys[i]];
+    std::uint32_t start = 0;
+    for (int bucket = 0; bucket < kModelBuckets; ++bucket) {
+        const std::uint32_t n = hist[bucket];
+        hist[bucket] = start;
+        start += n;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[hist[kModelBuckets - 1 - keys[i]]++] = order[i];
+}
+
+std::optional<QRectF> Vadu3dRenderer::floor(QSizeF size, const Vadu3dCamera &camera) const
+{
+    if (camera.phi < 12)
+        return std::nullopt;
+    const Vadu3dModel &mesh = *m_model;
+    const Vadu3dBasis b = basis(size, camera);
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+        const ModelVec p{corner & 1 ? mesh.max[0] : mesh.min[0], mesh.min[1],
+                         corner & 2 ? mesh.max[2] : mesh.min[2]};
+        const ModelVec d{p[0] - b.eye[0], p[1] - b.eye[1], p[2] - b.eye[2]};
+        const double z = modelDot(d, b.forward);
+        if (!(z > b.nearDistance))
+            return std::nullopt;
+        const double x = modelDot(d, b.right) / z * b.focal + size.width() / 2;
+        const double y = size.height() / 2 - modelDot(d, b.up) / z * b.focal;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) ||
+        !std::isfinite(bottom) || !(left < right) || !(top < bottom))
+        return std::nullopt;
+    const double w = 0.9 * (right - left);
+    const double h = std::max(0.9 * (bottom - top), 6.0);
+    const QPointF middle((left + right) / 2, (top + bottom) / 2);
+    return QRectF(middle.x() - w / 2, middle.y() - h / 2, w, h);
+}
+
+void Vadu3dRenderer::fill(QImage &image, const Vadu3dFrame &frame)
+{
+    const int width = image.width();
+    const int height = image.height();
+    auto *bits = reinterpret_cast<std::uint32_t *>(image.bits());
+    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
+    const std::size_t count = frame.triangleCount();
+    for (std::size_t t = 0; t < count; ++t) {
+        const float *p = frame.positions.data() + 6 * t;
+        const std::uint32_t *col = frame.colors.data() + 3 * t;
+        double ax = p[0], ay = p[1], bx = p[2], by = p[3], cx = p[4], cy = p[5];
+        std::uint32_t ca = col[0], cb = col[1], cc = col[2];
+        double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        if (area == 0 || !std::isfinite(area))
+            continue;
+        if (area < 0) { // one winding for the inside test
+            std::swap(bx, cx);
+            std::swap(by, cy);
+            std::swap(cb, cc);
+            area = -area;
+        }
+        const int y0 = std::max(0, int(std::ceil(std::min({ay, by, cy}) - 0.5)));
+        const int y1 = std::min(height, int(std::ceil(std::max({ay, by, cy}) - 0.5)));
+        if (y0 >= y1)
+            continue;
+        // Edge functions E(x, y) = A·x + B·y + C, positive inside; the weight of a corner is
+        // the edge opposite it over the area.
+        const double e[3][3] = {
+            {-(cy - by), cx - bx, (cy - by) * bx - (cx - bx) * by},  // b→c, weight of a
+            {-(ay - cy), ax - cx, (ay - cy) * cx - (ax - cx) * cy},  // c→a, weight of b
+            {-(by - ay), bx - ax, (by - ay) * ax - (bx - ax) * ay}}; // a→b, weight of c
+        const std::uint32_t corners[3] = {ca, cb, cc};
+        double dch[3] = {0, 0, 0}; // channel change per pixel along x
+        for (int ch = 0; ch < 3; ++ch) {
+            const int shift = 16 - 8 * ch;
+            for (int k = 0; k < 3; ++k)
+                dch[ch] += e[k][0] / area * double((corners[k] >> shift) & 0xFF);
+        }
+        for (int y = y0; y < y1; ++y) {
+            const double py = y + 0.5;
+            double xl = 0, xr = width;
+            bool empty = false;
+            for (const auto &edge : e) {
+                const double rest = edge[1] * py + edge[2];
+                if (edge[0] > 0)
+                    xl = std::max(xl, -rest / edge[0]);
+                else if (edge[0] < 0)
+                    xr = std::min(xr, -rest / edge[0]);
+                else if (rest < 0)
+                    empty = true;
+            }
+            if (empty)
+                continue;
+            const int x0 = std::max(0, int(std::ceil(xl - 0.5)));
+            const int x1 = std::min(width, int(std::ceil(xr - 0.5)));
+            if (x0 >= x1)
+                continue;
+            const double px = x0 + 0.5;
+            double ch[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const double weight = (e[k][0] * px + e[k][1] * py + e[k][2]) / area;
+                for (int c = 0; c < 3; ++c)
+                    ch[c] += weight * double((corners[k] >> (16 - 8 * c)) & 0xFF);
+            }
+            std::uint32_t *row = bits + stride * y;
+            double r = ch[0], g = ch[1], bl = ch[2];
+            for (int x = x0; x < x1; ++x) {
+                const auto clampByte = [](double v) {
+                    return std::uint32_t(v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5));
+                };
+                row[x] = 0xFF000000u | clampByte(r) << 16 | clampByte(g) << 8 | clampByte(bl);
+                r += dch[0];
+                g += dch[1];
+                bl += dch[2];
+            }
+        }
+    }
+}
+
+void Vadu3dRenderer::paint(QPainter &painter, QSizeF size, const Vadu3dCamera &camera)
+{
+    if (size.isEmpty())
+        return;
+    const QTransform device = painter.deviceTransform();
+    const double scale = std::clamp(std::hypot(device.m11(), device.m12()), 0.25, 4.0);
+    const QSize pixels(std::min(4096, int(std::ceil(size.width() * scale))),
+                       std::min(4096, int(std::ceil(size.height() * scale))));
+    const QRectF target(QPointF(0, 0), size);
+
+    if (const std::optional<QRectF> shadow = floor(pixels, camera)) {
+        // The oval is blurred in a small image of its own, a few pixels per blur radius.
+        const double sigma = std::max(0.18 * std::min(shadow->width(), shadow->height()), 6.0);
+        const double shrink = std::min(1.0, 4.0 / sigma);
+        const QRectF area = shadow->adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma);
+        const QSize small(std::clamp(int(std::ceil(area.width() * shrink)), 1, 1024),
+                          std::clamp(int(std::ceil(area.height() * shrink)), 1, 1024));
+        if (m_shadow.size() != small)
+            m_shadow = QImage(small, QImage::Format_ARGB32_Premultiplied);
+        m_shadow.fill(Qt::transparent);
+        {
+            QPainter oval(&m_shadow);
+            oval.setRenderHint(QPainter::Antialiasing);
+            oval.setPen(Qt::NoPen);
+            oval.setBrush(Qt::white);
+            const double kx = small.width() / area.width();
+            const double ky = small.height() / area.height();
+            oval.drawEllipse(QRectF((shadow->left() - area.left()) * kx, (shadow->top() - area.top()) * ky,
+                                    shadow->width() * kx, shadow->height() * ky));
+        }
+        std::vector<float> plane(std::size_t(small.width()) * std::size_t(small.height()));
+        for (int y = 0; y < small.height(); ++y) {
+            const auto *line = reinterpret_cast<const std::uint32_t *>(m_shadow.constScanLine(y));
+            for (int x = 0; x < small.width(); ++x)
+                plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)] = float(line[x] >> 24) / 255;
+        }
+        modelBlur(plane, small.width(), small.height(), sigma * shrink);
+        // 0x33334155: slate at 20 % opacity.
+        for (int y = 0; y < small.height(); ++y) {
+            auto *line = reinterpret_cast<std::uint32_t *>(m_shadow.scanLine(y));
+            for (int x = 0; x < small.width(); ++x) {
+                const double a = 0x33 * std::clamp(double(plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)]), 0.0, 1.0);
+                line[x] = std::uint32_t(std::lround(a)) << 24 | std::uint32_t(std::lround(0x33 * a / 255)) << 16 |
+                          std::uint32_t(std::lround(0x41 * a / 255)) << 8 | std::uint32_t(std::lround(0x55 * a / 255));
+            }
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(area.left() / scale, area.top() / scale, area.width() / scale,
+                                 area.height() / scale),
+                          m_shadow);
+        painter.restore();
+    }
+
+    if (m_canvas.size() != pixels)
+        m_canvas = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_canvas.fill(Qt::transparent);
+    const Vadu3dFrame frame = build(pixels, camera);
+    fill(m_canvas, frame);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, m_canvas);
+    painter.restore();
+}
