@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGestureEvent>
+#include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPinchGesture>
 #include <QRadialGradient>
+#include <QWidget>
 
 #include <QCoro/QCoroFuture>
 
@@ -21,8 +23,6 @@
 
 #include <cmath>
 #include <numbers>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -210,7 +210,7 @@ Vadu3dView::Vadu3dView(Vadu3dViewConfig config, QSizeF size, QGraphicsItem *pare
     setCursor(Qt::OpenHandCursor);
     grabGesture(Qt::PinchGesture);
     m_spinner = KTimers::make(this);
-    m_spinner->setInterval(80ms);
+    m_spinner->setInterval(std::chrono::milliseconds(80));
     connect(m_spinner, &KTimer::timeout, this, [this] {
         m_spin = (m_spin + 1) % 12;
         update();
