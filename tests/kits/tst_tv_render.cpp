@@ -350,7 +350,6 @@ private Q_SLOTS:
         QVERIFY(qAbs(qRed(under) - qBlue(under)) < 30);
         for (const QPoint corner : {QPoint(0, 0), QPoint(639, 0), QPoint(0, 479), QPoint(639, 479)})
             QCOMPARE(picture.pixel(corner), background);
-        picture.save(QDir::temp().filePath(QStringLiteral("brisel-red-cube.png")));
     }
 
     void texts_data()
@@ -417,8 +416,10 @@ private Q_SLOTS:
             throw std::runtime_error("connection refused");
             co_return QByteArray();
         };
+        // (It fails before its first wait, so the view may settle within setConfig.)
+        const qsizetype before = settled.size();
         view->setConfig(failing);
-        QVERIFY(settled.wait(10000));
+        QVERIFY(kWaitFor([&] { return settled.size() > before; }));
         QCOMPARE(view->state(), Vadu3dView::State::Failed);
         QVERIFY(!view->showsAction());
         QVERIFY(!pressed);

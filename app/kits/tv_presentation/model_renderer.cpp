@@ -34,14 +34,14 @@ double modelRadians(double degrees)
     return degrees * std::numbers::pi / 180;
 }
 
-/// Blurs an 8-bit coverage buffer in place with three box passes each way (close to a normal
+/// Blurs a coverage plane (0..1 per pixel) in place with three box passes each way (close to a normal
 /// blur of `sigma` pixels).
-void modelBlur(std::vector<float> &plane, int width, int height, double sigma)
+void modelBlur(std::vector<float> &plane, std::vector<float> &line, int width, int height, double sigma)
 {
     const int radius = std::max(0, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     if (radius == 0)
         return;
-    std::vector<float> line(std::size_t(std::max(width, height)));
+    line.resize(std::size_t(std::max(width, height)));
     const auto pass = [&](int count, int length, int step, int stride) {
         for (int i = 0; i < count; ++i) {
             float *base = plane.data() + std::ptrdiff_t(i) * stride;
@@ -381,13 +381,14 @@ void Vadu3dRenderer::paint(QPainter &painter, QSizeF size, const Vadu3dCamera &c
             oval.drawEllipse(QRectF((shadow->left() - area.left()) * kx, (shadow->top() - area.top()) * ky,
                                     shadow->width() * kx, shadow->height() * ky));
         }
-        std::vector<float> plane(std::size_t(small.width()) * std::size_t(small.height()));
+        std::vector<float> &plane = m_shadowPlane;
+        plane.resize(std::size_t(small.width()) * std::size_t(small.height()));
         for (int y = 0; y < small.height(); ++y) {
             const auto *line = reinterpret_cast<const std::uint32_t *>(m_shadow.constScanLine(y));
             for (int x = 0; x < small.width(); ++x)
                 plane[std::size_t(y) * std::size_t(small.width()) + std::size_t(x)] = float(line[x] >> 24) / 255;
         }
-        modelBlur(plane, small.width(), small.height(), sigma * shrink);
+        modelBlur(plane, m_shadowLine, small.width(), small.height(), sigma * shrink);
         // 0x33334155: slate at 20 % opacity.
         for (int y = 0; y < small.height(); ++y) {
             auto *line = reinterpret_cast<std::uint32_t *>(m_shadow.scanLine(y));

@@ -122,4 +122,6 @@ private:
 
     QImage m_canvas;
     QImage m_shadow;
+    std::vector<float> m_shadowPlane;
+    std::vector<float> m_shadowLine;
 };
