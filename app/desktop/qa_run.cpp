@@ -466,20 +466,17 @@ void KQaShot::navigate(const QString &entry) const
         break;
     }
     case KQaNavigation::Kind::TvKit: {
-        if (nav.key == QLatin1String("drawing")) {
+        if (nav.key == QLatin1String("drawing") || nav.key == QLatin1String("model")) {
+            const bool model = nav.key == QLatin1String("model");
             QString file = kjson::str(kjson::at(nav.args, "file"));
             if (file.isEmpty())
-                file = QStringLiteral("suporte-42b.dxf");
-            QCoro::Task<QVariant> pushed = KNav::instance().push(
-                new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") + file));
-            break;
-        }
-        if (nav.key == QLatin1String("model")) {
-            QString file = kjson::str(kjson::at(nav.args, "file"));
-            if (file.isEmpty())
-                file = QStringLiteral("flange-dn80.glb");
-            QCoro::Task<QVariant> pushed = KNav::instance().push(
-                new VaduModelCheckPage(QStringLiteral("/uploads/models/") + file));
+                file = model ? QStringLiteral("flange-dn80.glb") : QStringLiteral("suporte-42b.dxf");
+            QWidget *page = nullptr;
+            if (model)
+                page = new VaduModelCheckPage(QStringLiteral("/uploads/models/") + file);
+            else
+                page = new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") + file);
+            QCoro::Task<QVariant> pushed = KNav::instance().push(page);
             break;
         }
         QCoro::Task<QVariant> pushed = KNav::instance().push(new VaduCheckPage);

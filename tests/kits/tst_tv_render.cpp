@@ -128,6 +128,26 @@ std::function<QCoro::Task<QByteArray>()> bytesLoader(QByteArray bytes)
     };
 }
 
+/// A loader that waits for `future`'s bytes.
+std::function<QCoro::Task<QByteArray>()> promisedLoader(QFuture<QByteArray> future)
+{
+    return [future]() -> QCoro::Task<QByteArray> {
+        QFuture<QByteArray> waiting = future;
+        QByteArray bytes = co_await waiting;
+        co_return bytes;
+    };
+}
+
+/// Lets every model read in a worker finish and its result reach the event loop.
+void drainModelWorkers()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QCoreApplication::processEvents();
+}
+
 Vadu3dViewConfig viewConfig(QString key, QByteArray bytes, int *interactions = nullptr)
 {
     Vadu3dViewConfig config;
@@ -520,11 +540,7 @@ private Q_SLOTS:
         late->start();
         Vadu3dViewConfig overtaken;
         overtaken.key = QStringLiteral("3d:b");
-        overtaken.loader = [future = late->future()]() -> QCoro::Task<QByteArray> {
-            QFuture<QByteArray> waiting = future;
-            QByteArray bytes = co_await waiting;
-            co_return bytes;
-        };
+        overtaken.loader = promisedLoader(late->future());
         settled.clear();
         view->setConfig(overtaken);
         QCOMPARE(view->camera(), Vadu3dView::kInitialCamera);
@@ -532,12 +548,8 @@ private Q_SLOTS:
         QVERIFY(settled.wait(10000));
         late->addResult(ksamples::twoNodeGlb());
         late->finish();
-        // Let the overtaken load read its model to the end.
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QThreadPool::globalInstance()->waitForDone();
-        }
-        QCoreApplication::processEvents();
+        // The overtaken load reads its model to the end, and nothing shows it.
+        drainModelWorkers();
         QCOMPARE(settled.size(), 1);
         QVERIFY(view->renderer());
         QCOMPARE(view->renderer()->model().triangleCount(),
@@ -548,11 +560,7 @@ private Q_SLOTS:
         promise->start();
         Vadu3dViewConfig pending;
         pending.key = QStringLiteral("3d:pending");
-        pending.loader = [future = promise->future()]() -> QCoro::Task<QByteArray> {
-            QFuture<QByteArray> waiting = future;
-            QByteArray bytes = co_await waiting;
-            co_return bytes;
-        };
+        pending.loader = promisedLoader(promise->future());
         int interactions = 0;
         pending.onInteract = [&interactions] { ++interactions; };
         QPointer<Vadu3dView> doomed = new Vadu3dView(pending, QSizeF(400, 300));
@@ -560,11 +568,7 @@ private Q_SLOTS:
         delete doomed.data();
         promise->addResult(redCubeGlb());
         promise->finish();
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QThreadPool::globalInstance()->waitForDone();
-        }
-        QCoreApplication::processEvents();
+        drainModelWorkers();
         QCOMPARE(interactions, 0);
         QVERIFY(!doomed);
     }
