@@ -2,10 +2,16 @@
 #include "../support/screen_test_env.h"
 
 #include "kits/calendar/body.h"
+#include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 /// The calendar against the sample workspace server, whose calendar is made around today.
 class TstCalendarSample : public QObject {
@@ -86,6 +92,55 @@ private Q_SLOTS:
         const qsizetype his = mine->body()->inputs().items.size();
         QVERIFY(his > 0);
         QVERIFY(his < everybody);
+    }
+
+    // The add button's form: the sample refuses its scripted title under the audience, then
+    // saves; the calendar loads again and shows the new event in the week.
+    void addingAnEvent()
+    {
+        CalendarScreen *screen = open();
+        const kjson::Object *form = kjson::obj(kjson::at(*screen->page(), "form"));
+        QVERIFY(form);
+        QCOMPARE(kjson::objects(kjson::at(*form, "calendars")).size(), 2);
+        QVERIFY(kjson::isTrue(kjson::at(*form, "can_set_type")));
+        QVERIFY(!kjson::at(*form, "audiences"));
+        auto *add = screen->findChild<QToolButton *>("cal-add");
+        QVERIFY(kWaitFor([&] { return add->isVisible(); }));
+        add->click();
+        CalendarEventCreateScreen *event = nullptr;
+        QVERIFY(kWaitFor([&] {
+            return event = qobject_cast<CalendarEventCreateScreen *>(m_env->navigator->top());
+        }));
+        QCOMPARE(event->calendarId(), QString("1"));
+        QVERIFY(event->startText().startsWith(QDate::currentDate().toString(Qt::ISODate)) ||
+                event->startText().startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        auto *reminder = event->findChild<QComboBox *>("cal-reminder");
+        QCOMPARE(reminder->currentText(), QString("Sem lembrete"));
+        event->findChild<QLineEdit *>("cal-name")->setText(QStringLiteral("Recusar público"));
+        auto *audience = event->findChild<QComboBox *>("cal-audience");
+        audience->setCurrentIndex(audience->findData("visitor"));
+        Q_EMIT audience->activated(audience->currentIndex());
+        event->findChild<QLineEdit *>("cal-visitor-count")->setText("4");
+        event->findChild<QPushButton *>("cal-save")->click();
+        QLabel *error = event->findChild<QLabel *>("cal-audience-error");
+        QVERIFY(kWaitFor([&] { return error->isVisible(); }));
+        QCOMPARE(error->text(), QStringLiteral("Escolha o público"));
+
+        const int loads = screen->loadSeq();
+        const QDate day = QDate::fromString(event->startText().left(10), Qt::ISODate);
+        event->findChild<QLineEdit *>("cal-name")->setText("Visita da Tokai Steel");
+        event->findChild<QPushButton *>("cal-save")->click();
+        QVERIFY(kWaitFor([&] { return m_env->navigator->top() == screen; }));
+        QCOMPARE(m_env->snack(), QString("Evento criado"));
+        QVERIFY(kWaitFor([&] { return screen->loadSeq() > loads && screen->loadsInFlight() == 0; }));
+        const QDate today = QDate::currentDate();
+        if (day.addDays(-(day.dayOfWeek() % 7)) != today.addDays(-(today.dayOfWeek() % 7)))
+            return; // the default start fell into next week (late on a Saturday)
+        bool found = false;
+        for (const KCalItem &item : screen->body()->inputs().items)
+            found = found || (item.title == u"Visita da Tokai Steel" &&
+                              kjson::integer(item.raw, "visitor_count") == 4);
+        QVERIFY(found);
     }
 };
 

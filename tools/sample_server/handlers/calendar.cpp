@@ -3,7 +3,13 @@
 //       the items of the period around the focus (today without one), Japanese holidays, a
 //       Saturday working day, the people filter (the demo user is 7), the calendar tools; the
 //       year view adds the year's item counts and holidays. `people` keeps the items of those
-//       people only.
+//       people only. The page's `form` describes the new-event form: two calendars, the event
+//       types, the reminder presets and units, Portuguese labels, defaults at the next hour.
+//   POST calendar_page.php (JSON: title, location, description, start_at, end_at, calendar_id,
+//       event_type, audience, [visitor_count], [reminder_…], [rb_present, rb_room …])
+//       adds the event to the calendar and answers {"ok":true,"message":"Evento criado"};
+//       the title "Recusar público" gets 422 {"message":"Escolha o público","field":"audience"},
+//       an empty title or a start that is no date 422 with the field "title" or "start_at".
 // Items are made relative to today on first use and kept in memory (see calendar.h).
 #include "handlers/calendar.h"
 
@@ -11,6 +17,9 @@
 #include "sample_server.h"
 
 #include <QJsonDocument>
+#include <QTime>
+
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -315,6 +324,152 @@ QJsonArray calendarTools(const QString &base)
     };
 }
 
+struct CalendarBook {
+    const char *id;
+    const char *name;
+    const char *color;
+};
+const CalendarBook kCalendarBooks[] = {
+    {"1", "Agenda da empresa", "#1E5DC8"},
+    {"2", "Produção", "#16A34A"},
+};
+
+QString calendarMoment(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+}
+
+QJsonArray calendarPairs(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    QJsonArray out;
+    for (const auto &[value, label] : pairs)
+        out.append(QJsonObject{{QStringLiteral("value"), QString::fromUtf8(value)},
+                               {QStringLiteral("label"), QString::fromUtf8(label)}});
+    return out;
+}
+
+// What the new-event form offers; its defaults start at the next full hour.
+QJsonObject calendarForm()
+{
+    QJsonArray calendars;
+    for (const CalendarBook &book : kCalendarBooks)
+        calendars.append(QJsonObject{{QStringLiteral("id"), QString::fromLatin1(book.id).toInt()},
+                                     {QStringLiteral("name"), QString::fromUtf8(book.name)},
+                                     {QStringLiteral("color"), QString::fromLatin1(book.color)}});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start(now.date(), QTime(now.time().hour(), 0));
+    const QJsonObject labels{
+        {QStringLiteral("title"), QStringLiteral("Novo evento")},
+        {QStringLiteral("name"), QStringLiteral("Título")},
+        {QStringLiteral("calendar"), QStringLiteral("Agenda")},
+        {QStringLiteral("type"), QStringLiteral("Tipo")},
+        {QStringLiteral("start"), QStringLiteral("Início")},
+        {QStringLiteral("end"), QStringLiteral("Fim")},
+        {QStringLiteral("location"), QStringLiteral("Local")},
+        {QStringLiteral("description"), QStringLiteral("Descrição")},
+        {QStringLiteral("save"), QStringLiteral("Salvar")},
+        {QStringLiteral("reminder_help"),
+         QStringLiteral("O lembrete chega como notificação para os participantes.")},
+        {QStringLiteral("name_required"), QStringLiteral("Informe o título do evento.")},
+    };
+    return QJsonObject{
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("calendars"), calendars},
+        {QStringLiteral("event_types"), calendarPairs({{"event", "Evento"},
+                                                       {"meeting", "Reunião"},
+                                                       {"visit", "Visita"},
+                                                       {"training", "Treinamento"}})},
+        {QStringLiteral("can_set_type"), true},
+        {QStringLiteral("reminders"), calendarPairs({{"", "Sem lembrete"},
+                                                     {"15", "15 minutos antes"},
+                                                     {"60", "1 hora antes"},
+                                                     {"1440", "1 dia antes"},
+                                                     {"custom", "Personalizado"}})},
+        {QStringLiteral("reminder_units"), calendarPairs({{"minutes", "minutos"},
+                                                          {"hours", "horas"},
+                                                          {"days", "dias"}})},
+        {QStringLiteral("defaults"),
+         QJsonObject{{QStringLiteral("calendar_id"), 1},
+                     {QStringLiteral("start_at"), calendarMoment(start.addSecs(3600))},
+                     {QStringLiteral("end_at"), calendarMoment(start.addSecs(7200))}}},
+    };
+}
+
+void calendarRefuse(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &message,
+                    const char *field)
+{
+    const QJsonObject answer{{QStringLiteral("message"), message},
+                             {QStringLiteral("field"), QLatin1String(field)}};
+    kSampleJson(exchange, 422, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+const KSampleRoute calendarCreateRoute(
+    "POST", "/api/mobile/brisel/v1/calendar_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const auto text = [&body](const char *key) {
+            return body.value(QLatin1String(key)).toString().trimmed();
+        };
+        const QString title = text("title");
+        if (title.isEmpty())
+            return calendarRefuse(exchange, QStringLiteral("Informe o título do evento."), "title");
+        if (title == u"Recusar público")
+            return calendarRefuse(exchange, QStringLiteral("Escolha o público"), "audience");
+        const QString audience = text("audience");
+        if (audience.isEmpty())
+            return calendarRefuse(exchange, QStringLiteral("Escolha o público"), "audience");
+        const QDateTime start = QDateTime::fromString(text("start_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        QDateTime end = QDateTime::fromString(text("end_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        if (!start.isValid())
+            return calendarRefuse(exchange, QStringLiteral("Escolha o início."), "start_at");
+        if (end.isValid() && end < start)
+            return calendarRefuse(exchange, QStringLiteral("O fim vem antes do início."), "end_at");
+        if (!end.isValid())
+            end = start.addSecs(3600);
+
+        QString eventType = text("event_type");
+        if (eventType.isEmpty())
+            eventType = QStringLiteral("event");
+        const QString calendarId = text("calendar_id");
+        const CalendarBook *book = &kCalendarBooks[0];
+        for (const CalendarBook &candidate : kCalendarBooks)
+            if (calendarId == QLatin1String(candidate.id))
+                book = &candidate;
+        const QByteArray type = eventType.toUtf8();
+        const QByteArray scope = audience.toUtf8();
+        const QByteArray location = text("location").toUtf8();
+        const QByteArray description = text("description").toUtf8();
+        const QByteArray name = title.toUtf8();
+        const QByteArray from = start.toString(QStringLiteral("HH:mm")).toLatin1();
+        const QByteArray to = end.toString(QStringLiteral("HH:mm")).toLatin1();
+        int id = 900;
+        for (const QJsonValue &entry : kSampleCalendarItems(server))
+            id = std::max(id, entry.toObject().value(QStringLiteral("id")).toInt());
+        QJsonObject item = calendarEvent(start.date(), type.constData(), id + 1, name.constData(),
+                                         from.constData(), to.constData(), scope.constData(),
+                                         book->color, location.constData(),
+                                         description.constData(), {7});
+        item.insert(QStringLiteral("calendar"), QString::fromUtf8(book->name));
+        if (end.date() > start.date())
+            item.insert(QStringLiteral("span_end"), isoDay(end.date()));
+        if (audience == u"visitor" && !text("visitor_count").isEmpty())
+            item.insert(QStringLiteral("visitor_count"), text("visitor_count").toInt());
+        // A booked room joins the place (room 12 is "Sala A").
+        const QString room = text("rb_room");
+        if (text("rb_present") == u"1" && !room.isEmpty()) {
+            const QString roomName = room == u"12" ? QStringLiteral("Sala A") : QStringLiteral("Sala ") + room;
+            item.insert(QStringLiteral("location"), location.isEmpty()
+                                                        ? roomName
+                                                        : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
+        }
+        kSampleCalendarAdd(server, item);
+        const QJsonObject answer{{QStringLiteral("ok"), true},
+                                 {QStringLiteral("message"), QStringLiteral("Evento criado")}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
 const KSampleRoute calendarPageRoute(
     "GET", "/api/mobile/brisel/v1/calendar_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -418,5 +573,6 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
                 base + QStringLiteral("/modules/calendar/?view=%1&focus=%2").arg(view, isoDay(focus)));
     page.insert(QStringLiteral("people_filter"), peopleFilter());
     page.insert(QStringLiteral("tools"), calendarTools(base));
+    page.insert(QStringLiteral("form"), calendarForm());
     return page;
 }
