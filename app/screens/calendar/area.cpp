@@ -12,12 +12,18 @@
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
     registry.addScreen("CalendarScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-        return new CalendarScreen(kjson::str(values, "view"));
+        auto *screen = new CalendarScreen(kjson::str(values, "view"));
+        if (kjson::isTrue(kjson::at(values, "create")))
+            screen->createWhenLoaded();
+        return screen;
     });
-    // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list", "year").
+    // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list",
+    // "year"); "calendar:new" the week with the new-event form over it.
     registry.addScreenRoute("calendar", [](const KRouteRequest &request) {
         kjson::Object values;
-        if (!request.routeArg.isEmpty())
+        if (request.routeArg == u"new")
+            values["create"] = true;
+        else if (!request.routeArg.isEmpty())
             values["view"] = kjson::jstr(request.routeArg);
         return KRouteScreen::push(new KTitledPage(
             S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));

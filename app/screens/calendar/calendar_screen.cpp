@@ -187,6 +187,8 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
     m_focus = kjson::str(page, "focus");
     m_page = std::move(page);
     render();
+    if (std::exchange(m_createWhenLoaded, false) && kjson::isTrue(kjson::at(*m_page, "can_create")))
+        kDetach(create(), QStringLiteral("new event"));
 }
 
 void CalendarScreen::loadEnded()

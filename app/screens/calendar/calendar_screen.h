@@ -79,6 +79,8 @@ public:
     /// Pushes the availability finder or the resource booking screen (by class name) for the
     /// focus day and creates an event from the slot it returns.
     QCoro::Task<void> openAvailability(QString screenClass);
+    /// Opens the new-event form once the first page has arrived (if the page allows creating).
+    void createWhenLoaded() { m_createWhenLoaded = true; }
     QCoro::Task<void> openFilters();
     /// A tool of the filter sheet.
     void runTool(const kjson::Object &tool);
@@ -110,6 +112,7 @@ private:
     std::optional<kjson::Object> m_page;
     int m_loadsInFlight = 0;
     bool m_compactLegend = false;
+    bool m_createWhenLoaded = false;
 
     QStackedLayout *m_stack = nullptr;
     KLoading *m_loadingView = nullptr;
