@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
@@ -28,6 +29,10 @@ void area::calendar::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(new KTitledPage(
             S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
     });
+    registry.addScreen("CalendarAvailabilityScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
+                       });
     registry.addScreen("CalendarEventCreateScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const kjson::Object *form = kjson::obj(kjson::at(values, "form"));
