@@ -2,6 +2,7 @@
 #include "../support/screen_test_env.h"
 
 #include "kits/calendar/body.h"
+#include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
@@ -141,6 +142,36 @@ private Q_SLOTS:
             found = found || (item.title == u"Visita da Tokai Steel" &&
                               kjson::integer(item.raw, "visitor_count") == 4);
         QVERIFY(found);
+    }
+
+    // The members button opens the finder on the sample's default choice; next week's first
+    // free time becomes the new-event form with room A.
+    void findingAFreeTime()
+    {
+        CalendarScreen *screen = open();
+        screen->findChild<QToolButton *>("cal-open-members")->click();
+        CalendarAvailabilityScreen *finder = nullptr;
+        QVERIFY(kWaitFor([&] {
+            finder = qobject_cast<CalendarAvailabilityScreen *>(m_env->navigator->top());
+            return finder && finder->page().has_value() && !finder->isLoading();
+        }));
+        QCOMPARE(finder->findChild<QAbstractButton *>("av-user-7")->text(), QString("Ana (me)"));
+        QCOMPARE(finder->findChild<QAbstractButton *>("av-res-room:12")->text(), QString("Sala A"));
+        const kjson::Object picker = kcalav::map(kjson::at(*finder->page(), "picker"));
+        QCOMPARE(kjson::objects(kjson::at(picker, "people")).size(), 40);
+        QCOMPARE(kjson::objects(kjson::at(picker, "departments")).size(), 6);
+        finder->findChild<QPushButton *>("av-sc-next_week")->click();
+        const QDate today = QDate::currentDate();
+        const QDate monday = today.addDays(-(today.dayOfWeek() % 7) + 8);
+        const QString key = "av-slot-" + monday.toString(Qt::ISODate) + "-09:00";
+        QVERIFY(kWaitFor([&] { return finder->findChild<QAbstractButton *>(key); }));
+        finder->findChild<QAbstractButton *>(key)->click();
+        CalendarEventCreateScreen *event = nullptr;
+        QVERIFY(kWaitFor([&] { return event = qobject_cast<CalendarEventCreateScreen *>(m_env->navigator->top()); }));
+        QCOMPARE(event->startText(), monday.toString(Qt::ISODate) + "T09:00");
+        QCOMPARE(event->endText(), monday.toString(Qt::ISODate) + "T10:30");
+        QCOMPARE(event->findChild<QLabel *>("cal-rb-note")->text(), QString("Resource to book: Sala A"));
+        QCOMPARE(kjson::str(event->body(), "rb_room"), QString("12"));
     }
 };
 
