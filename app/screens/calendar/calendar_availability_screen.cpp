@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
+#include "screens/calendar/calendar_filters.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -19,7 +20,6 @@
 #include "ui/theme/theme.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -47,30 +47,6 @@ const QColor kAvAmber(0xF5, 0x9E, 0x0B);
 const QColor kAvBlue(0x25, 0x63, 0xEB);
 const QColor kAvOrange(0xEA, 0x58, 0x0C);
 const QColor kAvViolet(0x8B, 0x5C, 0xF6);
-
-using AvTable = QHash<QString, QHash<QString, QString>>; // language → key → text
-
-const AvTable &avTexts()
-{
-    static const AvTable loaded = [] {
-        AvTable out;
-        QFile file(QStringLiteral(":/screens/calendar/calendar_texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
-        const kjson::Object *languages = parsed ? kjson::obj(kjson::at(*parsed, "availability")) : nullptr;
-        if (!languages)
-            return out;
-        for (const auto &[language, texts] : *languages) {
-            QHash<QString, QString> &into = out[kjson::qstr(language)];
-            if (const kjson::Object *map = kjson::obj(&texts))
-                for (const auto &[key, text] : *map)
-                    into.insert(kjson::qstr(key), kjson::str(&text));
-        }
-        return out;
-    }();
-    return loaded;
-}
 
 QWidget *avCard(const QString &key)
 {
@@ -169,7 +145,7 @@ QString lang(const QString &sessionLang)
 QString t(const QString &lang, const QString &key)
 {
     const QString table = lang == u"jp" ? QStringLiteral("ja") : lang;
-    const QString text = avTexts().value(table).value(key);
+    const QString text = kCalAvailabilityText(table, key);
     return text.isNull() ? key : text;
 }
 
