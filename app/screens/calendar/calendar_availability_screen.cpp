@@ -615,6 +615,17 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
     reload();
 }
 
+QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QString text)
+{
+    kjson::Object asked = query(true, text);
+    asked["end"] = asked["start"];
+    const QString url = KConfig::calendarAvailabilityPage();
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+    const kjson::Object answer = co_await std::move(pending);
+    const kjson::Object picker = kcalav::map(kjson::at(answer, "picker"));
+    co_return kcalav::list(kjson::at(picker, "people"));
+}
+
 // ---- view
 
 void CalendarAvailabilityScreen::render()

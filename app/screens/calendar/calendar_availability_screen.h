@@ -144,6 +144,9 @@ public:
     void pickFree(const kjson::Object &slot);
     QCoro::Task<void> pickRange();
     QCoro::Task<void> openPicker();
+    /// The people of the picker lists whose name or department holds `text` (the picker
+    /// sheet's search): asked for the first day of the period; failures reach the caller.
+    QCoro::Task<QList<kjson::Object>> searchPeople(QString text);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
