@@ -130,59 +130,99 @@ QHash<QString, kjson::Object> &printTextMemory()
     return memory;
 }
 
-/// The largest page-tree count of the bytes (read as Latin-1), 0 when none. The two orders of
-/// "/Type /Pages" and "/Count n" in one dictionary are found from the positions of the three
-/// tokens, so hostile bytes (a long run without ">") stay linear; the span between the two
-/// entries is at most `kSpan` characters.
-int pageTreeCount(const QString &text)
+bool pdfSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool pdfWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/// One "/Type /Page" (`pages` false) or "/Type /Pages" (`pages` true) entry, or "/Count n".
+struct PdfToken {
+    qsizetype start;
+    qsizetype end;
+    int number;
+};
+
+/// Every "/Type\s*/Pages\b" (or, with `pages` false, "/Type\s*/Page\b") in the bytes, read as
+/// Latin-1. A plain scan, so the cost stays linear whatever the bytes hold.
+QList<PdfToken> pdfTypeTokens(QByteArrayView bytes, bool pages)
+{
+    QList<PdfToken> found;
+    const QByteArrayView word = pages ? QByteArrayView("/Pages") : QByteArrayView("/Page");
+    for (qsizetype at = bytes.indexOf("/Type"); at >= 0; at = bytes.indexOf("/Type", at + 1)) {
+        qsizetype i = at + 5;
+        while (i < bytes.size() && pdfSpace(bytes[i]))
+            ++i;
+        if (!bytes.sliced(i).startsWith(word))
+            continue;
+        const qsizetype end = i + word.size();
+        if (end < bytes.size() && pdfWordChar(bytes[end]))
+            continue;
+        found.append({at, end, 0});
+    }
+    return found;
+}
+
+/// Every "/Count\s+(\d+)" with its number (0 when it does not fit an int).
+QList<PdfToken> pdfCountTokens(QByteArrayView bytes)
+{
+    QList<PdfToken> found;
+    for (qsizetype at = bytes.indexOf("/Count"); at >= 0; at = bytes.indexOf("/Count", at + 1)) {
+        qsizetype i = at + 6;
+        const qsizetype gap = i;
+        while (i < bytes.size() && pdfSpace(bytes[i]))
+            ++i;
+        const qsizetype digits = i;
+        while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9')
+            ++i;
+        if (i == gap || i == digits)
+            continue;
+        bool ok = false;
+        const int n = bytes.sliced(digits, i - digits).toByteArray().toInt(&ok);
+        found.append({at, i, ok ? n : 0});
+    }
+    return found;
+}
+
+/// The largest page-tree count: a "/Type /Pages" and a "/Count n" in one dictionary, in either
+/// order, with at most `kSpan` characters and no ">" between them; 0 when there is none.
+int pageTreeCount(QByteArrayView bytes)
 {
     constexpr qsizetype kSpan = 4096;
-    static const QRegularExpression pages(QStringLiteral("/Type\\s*/Pages\\b"));
-    static const QRegularExpression count(QStringLiteral("/Count\\s+(\\d+)"));
-    struct Hit {
-        qsizetype start;
-        qsizetype end;
-        int number;
-    };
-    auto collect = [&text](const QRegularExpression &re, bool numbered) {
-        QList<Hit> hits;
-        for (auto it = re.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            bool ok = false;
-            const int n = numbered ? m.captured(1).toInt(&ok) : 0;
-            hits.append({m.capturedStart(), m.capturedEnd(), ok ? n : 0});
-        }
-        return hits;
-    };
-    const QList<Hit> trees = collect(pages, false);
+    const QList<PdfToken> trees = pdfTypeTokens(bytes, true);
     if (trees.isEmpty())
         return 0;
-    const QList<Hit> counts = collect(count, true);
+    const QList<PdfToken> counts = pdfCountTokens(bytes);
+    if (counts.isEmpty())
+        return 0;
     QList<qsizetype> closes;
-    for (qsizetype i = text.indexOf(QLatin1Char('>')); i >= 0;
-         i = text.indexOf(QLatin1Char('>'), i + 1))
+    for (qsizetype i = bytes.indexOf('>'); i >= 0; i = bytes.indexOf('>', i + 1))
         closes.append(i);
-    // Whether the text from `from` up to `to` holds no ">" and is short enough.
+    // Whether the bytes from `from` up to `to` hold no ">" and are short enough.
     auto openSpan = [&closes](qsizetype from, qsizetype to) {
         if (to - from > kSpan)
             return false;
         const auto next = std::lower_bound(closes.cbegin(), closes.cend(), from);
         return next == closes.cend() || *next >= to;
     };
-    auto firstFrom = [](const QList<Hit> &hits, qsizetype from) {
-        return std::lower_bound(hits.cbegin(), hits.cend(), from,
-                                [](const Hit &h, qsizetype at) { return h.start < at; });
+    auto firstFrom = [](const QList<PdfToken> &tokens, qsizetype from) {
+        return std::lower_bound(tokens.cbegin(), tokens.cend(), from,
+                                [](const PdfToken &t, qsizetype at) { return t.start < at; });
     };
     int best = 0;
-    for (const Hit &tree : trees) {
+    for (const PdfToken &tree : trees) {
         const auto partner = firstFrom(counts, tree.end);
         if (partner != counts.cend() && openSpan(tree.end, partner->start))
             best = std::max(best, partner->number);
     }
-    for (const Hit &c : counts) {
-        const auto partner = firstFrom(trees, c.end);
-        if (partner != trees.cend() && openSpan(c.end, partner->start))
-            best = std::max(best, c.number);
+    for (const PdfToken &count : counts) {
+        const auto partner = firstFrom(trees, count.end);
+        if (partner != trees.cend() && openSpan(count.end, partner->start))
+            best = std::max(best, count.number);
     }
     return best;
 }
@@ -366,12 +406,7 @@ QCoro::Task<QByteArray> DadiPrint::loadPdf(QString kind, DadiPairs base, DadiPai
 
 int DadiPrint::pdfPageCount(const QByteArray &bytes)
 {
-    const QString text = QString::fromLatin1(bytes);
-    if (const int tree = pageTreeCount(text); tree >= 1)
+    if (const int tree = pageTreeCount(bytes); tree >= 1)
         return tree;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b(?!s)"));
-    int pages = 0;
-    for (auto it = page.globalMatch(text); it.hasNext(); it.next())
-        ++pages;
-    return pages;
+    return int(pdfTypeTokens(bytes, false).size());
 }

@@ -108,6 +108,25 @@ QList<QImage> printThumbImages(QByteArray pdf)
     return pages;
 }
 
+/// A scroll area as high as its content (up to its maximum height), so the dialog grows with
+/// its body and the thumbnails with their rows; the overlay keeps the dialog inside the window,
+/// and only then does the body scroll.
+class DadiPrintFitScroll final : public QScrollArea {
+public:
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content)
+            return QScrollArea::sizeHint();
+        const QMargins frame = contentsMargins();
+        QSize hint = content->sizeHint();
+        const int across = viewport()->width() > 0 ? viewport()->width() : hint.width();
+        if (content->hasHeightForWidth())
+            hint.setHeight(std::max(hint.height(), content->heightForWidth(across)));
+        return hint.grownBy(frame).boundedTo(maximumSize());
+    }
+};
+
 } // namespace
 
 // --- texts ----------------------------------------------------------------------------------
@@ -147,7 +166,8 @@ DadiLabelThumbs::DadiLabelThumbs(QByteArray pdf, QWidget *parent) : QWidget(pare
     column->setContentsMargins(0, 0, 0, 0);
     m_loading = new KLoading(this);
     column->addWidget(m_loading);
-    m_scroll = new QScrollArea(this);
+    m_scroll = new DadiPrintFitScroll;
+    m_scroll->setParent(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setMaximumHeight(460);
@@ -203,6 +223,7 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
     m_loading->hide();
     m_scroll->show();
     m_grid->updateGeometry();
+    m_scroll->updateGeometry();
     Q_EMIT drawn();
 }
 
@@ -306,7 +327,8 @@ void DadiPrintDialog::build()
     outer->addWidget(printDivider());
 
     // Body.
-    auto *scroll = new QScrollArea;
+    auto *scroll = new DadiPrintFitScroll;
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("dadi-print-body"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -390,7 +412,7 @@ void DadiPrintDialog::build()
     m_pdfView->setObjectName(QStringLiteral("dadi-print-pdf"));
     m_pdfView->setFixedHeight(300);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
     m_pdfView->setDocument(m_document);
     column->addWidget(m_pdfView);
 
@@ -409,6 +431,10 @@ void DadiPrintDialog::build()
     m_cancel = new QPushButton(DadiS(m_setup.lang).cancel());
     m_cancel->setObjectName(QStringLiteral("dadi-print-cancel"));
     m_cancel->setMinimumHeight(40);
+    m_cancel->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1;"
+        " border-radius: 10px; padding: 0 18px; font-weight: 600; }"
+        " QPushButton:disabled { color: #94A3B8; }"));
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(false)); });
     m_printButton = new QPushButton(KIcons::named(QStringLiteral("print"), Qt::white),
@@ -458,6 +484,7 @@ void DadiPrintDialog::redraw()
     }
     if (labels && !m_thumbs) {
         m_thumbs = new DadiLabelThumbs(*m_pdf);
+        connect(m_thumbs, &DadiLabelThumbs::drawn, this, [this] { refit(); });
         m_thumbsHolder->layout()->addWidget(m_thumbs);
     } else if (!labels && m_thumbs) {
         m_thumbs->deleteLater();
@@ -487,6 +514,17 @@ void DadiPrintDialog::redraw()
         font.setWeight(QFont::DemiBold);
     }
     m_printButton->setFont(font);
+    refit();
+}
+
+void DadiPrintDialog::refit()
+{
+    m_scroll->updateGeometry();
+    updateGeometry();
+    // The overlay sizes the dialog from its hint when laid out; lay it out again as the
+    // content grows or shrinks (a preview arrives, an option row hides).
+    if (const std::optional<KOverlayOptions> options = KOverlayHost::optionsOf(this))
+        KOverlayHost::setOptions(this, *options);
 }
 
 void DadiPrintDialog::showPdf()
@@ -715,15 +753,15 @@ QCoro::Task<bool> DadiPrint::stockCards(QWidget *context, qint64 itemId, QString
 
 namespace {
 
-/// "dadi_print:<what>": stock cards ("stock:<item>[:<stock type>]"), receipt labels
-/// ("receipt:<part ids>[:landscape]"), kanban cards ("kanban:<order>") or a delivery note's
-/// preview ("delivery:<note>"), over the navigator in front.
+/// "dadi_print:<what>": stock cards ("stock-<item>[-<stock type>]"), receipt labels
+/// ("receipt-<part ids joined by dots>[-landscape]"), kanban cards ("kanban-<order>") or a
+/// delivery note's preview ("delivery-<note>"), over the navigator in front.
 QCoro::Task<void> openPrintRoute(QString arg)
 {
     QPointer<QWidget> from(KNav::instance().activeNavigator());
     if (!from)
         co_return;
-    const QStringList p = arg.split(QLatin1Char(':'));
+    const QStringList p = arg.split(QLatin1Char('-'));
     const QString what = p.value(0);
     if (what == QLatin1String("stock")) {
         const bool printed = co_await DadiPrint::stockCards(
@@ -731,7 +769,7 @@ QCoro::Task<void> openPrintRoute(QString arg)
         Q_UNUSED(printed);
     } else if (what == QLatin1String("receipt")) {
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("part_ids"), p.value(1));
+        query.addQueryItem(QStringLiteral("part_ids"), QString(p.value(1)).replace(QLatin1Char('.'), QLatin1Char(',')));
         if (!p.value(2).isEmpty())
             query.addQueryItem(QStringLiteral("layout"), p.value(2));
         QUrl url(DadiApi::absolute(QStringLiteral("/r")));

@@ -115,6 +115,7 @@ private:
     /// Applies a change of option: the preview goes, receipt labels fetch a new one.
     void changed();
     void showPdf();
+    void refit();
     [[nodiscard]] QString codeText(const QString &code) const;
 
     Setup m_setup;
@@ -130,6 +131,7 @@ private:
     int m_pages = 0;
     int m_loadSeq = 0;
 
+    QScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;
     QWidget *m_paperRow = nullptr;
     QComboBox *m_paperBox = nullptr;

@@ -73,6 +73,7 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
                       QStringLiteral("pdf-preview-open-with"));
     connect(openWithButton, &QToolButton::clicked, this,
             [this] { kDetach(openWith(), QStringLiteral("opening a PDF elsewhere")); });
+    m_actions = {printButton, save, openWithButton};
     bar->addTrailing(printButton);
     bar->addTrailing(save);
     bar->addTrailing(openWithButton);
@@ -94,7 +95,7 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     m_view = new QPdfView(this);
     m_view->setObjectName(QStringLiteral("pdf-preview-view"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
     m_view->setDocument(m_document);
     column->addWidget(m_view, 1);
 }
@@ -102,6 +103,15 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
 KPdfPreviewPage::~KPdfPreviewPage()
 {
     m_view->setDocument(nullptr);
+}
+
+void KPdfPreviewPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const Qt::ToolButtonStyle style =
+        width() < 640 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    for (QToolButton *action : std::as_const(m_actions))
+        action->setToolButtonStyle(style);
 }
 
 int KPdfPreviewPage::pageCount() const

@@ -3,6 +3,7 @@
 #include "viewers/viewer_strings.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +44,10 @@ public:
     QCoro::Task<bool> saveCopy();
     QCoro::Task<bool> openWith();
 
+protected:
+    /// Narrow windows show the bar's actions as icons only (their names stay as tooltips).
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void say(const QString &text, bool failure);
 
@@ -53,6 +58,7 @@ private:
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
     QLabel *m_notice = nullptr;
+    QList<QToolButton *> m_actions;
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_busy = false;
 };

@@ -128,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return dialog() != nullptr; }));
         DadiPrintDialog *d = dialog();
         QCOMPARE(visibleText(d, "dadi-print-title"), QStringLiteral("stock-12"));
+
         auto *paper = d->findChild<QComboBox *>(QStringLiteral("dadi-print-paper"));
         QVERIFY(paper && paper->isVisible());
         QCOMPARE(paper->itemText(0), QStringLiteral("58 mm / 62 mm"));
@@ -215,6 +216,9 @@ private Q_SLOTS:
             QVERIFY(thumbs);
             QVERIFY(kWaitFor([&] { return !thumbs->captions().isEmpty(); }));
             QCOMPARE(thumbs->captions(), captions);
+            // The dialog grows with what it shows while the window has room.
+            QVERIFY(kWaitFor([&] { return d->height() == d->sizeHint().height(); }));
+            QVERIFY(thumbs->height() > 150);
         }
         // Changing an option fetches a new preview at once.
         d->setOrientation(QStringLiteral("portrait"));

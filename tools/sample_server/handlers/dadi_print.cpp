@@ -72,7 +72,7 @@ QByteArray printSheetsPdf(const QList<PrintSheet> &sheets, QSizeF size, const QS
             painter.setPen(QPen(Qt::black, 0.4 * mm));
             painter.drawRect(page.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm));
             QFont font(QStringLiteral("Noto Sans CJK JP"));
-            font.setPixelSize(int(4.2 * mm));
+            font.setPixelSize(int((size.width() < 80 ? 3.4 : 4.2) * mm));
             font.setBold(true);
             painter.setFont(font);
             double y = 5 * mm;
