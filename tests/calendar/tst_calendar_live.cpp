@@ -404,6 +404,27 @@ private Q_SLOTS:
         QVERIFY(guard);
     }
 
+    // Under a sheet the calendar stays shown but is not on top: a change waits, retried every
+    // 3 s, and is checked as soon as the sheet closes.
+    void aSheetPutsTheCheckOffUntilItCloses()
+    {
+        CalendarScreen *screen = nullptr;
+        const int base = openSettled(screen);
+        kDetach(screen->openFilters(), QStringLiteral("filters"));
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
+        m_serverStamp = m_pageStamp = QStringLiteral("s2");
+        screen->onLiveSignal();
+        QVERIFY(screen->checkPending());
+        QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(30'000)));
+        QCOMPARE(stampChecks(), base);
+        QVERIFY(streamOpen());
+
+        m_env->overlays()->dismissTop();
+        QVERIFY(kWaitFor([&] { return stampChecks() == base + 1; }));
+        QVERIFY(kWaitFor([&] { return count(kPagePath) == 2 && screen->loadsInFlight() == 0; }));
+        QVERIFY(!screen->checkPending());
+    }
+
     void minimisingPausesAndRestoringChecks()
     {
         CalendarScreen *screen = nullptr;
