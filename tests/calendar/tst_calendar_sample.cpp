@@ -1,15 +1,22 @@
 #include "sample_workspace.h"
 #include "../support/screen_test_env.h"
 
+#include "core/api.h"
+#include "core/config.h"
+#include "handlers/calendar.h"
+#include "handlers/realtime_events.h"
 #include "kits/calendar/body.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
+#include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -172,6 +179,71 @@ private Q_SLOTS:
         QCOMPARE(event->endText(), monday.toString(Qt::ISODate) + "T10:30");
         QCOMPARE(event->findChild<QLabel *>("cal-rb-note")->text(), QString("Resource to book: Sala A"));
         QCOMPARE(kjson::str(event->body(), "rb_room"), QString("12"));
+    }
+
+    // The page's range stamp is what the stamp check answers until the calendar is written.
+    void theStampChangesWithEveryWrite()
+    {
+        kjson::Object query;
+        query["lite"] = "1";
+        query["view"] = "week";
+        const kjson::Object page = kAwait(KApi::instance().get(KConfig::calendarPage(), query));
+        const kjson::Object *live = kjson::obj(kjson::at(page, "live"));
+        QVERIFY(live);
+        const QDate today = QDate::currentDate();
+        const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+        QCOMPARE(kjson::str(*live, "from"), sunday.toString(Qt::ISODate));
+        QCOMPARE(kjson::str(*live, "to"), sunday.addDays(6).toString(Qt::ISODate));
+        const QString stamp = kjson::str(*live, "stamp");
+        QVERIFY(!stamp.isEmpty());
+
+        kjson::Object range;
+        range["from"] = kjson::jstr(kjson::str(*live, "from"));
+        range["to"] = kjson::jstr(kjson::str(*live, "to"));
+        QCOMPARE(kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)), "stamp"), stamp);
+        kSampleCalendarAdd(*m_sample, QJsonObject{{"date", today.toString(Qt::ISODate)}, {"type", "event"},
+                                                  {"id", 999}, {"title", "Café com a diretoria"}});
+        QVERIFY(kjson::str(kAwait(KApi::instance().get(KCalendarLive::stampUrl(), range)), "stamp") != stamp);
+
+        kjson::Object rtQuery;
+        rtQuery["rt"] = "1";
+        const kjson::Object rtAnswer = kAwait(KApi::instance().get(KCalendarLive::stampUrl(), rtQuery));
+        const kjson::Object *rt = kjson::obj(kjson::at(rtAnswer, "rt"));
+        QVERIFY(rt);
+        QVERIFY(!kjson::str(*rt, "token").isEmpty());
+        QCOMPARE(kjson::str(*rt, "url"), QStringLiteral("/rt/events"));
+
+        // The token opens the stream, unless the server refuses streams.
+        const auto streamStatus = [&](const QString &token) {
+            QNetworkAccessManager manager;
+            QNetworkReply *reply =
+                manager.get(QNetworkRequest(QUrl(m_sample->origin() + "/rt/events?t=" + token)));
+            kWaitFor([reply] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); });
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            reply->abort();
+            delete reply;
+            return status;
+        };
+        QCOMPARE(streamStatus(kjson::str(*rt, "token")), 200);
+        QCOMPARE(streamStatus(QStringLiteral("made-up")), 401);
+        kSampleRealtimeRefuse(*m_sample, true);
+        QCOMPARE(streamStatus(kjson::str(*rt, "token")), 404);
+    }
+
+    // The server's script adds a visit for today; the open calendar shows it by itself.
+    void aVisitTheServerAddsShowsWithoutAReload()
+    {
+        kSampleCalendarSetScriptDelay(*m_sample, 300);
+        CalendarScreen *screen = open();
+        const auto shown = [screen] {
+            for (const KCalItem &item : screen->body()->inputs().items)
+                if (item.title == u"Visita: transportadora Sakura")
+                    return true;
+            return false;
+        };
+        QVERIFY(!shown());
+        QVERIFY(kWaitFor(shown, 10'000));
+        QVERIFY(screen->live()->connected());
     }
 };
 

@@ -4,27 +4,39 @@
 //       Saturday working day, the people filter (the demo user is 7), the calendar tools; the
 //       year view adds the year's item counts and holidays. `people` keeps the items of those
 //       people only. The page's `form` describes the new-event form: two calendars, the event
-//       types, the reminder presets and units, Portuguese labels, defaults at the next hour.
+//       types, the reminder presets and units, Portuguese labels, defaults at the next hour;
+//       `live` holds the range (`from`, `to`) and its change stamp.
 //   POST calendar_page.php (JSON: title, location, description, start_at, end_at, calendar_id,
 //       event_type, audience, [visitor_count], [reminder_…], [rb_present, rb_room …])
 //       adds the event to the calendar and answers {"ok":true,"message":"Evento criado"};
 //       the title "Recusar público" gets 422 {"message":"Escolha o público","field":"audience"},
 //       an empty title or a start that is no date 422 with the field "title" or "start_at".
+//   GET calendar_stamp.php?from=YYYY-MM-DD&to=YYYY-MM-DD  {"stamp":…}, new after every write
+//   GET calendar_stamp.php?rt=1  {"rt":{"token":…,"url":"/rt/events"}}: a stream token valid
+//       for an hour; "calendar_changed" goes to the streams on every write. 30 s after the
+//       first token the script adds a visit for today, as a colleague would.
 // Items are made relative to today on first use and kept in memory (see calendar.h).
 #include "handlers/calendar.h"
 
 #include "handlers/auth.h"
+#include "handlers/realtime_events.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
+#include <QSet>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
-#include <QSet>
 
 namespace {
 
 const QString kCalendarBookKey = QStringLiteral("calendar.items");
+const QString kCalendarRevisionKey = QStringLiteral("calendar.revision");
+const QString kCalendarScriptKey = QStringLiteral("calendar.script");
+const QString kCalendarScriptDelayKey = QStringLiteral("calendar.script_delay_ms");
+constexpr int kCalendarScriptDelayMs = 30'000;
+constexpr qint64 kCalendarStreamLifetimeMs = 3'600'000;
 
 QString calendarHostBase(const KLocalHttpRequest &request)
 {
@@ -470,6 +482,54 @@ const KSampleRoute calendarCreateRoute(
         kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 
+// The script's visit: today, at the next full hour (from 08:00, at most 20:00).
+QJsonObject calendarScriptedVisit()
+{
+    const int hour = std::clamp(QTime::currentTime().hour() + 1, 8, 20);
+    const QString from = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+    const QString to = QStringLiteral("%1:00").arg(hour + 1, 2, 10, QLatin1Char('0'));
+    const QByteArray fromText = from.toLatin1();
+    const QByteArray toText = to.toLatin1();
+    return calendarEvent(QDate::currentDate(), "visit", 190, "Visita: transportadora Sakura",
+                         fromText.constData(), toText.constData(), "visitor", "#1D4ED8", "Doca 2",
+                         "Acerto das rotas de entrega do próximo mês.", {7, 9, 13});
+}
+
+void calendarStartScript(KSampleServer &server)
+{
+    if (server.state().contains(kCalendarScriptKey))
+        return;
+    server.state().insert(kCalendarScriptKey, true);
+    const QVariant delay = server.state().value(kCalendarScriptDelayKey);
+    QTimer::singleShot(delay.isValid() ? delay.toInt() : kCalendarScriptDelayMs, &server,
+                       [&server] { kSampleCalendarAdd(server, calendarScriptedVisit()); });
+}
+
+const KSampleRoute calendarStampRoute(
+    "GET", "/api/mobile/brisel/v1/calendar_stamp.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.queryValue(QStringLiteral("rt")) == u"1") {
+            const QJsonObject rt{
+                {QStringLiteral("token"), kSampleRealtimeIssueToken(server, kCalendarStreamLifetimeMs)},
+                {QStringLiteral("url"), QStringLiteral("/rt/events")}};
+            calendarStartScript(server);
+            kSampleJson(exchange, 200,
+                        QJsonDocument(QJsonObject{{QStringLiteral("rt"), rt}}).toJson(QJsonDocument::Compact));
+            return;
+        }
+        const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+        const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+        if (!from.isValid() || !to.isValid() || to < from) {
+            kSampleJson(exchange, 400, R"({"message":"Período inválido"})");
+            return;
+        }
+        const QJsonObject answer{{QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
 const KSampleRoute calendarPageRoute(
     "GET", "/api/mobile/brisel/v1/calendar_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -494,6 +554,27 @@ void kSampleCalendarAdd(KSampleServer &server, const QJsonObject &item)
     QJsonArray items = kSampleCalendarItems(server);
     items.append(item);
     server.state()[kCalendarBookKey] = QVariant::fromValue(items);
+    kSampleCalendarChanged(server);
+}
+
+void kSampleCalendarChanged(KSampleServer &server)
+{
+    QVariant &revision = server.state()[kCalendarRevisionKey];
+    revision = revision.toInt() + 1;
+    kSampleRealtimeEmit(server, QStringLiteral("calendar_changed"));
+}
+
+QString kSampleCalendarStamp(KSampleServer &server, QDate from, QDate to)
+{
+    const int revision = server.state().value(kCalendarRevisionKey).toInt();
+    return QStringLiteral("%1-%2-r%3")
+        .arg(from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")))
+        .arg(revision);
+}
+
+void kSampleCalendarSetScriptDelay(KSampleServer &server, int ms)
+{
+    server.state().insert(kCalendarScriptDelayKey, ms);
 }
 
 QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &request)
@@ -574,5 +655,8 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
     page.insert(QStringLiteral("people_filter"), peopleFilter());
     page.insert(QStringLiteral("tools"), calendarTools(base));
     page.insert(QStringLiteral("form"), calendarForm());
+    page.insert(QStringLiteral("live"), QJsonObject{{QStringLiteral("from"), isoDay(from)},
+                                                    {QStringLiteral("to"), isoDay(to)},
+                                                    {QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}});
     return page;
 }
