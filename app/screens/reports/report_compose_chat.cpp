@@ -13,7 +13,6 @@
 #include "screens/reports/report_files.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
-#include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
@@ -76,6 +75,23 @@ protected:
 private:
     QColor m_fill;
     bool m_right;
+};
+
+/// A bubble's text: as wide as its longest line up to the bubble's width, so short messages
+/// make narrow bubbles and long ones wrap at the full width.
+class ComposeBubbleText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString &line : text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const int width = std::min(widest + 2, kComposeBubbleWidth - 28);
+        return {width, heightForWidth(width)};
+    }
 };
 
 /// `inner` centred, at most the composer's column wide.
@@ -353,7 +369,9 @@ QWidget *ReportComposeScreen::bubble(const Msg &msg, int index)
     inner->setSpacing(KTheme::kSpaceS);
     QString text = msg.text;
     text.remove(QStringLiteral("**"));
-    QLabel *textLabel = kPlainLabel(text, frame);
+    auto *textLabel = new ComposeBubbleText(text, frame);
+    textLabel->setTextFormat(Qt::PlainText);
+    textLabel->setWordWrap(true);
     textLabel->setObjectName(QStringLiteral("report-chat-text"));
     textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     textLabel->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(ink.name()));
@@ -467,10 +485,8 @@ QWidget *ReportComposeScreen::buildChatPane()
     m_other = new QPushButton(KIcons::named(QStringLiteral("list"), KTheme::kPrimary),
                               label("action_other"), column);
     m_other->setObjectName(QStringLiteral("report-chat-other"));
-    m_other->setFlat(true);
+    m_other->setProperty("kind", QStringLiteral("text"));
     m_other->setCursor(Qt::PointingHandCursor);
-    m_other->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:4px 8px;}")
-                               .arg(KTheme::kPrimary.name()));
     connect(m_other, &QPushButton::clicked, this, [this] { setStep(QStringLiteral("type")); });
     bar->addWidget(m_other, 0, Qt::AlignRight);
 

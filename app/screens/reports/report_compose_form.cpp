@@ -145,8 +145,8 @@ QPushButton *composeChip(const QString &text, bool selected, const char *key, QW
     chip->setCheckable(true);
     chip->setChecked(selected);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:16px;"
-                                       "padding:6px 14px;background:%2;color:%3;}"
+    chip->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;"
+                                       "min-height:0;padding:6px 14px;font-size:14px;background:%2;color:%3;}"
                                        "QPushButton:checked{border-color:%4;background:%5;color:%4;"
                                        "font-weight:600;}")
                             .arg(KTheme::kOutline.name(), KTheme::kSurface.name(),
@@ -160,10 +160,10 @@ QPushButton *composeOutlined(const QIcon &icon, const QString &text, const char 
 {
     auto *button = new QPushButton(icon, text, parent);
     button->setObjectName(QString::fromLatin1(key));
-    button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:%2px;"
-                                         "padding:8px 14px;background:%3;color:%4;text-align:left;}")
+                                         "min-height:44px;padding:0 14px;background:%3;color:%4;"
+                                         "text-align:left;font-size:14px;font-weight:500;}")
                               .arg(KTheme::kOutline.name())
                               .arg(KTheme::kRadiusControl)
                               .arg(KTheme::kSurface.name(), KTheme::kNavyText.name()));
@@ -209,10 +209,8 @@ QWidget *ReportComposeScreen::buildDetailsStep()
     }
     auto *back = new QPushButton(label("back"), inner);
     back->setObjectName(QStringLiteral("report-details-back"));
-    back->setFlat(true);
+    back->setProperty("kind", QStringLiteral("text"));
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:4px 8px;}")
-                            .arg(KTheme::kPrimary.name()));
     connect(back, &QPushButton::clicked, this, [this] { setStep(QStringLiteral("type")); });
     header->addWidget(back);
     column->addLayout(header);

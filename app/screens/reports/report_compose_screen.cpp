@@ -24,6 +24,9 @@
 
 namespace {
 
+/// What an input adds around its lines: the theme's padding and border, the document margin.
+constexpr int kComposeInputChrome = 2 * KTheme::kInputPadding + 8;
+
 /// A multi-line input that keeps at most `maxChars` characters (typed or pasted).
 QPlainTextEdit *composeTextArea(const char *key, int minLines, int maxLines, int maxChars,
                                 QWidget *parent)
@@ -32,8 +35,8 @@ QPlainTextEdit *composeTextArea(const char *key, int minLines, int maxLines, int
     edit->setObjectName(QString::fromLatin1(key));
     edit->setTabChangesFocus(true);
     const int line = edit->fontMetrics().lineSpacing();
-    edit->setMinimumHeight(line * minLines + 16);
-    edit->setMaximumHeight(line * maxLines + 16);
+    edit->setMinimumHeight(line * minLines + kComposeInputChrome);
+    edit->setMaximumHeight(line * maxLines + kComposeInputChrome);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxChars] {
         const QString text = edit->toPlainText();
         if (text.size() <= maxChars)
@@ -80,6 +83,7 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
 
     m_input = composeTextArea("report-chat-input", 1, 5, 12000, this);
     m_input->setTabChangesFocus(false);
+    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_subject = composeLine("report-subject", 255, this);
     m_description = composeTextArea("report-description", 5, 12, 12000, this);
     m_link = composeLine("report-link", 0, this);
@@ -93,9 +97,11 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
     connect(m_input, &QPlainTextEdit::textChanged, this, [this] {
         // One to five lines high, growing with what is typed.
         const int lines = std::clamp(int(m_input->document()->size().height()), 1, 5);
-        m_input->setFixedHeight(m_input->fontMetrics().lineSpacing() * lines + 16);
+        m_input->setVerticalScrollBarPolicy(lines < 5 ? Qt::ScrollBarAlwaysOff
+                                                      : Qt::ScrollBarAsNeeded);
+        m_input->setFixedHeight(m_input->fontMetrics().lineSpacing() * lines + kComposeInputChrome);
     });
-    m_input->setFixedHeight(m_input->fontMetrics().lineSpacing() + 16);
+    m_input->setFixedHeight(m_input->fontMetrics().lineSpacing() + kComposeInputChrome);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
