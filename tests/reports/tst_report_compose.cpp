@@ -353,6 +353,24 @@ private Q_SLOTS:
         QVERIFY(!m_result->has_value());
     }
 
+    void oneFilingAtATime()
+    {
+        ReportComposeScreen *screen = open();
+        QVERIFY(screen);
+        m_env->server->on("POST", kSubmitPath,
+                          KScript::json(200, R"({"ok":true,"report_id":3})").withDelay(200));
+        screen->handleReply(QStringLiteral("First ```pellix-action {\"type\":\"bug\",\"subject\":\"A\"}```"));
+        QVERIFY(screen->filing());
+        screen->handleReply(QStringLiteral("Second ```pellix-action {\"type\":\"guide\",\"subject\":\"B\"}```"));
+        QCOMPARE(texts(screen).mid(1), (QStringList{"assistant:First", "assistant:Filing it now",
+                                                    "assistant:Second"}));
+        QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
+        QCOMPARE(m_env->server->requestsTo(kSubmitPath).size(), 1);
+        QCOMPARE(valueOf(partsOf(m_env->server->requestsTo(kSubmitPath).first()), "report_type"),
+                 QStringLiteral("bug"));
+        QCOMPARE(texts(screen).last(), QStringLiteral("assistant:✅ Report #3 sent."));
+    }
+
     void actionButtonsOpenForms()
     {
         ReportComposeScreen *screen = open();

@@ -415,8 +415,13 @@ QCoro::Task<void> ReportComposeScreen::submitForm()
 QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QString description,
                                               QList<RPickedFile> files, bool fromPellix)
 {
-    if (m_submitting)
+    if (m_submitting) {
+        // The assistant's filing gives way to a report already on its way; a later reply may
+        // file again.
+        if (fromPellix)
+            m_filing = false;
         co_return;
+    }
     subject = subject.trimmed();
     description = description.trimmed();
     if (subject.isEmpty() && description.isEmpty()) {
