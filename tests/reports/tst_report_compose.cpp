@@ -364,11 +364,12 @@ private Q_SLOTS:
         screen->handleReply(QStringLiteral("Second ```pellix-action {\"type\":\"guide\",\"subject\":\"B\"}```"));
         QCOMPARE(texts(screen).mid(1), (QStringList{"assistant:First", "assistant:Filing it now",
                                                     "assistant:Second"}));
+        // The sent report shows in the chat for a moment before the screen closes.
+        QVERIFY(kWaitFor([&] { return texts(screen).last() == u"assistant:✅ Report #3 sent."; }));
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         QCOMPARE(m_env->server->requestsTo(kSubmitPath).size(), 1);
         QCOMPARE(valueOf(partsOf(m_env->server->requestsTo(kSubmitPath).first()), "report_type"),
                  QStringLiteral("bug"));
-        QCOMPARE(texts(screen).last(), QStringLiteral("assistant:✅ Report #3 sent."));
     }
 
     void actionButtonsOpenForms()
