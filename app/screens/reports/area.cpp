@@ -12,7 +12,9 @@ void area::reports::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("ReportDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new ReportDetailScreen(kjson::integer(values, "id"),
-                                                         kjson::str(values, "title"));
+                           auto *screen = new ReportDetailScreen(kjson::integer(values, "id"),
+                                                                 kjson::str(values, "title"));
+                           screen->setFocusPart(kjson::str(values, "focus"));
+                           return screen;
                        });
 }

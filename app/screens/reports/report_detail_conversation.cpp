@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -246,13 +247,20 @@ QWidget *ReportDetailScreen::composer()
     auto *field = new QPlainTextEdit;
     field->setObjectName(QStringLiteral("report-detail-comment-field"));
     field->setPlaceholderText(l(QStringLiteral("comment_placeholder")));
-    const int line = field->fontMetrics().lineSpacing();
-    field->setMinimumHeight(line * 2 + 14);
-    field->setMaximumHeight(line * 8 + 14);
+    // From two to eight lines: the field grows with its text.
+    const auto fit = [field] {
+        const int line = field->fontMetrics().lineSpacing();
+        const int lines = std::clamp(int(field->document()->size().height()), 2, 8);
+        const int frame = 2 * field->frameWidth() + int(2 * field->document()->documentMargin());
+        field->setFixedHeight(line * lines + frame + 10);
+        field->setVerticalScrollBarPolicy(lines < 8 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
     // The page is rebuilt after every load: the draft lives in the screen, not in the field.
     field->setPlainText(m_draft);
     field->moveCursor(QTextCursor::End);
-    connect(field, &QPlainTextEdit::textChanged, this, [this, field] {
+    fit();
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, fit] {
+        fit();
         if (field == m_comment)
             m_draft = field->toPlainText();
     });

@@ -330,6 +330,13 @@ void ReportDetailScreen::setTab(const QString &tab)
     rebuild();
 }
 
+void ReportDetailScreen::setFocusPart(const QString &part)
+{
+    m_focusPart = part;
+    if (part == u"history")
+        setTab(part);
+}
+
 void ReportDetailScreen::setShowOriginal(bool showOriginal)
 {
     m_showOriginal = showOriginal;
@@ -391,6 +398,17 @@ void ReportDetailScreen::rebuild()
     m_body->addWidget(scroll);
     scroll->show();
     scroll->verticalScrollBar()->setValue(scrollTop);
+    if (m_focusPart == u"conversation") {
+        m_focusPart.clear();
+        QPointer<QScrollArea> view(scroll);
+        QMetaObject::invokeMethod(
+            scroll,
+            [view] {
+                if (QWidget *panel = view ? view->findChild<QWidget *>(QStringLiteral("report-detail-conversation")) : nullptr)
+                    view->verticalScrollBar()->setValue(panel->mapTo(view->widget(), QPoint()).y() - 12);
+            },
+            Qt::QueuedConnection);
+    }
     setBusy(m_busy);
     setSending(m_sending);
     BriselWorkHabits::instance().ready(this, HabitPage::reports);

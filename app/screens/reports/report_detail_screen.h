@@ -81,6 +81,9 @@ public:
     [[nodiscard]] QPlainTextEdit *commentField() const { return m_comment; }
 
     void setTab(const QString &tab);
+    /// What to show once the page is there: "history" (that tab) or "conversation" (the report
+    /// tab scrolled to the conversation); anything else: the top of the report.
+    void setFocusPart(const QString &part);
     void setShowOriginal(bool showOriginal);
     /// Adds files to the next comment.
     void addPicked(const QList<RPickedFile> &files);
@@ -170,6 +173,7 @@ private:
     bool m_undoUnavailable = false;
     bool m_wide = false;
     QString m_draft;
+    QString m_focusPart;
     QList<RPickedFile> m_picked;
 
     KAppBar *m_bar = nullptr;

@@ -333,7 +333,7 @@ QWidget *ReportDetailScreen::workflowCard()
     if (canDo("edit_minutes")) {
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("minutes")), QStringLiteral("edit_note"),
-                             KTheme::kText, false, QStringLiteral("report-detail-minutes")));
+                             kReportSlate, false, QStringLiteral("report-detail-minutes")));
         connect(button, &QPushButton::clicked, this, [self] {
             if (self && !self->m_busy)
                 kDetach(self->editMinutes(), QStringLiteral("editing report minutes"));
