@@ -565,10 +565,16 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 1; }));
         QCOMPARE(m_env->made[0].className, QStringLiteral("TaskDetailScreen"));
         QCOMPARE(kjson::integer(m_env->made[0].values, "id"), 12);
+        // A link of the report's own page, relative to the workspace, opens the same way.
+        auto *link = screen->findChild<QAbstractButton *>(QStringLiteral("report-detail-link"));
+        QVERIFY(link);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
+        QCOMPARE(kjson::integer(m_env->made[1].values, "id"), 12);
         screen->openContextLink(QStringLiteral("https://elsewhere.example/modules/tasks/view.php?id=12"));
         QTest::qWait(50);
         QCOMPARE(browser.urls.size(), 1);
-        QCOMPARE(m_env->made.size(), 1);
+        QCOMPARE(m_env->made.size(), 2);
     }
 
     void linkedTaskOpensTheTaskAndLaterFailuresStaySilent()
@@ -641,6 +647,16 @@ private Q_SLOTS:
         m_pageDelay = 0;
         click(QStringLiteral("report-detail-refresh"));
         QVERIFY(kWaitFor([&] { return screen->barTitle() == u"#7 · New"; }));
+        QTest::qWait(600);
+        QCOMPARE(screen->barTitle(), QStringLiteral("#7 · New"));
+
+        // An answer that comes after the language changed belongs to the old language.
+        report["subject"] = "Other language";
+        m_page["report"] = report;
+        m_pageDelay = 300;
+        click(QStringLiteral("report-detail-refresh"));
+        QVERIFY(kWaitFor([&] { return pageGets() == 4; }));
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         QTest::qWait(600);
         QCOMPARE(screen->barTitle(), QStringLiteral("#7 · New"));
     }

@@ -692,6 +692,10 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
     } catch (const KApiError &error) {
         if (self)
             toast(error.message(), false);
+    } catch (...) {
+        if (self)
+            setBusy(false);
+        throw;
     }
     if (self)
         setBusy(false);
