@@ -130,6 +130,8 @@ private:
     QCoro::Task<void> reloadQuietly(bool withFiles);
     QCoro::Task<void> refreshTranslations();
     QCoro::Task<void> post(kjson::Object body);
+    /// Runs one report action with the panel busy; nothing when the screen went meanwhile.
+    QCoro::Task<std::optional<ReportActionResult>> act(QString action, kjson::Object extra);
     QCoro::Task<std::optional<Minutes>> minutesDialog(int current, QString title, bool withNotes);
     QCoro::Task<bool> askYesNo(QString title, QString text, QString yes, QColor yesColour,
                                QString key);

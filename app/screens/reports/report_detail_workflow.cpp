@@ -391,12 +391,11 @@ QCoro::Task<void> ReportDetailScreen::doConfirm()
     if (m_busy)
         co_return;
     QPointer<ReportDetailScreen> self(this);
-    setBusy(true);
-    QCoro::Task<ReportActionResult> call = reportAction(m_id, QStringLiteral("confirm"));
-    const ReportActionResult result = co_await std::move(call);
-    if (!self)
+    QCoro::Task<std::optional<ReportActionResult>> call = act(QStringLiteral("confirm"), {});
+    const std::optional<ReportActionResult> answer = co_await std::move(call);
+    if (!answer)
         co_return;
-    setBusy(false);
+    const ReportActionResult &result = *answer;
     if (result.ok) {
         KSnackBar::hide(this);
         const std::chrono::milliseconds offer = result.undoOffer();
@@ -435,15 +434,27 @@ QCoro::Task<void> ReportDetailScreen::doConfirm()
     co_await std::move(reloading);
 }
 
-QCoro::Task<void> ReportDetailScreen::undoConfirm()
+QCoro::Task<std::optional<ReportActionResult>> ReportDetailScreen::act(QString action,
+                                                                       kjson::Object extra)
 {
     QPointer<ReportDetailScreen> self(this);
     setBusy(true);
-    QCoro::Task<ReportActionResult> call = reportAction(m_id, QStringLiteral("undo_confirm"));
-    const ReportActionResult result = co_await std::move(call);
+    QCoro::Task<ReportActionResult> call = reportAction(m_id, std::move(action), std::move(extra));
+    ReportActionResult result = co_await std::move(call);
     if (!self)
-        co_return;
+        co_return std::nullopt;
     setBusy(false);
+    co_return result;
+}
+
+QCoro::Task<void> ReportDetailScreen::undoConfirm()
+{
+    QPointer<ReportDetailScreen> self(this);
+    QCoro::Task<std::optional<ReportActionResult>> call = act(QStringLiteral("undo_confirm"), {});
+    const std::optional<ReportActionResult> answer = co_await std::move(call);
+    if (!answer)
+        co_return;
+    const ReportActionResult &result = *answer;
     if (result.ok) {
         toast(result.message.isEmpty() ? S::t(QStringLiteral("rcard_undone")) : result.message);
     } else if (result.badRequest) {
@@ -509,14 +520,13 @@ QCoro::Task<bool> ReportDetailScreen::doReopen(QString reason)
     if (m_busy)
         co_return false;
     QPointer<ReportDetailScreen> self(this);
-    setBusy(true);
     kjson::Object extra;
     extra["reopen_reason"] = kjson::jstr(reason);
-    QCoro::Task<ReportActionResult> call = reportAction(m_id, QStringLiteral("reopen"), extra);
-    const ReportActionResult result = co_await std::move(call);
-    if (!self)
+    QCoro::Task<std::optional<ReportActionResult>> call = act(QStringLiteral("reopen"), extra);
+    const std::optional<ReportActionResult> answer = co_await std::move(call);
+    if (!answer)
         co_return false;
-    setBusy(false);
+    const ReportActionResult &result = *answer;
     if (result.ok) {
         toast(result.message.isEmpty() ? S::t(QStringLiteral("rcard_reopened")) : result.message);
     } else {
