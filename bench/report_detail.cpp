@@ -1,7 +1,7 @@
 // A report with 300 conversation items (comments, status changes, a reply card every 25th) and
-// 30 photos: from the moment both answers are in, the page should be built and laid out at
-// 1440 × 900 within 200 ms, and every photo tile should decode its picture at the tile's size,
-// not the photo's (the counter "widest_decode_px" stays near the tile width, about 330).
+// 30 photos: from the push (both loopback answers included) the page should be built and laid
+// out at 1440 × 900 within 200 ms, and every photo tile should decode its 2400 px photo at about
+// the tile's size (the counter "widest_decode_px" stays near the tile's width, far below 2400).
 // Run with `make bench`.
 #include "bench_support.h"
 #include "screen_test_env.h"
@@ -93,10 +93,11 @@ void BM_ReportDetailLayout(benchmark::State &state)
     double widest = 0;
     for (auto _ : state) {
         auto *screen = new ReportDetailScreen(7);
+        // The clock runs from the push, so it holds the two loopback requests too: a stricter
+        // measure than from the answers on.
         QElapsedTimer timer;
-        QObject::connect(screen, &ReportDetailScreen::pageShown, screen, [&timer] { timer.start(); });
+        timer.start();
         kDetach(KNav::instance().push(screen), QStringLiteral("bench"));
-        // The answers come in; the clock runs from the moment the page is applied.
         kWaitFor([&] { return screen->page().has_value(); }, 20000);
         QApplication::processEvents();
         screen->grab();

@@ -552,6 +552,27 @@ private Q_SLOTS:
         QCOMPARE(count->chip().label, QStringLiteral("3"));
     }
 
+    void longConversationsAreBuiltInParts()
+    {
+        kjson::Array timeline;
+        for (int i = 0; i < 30; ++i)
+            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i + 1}, {"user_name", "Ana"}, {"text", "Hi"}});
+        m_page["timeline"] = timeline;
+        ReportDetailScreen *screen = open();
+        QVERIFY(screen);
+        QCOMPARE(screen->timelineShown(), ReportDetailScreen::kTimelineChunk);
+        auto *more = m_env->window->findChild<QPushButton *>(QStringLiteral("report-detail-more"));
+        QVERIFY(more && more->isVisible());
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(screen->timelineShown(), 30);
+        QVERIFY(!more->isVisible());
+        // A reload keeps what was shown.
+        click(QStringLiteral("report-detail-refresh"));
+        QVERIFY(kWaitFor([&] { return pageGets() == 2 && screen->timelineShown() == 30; }));
+        auto *count = screen->findChild<KMetaChip *>(QStringLiteral("report-detail-comment-count"));
+        QCOMPARE(count->chip().label, QStringLiteral("30"));
+    }
+
     void contextLinks()
     {
         m_env->recordScreens();

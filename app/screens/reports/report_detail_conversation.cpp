@@ -36,17 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A rounded box in a fill and border colour.
-QWidget *rdetBox(const QString &key, const QColor &fill, const QColor &border)
-{
-    auto *box = new QWidget;
-    box->setObjectName(key);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:12px;}")
-                           .arg(key, fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
-    return box;
-}
-
 // A thumbnail that opens its attachment on a tap, when it can be opened.
 class RdetThumb final : public KTappable {
 public:
@@ -111,11 +100,27 @@ QWidget *ReportDetailScreen::conversation()
         none->setObjectName(QStringLiteral("report-detail-no-comments"));
         column->addWidget(none);
     }
-    for (qsizetype i = 0; i < timeline.size(); ++i) {
-        const kjson::Object &item = timeline.at(i);
-        column->addWidget(rs(item, "kind") == u"status" ? statusEvent(item)
-                                                        : commentBubble(item, i == latest));
-    }
+    auto *items = new QVBoxLayout;
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(8);
+    column->addLayout(items);
+    m_timelineBox = items;
+    m_timeline = timeline;
+    m_latestCard = latest;
+    m_timelineBuilt = 0;
+    QPushButton *more = rdetButton(S::t(QStringLiteral("common_more")), QStringLiteral("expand_more"),
+                                   KTheme::kChosen, false, QStringLiteral("report-detail-more"), 40);
+    QPointer<ReportDetailScreen> self(this);
+    connect(more, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->showMoreTimeline();
+    });
+    m_timelineMore = more;
+    column->addWidget(more);
+    // Items shown before a reload stay shown.
+    const qsizetype wanted = std::max<qsizetype>(m_timelineWanted, kTimelineChunk);
+    m_timelineWanted = 0;
+    appendTimeline(wanted);
     KPanelParams params;
     params.title = l(QStringLiteral("conversation"));
     params.icon = KIcons::named(QStringLiteral("forum"), KTheme::kChosen);
@@ -126,6 +131,27 @@ QWidget *ReportDetailScreen::conversation()
     auto *panel = new KPanel(std::move(params));
     panel->setObjectName(QStringLiteral("report-detail-conversation"));
     return panel;
+}
+
+void ReportDetailScreen::appendTimeline(qsizetype count)
+{
+    if (!m_timelineBox)
+        return;
+    const qsizetype end = std::min<qsizetype>(m_timeline.size(), m_timelineBuilt + count);
+    for (qsizetype i = m_timelineBuilt; i < end; ++i) {
+        const kjson::Object &item = m_timeline.at(i);
+        m_timelineBox->addWidget(rs(item, "kind") == u"status" ? statusEvent(item)
+                                                               : commentBubble(item, i == m_latestCard));
+    }
+    m_timelineBuilt = end;
+    m_timelineWanted = end;
+    if (m_timelineMore)
+        m_timelineMore->setVisible(m_timelineBuilt < m_timeline.size());
+}
+
+void ReportDetailScreen::showMoreTimeline()
+{
+    appendTimeline(kTimelineChunk);
 }
 
 QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)

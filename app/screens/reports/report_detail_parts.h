@@ -30,6 +30,31 @@ private:
     QString m_url;
 };
 
+/// A rounded box drawn in a fill and a border colour (painted: a long conversation of boxes
+/// stays cheap to build, which style sheets are not).
+class RdetBox final : public QWidget {
+    Q_OBJECT
+public:
+    RdetBox(const QString &key, QColor fill, QColor border, int radius = 12,
+            QWidget *parent = nullptr);
+
+    [[nodiscard]] QColor fill() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    int m_radius;
+};
+
+/// A box of the page: `RdetBox` as a plain widget pointer.
+[[nodiscard]] inline QWidget *rdetBox(const QString &key, const QColor &fill, const QColor &border)
+{
+    return new RdetBox(key, fill, border);
+}
+
 /// A thin grey line between rows.
 [[nodiscard]] QWidget *rdetDivider();
 

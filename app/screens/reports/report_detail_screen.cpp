@@ -351,6 +351,8 @@ void ReportDetailScreen::rebuild()
     m_busyControls.clear();
     m_sendControls.clear();
     m_cardActions = nullptr;
+    m_timelineBox = nullptr;
+    m_timelineMore = nullptr;
     m_bar->setTitle(barTitle());
     m_openWeb->setVisible(!rs(*m_page, "web_url").isEmpty());
 
@@ -397,6 +399,14 @@ void ReportDetailScreen::rebuild()
     m_content = scroll;
     m_body->addWidget(scroll);
     scroll->show();
+    // Near the end of the page the conversation grows by its next part.
+    QPointer<ReportDetailScreen> self(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        if (self && self->m_timelineBox && self->m_timelineBuilt < self->m_timeline.size() &&
+            value >= bar->maximum() - scroll->viewport()->height())
+            self->showMoreTimeline();
+    });
     scroll->verticalScrollBar()->setValue(scrollTop);
     if (m_focusPart == u"conversation") {
         m_focusPart.clear();
@@ -584,11 +594,8 @@ QWidget *ReportDetailScreen::mainPanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("report-detail-meta"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#report-detail-meta{background:#F8FAFC;border:1px solid "
-                                      "#E2E8F0;border-radius:10px;}"));
+    QWidget *box = new RdetBox(QStringLiteral("report-detail-meta"), QColor(0xF8, 0xFA, 0xFC),
+                               QColor(0xE2, 0xE8, 0xF0), 10);
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setSpacing(6);

@@ -81,6 +81,12 @@ public:
     [[nodiscard]] QPlainTextEdit *commentField() const { return m_comment; }
 
     void setTab(const QString &tab);
+    /// Long conversations are built a part at a time: the next part (the "more" button, or
+    /// scrolling near the end of the page).
+    void showMoreTimeline();
+    /// How many conversation items are built now.
+    [[nodiscard]] qsizetype timelineShown() const { return m_timelineBuilt; }
+    static constexpr qsizetype kTimelineChunk = 25;
     /// What to show once the page is there: "history" (that tab) or "conversation" (the report
     /// tab scrolled to the conversation); anything else: the top of the report.
     void setFocusPart(const QString &part);
@@ -156,6 +162,8 @@ private:
     [[nodiscard]] QWidget *reporterCard();
     [[nodiscard]] QWidget *workflowCard();
     [[nodiscard]] QWidget *conversation();
+    /// Adds up to `count` more conversation items under those shown.
+    void appendTimeline(qsizetype count);
     [[nodiscard]] QWidget *statusEvent(const kjson::Object &item);
     [[nodiscard]] QWidget *commentBubble(const kjson::Object &item, bool latest);
     [[nodiscard]] QWidget *composer();
@@ -188,6 +196,12 @@ private:
     QList<QPointer<QWidget>> m_busyControls;
     QList<QPointer<QWidget>> m_sendControls;
     QPointer<ReportCardActions> m_cardActions;
+    QPointer<QVBoxLayout> m_timelineBox;
+    QPointer<QWidget> m_timelineMore;
+    QList<kjson::Object> m_timeline;
+    qsizetype m_latestCard = -1;
+    qsizetype m_timelineBuilt = 0;
+    qsizetype m_timelineWanted = 0;
     KReaderTranslationRefresh *m_translations = nullptr;
     KTimer *m_undoTimer = nullptr;
     QPointer<KSnackBar> m_undoBar;

@@ -146,12 +146,25 @@ void RdetLinkLabel::paintEvent(QPaintEvent *)
     paintFeedback(p);
 }
 
+RdetBox::RdetBox(const QString &key, QColor fill, QColor border, int radius, QWidget *parent)
+    : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius)
+{
+    setObjectName(key);
+}
+
+void RdetBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(m_border.alpha() ? QPen(m_border, 1) : QPen(Qt::NoPen));
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+}
+
 QWidget *rdetDivider()
 {
-    auto *line = new QWidget;
+    auto *line = new RdetBox(QString(), KTheme::kLine, Qt::transparent, 0);
     line->setFixedHeight(1);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(KTheme::kLine.name()));
     return line;
 }
 
