@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "screens/reports/report_compose_screen.h"
+#include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
 
 void area::reports::registerArea(KAreaRegistry &registry)
@@ -25,4 +26,11 @@ void area::reports::registerArea(KAreaRegistry &registry)
                        });
     registry.addRouteRow(KRouteRowData{"report_new", "ReportComposeScreen", "step=ra"}.row());
     registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
+    registry.addScreen("ReportDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           auto *screen = new ReportDetailScreen(kjson::integer(values, "id"),
+                                                                 kjson::str(values, "title"));
+                           screen->setFocusPart(kjson::str(values, "focus"));
+                           return screen;
+                       });
 }
