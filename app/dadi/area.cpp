@@ -3,6 +3,7 @@
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
 #include "dadi/dadi_routes.h"
+#include "dadi/dadi_station_screens.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 
@@ -41,6 +42,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
     registerDadiRoutes(registry);
+    registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
         const QString pre = request.input().text("pre_registration_id");
