@@ -88,6 +88,9 @@ public:
         outer->addWidget(station, 1);
     }
 
+protected:
+    QCoro::Task<void> load(KLoadTicket) override { co_return; }
+
 private:
     void showScanned(const QString &code)
     {
@@ -153,6 +156,7 @@ public:
     }
 
 protected:
+    QCoro::Task<void> load(KLoadTicket) override { co_return; }
     void showEvent(QShowEvent *event) override
     {
         KScreen::showEvent(event);
