@@ -13,6 +13,7 @@
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -50,17 +51,6 @@ QString operatorToken()
     return KSession::hasInstance() ? KSession::instance().bearer() : QString();
 }
 
-QIcon operatorIcon(const QString &name, int size, const QColor &color)
-{
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    dadiPaintFa(painter, name, QRectF(0, 0, size, size), size * 0.8, color);
-    return QIcon(pixmap);
-}
-
 /// The teal circle with a badge icon behind the operator's photo.
 class OperatorAvatar final : public QWidget {
 public:
@@ -74,7 +64,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(kOperatorTeal);
         painter.drawEllipse(rect());
-        dadiPaintFa(painter, QStringLiteral("id-card"), QRectF(rect()), 18, Qt::white);
+        dadiPaintFa(painter, QStringLiteral("fas fa-id-card"), QRectF(rect()), 18, Qt::white);
     }
 };
 
@@ -420,7 +410,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_idleButton = new QToolButton(m_bar);
     m_idleButton->setObjectName(QStringLiteral("stock-operator-idle"));
     m_idleButton->setAutoRaise(true);
-    m_idleButton->setIcon(operatorIcon(QStringLiteral("stopwatch"), 20, QColor(0x33, 0x41, 0x55)));
+    m_idleButton->setIcon(KIcons::of(QStringLiteral("fas fa-stopwatch"), QColor(0x33, 0x41, 0x55)));
     m_idleButton->setToolTip(stockOperatorText(m_texts, QStringLiteral("idle")));
     m_idleButton->setAccessibleName(m_idleButton->toolTip());
     m_idleButton->setPopupMode(QToolButton::InstantPopup);
@@ -439,7 +429,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_camera = new QToolButton(m_bar);
     m_camera->setObjectName(QStringLiteral("stock-operator-camera"));
     m_camera->setAutoRaise(true);
-    m_camera->setIcon(operatorIcon(QStringLiteral("camera"), 20, QColor(0x33, 0x41, 0x55)));
+    m_camera->setIcon(KIcons::of(QStringLiteral("fas fa-camera"), QColor(0x33, 0x41, 0x55)));
     m_camera->setToolTip(stockOperatorText(m_texts, QStringLiteral("camera")));
     m_camera->setAccessibleName(m_camera->toolTip());
     connect(m_camera, &QToolButton::clicked, this,

@@ -7,6 +7,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>
@@ -60,17 +61,6 @@ QLabel *scanLabel(const QString &text, int px, QFont::Weight weight, const QColo
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
-}
-
-QIcon scanIcon(const QString &name, int size, const QColor &color)
-{
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    dadiPaintFa(painter, name, QRectF(0, 0, size, size), size * 0.8, color);
-    return QIcon(pixmap);
 }
 
 void scanFill(QWidget *widget, const QColor &color)
@@ -196,7 +186,7 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     m_switch = new QToolButton(m_bar);
     m_switch->setObjectName(QStringLiteral("dadi-scan-switch"));
     m_switch->setAutoRaise(true);
-    m_switch->setIcon(scanIcon(QStringLiteral("camera-rotate"), 24, Qt::white));
+    m_switch->setIcon(KIcons::of(QStringLiteral("fas fa-camera-rotate"), Qt::white));
     m_switch->setIconSize(QSize(24, 24));
     m_switch->setToolTip(dadiDeviceTextEn(m_texts, QStringLiteral("dadi.scan.switchCamera")));
     m_switch->setAccessibleName(m_switch->toolTip());
@@ -220,11 +210,11 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     modes->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     modes->setSpacing(KTheme::kSpaceS);
     m_readerButton = new QPushButton(
-        scanIcon(QStringLiteral("qrcode"), 20, Qt::white),
+        KIcons::of(QStringLiteral("fas fa-qrcode"), Qt::white),
         dadiDeviceText(m_texts, QStringLiteral("dadi.scan.reader")), m_modeBar);
     m_readerButton->setObjectName(QStringLiteral("dadi-scan-mode-reader"));
     m_cameraButton = new QPushButton(
-        scanIcon(QStringLiteral("camera"), 20, Qt::white),
+        KIcons::of(QStringLiteral("fas fa-camera"), Qt::white),
         dadiDeviceText(m_texts, QStringLiteral("dadi.scan.camera")), m_modeBar);
     m_cameraButton->setObjectName(QStringLiteral("dadi-scan-mode-camera"));
     for (QPushButton *button : {m_readerButton, m_cameraButton}) {
@@ -317,7 +307,7 @@ void DadiQrScanPage::buildArea()
                                   KTheme::kSpaceL);
         lines->setSpacing(KTheme::kSpaceM);
         lines->addStretch(1);
-        auto *icon = new DadiFaIcon(QStringLiteral("qrcode"), 88, kScanTealBorder, content);
+        auto *icon = new DadiFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
         lines->addWidget(icon, 0, Qt::AlignHCenter);
         QLabel *waiting = scanLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
                                     17, QFont::Bold, Qt::white, content);
