@@ -16,27 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *badgeLabel(const QString &text, int px, QFont::Weight weight, const QColor &color,
-                   QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(KTheme::px(px));
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
-
 DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler onRead,
                                  QString hint, QWidget *parent)
     : QWidget(parent), m_texts(std::move(texts)), m_onRead(std::move(onRead))
@@ -61,13 +40,13 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     iconLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-id-card"), 42, QColor(0x25, 0x63, 0xEB),
                                          iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
-    QLabel *ready = badgeLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,
+    QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,
                                QFont::ExtraBold, QColor(0x0F, 0x17, 0x2A), this);
     ready->setObjectName(QStringLiteral("dadi-badge-ready"));
     head->addWidget(ready, 1);
     column->addLayout(head);
 
-    QLabel *hintLabel = badgeLabel(
+    QLabel *hintLabel = dadiDeviceLabel(
         hint.isEmpty() ? dadiDeviceText(m_texts, QStringLiteral("dadi.scan.defaultHint")) : hint,
         16, QFont::Normal, QColor(0x64, 0x74, 0x8B), this);
     hintLabel->setObjectName(QStringLiteral("dadi-badge-hint"));

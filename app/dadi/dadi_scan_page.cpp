@@ -49,8 +49,18 @@ QFont scanFont(const QFont &base, int px, QFont::Weight weight)
     return font;
 }
 
-QLabel *scanLabel(const QString &text, int px, QFont::Weight weight, const QColor &color,
-                  QWidget *parent)
+void scanFill(QWidget *widget, const QColor &color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+QLabel *dadiDeviceLabel(const QString &text, int px, QFont::Weight weight, const QColor &color,
+                        QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -62,16 +72,6 @@ QLabel *scanLabel(const QString &text, int px, QFont::Weight weight, const QColo
     label->setPalette(palette);
     return label;
 }
-
-void scanFill(QWidget *widget, const QColor &color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 // ---- The camera picture.
 
@@ -178,7 +178,7 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceS, 0);
     bar->setSpacing(KTheme::kSpaceS);
-    QLabel *titleLabel = scanLabel(m_title, 16, QFont::ExtraBold, Qt::white, m_bar);
+    QLabel *titleLabel = dadiDeviceLabel(m_title, 16, QFont::ExtraBold, Qt::white, m_bar);
     titleLabel->setObjectName(QStringLiteral("dadi-scan-title"));
     titleLabel->setWordWrap(false);
     bar->addWidget(titleLabel, 1);
@@ -194,7 +194,7 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     bar->addWidget(m_switch);
     column->addWidget(m_bar);
 
-    m_banner = scanLabel(m_error, 15, QFont::ExtraBold, Qt::white, this);
+    m_banner = dadiDeviceLabel(m_error, 15, QFont::ExtraBold, Qt::white, this);
     m_banner->setObjectName(QStringLiteral("dadi-scan-error"));
     m_banner->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL,
                                  KTheme::kSpaceM);
@@ -309,13 +309,13 @@ void DadiQrScanPage::buildArea()
         lines->addStretch(1);
         auto *icon = new DadiFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
         lines->addWidget(icon, 0, Qt::AlignHCenter);
-        QLabel *waiting = scanLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
+        QLabel *waiting = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
                                     17, QFont::Bold, Qt::white, content);
         waiting->setObjectName(QStringLiteral("dadi-scan-waiting"));
         waiting->setAlignment(Qt::AlignHCenter);
         lines->addWidget(waiting);
         if (!m_hint.isEmpty()) {
-            QLabel *hint = scanLabel(m_hint, 15, QFont::Bold, Qt::white, content);
+            QLabel *hint = dadiDeviceLabel(m_hint, 15, QFont::Bold, Qt::white, content);
             hint->setObjectName(QStringLiteral("dadi-scan-hint"));
             hint->setAlignment(Qt::AlignHCenter);
             auto *shadow = new QGraphicsDropShadowEffect(hint);

@@ -3,6 +3,8 @@
 #include "dadi/core/dadi_texts.h"
 #include "dadi/dadi_camera.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -31,6 +33,10 @@ struct DadiScanOptions {
     /// The mode to open in (true: 2D reader); none: the remembered one.
     std::optional<bool> readerMode;
 };
+
+/// A plain-text, word-wrapping label of `px` logical pixels in `weight` and `color`.
+[[nodiscard]] QLabel *dadiDeviceLabel(const QString &text, int px, QFont::Weight weight,
+                                      const QColor &color, QWidget *parent = nullptr);
 
 /// Asks for one scanned code: opens the full-window scan page over everything in the window of
 /// `context` (dialogs included), in the floor look. Completes with the code cleaned by
