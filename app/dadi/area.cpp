@@ -2,7 +2,9 @@
 
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
+#include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
+#include "dadi/dadi_station_screens.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 
@@ -41,6 +43,8 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
     registerDadiRoutes(registry);
+    registerDadiPrint(registry);
+    registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
         const QString pre = request.input().text("pre_registration_id");

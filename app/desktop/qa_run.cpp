@@ -350,6 +350,14 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::Screen;
         nav.key = QStringLiteral("ReportFilesPage");
         nav.args["id"] = toInteger(p[1]);
+    } else if (first == QLatin1String("report_detail") && n >= 2) {
+        // report_detail:<report>[:history|:conversation]: the full page of a report, on its
+        // history tab or scrolled to its conversation.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("ReportDetailScreen");
+        nav.args["id"] = toInteger(p[1]);
+        if (n >= 3)
+            text("focus", p[2]);
     } else if (first == QLatin1String("report") && n >= 2) {
         nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("monthly_report")) {

@@ -1,0 +1,224 @@
+#include "viewers/pdf_preview_page.h"
+
+#include "core/detach.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "viewers/file_viewer_screen.h"
+#include "viewers/platform_print.h"
+#include "viewers/viewer_files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *previewAction(const QString &icon, const QString &text, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(KIcons::named(icon, KTheme::kText));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+} // namespace
+
+KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QString> lang,
+                                 QWidget *parent)
+    : QWidget(parent), m_pdf(std::move(pdf)), m_name(kview::_safeName(name)),
+      m_texts(lang.value_or(QString()))
+{
+    setObjectName(QStringLiteral("pdf-preview"));
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new KAppBar(m_name, this);
+    bar->setObjectName(QStringLiteral("pdf-preview-app-bar"));
+    bar->setFixedHeight(KTheme::kAppBarHeight);
+    auto *close = new QToolButton(bar);
+    close->setObjectName(QStringLiteral("pdf-preview-close"));
+    close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
+    close->setAutoRaise(true);
+    close->setAccessibleName(m_texts.t(QStringLiteral("close")));
+    close->setToolTip(m_texts.t(QStringLiteral("close")));
+    connect(close, &QToolButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    bar->addLeading(close);
+    QToolButton *printButton =
+        previewAction(QStringLiteral("print"), m_texts.t(QStringLiteral("print")),
+                      QStringLiteral("pdf-preview-print"));
+    connect(printButton, &QToolButton::clicked, this,
+            [this] { kDetach(print(), QStringLiteral("printing a PDF preview")); });
+    QToolButton *save = previewAction(QStringLiteral("download"), m_texts.t(QStringLiteral("save_copy")),
+                                      QStringLiteral("pdf-preview-save"));
+    connect(save, &QToolButton::clicked, this,
+            [this] { kDetach(saveCopy(), QStringLiteral("saving a PDF copy")); });
+    QToolButton *openWithButton =
+        previewAction(QStringLiteral("open_in_new"), m_texts.t(QStringLiteral("open_with")),
+                      QStringLiteral("pdf-preview-open-with"));
+    connect(openWithButton, &QToolButton::clicked, this,
+            [this] { kDetach(openWith(), QStringLiteral("opening a PDF elsewhere")); });
+    m_actions = {printButton, save, openWithButton};
+    bar->addTrailing(printButton);
+    bar->addTrailing(save);
+    bar->addTrailing(openWithButton);
+    column->addWidget(bar);
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("pdf-preview-notice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(16, 8, 16, 8);
+    m_notice->hide();
+    column->addWidget(m_notice);
+
+    m_buffer = new QBuffer(this);
+    m_buffer->setData(m_pdf);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_document = new QPdfDocument(this);
+    m_document->load(m_buffer);
+    m_view = new QPdfView(this);
+    m_view->setObjectName(QStringLiteral("pdf-preview-view"));
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    m_view->setDocument(m_document);
+    column->addWidget(m_view, 1);
+}
+
+KPdfPreviewPage::~KPdfPreviewPage()
+{
+    m_view->setDocument(nullptr);
+}
+
+void KPdfPreviewPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const Qt::ToolButtonStyle style =
+        width() < 640 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    for (QToolButton *action : std::as_const(m_actions))
+        action->setToolButtonStyle(style);
+}
+
+int KPdfPreviewPage::pageCount() const
+{
+    return m_document->pageCount();
+}
+
+QString KPdfPreviewPage::notice() const
+{
+    return m_notice->isVisible() ? m_notice->text() : QString();
+}
+
+void KPdfPreviewPage::say(const QString &text, bool failure)
+{
+    m_notice->setText(text);
+    m_notice->setStyleSheet(QStringLiteral("color: %1;").arg(
+        (failure ? KTheme::kError : KTheme::kText).name()));
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QCoro::Task<bool> KPdfPreviewPage::print()
+{
+    if (m_busy)
+        co_return false;
+    QPointer<KPdfPreviewPage> self(this);
+    m_busy = true;
+    bool printed = false;
+    bool failed = false;
+    try {
+        printed = co_await DadiPlatformPrint::print(this, m_pdf, m_name);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self)
+        co_return printed;
+    m_busy = false;
+    if (failed)
+        say(m_texts.t(QStringLiteral("load_failed")), true);
+    co_return printed;
+}
+
+QCoro::Task<bool> KPdfPreviewPage::saveCopy()
+{
+    if (m_busy)
+        co_return false;
+    QPointer<KPdfPreviewPage> self(this);
+    m_busy = true;
+    bool saved = false;
+    bool failed = false;
+    try {
+        const KFileViewerScreen::SaveFile op = KFileViewerScreen::saveFile();
+        saved = co_await op(m_name, m_pdf, this);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self)
+        co_return saved;
+    m_busy = false;
+    if (failed)
+        say(m_texts.t(QStringLiteral("save_failed")), true);
+    else if (saved)
+        say(m_texts.t(QStringLiteral("saved")), false);
+    co_return saved;
+}
+
+QCoro::Task<bool> KPdfPreviewPage::openWith()
+{
+    if (m_busy)
+        co_return false;
+    QPointer<KPdfPreviewPage> self(this);
+    if (!m_dir) {
+        m_dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(
+            QStringLiteral("brisel-preview-XXXXXX")));
+    }
+    const QString path = m_dir->isValid() ? m_dir->filePath(m_name) : QString();
+    QFile file(path);
+    if (path.isEmpty() ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(m_pdf) != m_pdf.size()) {
+        say(m_texts.t(QStringLiteral("save_failed")), true);
+        co_return false;
+    }
+    file.close();
+    m_busy = true;
+    bool opened = false;
+    try {
+        const KFileViewerScreen::OpenExternal op = KFileViewerScreen::openExternal();
+        opened = co_await op(path);
+    } catch (...) {
+        opened = false;
+    }
+    if (!self)
+        co_return opened;
+    m_busy = false;
+    if (!opened)
+        say(m_texts.t(QStringLiteral("no_app")), true);
+    co_return opened;
+}
+
+QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name)
+{
+    KOverlayHost *host = KOverlayHost::of(from);
+    auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("pdf-preview-overlay");
+    options.surface = KTheme::kSurface;
+    const std::optional<QVariant> closed = co_await host->showFullWindow(page, options);
+    Q_UNUSED(closed);
+}

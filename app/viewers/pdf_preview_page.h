@@ -1,0 +1,64 @@
+#pragma once
+
+#include "viewers/viewer_strings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QBuffer;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QTemporaryDir;
+class QToolButton;
+
+/// A PDF shown over the whole window (over a dialog that opened it too): its pages in a
+/// scrolling view and, in the bar, Print (the desktop's print dialog, the job named by the
+/// document), "Save a copy…" (the save dialog, the document's name offered, the bytes written
+/// unchanged) and "Open with…" (a temporary copy under the document's name handed to the
+/// desktop). The name is made safe as a file name (no folders, no reserved characters). Owned by its overlay; UI thread.
+class KPdfPreviewPage final : public QWidget {
+    Q_OBJECT
+public:
+    KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QString> lang = std::nullopt,
+                    QWidget *parent = nullptr);
+    ~KPdfPreviewPage() override;
+
+    /// Shows a preview over `from`'s window and completes when it closes.
+    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name);
+
+    /// The file name the document is saved and opened under.
+    [[nodiscard]] const QString &fileName() const { return m_name; }
+    [[nodiscard]] int pageCount() const;
+    /// What the last action said ("" when nothing).
+    [[nodiscard]] QString notice() const;
+
+    QCoro::Task<bool> print();
+    QCoro::Task<bool> saveCopy();
+    QCoro::Task<bool> openWith();
+
+protected:
+    /// Narrow windows show the bar's actions as icons only (their names stay as tooltips).
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void say(const QString &text, bool failure);
+
+    QByteArray m_pdf;
+    QString m_name;
+    ViewerStrings m_texts;
+    QBuffer *m_buffer = nullptr;
+    QPdfDocument *m_document = nullptr;
+    QPdfView *m_view = nullptr;
+    QLabel *m_notice = nullptr;
+    QList<QToolButton *> m_actions;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_busy = false;
+};

@@ -1,0 +1,279 @@
+// The floor's printing. GET /api/mobile/v1/print_pdf.php?texts=1 gives the print texts in the
+// floor language (pt, jp, else en); with kind=stock_cards|receipt_labels|kanban|logistics_58 it
+// draws a small PDF (receipt labels: five labels for two or more part_ids). POST print_job.php
+// takes a multipart job for a registered office printer. printers.php lists the registry (a
+// named label printer, an office printer, another tablet's USB printer) and takes the "report"
+// and "save" actions.
+#include "handlers/auth.h"
+#include "multipart.h"
+#include "sample_server.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QUrlQuery>
+
+namespace {
+
+QString printLangOf(const KLocalHttpRequest &request)
+{
+    const QString lang = QString::fromLatin1(request.header("X-Dadi-Lang")).trimmed();
+    return lang == QLatin1String("pt") || lang == QLatin1String("jp") ? lang : QStringLiteral("en");
+}
+
+QJsonObject printTexts(const QString &lang)
+{
+    if (lang == QLatin1String("pt"))
+        return {{"print", "Imprimir"},        {"paper_label", "Papel"},
+                {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
+                {"dimensions", "Incluir medidas"}, {"layout_label", "Orientação"},
+                {"portrait", "Retrato"},       {"landscape", "Paisagem"}};
+    if (lang == QLatin1String("jp"))
+        return {{"print", "印刷"},           {"paper_label", "用紙"},
+                {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
+                {"dimensions", "寸法を表示"},   {"layout_label", "向き"},
+                {"portrait", "縦"},            {"landscape", "横"}};
+    return {{"print", "Print"},           {"paper_label", "Paper"},
+            {"thermal_58", "58 mm / 62 mm"}, {"standard", "A4"},
+            {"dimensions", "Include dimensions"}, {"layout_label", "Orientation"},
+            {"portrait", "Portrait"},     {"landscape", "Landscape"}};
+}
+
+struct PrintSheet {
+    QString heading;
+    QStringList lines;
+    QString code;
+};
+
+/// A PDF of the sheets on pages of `size` (millimetres), one sheet a page.
+QByteArray printSheetsPdf(const QList<PrintSheet> &sheets, QSizeF size, const QString &title)
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&out);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Velmar sample workspace"));
+        writer.setResolution(150);
+        writer.setPageSize(QPageSize(size, QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const double mm = 150 / 25.4;
+        for (int i = 0; i < sheets.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            const PrintSheet &sheet = sheets[i];
+            const QRectF page(0, 0, writer.width(), writer.height());
+            painter.setPen(QPen(Qt::black, 0.4 * mm));
+            painter.drawRect(page.adjusted(2 * mm, 2 * mm, -2 * mm, -2 * mm));
+            QFont font(QStringLiteral("Noto Sans CJK JP"));
+            font.setPixelSize(int((size.width() < 80 ? 3.4 : 4.2) * mm));
+            font.setBold(true);
+            painter.setFont(font);
+            double y = 5 * mm;
+            painter.drawText(QRectF(5 * mm, y, page.width() - 10 * mm, 7 * mm),
+                             Qt::AlignLeft | Qt::AlignVCenter, sheet.heading);
+            y += 8 * mm;
+            font.setBold(false);
+            font.setPixelSize(int(3 * mm));
+            painter.setFont(font);
+            for (const QString &line : sheet.lines) {
+                if (y > page.height() - 12 * mm)
+                    break;
+                painter.drawText(QRectF(5 * mm, y, page.width() - 10 * mm, 5 * mm),
+                                 Qt::AlignLeft | Qt::AlignVCenter, line);
+                y += 5 * mm;
+            }
+            // A plain bar pattern standing for the code the floor scans.
+            const double barTop = page.height() - 10 * mm;
+            double x = 5 * mm;
+            const QByteArray code = sheet.code.toLatin1();
+            for (int c = 0; c < code.size() && x < page.width() - 6 * mm; ++c) {
+                const double w = (1 + (code[c] % 3)) * 0.35 * mm;
+                painter.fillRect(QRectF(x, barTop, w, 6 * mm), Qt::black);
+                x += w + 0.5 * mm;
+            }
+        }
+    }
+    return bytes;
+}
+
+QByteArray printDocument(const KLocalHttpRequest &request)
+{
+    const QString kind = request.queryValue(QStringLiteral("kind"));
+    const QString layout = request.queryValue(QStringLiteral("layout"));
+    const bool landscape = layout == QLatin1String("landscape");
+    if (kind == QLatin1String("stock_cards")) {
+        const QString id = request.queryValue(QStringLiteral("ids"));
+        const bool a4 = request.queryValue(QStringLiteral("paper")) == QLatin1String("standard");
+        QStringList lines{QStringLiteral("Chapa aço SAE 1020 · 3,00 mm"),
+                          QStringLiteral("Tipo: ") + request.queryValue(QStringLiteral("stock_type")),
+                          QStringLiteral("Local: Almoxarifado A · Prateleira 4"),
+                          QStringLiteral("Saldo: 42 un")};
+        if (request.queryValue(QStringLiteral("include_dimensions")) == QLatin1String("1"))
+            lines << QStringLiteral("Medidas: 1200 × 3000 mm");
+        const QSizeF size = !a4 ? QSizeF(62, 90) : landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+        return printSheetsPdf({{QStringLiteral("Ficha de estoque #") + id, lines, QStringLiteral("STK-") + id}},
+                              size, QStringLiteral("stock-") + id);
+    }
+    if (kind == QLatin1String("receipt_labels")) {
+        QStringList parts = request.queryValue(QStringLiteral("part_ids"))
+                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            parts << request.queryValue(QStringLiteral("part_id"));
+        const int count = parts.size() >= 2 ? 5 : 1;
+        QList<PrintSheet> sheets;
+        for (int i = 0; i < count; ++i) {
+            const QString part = parts.value(i % parts.size());
+            sheets.append({QStringLiteral("Recebimento · item ") + part,
+                           {QStringLiteral("Pedido PC-2291 · Fornecedor Açotec"),
+                            QStringLiteral("Etiqueta %1 de %2").arg(i + 1).arg(count)},
+                           QStringLiteral("RCV-") + part});
+        }
+        return printSheetsPdf(sheets, landscape ? QSizeF(62, 29) : QSizeF(29, 62),
+                              QStringLiteral("receipt"));
+    }
+    if (kind == QLatin1String("kanban")) {
+        const QString ticket = request.queryValue(QStringLiteral("ticket_id"));
+        return printSheetsPdf({{QStringLiteral("Kanban · OS ") + ticket,
+                                {QStringLiteral("Corte → Dobra → Solda"),
+                                 QStringLiteral("Qtd. 12 · Prazo 20/12")},
+                                QStringLiteral("KB-") + ticket}},
+                              QSizeF(105, 148), QStringLiteral("kanban-") + ticket);
+    }
+    if (kind == QLatin1String("logistics_58")) {
+        const QString id = request.queryValue(QStringLiteral("ids"));
+        return printSheetsPdf({{QStringLiteral("Romaneio provisório ") + id,
+                                {QStringLiteral("Cliente: Metalúrgica Horizonte"),
+                                 QStringLiteral("3 volumes · 128 kg"),
+                                 QStringLiteral("Motorista: Ana Souza")},
+                                QStringLiteral("DN-") + id},
+                               {QStringLiteral("Romaneio provisório ") + id + QStringLiteral(" · 2"),
+                                {QStringLiteral("Conferido por: ____________")},
+                                QStringLiteral("DN-") + id}},
+                              QSizeF(58, 120), QStringLiteral("delivery-") + id);
+    }
+    return {};
+}
+
+const KSampleRoute dadiPrintPdf(
+    "GET", "/api/mobile/v1/print_pdf.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.queryValue(QStringLiteral("texts")) == QLatin1String("1")) {
+            const QJsonObject body{{"ok", true}, {"texts", printTexts(printLangOf(request))}};
+            kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            return;
+        }
+        const QByteArray pdf = printDocument(request);
+        if (pdf.isEmpty()) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"Tipo de documento desconhecido."})");
+            return;
+        }
+        exchange->respond(200, {{"Content-Type", "application/pdf"}}, pdf);
+    });
+
+QJsonArray printerRegistry()
+{
+    return {
+        QJsonObject{{"id", 3}, {"name", "Etiquetas recebimento"}, {"place", "Box 2"},
+                    {"roll_mm", 62}, {"model", "LP-62N"}, {"uuid", "urn:uuid:6f1c-lp62"},
+                    {"kind", "label"}, {"status", "idle"}, {"status_text", ""},
+                    {"connection", "network"}, {"ip", "192.168.0.9"}, {"usb_serial", ""},
+                    {"host_device", ""}},
+        QJsonObject{{"id", 7}, {"name", "Escritório"}, {"place", "Administração"},
+                    {"roll_mm", QJsonValue(QJsonValue::Null)}, {"model", "LaserJet M404"}, {"uuid", ""},
+                    {"kind", "office"}, {"status", "idle"}, {"status_text", ""},
+                    {"connection", "network"}, {"ip", "192.168.0.20"}, {"usb_serial", ""},
+                    {"host_device", ""}},
+        QJsonObject{{"id", 9}, {"name", ""}, {"place", "Corte"}, {"roll_mm", 62},
+                    {"model", "QL-820NWB"}, {"uuid", ""}, {"kind", "label"},
+                    {"status", "offline"}, {"status_text", "Sem papel"}, {"connection", "usb"},
+                    {"ip", ""}, {"usb_serial", "Q8A112233"}, {"host_device", "tablet-corte"}},
+    };
+}
+
+QHash<QString, QString> printFormFields(const KLocalHttpRequest &request)
+{
+    QHash<QString, QString> fields;
+    QByteArray body = request.body;
+    body.replace('+', ' ');
+    for (const auto &[name, value] :
+         QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded))
+        fields.insert(name, value);
+    return fields;
+}
+
+const KSampleRoute dadiPrinters(
+    "GET", "/api/mobile/v1/printers.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body{{"ok", true}, {"printers", printerRegistry()}};
+        kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    });
+
+const KSampleRoute dadiPrintersPost(
+    "POST", "/api/mobile/v1/printers.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QHash<QString, QString> fields = printFormFields(exchange->request());
+        const QString action = fields.value(QStringLiteral("action"));
+        if (action == QLatin1String("report")) {
+            const QJsonObject body{{"ok", true}, {"printers", printerRegistry()}};
+            kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (action != QLatin1String("save")) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+            return;
+        }
+        const int id = fields.value(QStringLiteral("id")).toInt();
+        QJsonObject printer;
+        for (const QJsonValue &row : printerRegistry())
+            if (row.toObject().value("id").toInt() == id)
+                printer = row.toObject();
+        if (printer.isEmpty())
+            printer = QJsonObject{{"id", 20 + server.state()[QStringLiteral("dadi_printers")].toInt()}};
+        if (fields.value(QStringLiteral("used")) != QLatin1String("1")) {
+            printer.insert("name", fields.value(QStringLiteral("name")));
+            printer.insert("place", fields.value(QStringLiteral("place")));
+            const QString roll = fields.value(QStringLiteral("roll_mm"));
+            printer.insert("roll_mm", roll.isEmpty() ? QJsonValue() : QJsonValue(roll.toInt()));
+        }
+        const QJsonObject body{{"ok", true}, {"printer", printer}};
+        kSampleJson(exchange, 200, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    });
+
+const KSampleRoute dadiPrintJob(
+    "POST", "/api/mobile/v1/print_job.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const std::optional<QList<KSamplePart>> parts = kSampleMultipart(exchange->request());
+        if (!parts) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"Envie o PDF."})");
+            return;
+        }
+        const KSamplePart *pdf = kSamplePart(*parts, QStringLiteral("pdf"));
+        const KSamplePart *registry = kSamplePart(*parts, QStringLiteral("registry_id"));
+        if (!pdf || !pdf->value.startsWith("%PDF-")) {
+            kSampleJson(exchange, 200, R"({"ok":false,"error":"PDF inválido."})");
+            return;
+        }
+        if (!registry || QString::fromUtf8(registry->value).toInt() != 7) {
+            kSampleJson(exchange, 200, R"({"ok":false,"error":"offline"})");
+            return;
+        }
+        kSampleJson(exchange, 200, R"({"ok":true})");
+    });
+
+} // namespace
