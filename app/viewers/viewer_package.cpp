@@ -158,6 +158,7 @@ bool XmlWalk::next()
         --m_depth;
         m_pop = false;
     }
+    m_attributesRead = false;
     while (!m_reader.atEnd()) {
         m_token = m_reader.readNext();
         switch (m_token) {
@@ -187,9 +188,18 @@ bool XmlWalk::next()
     return false;
 }
 
+const QXmlStreamAttributes &XmlWalk::attributes() const
+{
+    if (!m_attributesRead) {
+        m_attributes = m_reader.attributes();
+        m_attributesRead = true;
+    }
+    return m_attributes;
+}
+
 QString XmlWalk::attr(QStringView local) const
 {
-    for (const QXmlStreamAttribute &attribute : m_reader.attributes()) {
+    for (const QXmlStreamAttribute &attribute : attributes()) {
         if (attribute.name() == local)
             return attribute.value().toString();
     }
@@ -198,7 +208,7 @@ QString XmlWalk::attr(QStringView local) const
 
 bool XmlWalk::has(QStringView local) const
 {
-    for (const QXmlStreamAttribute &attribute : m_reader.attributes()) {
+    for (const QXmlStreamAttribute &attribute : attributes()) {
         if (attribute.name() == local)
             return true;
     }
@@ -208,7 +218,7 @@ bool XmlWalk::has(QStringView local) const
 QStringList XmlWalk::attrs(QStringView local) const
 {
     QStringList values;
-    for (const QXmlStreamAttribute &attribute : m_reader.attributes()) {
+    for (const QXmlStreamAttribute &attribute : attributes()) {
         if (attribute.name() == local)
             values.append(attribute.value().toString());
     }

@@ -111,8 +111,13 @@ public:
 
 private:
     [[noreturn]] void broken();
+    /// The current start element's attributes, built once per element (the reader builds a
+    /// fresh list on every call).
+    [[nodiscard]] const QXmlStreamAttributes &attributes() const;
     std::unique_ptr<Part> m_part;
     QXmlStreamReader m_reader;
+    mutable QXmlStreamAttributes m_attributes;
+    mutable bool m_attributesRead = false;
     QXmlStreamReader::TokenType m_token = QXmlStreamReader::NoToken;
     int m_depth = 0;
     bool m_pop = false;

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <vector>
 
 const std::optional<SheetCell> *SheetTab::at(int row, int col) const
 {
@@ -260,7 +260,13 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
 {
     SheetTab tab;
     tab.name = name;
-    std::map<int, std::map<int, SheetCell>> cells;
+    // Cells in document order; a cell named twice keeps its last value.
+    struct Placed {
+        int row;
+        int col;
+        SheetCell cell;
+    };
+    std::vector<Placed> cells;
     int maxRow = -1;
     int maxCol = -1;
     bool dataSeen = false;
@@ -350,7 +356,7 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
                     std::optional<SheetCell> cell = sheetCellOf(cellType, cellValue, inlineSeen,
                                                                 inlineText.text(), cellStyle, context);
                     if (cell && !cell->text.isEmpty()) {
-                        cells[rowIndex][cellCol] = std::move(*cell);
+                        cells.push_back({rowIndex, cellCol, std::move(*cell)});
                         maxRow = std::max(maxRow, rowIndex);
                         maxCol = std::max(maxCol, cellCol);
                     }
@@ -363,16 +369,9 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
         }
     }
     tab.cols = maxCol + 1;
-    tab.rows.reserve(maxRow + 1);
-    for (int r = 0; r <= maxRow; ++r) {
-        QList<std::optional<SheetCell>> row(tab.cols);
-        const auto found = cells.find(r);
-        if (found != cells.end()) {
-            for (auto &[c, cell] : found->second)
-                row[c] = std::move(cell);
-        }
-        tab.rows.append(std::move(row));
-    }
+    tab.rows.resize(maxRow + 1, QList<std::optional<SheetCell>>(tab.cols));
+    for (Placed &placed : cells)
+        tab.rows[placed.row][placed.col] = std::move(placed.cell);
     return tab;
 }
 
