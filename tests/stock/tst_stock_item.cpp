@@ -292,7 +292,7 @@ private Q_SLOTS:
                  QByteArray("{\"action\":\"adjust\",\"id\":5,\"movement_type\":\"out\",\"quantity\":\"2.5\","
                             "\"output_reason\":\"consumo\",\"notes\":\"\"}"));
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<StockMoveSheet *>(); }));
-        QCOMPARE(m_env->snack(), QStringLiteral("L:move_done"));
+        QVERIFY(kWaitFor([&] { return m_env->snack() == QStringLiteral("L:move_done"); }));
         QCOMPARE(m_env->snackColour(), QColor(0x16, 0xA3, 0x4A));
         QVERIFY(kWaitFor([&] { return details().size() == 2; }));
     }
@@ -388,7 +388,7 @@ private Q_SLOTS:
         const QImage grey = shown.convertToFormat(QImage::Format_Grayscale8);
         const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                     int(grey.bytesPerLine()));
-        QCOMPARE(QString::fromStdString(ZXing::ReadBarcode(view).text()), kItemQr);
+        QCOMPARE(QString::fromStdWString(ZXing::ReadBarcode(view).text()), kItemQr);
 
         // A click beside the dialog leaves it; its close button closes it.
         QWidget *scrim = m_env->window->findChild<QWidget *>(QStringLiteral("stock-item-qr-scrim"));
@@ -421,8 +421,8 @@ private Q_SLOTS:
         const ZXing::Result result = ZXing::ReadBarcode(view);
         QCOMPARE(result.isValid(), readable);
         if (readable) {
-            QCOMPARE(QString::fromStdString(result.text()), text);
-            QCOMPARE(QString::fromStdString(result.ecLevel()), QStringLiteral("M"));
+            QCOMPARE(QString::fromStdWString(result.text()), text);
+            QCOMPARE(QString::fromStdWString(result.ecLevel()), QStringLiteral("M"));
         } else {
             QCOMPARE(grey.pixelColor(100, 100), QColor(Qt::white));
         }
