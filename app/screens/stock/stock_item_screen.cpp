@@ -39,7 +39,9 @@ constexpr QColor kStockItemIn{0x16, 0xA3, 0x4A};
 constexpr QColor kStockItemOut{0xEA, 0x58, 0x0C};
 constexpr QColor kStockItemSlate{0x47, 0x55, 0x69};
 constexpr QColor kStockItemPhotoGround{0xE2, 0xE8, 0xF0};
-constexpr int kStockItemReadingWidth = 760;
+constexpr int kStockItemReadingWidth = 960;
+// Beyond this width the photo would push everything else below the fold.
+constexpr int kStockItemPhotoMaxWidth = 480;
 constexpr int kStockItemQrSide = 240;
 
 QString stockItemText(const kjson::Object &object, std::string_view key)
@@ -62,6 +64,7 @@ public:
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        setMaximumWidth(kStockItemPhotoMaxWidth);
         KImage::Options options;
         options.url = url;
         options.fit = KImage::Fit::Cover;
@@ -72,7 +75,7 @@ public:
     }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return width * 3 / 4; }
-    [[nodiscard]] QSize sizeHint() const override { return {400, 300}; }
+    [[nodiscard]] QSize sizeHint() const override { return {kStockItemPhotoMaxWidth, kStockItemPhotoMaxWidth * 3 / 4}; }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_image->setGeometry(rect()); }
@@ -141,7 +144,7 @@ void StockItemScreen::render()
     column->setSpacing(KTheme::kSpaceM);
     const QString photo = stockItemText(item, "photo");
     if (!photo.isEmpty())
-        column->addWidget(new StockItemPhoto(photo));
+        column->addWidget(new StockItemPhoto(photo), 0, Qt::AlignHCenter);
     column->addWidget(hero(item, labels));
     column->addWidget(details(item, labels));
     column->addWidget(new KSectionTitle(stockItemText(labels, "movements")));
