@@ -75,7 +75,10 @@ public:
     }
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return width * 3 / 4; }
-    [[nodiscard]] QSize sizeHint() const override { return {kStockItemPhotoMaxWidth, kStockItemPhotoMaxWidth * 3 / 4}; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {kStockItemPhotoMaxWidth, kStockItemPhotoMaxWidth * 3 / 4};
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_image->setGeometry(rect()); }
