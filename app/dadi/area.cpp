@@ -4,6 +4,7 @@
 #include "dadi/dadi_hub.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
+#include "dadi/dadi_station_screens.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 
@@ -43,6 +44,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     });
     registerDadiRoutes(registry);
     registerDadiPrint(registry);
+    registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {
         const QString pre = request.input().text("pre_registration_id");

@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "kits/calendar/check_page.h"
 #include "kits/tv_presentation/check_page.h"
+#include "kits/tv_presentation/drawing_check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
@@ -350,6 +351,14 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::Screen;
         nav.key = QStringLiteral("ReportFilesPage");
         nav.args["id"] = toInteger(p[1]);
+    } else if (first == QLatin1String("report_detail") && n >= 2) {
+        // report_detail:<report>[:history|:conversation]: the full page of a report, on its
+        // history tab or scrolled to its conversation.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("ReportDetailScreen");
+        nav.args["id"] = toInteger(p[1]);
+        if (n >= 3)
+            text("focus", p[2]);
     } else if (first == QLatin1String("report") && n >= 2) {
         nav.id = toInteger(p[1]);
     } else if (first == QLatin1String("monthly_report")) {
@@ -389,7 +398,11 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.kind = KQaNavigation::Kind::CalendarKit;
         nav.key = n >= 2 ? p[1] : QString();
     } else if (first == QLatin1String("tv_kit")) {
+        // tv_kit[:drawing[:<upload file>]]: the kit's check page, or its drawing preview.
         nav.kind = KQaNavigation::Kind::TvKit;
+        nav.key = n >= 2 ? p[1] : QString();
+        if (n >= 3)
+            text("file", p[2]);
     } else if (first == QLatin1String("invoke") && n == 3) {
         // invoke:<objectName>:<method>: calls an invokable method of a shown widget, for what
         // only a click or a key opens (the desktop palette, the user menu).
@@ -461,6 +474,14 @@ void KQaShot::navigate(const QString &entry) const
         break;
     }
     case KQaNavigation::Kind::TvKit: {
+        if (nav.key == QLatin1String("drawing")) {
+            QString file = kjson::str(kjson::at(nav.args, "file"));
+            if (file.isEmpty())
+                file = QStringLiteral("suporte-42b.dxf");
+            QCoro::Task<QVariant> pushed = KNav::instance().push(
+                new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") + file));
+            break;
+        }
         QCoro::Task<QVariant> pushed = KNav::instance().push(new VaduCheckPage);
         break;
     }

@@ -297,7 +297,6 @@ void area::pending::registerArea(KAreaRegistry &registry)
     kAddPendingWebRoutes(registry);
     for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
                                           std::pair{"TaskDetailScreen", "taskDetail"},
-                                          std::pair{"ReportComposeScreen", "reportForm"},
                                           std::pair{"ApprovalsScreen", "approvals"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
 }

@@ -11,6 +11,8 @@
 #include "core/support_paths.h"
 #include "core/workspace.h"
 #include "dadi/core/dadi_api.h"
+#include "dadi/dadi_camera.h"
+#include "dadi/dadi_operator.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
@@ -90,6 +92,8 @@ KServices::KServices(Options options)
         return s->lang();
     });
     m_scanner.make();
+    m_qrCamera.make();
+    m_stockOperator.make();
     m_doorbell.make();
     m_workHabits.make();
     m_updater.make();
@@ -121,6 +125,8 @@ KServices::~KServices()
     m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
+    m_stockOperator.reset();
+    m_qrCamera.reset();
     m_scanner.reset();
     m_whatsNew.reset();
     m_windowState.reset();

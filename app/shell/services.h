@@ -13,6 +13,8 @@ class KDoorbell;
 class KDesktopUpdater;
 class BriselWorkHabits;
 class DadiApi;
+class DadiQrCamera;
+class StockOperator;
 class KAreaRegistry;
 class KApi;
 class KHttpTransport;
@@ -103,6 +105,8 @@ private:
     KSingleInstance<KWindowState>::Owner m_windowState;
     KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
     KSingleInstance<HidScanner>::Owner m_scanner;
+    KSingleInstance<DadiQrCamera>::Owner m_qrCamera;
+    KSingleInstance<StockOperator>::Owner m_stockOperator;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
     KSingleInstance<KDesktopUpdater>::Owner m_updater;

@@ -3,6 +3,7 @@
 #include "core/prefs.h"
 #include "kits/calendar/body.h"
 #include "kits/calendar/toolbar.h"
+#include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/event_sheet.h"
@@ -487,6 +488,21 @@ private Q_SLOTS:
         QVERIFY(queries().first().startsWith(u"lite=1&view=list&"));
         QCOMPARE(screen->body()->inputs().view, KCalView::List);
         QCOMPARE(m_env->window->findChild<KTitledPage *>()->title(), QStringLiteral("My calendar"));
+    }
+
+    // "calendar:new" opens the week, then the new-event form with the page's form.
+    void theNewRouteOpensTheForm()
+    {
+        m_env->server->on("GET", kPath, [](const KLocalHttpRequest &request) {
+            return KScript::json(200, pageFor(request.queryValue("focus"),
+                                              ",\"form\":{\"defaults\":{\"start_at\":\"2024-05-01T10:00\"}}"));
+        });
+        QCoro::Task<QVariant> opening = KNav::instance().open(QStringLiteral("calendar:new"));
+        CalendarEventCreateScreen *form = nullptr;
+        QVERIFY(kWaitFor([&] { return (form = m_env->window->findChild<CalendarEventCreateScreen *>()); }));
+        QCOMPARE(form->startText(), QStringLiteral("2024-05-01T10:00"));
+        QVERIFY(m_env->window->findChild<CalendarScreen *>());
+        QCOMPARE(queries().size(), 1);
     }
 
     void aFailedReloadKeepsThePage()

@@ -5,22 +5,42 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/calendar/calendar_availability_screen.h"
+#include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
 
 void area::calendar::registerArea(KAreaRegistry &registry)
 {
     registry.addScreen("CalendarScreen", [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-        return new CalendarScreen(kjson::str(values, "view"));
+        auto *screen = new CalendarScreen(kjson::str(values, "view"));
+        if (kjson::isTrue(kjson::at(values, "create")))
+            screen->createWhenLoaded();
+        return screen;
     });
-    // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list", "year").
+    // "calendar" opens the week; "calendar:<view>" another view ("today", "month", "list",
+    // "year"); "calendar:new" the week with the new-event form over it.
     registry.addScreenRoute("calendar", [](const KRouteRequest &request) {
         kjson::Object values;
-        if (!request.routeArg.isEmpty())
+        if (request.routeArg == u"new")
+            values["create"] = true;
+        else if (!request.routeArg.isEmpty())
             values["view"] = kjson::jstr(request.routeArg);
         return KRouteScreen::push(new KTitledPage(
             S::t(QStringLiteral("cal_title")), KScreenRegistry::make(QStringLiteral("CalendarScreen"), values)));
     });
+    registry.addScreen("CalendarAvailabilityScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
+                       });
+    registry.addScreen("CalendarEventCreateScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const kjson::Object *form = kjson::obj(kjson::at(values, "form"));
+                           return new CalendarEventCreateScreen(
+                               form ? *form : kjson::Object(), kjson::str(values, "start"),
+                               kjson::str(values, "end"), kjson::str(values, "rb"),
+                               kjson::str(values, "rbLabel"));
+                       });
     registry.addScreen("DriverShiftCalendarScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const kjson::Object *args = kjson::obj(kjson::at(values, "args"));

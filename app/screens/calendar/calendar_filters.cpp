@@ -13,6 +13,7 @@ using TextTable = QHash<QString, QHash<QString, QString>>; // language â†’ key â
 struct CalendarTexts {
     TextTable filters;
     TextTable event;
+    TextTable availability;
 };
 
 TextTable tableOf(const kjson::Value *value)
@@ -42,6 +43,7 @@ const CalendarTexts &texts()
             return out;
         out.filters = tableOf(kjson::at(*parsed, "filters"));
         out.event = tableOf(kjson::at(*parsed, "event"));
+        out.availability = tableOf(kjson::at(*parsed, "availability"));
         return out;
     }();
     return loaded;
@@ -179,4 +181,9 @@ QString kCalendarText(const QString &lang, const QString &key)
     const QHash<QString, QString> &chosen =
         found != table.constEnd() ? *found : table.value(QStringLiteral("en"));
     return chosen.value(key);
+}
+
+QString kCalAvailabilityText(const QString &table, const QString &key)
+{
+    return texts().availability.value(table).value(key);
 }

@@ -52,3 +52,6 @@ Q_DECLARE_METATYPE(KCalFilters)
 [[nodiscard]] QString kCalFilterText(const QString &lang, const QString &key);
 /// A text of the calendar's toolbar and event form; "" for a key the language lacks.
 [[nodiscard]] QString kCalendarText(const QString &lang, const QString &key);
+/// A text of the availability finder from the table of `table` ("pt", "ja", "en", "tl");
+/// a null text when that table lacks the key.
+[[nodiscard]] QString kCalAvailabilityText(const QString &table, const QString &key);

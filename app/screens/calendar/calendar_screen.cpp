@@ -12,6 +12,8 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "core/timing_scale.h"
+#include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
@@ -19,11 +21,15 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
+#include "ui/runtime/navigator.h"
 #include "ui/theme/theme.h"
+#include "ui/timers/app_lifecycle.h"
+#include "ui/timers/screen_visibility.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,6 +39,14 @@ constexpr int kCompactLegendWidth = 520;
 constexpr int kAddSize = 56;
 const QColor kCalendarBlue(0x1E, 0x5D, 0xC8);
 const QColor kCalendarGrey(0x47, 0x55, 0x69);
+
+// The live refresh's rhythm: the fallback check, the retry of a check put off under a sheet,
+// how long a live stream spares the fallback, and how soon after a check a (re)connection
+// does not check again.
+constexpr std::chrono::milliseconds kCalLiveFreshness{60'000};
+constexpr std::chrono::milliseconds kCalLivePostpone{3'000};
+constexpr std::chrono::milliseconds kCalLiveStreamQuiet{170'000};
+constexpr std::chrono::milliseconds kCalLiveReconnectQuiet{5'000};
 
 QToolButton *toolbarButton(const QString &icon, const QString &tip, const QString &key)
 {
@@ -132,12 +146,33 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
 
     connect(&KCalRequestedView::instance(), &KCalRequestedView::requested, this,
             &CalendarScreen::onRequestedView);
+
+    m_lifecycle = new KAppLifecycle(this);
+    m_appActive = m_lifecycle->isActive();
+    connect(m_lifecycle, &KAppLifecycle::activeChanged, this, &CalendarScreen::onLifecycle);
+    connect(KScreenVisibility::of(this), &KScreenVisibility::visibilityChanged, this,
+            &CalendarScreen::onDependencies);
+    connect(KRouteObserver::instance(), &KRouteObserver::changed, this, &CalendarScreen::onDependencies);
+    m_freshness = new QTimer(this);
+    connect(m_freshness, &QTimer::timeout, this, &CalendarScreen::onFreshnessTick);
+    m_freshness->start(KTimingScale::ms(kCalLiveFreshness));
     render();
 }
 
 CalendarScreen::~CalendarScreen()
 {
+    // Silenced first: stopping the stream reports its loss, and hiding the widgets on the way
+    // out must not reach the hooks of a screen being torn down.
+    m_closing = true;
     disconnect(&KCalRequestedView::instance(), nullptr, this, nullptr);
+    disconnect(m_lifecycle, nullptr, this, nullptr);
+    disconnect(KScreenVisibility::of(this), nullptr, this, nullptr);
+    disconnect(KRouteObserver::instance(), nullptr, this, nullptr);
+    m_freshness->stop();
+    if (m_postpone)
+        m_postpone->stop();
+    if (m_live)
+        m_live->stop();
 }
 
 QString CalendarScreen::lang() const
@@ -187,12 +222,21 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
     m_focus = kjson::str(page, "focus");
     m_page = std::move(page);
     render();
+    if (std::exchange(m_createWhenLoaded, false) && kjson::isTrue(kjson::at(*m_page, "can_create")))
+        kDetach(create(), QStringLiteral("new event"));
 }
 
 void CalendarScreen::loadEnded()
 {
-    if (--m_loadsInFlight == 0)
-        Q_EMIT loadsSettled();
+    if (--m_loadsInFlight != 0)
+        return;
+    QPointer<CalendarScreen> self(this);
+    Q_EMIT loadsSettled();
+    // A check asked for during the loads runs once, now that they are over.
+    if (self && m_pendingCheck && !m_postpone) {
+        m_pendingCheck = false;
+        QMetaObject::invokeMethod(this, [this] { askCheck(); }, Qt::QueuedConnection);
+    }
 }
 
 void CalendarScreen::onRequestedView()
@@ -203,6 +247,156 @@ void CalendarScreen::onRequestedView()
     m_view = *view;
     render();
     reload();
+}
+
+// ---- live refresh
+
+void CalendarScreen::askCheck()
+{
+    kDetach(checkStamp(), QStringLiteral("calendar stamp check"));
+}
+
+QCoro::Task<void> CalendarScreen::checkStamp()
+{
+    if (m_closing || !m_appActive || !m_tickerOn || !m_page)
+        co_return;
+    const kjson::Object *live = kjson::obj(kjson::at(*m_page, "live"));
+    if (!live)
+        co_return; // a page without a range stamp changes only through the user's actions
+    if (m_loadsInFlight > 0 || m_checking) {
+        m_pendingCheck = true;
+        co_return;
+    }
+    if (!onTop()) {
+        deferCheck();
+        co_return;
+    }
+    m_checking = true;
+    m_pendingCheck = false;
+    m_lastCheck = KCalendarLive::now();
+    // The stamp the answer is held against is the one of the range asked about.
+    const QString known = kjson::str(*live, "stamp");
+    kjson::Object query;
+    query["from"] = kjson::jstr(kjson::str(*live, "from"));
+    query["to"] = kjson::jstr(kjson::str(*live, "to"));
+
+    QPointer<CalendarScreen> self(this);
+    bool changed = false;
+    try {
+        QCoro::Task<kjson::Object> asking = KApi::instance().get(KCalendarLive::stampUrl(), std::move(query));
+        const kjson::Object answer = co_await std::move(asking);
+        const QString stamp = kjson::str(answer, "stamp");
+        changed = !stamp.isEmpty() && stamp != known;
+    } catch (...) {
+        changed = false; // silent: the next trigger asks again
+    }
+    if (!self)
+        co_return;
+    m_checking = false;
+    if (m_closing)
+        co_return;
+    if (changed) {
+        if (onTop())
+            reload();
+        else
+            deferCheck();
+        co_return;
+    }
+    if (m_pendingCheck && !m_postpone) {
+        m_pendingCheck = false;
+        askCheck();
+    }
+}
+
+void CalendarScreen::deferCheck()
+{
+    m_pendingCheck = true;
+    if (m_postpone)
+        return;
+    m_postpone = new QTimer(this);
+    connect(m_postpone, &QTimer::timeout, this, [this] {
+        if (m_closing || !m_appActive || !m_tickerOn || !onTop())
+            return;
+        QTimer *done = std::exchange(m_postpone, nullptr);
+        done->stop();
+        done->deleteLater();
+        askCheck();
+    });
+    m_postpone->start(KTimingScale::ms(kCalLivePostpone));
+}
+
+bool CalendarScreen::onTop() const
+{
+    return kIsTopmost(this);
+}
+
+void CalendarScreen::syncLive()
+{
+    m_liveSynced = true;
+    if (m_appActive && m_tickerOn) {
+        if (!m_live)
+            m_live = new KCalendarLive([this] { onLiveSignal(); },
+                                       [this](bool connected) { onLiveState(connected); }, this);
+        m_live->start();
+    } else if (m_live) {
+        m_live->stop();
+    }
+}
+
+void CalendarScreen::onLiveSignal()
+{
+    if (!m_closing)
+        askCheck();
+}
+
+void CalendarScreen::onLiveState(bool connected)
+{
+    if (m_closing || !connected)
+        return;
+    if (!m_lastCheck || KCalendarLive::now() - *m_lastCheck > KTimingScale::ms(kCalLiveReconnectQuiet))
+        askCheck();
+}
+
+void CalendarScreen::onLifecycle(bool active)
+{
+    const bool was = m_appActive;
+    m_appActive = active;
+    syncLive();
+    if (active && !was)
+        askCheck();
+}
+
+void CalendarScreen::onDependencies()
+{
+    if (m_closing)
+        return;
+    const bool ticker = KScreenVisibility::of(this)->isVisible();
+    if (ticker != m_tickerOn || !m_liveSynced) {
+        const bool firstSync = !m_liveSynced;
+        m_tickerOn = ticker;
+        syncLive();
+        if (ticker && !firstSync)
+            askCheck();
+    }
+    if (m_pendingCheck && onTop()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pendingCheck)
+                    askCheck();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void CalendarScreen::onFreshnessTick()
+{
+    // With a live stream the fallback waits for a quiet spell since the last check.
+    const bool streamUp = m_live && m_live->connected();
+    if (!m_pendingCheck && streamUp && m_lastCheck &&
+        KCalendarLive::now() - *m_lastCheck < KTimingScale::ms(kCalLiveStreamQuiet))
+        return;
+    askCheck();
 }
 
 // ---- actions

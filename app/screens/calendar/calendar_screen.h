@@ -10,9 +10,12 @@
 
 #include <optional>
 
+class KAppLifecycle;
 class KCalToolbar;
+class KCalendarLive;
 class KLoading;
 class QStackedLayout;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class VelmarCalendarBody;
@@ -48,6 +51,14 @@ private:
 /// `KScreen`: only the newest answer shows; a failed later load keeps the page with a red
 /// snack bar. F5 / Ctrl+R and the refresh button reload in the list and year views.
 ///
+/// Staying current: a page with a `live` map (`from`, `to`, `stamp`) is reloaded only when a
+/// stamp check (`calendar_stamp.php`) answers another stamp. Checks run when the live stream
+/// announces a change, when it comes up (unless a check started in the last 5 s), every 60 s
+/// (about every 180 s while the stream is up), when the program comes back to the front and
+/// when the screen is shown or uncovered again. Never while the screen is hidden, covered or
+/// busy: a check asked for then runs once afterwards (under a sheet or dialog it retries every
+/// 3 s). The stream runs while the program is active and the screen shown.
+///
 /// Owned by its navigator page; UI thread.
 class CalendarScreen final : public KScreen {
     Q_OBJECT
@@ -79,9 +90,20 @@ public:
     /// Pushes the availability finder or the resource booking screen (by class name) for the
     /// focus day and creates an event from the slot it returns.
     QCoro::Task<void> openAvailability(QString screenClass);
+    /// Opens the new-event form once the first page has arrived (if the page allows creating).
+    void createWhenLoaded() { m_createWhenLoaded = true; }
     QCoro::Task<void> openFilters();
     /// A tool of the filter sheet.
     void runTool(const kjson::Object &tool);
+
+    /// The live client's reports: the calendar changed on the server; the stream connected or
+    /// dropped.
+    void onLiveSignal();
+    void onLiveState(bool connected);
+    /// The live client, or null before its first use.
+    [[nodiscard]] KCalendarLive *live() const { return m_live; }
+    [[nodiscard]] bool checking() const { return m_checking; }
+    [[nodiscard]] bool checkPending() const { return m_pendingCheck; }
 
 Q_SIGNALS:
     /// The last load in flight ended while the screen lives.
@@ -98,6 +120,15 @@ private:
     QCoro::Task<void> showEventSheet(kjson::Object item);
     void onRequestedView();
     void loadEnded();
+    // Live refresh.
+    QCoro::Task<void> checkStamp();
+    void askCheck();
+    void deferCheck();
+    [[nodiscard]] bool onTop() const;
+    void syncLive();
+    void onLifecycle(bool active);
+    void onDependencies();
+    void onFreshnessTick();
     void render();
     void renderToolbar();
     void placeAddButton();
@@ -110,6 +141,7 @@ private:
     std::optional<kjson::Object> m_page;
     int m_loadsInFlight = 0;
     bool m_compactLegend = false;
+    bool m_createWhenLoaded = false;
 
     QStackedLayout *m_stack = nullptr;
     KLoading *m_loadingView = nullptr;
@@ -118,4 +150,17 @@ private:
     KCalToolbar *m_toolbar = nullptr;
     VelmarCalendarBody *m_body = nullptr;
     QToolButton *m_add = nullptr;
+
+    // Live refresh.
+    bool m_appActive = true;
+    bool m_tickerOn = true;
+    bool m_liveSynced = false;
+    bool m_checking = false;
+    bool m_pendingCheck = false;
+    bool m_closing = false;
+    std::optional<qint64> m_lastCheck; ///< on the live clock; none: long ago
+    QTimer *m_freshness = nullptr;
+    QTimer *m_postpone = nullptr;
+    KCalendarLive *m_live = nullptr;
+    KAppLifecycle *m_lifecycle = nullptr;
 };

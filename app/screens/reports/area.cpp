@@ -1,6 +1,8 @@
 #include "screens/reports/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/reports/report_compose_screen.h"
+#include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
 
 void area::reports::registerArea(KAreaRegistry &registry)
@@ -8,5 +10,27 @@ void area::reports::registerArea(KAreaRegistry &registry)
     registry.addScreen("ReportFilesPage",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new ReportFilesPage(kjson::integer(values, "id"));
+                       });
+    // "initialFiles" ([{path, name}]) and "presetText" come from the window's file drop;
+    // "step" opens the manual form at once ("type", or a type key for its details).
+    registry.addScreen("ReportComposeScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QList<RPickedFile> files;
+                           for (const kjson::Object &file : kjson::objects(kjson::at(values, "initialFiles")))
+                               files.append({kjson::str(kjson::at(file, "path")),
+                                             kjson::str(kjson::at(file, "name"))});
+                           auto *screen = new ReportComposeScreen(
+                               files, kjson::str(kjson::at(values, "presetText")));
+                           screen->openAt(kjson::str(kjson::at(values, "step")));
+                           return screen;
+                       });
+    registry.addRouteRow(KRouteRowData{"report_new", "ReportComposeScreen", "step=ra"}.row());
+    registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
+    registry.addScreen("ReportDetailScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           auto *screen = new ReportDetailScreen(kjson::integer(values, "id"),
+                                                                 kjson::str(values, "title"));
+                           screen->setFocusPart(kjson::str(values, "focus"));
+                           return screen;
                        });
 }

@@ -1,15 +1,6 @@
 #include "screens/requests/request_pickers.h"
 
-#include "l10n/s.h"
 #include "ui/kit/date_picker.h"
-#include "ui/runtime/overlay_host.h"
-#include "ui/theme/theme.h"
-
-#include <QHBoxLayout>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace KRequestPickers {
 
@@ -65,40 +56,11 @@ QTime timeStart(const QString &text, int fallbackHour)
 QCoro::Task<std::optional<QString>> pickTime(QWidget *anyInWindow, QString current,
                                              int fallbackHour)
 {
-    QPointer<QWidget> context(anyInWindow);
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("time-picker"));
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
-    auto *edit = new QTimeEdit(timeStart(current, fallbackHour));
-    edit->setObjectName(QStringLiteral("time-picker-edit"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    column->addWidget(edit);
-    auto *buttons = new QHBoxLayout;
-    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
-    cancel->setObjectName(QStringLiteral("time-picker-cancel"));
-    auto *ok = new QPushButton(S::t(QStringLiteral("common_ok")));
-    ok->setObjectName(QStringLiteral("time-picker-ok"));
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, box,
-                     [box] { KOverlayHost::close(box, std::nullopt); });
-    QObject::connect(ok, &QPushButton::clicked, box, [box, edit] {
-        KOverlayHost::close(box, edit->time().toString(QStringLiteral("HH:mm")));
-    });
-    if (!context) {
-        delete box;
+    QCoro::Task<std::optional<QTime>> asked = kPickTime(anyInWindow, timeStart(current, fallbackHour));
+    const std::optional<QTime> picked = co_await std::move(asked);
+    if (!picked || !picked->isValid())
         co_return std::nullopt;
-    }
-    KOverlayOptions options;
-    options.objectName = QStringLiteral("time-picker-dialog");
-    const std::optional<QVariant> result =
-        co_await KOverlayHost::of(context)->showDialog(box, options);
-    if (!result || !result->canConvert<QString>())
-        co_return std::nullopt;
-    co_return result->toString();
+    co_return picked->toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace KRequestPickers

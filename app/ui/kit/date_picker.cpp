@@ -220,6 +220,42 @@ QCoro::Task<std::optional<KDatePick>> KDatePicker::pick(QWidget *anyInWindow,
     co_return result;
 }
 
+QCoro::Task<std::optional<QTime>> kPickTime(QWidget *anyInWindow, QTime initial)
+{
+    if (!anyInWindow)
+        co_return std::nullopt;
+    if (!initial.isValid()) {
+        const QTime now = QTime::currentTime();
+        initial = QTime(now.hour(), now.minute());
+    }
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("time-picker"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
+    auto *edit = new QTimeEdit(initial);
+    edit->setObjectName(QStringLiteral("time-picker-edit"));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    column->addWidget(edit);
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    cancel->setObjectName(QStringLiteral("time-picker-cancel"));
+    auto *ok = new QPushButton(S::t(QStringLiteral("common_ok")));
+    ok->setObjectName(QStringLiteral("time-picker-ok"));
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, box,
+                     [box] { KOverlayHost::close(box, std::nullopt); });
+    QObject::connect(ok, &QPushButton::clicked, box,
+                     [box, edit] { KOverlayHost::close(box, QVariant::fromValue(edit->time())); });
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("time-picker-dialog");
+    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(anyInWindow)->showDialog(box, options);
+    const std::optional<QTime> picked = co_await kOverlayAs<QTime>(std::move(shown));
+    co_return picked;
+}
+
 QDate KDatePicker::clamp(QDate date) const
 {
     return std::clamp(date, m_options.minimum, m_options.maximum);

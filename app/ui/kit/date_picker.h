@@ -131,3 +131,10 @@ private:
     bool m_rangeStarted = false; ///< Range: a first day was chosen, the last is awaited
     bool m_done = false;
 };
+
+/// A 24-hour clock time ("HH:mm" in a `QTimeEdit`) asked in an in-window dialog in
+/// `anyInWindow`'s window, opening at `initial` (invalid: now, to the minute). Completes with
+/// the time, or nullopt when it was cancelled, dismissed or its window went away. View keys:
+/// "time-picker-dialog", "time-picker", "time-picker-edit", "time-picker-ok",
+/// "time-picker-cancel". UI thread.
+QCoro::Task<std::optional<QTime>> kPickTime(QWidget *anyInWindow, QTime initial);

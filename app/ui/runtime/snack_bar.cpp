@@ -23,6 +23,8 @@ QColor toneColor(KSnackTone tone)
         return KTheme::kSuccess;
     case KSnackTone::Failure:
         return KTheme::kError;
+    case KSnackTone::Teal:
+        return QColor(0x0F, 0x76, 0x6E);
     case KSnackTone::Neutral:
         break;
     }
@@ -44,6 +46,11 @@ KSnackBar::KSnackBar(QWidget *window, const QString &text, KSnackTone tone,
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setText(text);
+    if (tone == KSnackTone::Teal) {
+        QFont font = m_label->font();
+        font.setWeight(QFont::Bold);
+        m_label->setFont(font);
+    }
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, KTheme::kOnPrimary);
     m_label->setPalette(palette);

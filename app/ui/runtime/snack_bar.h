@@ -15,6 +15,7 @@ enum class KSnackTone {
     Neutral, ///< dark grey: information
     Success, ///< green: an action worked
     Failure, ///< red: an action or a reload failed
+    Teal,    ///< teal with bold text: the floor's "recorded as" notice
 };
 
 /// A short message floating above the bottom of a window, drawn inside it (so it shows in

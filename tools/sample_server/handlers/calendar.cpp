@@ -3,19 +3,40 @@
 //       the items of the period around the focus (today without one), Japanese holidays, a
 //       Saturday working day, the people filter (the demo user is 7), the calendar tools; the
 //       year view adds the year's item counts and holidays. `people` keeps the items of those
-//       people only.
+//       people only. The page's `form` describes the new-event form: two calendars, the event
+//       types, the reminder presets and units, Portuguese labels, defaults at the next hour;
+//       `live` holds the range (`from`, `to`) and its change stamp.
+//   POST calendar_page.php (JSON: title, location, description, start_at, end_at, calendar_id,
+//       event_type, audience, [visitor_count], [reminder_…], [rb_present, rb_room …])
+//       adds the event to the calendar and answers {"ok":true,"message":"Evento criado"};
+//       the title "Recusar público" gets 422 {"message":"Escolha o público","field":"audience"},
+//       an empty title or a start that is no date 422 with the field "title" or "start_at".
+//   GET calendar_stamp.php?from=YYYY-MM-DD&to=YYYY-MM-DD  {"stamp":…}, new after every write
+//   GET calendar_stamp.php?rt=1  {"rt":{"token":…,"url":"/rt/events"}}: a stream token valid
+//       for an hour; "calendar_changed" goes to the streams on every write. 30 s after the
+//       first token the script adds a visit for today, as a colleague would.
 // Items are made relative to today on first use and kept in memory (see calendar.h).
 #include "handlers/calendar.h"
 
 #include "handlers/auth.h"
+#include "handlers/realtime_events.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
 #include <QSet>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCalendarBookKey = QStringLiteral("calendar.items");
+const QString kCalendarRevisionKey = QStringLiteral("calendar.revision");
+const QString kCalendarScriptKey = QStringLiteral("calendar.script");
+const QString kCalendarScriptDelayKey = QStringLiteral("calendar.script_delay_ms");
+constexpr int kCalendarScriptDelayMs = 30'000;
+constexpr qint64 kCalendarStreamLifetimeMs = 3'600'000;
 
 QString calendarHostBase(const KLocalHttpRequest &request)
 {
@@ -315,6 +336,200 @@ QJsonArray calendarTools(const QString &base)
     };
 }
 
+struct CalendarBook {
+    const char *id;
+    const char *name;
+    const char *color;
+};
+const CalendarBook kCalendarBooks[] = {
+    {"1", "Agenda da empresa", "#1E5DC8"},
+    {"2", "Produção", "#16A34A"},
+};
+
+QString calendarMoment(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+}
+
+QJsonArray calendarPairs(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    QJsonArray out;
+    for (const auto &[value, label] : pairs)
+        out.append(QJsonObject{{QStringLiteral("value"), QString::fromUtf8(value)},
+                               {QStringLiteral("label"), QString::fromUtf8(label)}});
+    return out;
+}
+
+// What the new-event form offers; its defaults start at the next full hour.
+QJsonObject calendarForm()
+{
+    QJsonArray calendars;
+    for (const CalendarBook &book : kCalendarBooks)
+        calendars.append(QJsonObject{{QStringLiteral("id"), QString::fromLatin1(book.id).toInt()},
+                                     {QStringLiteral("name"), QString::fromUtf8(book.name)},
+                                     {QStringLiteral("color"), QString::fromLatin1(book.color)}});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start(now.date(), QTime(now.time().hour(), 0));
+    const QJsonObject labels{
+        {QStringLiteral("title"), QStringLiteral("Novo evento")},
+        {QStringLiteral("name"), QStringLiteral("Título")},
+        {QStringLiteral("calendar"), QStringLiteral("Agenda")},
+        {QStringLiteral("type"), QStringLiteral("Tipo")},
+        {QStringLiteral("start"), QStringLiteral("Início")},
+        {QStringLiteral("end"), QStringLiteral("Fim")},
+        {QStringLiteral("location"), QStringLiteral("Local")},
+        {QStringLiteral("description"), QStringLiteral("Descrição")},
+        {QStringLiteral("save"), QStringLiteral("Salvar")},
+        {QStringLiteral("reminder_help"),
+         QStringLiteral("O lembrete chega como notificação para os participantes.")},
+        {QStringLiteral("name_required"), QStringLiteral("Informe o título do evento.")},
+    };
+    return QJsonObject{
+        {QStringLiteral("labels"), labels},
+        {QStringLiteral("calendars"), calendars},
+        {QStringLiteral("event_types"), calendarPairs({{"event", "Evento"},
+                                                       {"meeting", "Reunião"},
+                                                       {"visit", "Visita"},
+                                                       {"training", "Treinamento"}})},
+        {QStringLiteral("can_set_type"), true},
+        {QStringLiteral("reminders"), calendarPairs({{"", "Sem lembrete"},
+                                                     {"15", "15 minutos antes"},
+                                                     {"60", "1 hora antes"},
+                                                     {"1440", "1 dia antes"},
+                                                     {"custom", "Personalizado"}})},
+        {QStringLiteral("reminder_units"), calendarPairs({{"minutes", "minutos"},
+                                                          {"hours", "horas"},
+                                                          {"days", "dias"}})},
+        {QStringLiteral("defaults"),
+         QJsonObject{{QStringLiteral("calendar_id"), 1},
+                     {QStringLiteral("start_at"), calendarMoment(start.addSecs(3600))},
+                     {QStringLiteral("end_at"), calendarMoment(start.addSecs(7200))}}},
+    };
+}
+
+void calendarRefuse(const std::shared_ptr<KLocalHttpExchange> &exchange, const QString &message,
+                    const char *field)
+{
+    const QJsonObject answer{{QStringLiteral("message"), message},
+                             {QStringLiteral("field"), QLatin1String(field)}};
+    kSampleJson(exchange, 422, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+const KSampleRoute calendarCreateRoute(
+    "POST", "/api/mobile/brisel/v1/calendar_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const auto text = [&body](const char *key) {
+            return body.value(QLatin1String(key)).toString().trimmed();
+        };
+        const QString title = text("title");
+        if (title.isEmpty())
+            return calendarRefuse(exchange, QStringLiteral("Informe o título do evento."), "title");
+        if (title == u"Recusar público")
+            return calendarRefuse(exchange, QStringLiteral("Escolha o público"), "audience");
+        const QString audience = text("audience");
+        if (audience.isEmpty())
+            return calendarRefuse(exchange, QStringLiteral("Escolha o público"), "audience");
+        const QDateTime start = QDateTime::fromString(text("start_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        QDateTime end = QDateTime::fromString(text("end_at").left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
+        if (!start.isValid())
+            return calendarRefuse(exchange, QStringLiteral("Escolha o início."), "start_at");
+        if (end.isValid() && end < start)
+            return calendarRefuse(exchange, QStringLiteral("O fim vem antes do início."), "end_at");
+        if (!end.isValid())
+            end = start.addSecs(3600);
+
+        QString eventType = text("event_type");
+        if (eventType.isEmpty())
+            eventType = QStringLiteral("event");
+        const QString calendarId = text("calendar_id");
+        const CalendarBook *book = &kCalendarBooks[0];
+        for (const CalendarBook &candidate : kCalendarBooks)
+            if (calendarId == QLatin1String(candidate.id))
+                book = &candidate;
+        const QByteArray type = eventType.toUtf8();
+        const QByteArray scope = audience.toUtf8();
+        const QByteArray location = text("location").toUtf8();
+        const QByteArray description = text("description").toUtf8();
+        const QByteArray name = title.toUtf8();
+        const QByteArray from = start.toString(QStringLiteral("HH:mm")).toLatin1();
+        const QByteArray to = end.toString(QStringLiteral("HH:mm")).toLatin1();
+        int id = 900;
+        for (const QJsonValue &entry : kSampleCalendarItems(server))
+            id = std::max(id, entry.toObject().value(QStringLiteral("id")).toInt());
+        QJsonObject item = calendarEvent(start.date(), type.constData(), id + 1, name.constData(),
+                                         from.constData(), to.constData(), scope.constData(),
+                                         book->color, location.constData(),
+                                         description.constData(), {7});
+        item.insert(QStringLiteral("calendar"), QString::fromUtf8(book->name));
+        if (end.date() > start.date())
+            item.insert(QStringLiteral("span_end"), isoDay(end.date()));
+        if (audience == u"visitor" && !text("visitor_count").isEmpty())
+            item.insert(QStringLiteral("visitor_count"), text("visitor_count").toInt());
+        // A booked room joins the place (room 12 is "Sala A").
+        const QString room = text("rb_room");
+        if (text("rb_present") == u"1" && !room.isEmpty()) {
+            const QString roomName = room == u"12" ? QStringLiteral("Sala A") : QStringLiteral("Sala ") + room;
+            item.insert(QStringLiteral("location"), location.isEmpty()
+                                                        ? roomName
+                                                        : QString::fromUtf8(location) + QStringLiteral(" · ") + roomName);
+        }
+        kSampleCalendarAdd(server, item);
+        const QJsonObject answer{{QStringLiteral("ok"), true},
+                                 {QStringLiteral("message"), QStringLiteral("Evento criado")}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
+// The script's visit: today, at the next full hour (from 08:00, at most 20:00).
+QJsonObject calendarScriptedVisit()
+{
+    const int hour = std::clamp(QTime::currentTime().hour() + 1, 8, 20);
+    const QString from = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+    const QString to = QStringLiteral("%1:00").arg(hour + 1, 2, 10, QLatin1Char('0'));
+    const QByteArray fromText = from.toLatin1();
+    const QByteArray toText = to.toLatin1();
+    return calendarEvent(QDate::currentDate(), "visit", 190, "Visita: transportadora Sakura",
+                         fromText.constData(), toText.constData(), "visitor", "#1D4ED8", "Doca 2",
+                         "Acerto das rotas de entrega do próximo mês.", {7, 9, 13});
+}
+
+void calendarStartScript(KSampleServer &server)
+{
+    if (server.state().contains(kCalendarScriptKey))
+        return;
+    server.state().insert(kCalendarScriptKey, true);
+    const QVariant delay = server.state().value(kCalendarScriptDelayKey);
+    QTimer::singleShot(delay.isValid() ? delay.toInt() : kCalendarScriptDelayMs, &server,
+                       [&server] { kSampleCalendarAdd(server, calendarScriptedVisit()); });
+}
+
+const KSampleRoute calendarStampRoute(
+    "GET", "/api/mobile/brisel/v1/calendar_stamp.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const KLocalHttpRequest &request = exchange->request();
+        if (request.queryValue(QStringLiteral("rt")) == u"1") {
+            const QJsonObject rt{
+                {QStringLiteral("token"), kSampleRealtimeIssueToken(server, kCalendarStreamLifetimeMs)},
+                {QStringLiteral("url"), QStringLiteral("/rt/events")}};
+            calendarStartScript(server);
+            kSampleJson(exchange, 200,
+                        QJsonDocument(QJsonObject{{QStringLiteral("rt"), rt}}).toJson(QJsonDocument::Compact));
+            return;
+        }
+        const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+        const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+        if (!from.isValid() || !to.isValid() || to < from) {
+            kSampleJson(exchange, 400, R"({"message":"Período inválido"})");
+            return;
+        }
+        const QJsonObject answer{{QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}};
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
 const KSampleRoute calendarPageRoute(
     "GET", "/api/mobile/brisel/v1/calendar_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -339,6 +554,27 @@ void kSampleCalendarAdd(KSampleServer &server, const QJsonObject &item)
     QJsonArray items = kSampleCalendarItems(server);
     items.append(item);
     server.state()[kCalendarBookKey] = QVariant::fromValue(items);
+    kSampleCalendarChanged(server);
+}
+
+void kSampleCalendarChanged(KSampleServer &server)
+{
+    QVariant &revision = server.state()[kCalendarRevisionKey];
+    revision = revision.toInt() + 1;
+    kSampleRealtimeEmit(server, QStringLiteral("calendar_changed"));
+}
+
+QString kSampleCalendarStamp(KSampleServer &server, QDate from, QDate to)
+{
+    const int revision = server.state().value(kCalendarRevisionKey).toInt();
+    return QStringLiteral("%1-%2-r%3")
+        .arg(from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")))
+        .arg(revision);
+}
+
+void kSampleCalendarSetScriptDelay(KSampleServer &server, int ms)
+{
+    server.state().insert(kCalendarScriptDelayKey, ms);
 }
 
 QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &request)
@@ -418,5 +654,9 @@ QJsonObject kSampleCalendarPage(KSampleServer &server, const KLocalHttpRequest &
                 base + QStringLiteral("/modules/calendar/?view=%1&focus=%2").arg(view, isoDay(focus)));
     page.insert(QStringLiteral("people_filter"), peopleFilter());
     page.insert(QStringLiteral("tools"), calendarTools(base));
+    page.insert(QStringLiteral("form"), calendarForm());
+    page.insert(QStringLiteral("live"), QJsonObject{{QStringLiteral("from"), isoDay(from)},
+                                                    {QStringLiteral("to"), isoDay(to)},
+                                                    {QStringLiteral("stamp"), kSampleCalendarStamp(server, from, to)}});
     return page;
 }

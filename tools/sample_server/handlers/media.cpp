@@ -1,4 +1,5 @@
-// The media endpoint: pictures under data/media/uploads, scaled to the asked width.
+// The media endpoint: pictures under data/media/uploads, scaled to the asked width; drawings
+// (.dxf) and models (.glb) there as named files.
 // Needs a bearer (any issued token is fine for the demo); unknown paths answer 404.
 #include "sample_server.h"
 
@@ -30,6 +31,10 @@ QByteArray contentType(const QString &path)
         return "image/webp";
     if (ext == QLatin1String("gif"))
         return "image/gif";
+    if (ext == QLatin1String("dxf"))
+        return "image/vnd.dxf";
+    if (ext == QLatin1String("glb"))
+        return "model/gltf-binary";
     return "image/jpeg";
 }
 
@@ -63,7 +68,16 @@ const KSampleRoute mediaRoute(
                 return;
             }
         }
-        exchange->respond(200, {{"Content-Type", contentType(path)}}, body);
+        const QByteArray type = contentType(path);
+        if (!type.startsWith("image/") || type == "image/vnd.dxf") {
+            // Drawings and models come as named files, as the workspace serves its uploads.
+            const QByteArray name = QFileInfo(path).fileName().toUtf8();
+            exchange->respond(200, {{"Content-Type", type},
+                                    {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+                              body);
+            return;
+        }
+        exchange->respond(200, {{"Content-Type", type}}, body);
     });
 
 } // namespace

@@ -1,9 +1,7 @@
-// The record panels of the demo company: report 5 with its reply card and its confirm, undo
-// and reopen actions (kept in memory), the request panelRoadmap (tags, detail with its timeline,
+// The record panels of the demo company (report 5's page is served with the other reports, in
+// report_view.cpp): the request panelRoadmap (tags, detail with its timeline,
 // sheet texts), work order 42's panelFeasibility analysis and stages, and the material panelCatalog of
 // stock item 12 narrowed by the filters sent.
-//   GET  report_view_page.php?id=5          data/record_panels/report_5.json with the status
-//   POST report_view_page.php               {"id":5,"action":"confirm"|"undo_confirm"|"reopen"}
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
 //   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
 //   GET  stock_edit_page.php?id=12&action=panelCatalog&source=…&symbol=…&spec=…
@@ -18,8 +16,6 @@
 
 namespace {
 
-const QString kPanelReportState = QStringLiteral("record_panels.report5");
-
 QJsonObject panelData(KSampleServer &server, const QString &name)
 {
     QFile file(server.dataDir() + QStringLiteral("/record_panels/") + name);
@@ -33,82 +29,6 @@ void panelAnswer(const std::shared_ptr<KLocalHttpExchange> &exchange, const QJso
 {
     kSampleJson(exchange, status, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
-
-// Report 5's status as the actions left it.
-QString panelReportStatus(KSampleServer &server)
-{
-    const QVariant stored = server.state().value(kPanelReportState);
-    return stored.isValid() ? stored.toString() : QStringLiteral("awaiting");
-}
-
-QString panelStatusLabel(const QString &status)
-{
-    if (status == u"solved")
-        return QStringLiteral("Solved");
-    if (status == u"reopened")
-        return QStringLiteral("Reopened");
-    return QStringLiteral("Awaiting your confirmation");
-}
-
-const KSampleRoute panelReportGet(
-    "GET", "/api/mobile/brisel/v1/report_view_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        if (exchange->request().queryValue(QStringLiteral("id")).toInt() != 5) {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
-            return;
-        }
-        QJsonObject page = panelData(server, QStringLiteral("report_5.json"));
-        QJsonObject report = page.value(QStringLiteral("report")).toObject();
-        const QString status = panelReportStatus(server);
-        report.insert(QStringLiteral("status"), status);
-        report.insert(QStringLiteral("status_label"), panelStatusLabel(status));
-        report.insert(QStringLiteral("is_awaiting"), status == u"awaiting");
-        page.insert(QStringLiteral("report"), report);
-        panelAnswer(exchange, page);
-    });
-
-const KSampleRoute panelReportPost(
-    "POST", "/api/mobile/brisel/v1/report_view_page.php",
-    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!kSampleAuthorized(server, exchange))
-            return;
-        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
-        if (body.value(QStringLiteral("id")).toInt() != 5) {
-            kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found","message":"Relato não encontrado."})");
-            return;
-        }
-        const QString action = body.value(QStringLiteral("action")).toString();
-        const QString status = panelReportStatus(server);
-        QString next;
-        if (action == u"confirm" && status == u"awaiting") {
-            next = QStringLiteral("solved");
-        } else if (action == u"undo_confirm" && status == u"solved") {
-            next = QStringLiteral("awaiting");
-        } else if (action == u"reopen" && status != u"reopened") {
-            if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
-                kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Conte o que ainda falta."})");
-                return;
-            }
-            next = QStringLiteral("reopened");
-        } else if (action == u"undo_confirm") {
-            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request"})");
-            return;
-        } else {
-            kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"Já reaberto."})");
-            return;
-        }
-        server.state().insert(kPanelReportState, next);
-        QJsonObject out{{QStringLiteral("ok"), true},
-                        {QStringLiteral("report"),
-                         QJsonObject{{QStringLiteral("id"), 5},
-                                     {QStringLiteral("status"), next},
-                                     {QStringLiteral("status_label"), panelStatusLabel(next)}}}};
-        if (action == u"confirm")
-            out.insert(QStringLiteral("undo_seconds"), 12);
-        panelAnswer(exchange, out);
-    });
 
 const KSampleRoute panelRoadmap(
     "GET", "/api/mobile/v1/request_roadmap.php",

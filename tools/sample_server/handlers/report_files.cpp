@@ -1,5 +1,6 @@
-// The files of report 7 (a photo of a cracked guard panel, check notes with their PDF
-// rendition, the drawing of the new bracket), kept under data/media/uploads/r/:
+// The files of report 7 (two photos of a cracked guard panel, check notes with their PDF
+// rendition, the drawing of the new bracket and a photo of the fixed panel from a comment),
+// kept under data/media/uploads/r/:
 //   GET /api/mobile/files.php?kind=report&id=7         the file list ({"items":[…]})
 //   GET /api/mobile/file.php?kind=report&id=7&att=N    the bytes of file N
 //   GET /uploads/r/<name>                              the same files by their web address
@@ -26,6 +27,8 @@ const ReportFile kReport7Files[] = {
     {"guard-crack.png", "report", "image", nullptr},
     {"guard-check-notes.docx", "attachment", "", "guard-check-notes.pdf"},
     {"guard-bracket-v2.step", "comment", "", nullptr},
+    {"guard-crack-close.png", "report", "image", nullptr},
+    {"guard-after-fix.png", "comment", "image", nullptr},
 };
 
 constexpr int kSampleReport = 7;

@@ -1,0 +1,854 @@
+#include "kits/tv_presentation/glb_reader.h"
+
+#include "kits/tv_presentation/meshopt_decode.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+namespace bjson = boost::json;
+
+constexpr quint32 kGlbMagic = 0x46546C67;
+constexpr quint32 kGlbChunkJson = 0x4E4F534A;
+constexpr quint32 kGlbChunkBin = 0x004E4942;
+
+using GlbMatrix = std::array<double, 16>;  // column order
+
+constexpr GlbMatrix kGlbIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+[[noreturn]] void glbFail(const char *code)
+{
+    throw Vadu3dError(QString::fromLatin1(code));
+}
+
+quint32 glbWord(const char *at)
+{
+    return qFromLittleEndian<quint32>(at);
+}
+
+bool glbIsNumber(const bjson::value &value)
+{
+    return value.is_int64() || value.is_uint64() || value.is_double();
+}
+
+double glbNumber(const bjson::value &value)
+{
+    if (value.is_int64())
+        return double(value.get_int64());
+    if (value.is_uint64())
+        return double(value.get_uint64());
+    if (value.is_double())
+        return value.get_double();
+    glbFail("bad_value");
+}
+
+/// A count, index, offset or stride: an integer or a real truncated towards zero, which must
+/// be non-negative and below 2^32 before any arithmetic. Above that: `tooBig`.
+std::uint32_t glbUnsigned(const bjson::value &value, const char *tooBig = "bad_value")
+{
+    const double number = std::trunc(glbNumber(value));
+    if (!(number >= 0))
+        glbFail("bad_value");
+    if (number >= 4294967296.0)
+        glbFail(tooBig);
+    return std::uint32_t(number);
+}
+
+/// An index that may point anywhere (a node's child, a material): truncated; -1 for anything
+/// negative, not finite or beyond 2^32, which no list reaches.
+std::int64_t glbLooseIndex(const bjson::value &value)
+{
+    const double number = std::trunc(glbNumber(value));
+    if (!(number >= 0) || number >= 4294967296.0)
+        return -1;
+    return std::int64_t(number);
+}
+
+const bjson::value *glbField(const bjson::object &object, std::string_view key)
+{
+    return object.if_contains(key);
+}
+
+std::uint32_t glbRequired(const bjson::object &object, std::string_view key,
+                          const char *tooBig = "bad_value")
+{
+    const bjson::value *value = glbField(object, key);
+    if (!value)
+        glbFail("bad_value");
+    return glbUnsigned(*value, tooBig);
+}
+
+std::uint32_t glbOptional(const bjson::object &object, std::string_view key,
+                          std::uint32_t fallback)
+{
+    const bjson::value *value = glbField(object, key);
+    return value ? glbUnsigned(*value) : fallback;
+}
+
+const bjson::object *glbObjectOrNull(const bjson::value *value)
+{
+    if (!value)
+        return nullptr;
+    if (!value->is_object())
+        glbFail("bad_value");
+    return &value->get_object();
+}
+
+const bjson::array *glbArrayOrNull(const bjson::value *value)
+{
+    if (!value)
+        return nullptr;
+    if (!value->is_array())
+        glbFail("bad_value");
+    return &value->get_array();
+}
+
+/// A JSON value's text form for error codes: a text as it stands, anything else serialised.
+QString glbTextForm(const bjson::value &value)
+{
+    if (value.is_string()) {
+        const bjson::string &text = value.get_string();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    const std::string serialised = bjson::serialize(value);
+    return QString::fromStdString(serialised);
+}
+
+GlbMatrix glbMul(const GlbMatrix &a, const GlbMatrix &b)
+{
+    GlbMatrix out{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + row] * b[column * 4 + k];
+            out[column * 4 + row] = sum;
+        }
+    }
+    return out;
+}
+
+/// `count` numbers of a list named `key`, or `fallback` when absent; a shorter list or a
+/// non-number fails.
+template<std::size_t N>
+std::array<double, N> glbVector(const bjson::object &node, std::string_view key,
+                                std::array<double, N> fallback)
+{
+    const bjson::array *list = glbArrayOrNull(glbField(node, key));
+    if (!list)
+        return fallback;
+    if (list->size() < N)
+        glbFail("bad_value");
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = glbNumber((*list)[i]);
+    return out;
+}
+
+GlbMatrix glbLocal(const bjson::object &node)
+{
+    if (const bjson::value *matrix = glbField(node, "matrix"); matrix && matrix->is_array()) {
+        const bjson::array &list = matrix->get_array();
+        if (list.size() == 16 && std::all_of(list.begin(), list.end(), glbIsNumber)) {
+            GlbMatrix out{};
+            for (int i = 0; i < 16; ++i)
+                out[i] = glbNumber(list[i]);
+            return out;
+        }
+    }
+    const auto t = glbVector<3>(node, "translation", {0, 0, 0});
+    const auto r = glbVector<4>(node, "rotation", {0, 0, 0, 1});
+    const auto s = glbVector<3>(node, "scale", {1, 1, 1});
+    const double x = r[0], y = r[1], z = r[2], w = r[3];
+    return {s[0] * (1 - 2 * (y * y + z * z)), s[0] * 2 * (x * y + z * w), s[0] * 2 * (x * z - y * w), 0,
+            s[1] * 2 * (x * y - z * w), s[1] * (1 - 2 * (z * z + x * x)), s[1] * 2 * (y * z + x * w), 0,
+            s[2] * 2 * (x * z + y * w), s[2] * 2 * (y * z - x * w), s[2] * (1 - 2 * (x * x + y * y)), 0,
+            t[0], t[1], t[2], 1};
+}
+
+int glbComponentSize(std::uint32_t type)
+{
+    switch (type) {
+    case 5120:
+    case 5121:
+        return 1;
+    case 5122:
+    case 5123:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
+int glbComponents(const bjson::object &accessor)
+{
+    const bjson::value *type = glbField(accessor, "type");
+    if (!type || !type->is_string())
+        glbFail("bad_value");
+    const bjson::string &name = type->get_string();
+    if (name == "VEC2")
+        return 2;
+    if (name == "VEC3")
+        return 3;
+    if (name == "VEC4")
+        return 4;
+    if (name == "MAT4")
+        return 16;
+    return 1;
+}
+
+struct GlbInstance {
+    std::uint32_t mesh;
+    GlbMatrix world;
+};
+
+/// The working state of one parse.
+class GlbGltf {
+public:
+    GlbGltf(bjson::object root, QByteArray bin)
+        : m_root(std::move(root)), m_bin(std::move(bin)), m_views(list("bufferViews")),
+          m_accessors(list("accessors")), m_meshes(list("meshes")), m_nodes(list("nodes")),
+          m_materials(list("materials"))
+    {
+    }
+
+    Vadu3dModel build(Vadu3dEdges edges);
+
+private:
+    using Floats = std::shared_ptr<const std::vector<float>>;
+    using Indices = std::shared_ptr<const std::vector<std::uint32_t>>;
+
+    std::vector<const bjson::object *> list(std::string_view key) const
+    {
+        std::vector<const bjson::object *> out;
+        const bjson::array *entries = glbArrayOrNull(glbField(m_root, key));
+        if (!entries)
+            return out;
+        out.reserve(entries->size());
+        for (const bjson::value &entry : *entries) {
+            if (!entry.is_object())
+                glbFail("bad_value");
+            out.push_back(&entry.get_object());
+        }
+        return out;
+    }
+
+    static const bjson::object &at(const std::vector<const bjson::object *> &entries,
+                                   std::uint32_t index)
+    {
+        if (index >= entries.size())
+            glbFail("bad_value");
+        return *entries[index];
+    }
+
+    const bjson::object *compression(const bjson::object &view) const
+    {
+        const bjson::object *extensions = glbObjectOrNull(glbField(view, "extensions"));
+        return extensions ? glbObjectOrNull(glbField(*extensions, "EXT_meshopt_compression"))
+                          : nullptr;
+    }
+
+    QByteArray binSlice(const bjson::object &from, std::uint32_t length) const
+    {
+        if (glbOptional(from, "buffer", 0) != 0)
+            glbFail("external_buffer");
+        const std::uint64_t offset = glbOptional(from, "byteOffset", 0);
+        if (offset + length > std::uint64_t(m_bin.size()))
+            glbFail("truncated");
+        return QByteArray::fromRawData(m_bin.constData() + offset, qsizetype(length));
+    }
+
+    const QByteArray &view(std::uint32_t number);
+    std::uint32_t stride(std::uint32_t number, std::uint64_t elementSize) const;
+    Floats floats(std::uint32_t accessor);
+    Indices indices(std::uint32_t accessor);
+    std::array<float, 3> color(const bjson::value *material) const;
+    bool doubleSided(const bjson::value *material) const;
+    std::int64_t materialIndex(const bjson::value *material) const;
+
+    std::vector<std::uint32_t> roots() const;
+    void walk(std::int64_t node, const GlbMatrix &parent, int depth);
+    std::vector<const bjson::object *> primitives(const bjson::object &mesh) const;
+    static const bjson::object *takingPart(const bjson::object &primitive);
+
+    bjson::object m_root;
+    QByteArray m_bin;
+    std::vector<const bjson::object *> m_views;
+    std::vector<const bjson::object *> m_accessors;
+    std::vector<const bjson::object *> m_meshes;
+    std::vector<const bjson::object *> m_nodes;
+    std::vector<const bjson::object *> m_materials;
+    std::unordered_map<std::uint32_t, QByteArray> m_viewCache;
+    std::unordered_map<std::uint32_t, Floats> m_floatCache;
+    std::unordered_map<std::uint32_t, Indices> m_indexCache;
+    std::vector<GlbInstance> m_instances;
+    std::uint64_t m_visits = 0;
+    // What the caches may hold: elements of position and normal accessors (normal accessors
+    // are not covered by the counts) and bytes of decoded compressed views.
+    std::uint64_t m_floatElements = 0;
+    std::uint64_t m_decodedBytes = 0;
+};
+
+const QByteArray &GlbGltf::view(std::uint32_t number)
+{
+    if (auto found = m_viewCache.find(number); found != m_viewCache.end())
+        return found->second;
+    const bjson::object &entry = at(m_views, number);
+    QByteArray bytes;
+    if (const bjson::object *packed = compression(entry)) {
+        const QByteArray source = binSlice(*packed, glbRequired(*packed, "byteLength"));
+        const std::uint64_t count = glbRequired(*packed, "count");
+        const std::uint64_t elementStride = glbRequired(*packed, "byteStride");
+        m_decodedBytes += count * elementStride;
+        if (count * elementStride > kVadu3dMaxViewBytes || m_decodedBytes > kVadu3dMaxDecodedBytes)
+            glbFail("too_big");
+        const bjson::value *mode = glbField(*packed, "mode");
+        if (!mode)
+            glbFail("bad_value");
+        const bjson::value *filter = glbField(*packed, "filter");
+        bytes = vaduMeshoptDecodeView(glbTextForm(*mode),
+                                      filter ? glbTextForm(*filter) : QStringLiteral("NONE"),
+                                      count, elementStride, source);
+    } else {
+        bytes = binSlice(entry, glbRequired(entry, "byteLength"));
+    }
+    return m_viewCache.emplace(number, std::move(bytes)).first->second;
+}
+
+std::uint32_t GlbGltf::stride(std::uint32_t number, std::uint64_t elementSize) const
+{
+    const bjson::object &entry = at(m_views, number);
+    std::uint32_t given = 0;
+    const bjson::object *packed = compression(entry);
+    if (const bjson::value *own = packed ? glbField(*packed, "byteStride") : nullptr)
+        given = glbUnsigned(*own);
+    else if (const bjson::value *plain = glbField(entry, "byteStride"))
+        given = glbUnsigned(*plain);
+    return given < 1 ? std::uint32_t(elementSize) : given;
+}
+
+GlbGltf::Floats GlbGltf::floats(std::uint32_t number)
+{
+    if (auto found = m_floatCache.find(number); found != m_floatCache.end())
+        return found->second;
+    const bjson::object &accessor = at(m_accessors, number);
+    const std::uint64_t count = glbRequired(accessor, "count", "too_big");
+    const std::uint32_t type = glbRequired(accessor, "componentType");
+    m_floatElements += count;
+    if (count > kVadu3dMaxVertices || m_floatElements > 2 * kVadu3dMaxVertices)
+        glbFail("too_big");
+    auto out = std::make_shared<std::vector<float>>(3 * count, 0.0f);
+    if (const bjson::value *viewValue = glbField(accessor, "bufferView")) {
+        const std::uint32_t viewNumber = glbUnsigned(*viewValue);
+        const QByteArray &bytes = view(viewNumber);
+        const std::uint64_t size = glbComponentSize(type);
+        const std::uint64_t step = stride(viewNumber, size * glbComponents(accessor));
+        const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
+        if (count > 0 && std::uint64_t(bytes.size()) < step * (count - 1) + offset + 3 * size)
+            glbFail("accessor_range");
+        const bjson::value *normalizedValue = glbField(accessor, "normalized");
+        const bool normalized = normalizedValue && normalizedValue->is_bool() &&
+                                normalizedValue->get_bool();
+        const char *data = bytes.constData();
+        float *target = out->data();
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const char *element = data + offset + step * i;
+            for (int j = 0; j < 3; ++j) {
+                const char *at = element + size * j;
+                double value;
+                switch (type) {
+                case 5126:
+                    value = qFromLittleEndian<float>(at);
+                    break;
+                case 5123:
+                    value = qFromLittleEndian<quint16>(at);
+                    if (normalized)
+                        value /= 65535.0;
+                    break;
+                case 5122:
+                    value = qFromLittleEndian<qint16>(at);
+                    if (normalized)
+                        value = std::max(value / 32767.0, -1.0);
+                    break;
+                case 5121:
+                    value = quint8(*at);
+                    if (normalized)
+                        value /= 255.0;
+                    break;
+                case 5120:
+                    value = qint8(*at);
+                    if (normalized)
+                        value = std::max(value / 127.0, -1.0);
+                    break;
+                default:
+                    value = qFromLittleEndian<quint32>(at);
+                    break;
+                }
+                target[3 * i + j] = float(value);
+            }
+        }
+    }
+    return m_floatCache.emplace(number, std::move(out)).first->second;
+}
+
+GlbGltf::Indices GlbGltf::indices(std::uint32_t number)
+{
+    if (auto found = m_indexCache.find(number); found != m_indexCache.end())
+        return found->second;
+    const bjson::object &accessor = at(m_accessors, number);
+    const std::uint64_t count = glbRequired(accessor, "count", "too_big");
+    const std::uint32_t type = glbRequired(accessor, "componentType");
+    const std::uint32_t viewNumber = glbRequired(accessor, "bufferView");
+    if (count > 3 * kVadu3dMaxTriangles + 2)
+        glbFail("too_big");
+    const QByteArray &bytes = view(viewNumber);
+    const std::uint64_t size = glbComponentSize(type);
+    const std::uint64_t step = stride(viewNumber, size);
+    const std::uint64_t offset = glbOptional(accessor, "byteOffset", 0);
+    if (count > 0 && std::uint64_t(bytes.size()) < step * (count - 1) + offset + size)
+        glbFail("accessor_range");
+    auto out = std::make_shared<std::vector<std::uint32_t>>(count);
+    const char *data = bytes.constData() + offset;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const char *at = data + step * i;
+        (*out)[i] = size == 1   ? quint8(*at)
+                    : size == 2 ? qFromLittleEndian<quint16>(at)
+                                : qFromLittleEndian<quint32>(at);
+    }
+    return m_indexCache.emplace(number, std::move(out)).first->second;
+}
+
+std::int64_t GlbGltf::materialIndex(const bjson::value *material) const
+{
+    if (!material || !glbIsNumber(*material))
+        return -1;
+    const std::int64_t index = glbLooseIndex(*material);
+    return index < std::int64_t(m_materials.size()) ? index : -1;
+}
+
+std::array<float, 3> GlbGltf::color(const bjson::value *material) const
+{
+    std::array<float, 3> grey{0.8f, 0.8f, 0.8f};
+    const std::int64_t index = materialIndex(material);
+    if (index < 0)
+        return grey;
+    const bjson::value *pbrValue = glbField(*m_materials[std::size_t(index)], "pbrMetallicRoughness");
+    if (!pbrValue || !pbrValue->is_object())
+        return grey;
+    const bjson::value *factor = glbField(pbrValue->get_object(), "baseColorFactor");
+    if (!factor || !factor->is_array() || factor->get_array().size() < 3)
+        return grey;
+    const bjson::array &list = factor->get_array();
+    for (int i = 0; i < 3; ++i)
+        grey[i] = float(std::clamp(glbNumber(list[i]), 0.0, 1.0));
+    return grey;
+}
+
+bool GlbGltf::doubleSided(const bjson::value *material) const
+{
+    const std::int64_t index = materialIndex(material);
+    if (index < 0)
+        return false;
+    const bjson::value *flag = glbField(*m_materials[std::size_t(index)], "doubleSided");
+    return flag && flag->is_bool() && flag->get_bool();
+}
+
+std::vector<std::uint32_t> GlbGltf::roots() const
+{
+    std::vector<std::uint32_t> out;
+    const bjson::value *sceneValue = glbField(m_root, "scene");
+    const double scene = sceneValue ? std::trunc(glbNumber(*sceneValue)) : 0.0;
+    const bjson::array *scenes = glbArrayOrNull(glbField(m_root, "scenes"));
+    if (scenes && !scenes->empty() && scene >= 0 && scene < double(scenes->size())) {
+        const bjson::value &chosen = (*scenes)[std::size_t(scene)];
+        if (!chosen.is_object())
+            glbFail("bad_value");
+        if (const bjson::array *nodes = glbArrayOrNull(glbField(chosen.get_object(), "nodes"))) {
+            for (const bjson::value &node : *nodes) {
+                const std::int64_t index = glbLooseIndex(node);
+                out.push_back(index < 0 ? std::numeric_limits<std::uint32_t>::max()
+                                        : std::uint32_t(index));
+            }
+        }
+        return out;
+    }
+    std::vector<bool> isChild(m_nodes.size(), false);
+    for (const bjson::object *node : m_nodes) {
+        if (const bjson::array *children = glbArrayOrNull(glbField(*node, "children"))) {
+            for (const bjson::value &child : *children) {
+                const std::int64_t index = glbLooseIndex(child);
+                if (index >= 0 && index < std::int64_t(isChild.size()))
+                    isChild[std::size_t(index)] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < isChild.size(); ++i) {
+        if (!isChild[i])
+            out.push_back(std::uint32_t(i));
+    }
+    return out;
+}
+
+void GlbGltf::walk(std::int64_t number, const GlbMatrix &parent, int depth)
+{
+    if (number < 0 || number >= std::int64_t(m_nodes.size()) || depth > 64)
+        return;
+    if (++m_visits > kVadu3dMaxNodeVisits)
+        glbFail("too_big");
+    const bjson::object &node = *m_nodes[std::size_t(number)];
+    const GlbMatrix world = glbMul(parent, glbLocal(node));
+    if (const bjson::value *mesh = glbField(node, "mesh"); mesh && glbIsNumber(*mesh))
+        m_instances.push_back({glbUnsigned(*mesh), world});
+    if (const bjson::array *children = glbArrayOrNull(glbField(node, "children"))) {
+        for (const bjson::value &child : *children)
+            walk(glbLooseIndex(child), world, depth + 1);
+    }
+}
+
+std::vector<const bjson::object *> GlbGltf::primitives(const bjson::object &mesh) const
+{
+    std::vector<const bjson::object *> out;
+    if (const bjson::array *list = glbArrayOrNull(glbField(mesh, "primitives"))) {
+        for (const bjson::value &entry : *list) {
+            if (!entry.is_object())
+                glbFail("bad_value");
+            out.push_back(&entry.get_object());
+        }
+    }
+    return out;
+}
+
+/// The attributes of a triangle-list primitive with a position accessor; null otherwise.
+const bjson::object *GlbGltf::takingPart(const bjson::object &primitive)
+{
+    const bjson::value *mode = glbField(primitive, "mode");
+    if (mode && glbNumber(*mode) != 4)
+        return nullptr;
+    const bjson::value *attributesValue = glbField(primitive, "attributes");
+    if (!attributesValue || !attributesValue->is_object())
+        return nullptr;
+    const bjson::object &attributes = attributesValue->get_object();
+    const bjson::value *position = glbField(attributes, "POSITION");
+    return position && glbIsNumber(*position) ? &attributes : nullptr;
+}
+
+/// Splits edges longer than kVadu3dRefineShare of the box diagonal (see glb_reader.h).
+void glbRefine(Vadu3dModel &model)
+{
+    const double dx = model.max[0] - model.min[0];
+    const double dy = model.max[1] - model.min[1];
+    const double dz = model.max[2] - model.min[2];
+    const double threshold = kVadu3dRefineShare * std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double limit = threshold * threshold;
+    if (!std::isfinite(limit))
+        return;
+    std::vector<float> &p = model.positions;
+    const auto length2 = [&p](std::uint32_t a, std::uint32_t b) {
+        const double x = double(p[3 * a]) - p[3 * b];
+        const double y = double(p[3 * a + 1]) - p[3 * b + 1];
+        const double z = double(p[3 * a + 2]) - p[3 * b + 2];
+        return x * x + y * y + z * z;
+    };
+    const std::vector<std::uint32_t> &in = model.indices;
+    bool tooLong = false;
+    for (std::size_t t = 0; t + 2 < in.size() && !tooLong; t += 3) {
+        tooLong = length2(in[t], in[t + 1]) > limit || length2(in[t + 1], in[t + 2]) > limit ||
+                  length2(in[t + 2], in[t]) > limit;
+    }
+    if (!tooLong)
+        return;
+    std::vector<std::uint32_t> outIndices;
+    std::vector<std::uint8_t> outFlags;
+    outIndices.reserve(in.size());
+    outFlags.reserve(model.doubleSided.size());
+    std::unordered_map<std::uint64_t, std::uint32_t> midpoints;
+    const auto midpoint = [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t key = std::uint64_t(std::max(a, b)) + (std::uint64_t(std::min(a, b)) << 32);
+        if (auto found = midpoints.find(key); found != midpoints.end())
+            return found->second;
+        const auto m = std::uint32_t(p.size() / 3);
+        for (int j = 0; j < 3; ++j) {
+            p.push_back((p[3 * a + j] + p[3 * b + j]) / 2);
+            model.colors.push_back((model.colors[3 * a + j] + model.colors[3 * b + j]) / 2);
+        }
+        std::array<double, 3> n{};
+        for (int j = 0; j < 3; ++j)
+            n[j] = double(model.normals[3 * a + j]) + model.normals[3 * b + j];
+        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int j = 0; j < 3; ++j)
+            model.normals.push_back(float(len > 1e-12 ? n[j] / len : n[j]));
+        midpoints.emplace(key, m);
+        return m;
+    };
+    struct Pending {
+        std::uint32_t a, b, c;
+        int depth;
+    };
+    std::vector<Pending> stack;
+    for (std::size_t t = 0; t + 2 < in.size(); t += 3) {
+        const std::uint8_t flag = model.doubleSided[t / 3];
+        stack.push_back({in[t], in[t + 1], in[t + 2], 0});
+        while (!stack.empty()) {
+            const Pending top = stack.back();
+            stack.pop_back();
+            const double ab = length2(top.a, top.b);
+            const double bc = length2(top.b, top.c);
+            const double ca = length2(top.c, top.a);
+            const double longest = std::max(std::max(bc, ca), ab);
+            if (longest > limit && top.depth < 12 && outIndices.size() <= kVadu3dRefineMaxIndices) {
+                const int next = top.depth + 1;
+                if (ab >= std::max(bc, ca)) {
+                    const std::uint32_t m = midpoint(top.a, top.b);
+                    stack.push_back({top.a, m, top.c, next});
+                    stack.push_back({m, top.b, top.c, next});
+                } else if (bc < ca) {
+                    const std::uint32_t m = midpoint(top.c, top.a);
+                    stack.push_back({top.a, top.b, m, next});
+                    stack.push_back({m, top.b, top.c, next});
+                } else {
+                    const std::uint32_t m = midpoint(top.b, top.c);
+                    stack.push_back({top.a, top.b, m, next});
+                    stack.push_back({top.a, m, top.c, next});
+                }
+            } else {
+                outIndices.insert(outIndices.end(), {top.a, top.b, top.c});
+                outFlags.push_back(flag);
+            }
+        }
+    }
+    model.indices = std::move(outIndices);
+    model.doubleSided = std::move(outFlags);
+}
+
+Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
+{
+    for (const std::uint32_t root : roots())
+        walk(root == std::numeric_limits<std::uint32_t>::max() ? -1 : std::int64_t(root),
+             kGlbIdentity, 0);
+
+    // Counting: every size is known (and bounded) before anything is allocated or decoded.
+    std::uint64_t vertexCount = 0;
+    std::uint64_t indexCount = 0;
+    for (const GlbInstance &instance : m_instances) {
+        for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
+            const bjson::object *attributes = takingPart(*primitive);
+            if (!attributes)
+                continue;
+            const std::uint64_t vertices = glbRequired(
+                at(m_accessors, glbUnsigned(attributes->at("POSITION"))), "count", "too_big");
+            std::uint64_t primitiveIndices = vertices;
+            if (const bjson::value *indexValue = glbField(*primitive, "indices");
+                indexValue && glbIsNumber(*indexValue)) {
+                primitiveIndices =
+                    glbRequired(at(m_accessors, glbUnsigned(*indexValue)), "count", "too_big");
+            }
+            vertexCount += vertices;
+            indexCount += primitiveIndices - primitiveIndices % 3;
+            if (indexCount / 3 > kVadu3dMaxTriangles || vertexCount > kVadu3dMaxVertices)
+                glbFail("too_big");
+        }
+    }
+    if (indexCount == 0)
+        glbFail("empty");
+
+    Vadu3dModel model;
+    model.positions.assign(3 * vertexCount, 0.0f);
+    model.normals.assign(3 * vertexCount, 0.0f);
+    model.colors.assign(3 * vertexCount, 0.0f);
+    model.indices.reserve(indexCount);
+    model.doubleSided.reserve(indexCount / 3);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    model.min = {inf, inf, inf};
+    model.max = {-inf, -inf, -inf};
+
+    std::uint64_t base = 0;
+    for (const GlbInstance &instance : m_instances) {
+        const GlbMatrix &m = instance.world;
+        // The upper-left 3 × 3 part, its determinant and the inverse transpose for normals.
+        const auto a = [&m](int row, int column) { return m[column * 4 + row]; };
+        const double det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+                           a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+                           a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+        std::array<double, 9> nm{};
+        if (std::abs(det) >= 1e-30) {
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
+                    const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                    nm[r * 3 + c] = (a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1)) / det;
+                }
+            }
+        }
+        for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
+            const bjson::object *attributes = takingPart(*primitive);
+            if (!attributes)
+                continue;
+            const Floats positions = floats(glbUnsigned(attributes->at("POSITION")));
+            Floats normals;
+            if (const bjson::value *normal = glbField(*attributes, "NORMAL");
+                normal && glbIsNumber(*normal)) {
+                normals = floats(glbUnsigned(*normal));
+            }
+            const std::size_t n = positions->size() / 3;
+            if (normals && normals->size() < positions->size())
+                glbFail("accessor_range");
+            const bjson::value *material = glbField(*primitive, "material");
+            const std::array<float, 3> colour = color(material);
+            const std::uint8_t sided = doubleSided(material) ? 1 : 0;
+            float *outP = model.positions.data() + 3 * base;
+            float *outN = model.normals.data() + 3 * base;
+            float *outC = model.colors.data() + 3 * base;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double x = (*positions)[3 * i];
+                const double y = (*positions)[3 * i + 1];
+                const double z = (*positions)[3 * i + 2];
+                const double wx = m[0] * x + m[4] * y + m[8] * z + m[12];
+                const double wy = m[1] * x + m[5] * y + m[9] * z + m[13];
+                const double wz = m[2] * x + m[6] * y + m[10] * z + m[14];
+                outP[3 * i] = float(wx);
+                outP[3 * i + 1] = float(wy);
+                outP[3 * i + 2] = float(wz);
+                if (std::isfinite(wx) && std::isfinite(wy) && std::isfinite(wz)) {
+                    const double world[3] = {wx, wy, wz};
+                    for (int j = 0; j < 3; ++j) {
+                        model.min[j] = std::min(model.min[j], world[j]);
+                        model.max[j] = std::max(model.max[j], world[j]);
+                    }
+                }
+                if (normals) {
+                    const double v[3] = {(*normals)[3 * i], (*normals)[3 * i + 1],
+                                         (*normals)[3 * i + 2]};
+                    double out[3];
+                    for (int r = 0; r < 3; ++r)
+                        out[r] = nm[r * 3] * v[0] + nm[r * 3 + 1] * v[1] + nm[r * 3 + 2] * v[2];
+                    const double len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+                    for (int r = 0; r < 3; ++r)
+                        outN[3 * i + r] = float(len > 1e-12 ? out[r] / len : out[r]);
+                }
+                outC[3 * i] = colour[0];
+                outC[3 * i + 1] = colour[1];
+                outC[3 * i + 2] = colour[2];
+            }
+
+            Indices triangleList;
+            if (const bjson::value *indexValue = glbField(*primitive, "indices");
+                indexValue && glbIsNumber(*indexValue)) {
+                triangleList = indices(glbUnsigned(*indexValue));
+            } else {
+                auto sequence = std::make_shared<std::vector<std::uint32_t>>(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    (*sequence)[i] = std::uint32_t(i);
+                triangleList = std::move(sequence);
+            }
+            const std::vector<std::uint32_t> &list = *triangleList;
+            for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+                std::uint32_t ia = list[t], ib = list[t + 1];
+                const std::uint32_t ic = list[t + 2];
+                if (ia >= n || ib >= n || ic >= n)
+                    glbFail("index_range");
+                if (det < 0)
+                    std::swap(ia, ib);
+                model.indices.insert(model.indices.end(),
+                                     {std::uint32_t(base + ia), std::uint32_t(base + ib),
+                                      std::uint32_t(base + ic)});
+                model.doubleSided.push_back(sided);
+                if (!normals) {
+                    const float *pa = outP + 3 * ia;
+                    const float *pb = outP + 3 * ib;
+                    const float *pc = outP + 3 * ic;
+                    const double e1[3] = {double(pb[0]) - pa[0], double(pb[1]) - pa[1], double(pb[2]) - pa[2]};
+                    const double e2[3] = {double(pc[0]) - pa[0], double(pc[1]) - pa[1], double(pc[2]) - pa[2]};
+                    const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                            e1[0] * e2[1] - e1[1] * e2[0]};
+                    for (const std::uint32_t corner : {ia, ib, ic}) {
+                        for (int j = 0; j < 3; ++j)
+                            outN[3 * corner + j] += float(face[j]);
+                    }
+                }
+            }
+            if (!normals) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    float *v = outN + 3 * i;
+                    const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] +
+                                                 double(v[2]) * v[2]);
+                    if (len > 1e-20) {
+                        for (int j = 0; j < 3; ++j)
+                            v[j] = float(v[j] / len);
+                    }
+                }
+            }
+            base += n;
+        }
+    }
+    if (edges == Vadu3dEdges::split)
+        glbRefine(model);
+    return model;
+}
+
+} // namespace
+
+Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges)
+{
+    const auto size = std::uint64_t(bytes.size());
+    const char *data = bytes.constData();
+    if (size < 20 || glbWord(data) != kGlbMagic)
+        glbFail("not_glb");
+    const std::uint64_t usable = std::min<std::uint64_t>(size, glbWord(data + 8));
+    std::uint64_t offset = 12;
+    bool hasJson = false;
+    std::uint64_t jsonStart = 0, jsonLength = 0;
+    QByteArray bin;
+    bool hasBin = false;
+    while (offset + 8 <= usable) {
+        const std::uint64_t length = glbWord(data + offset);
+        const quint32 type = glbWord(data + offset + 4);
+        const std::uint64_t end = offset + 8 + length;
+        if (end > usable)
+            glbFail("truncated");
+        if (type == kGlbChunkJson) {
+            hasJson = true;
+            jsonStart = offset + 8;
+            jsonLength = length;
+        } else if (type == kGlbChunkBin && !hasBin) {
+            hasBin = true;
+            bin = QByteArray::fromRawData(data + offset + 8, qsizetype(length));
+        }
+        offset = (end + 3) & ~std::uint64_t(3);
+    }
+    if (!hasJson)
+        glbFail("no_json");
+    boost::system::error_code error;
+    bjson::value parsed =
+        bjson::parse(bjson::string_view(data + jsonStart, std::size_t(jsonLength)), error);
+    if (error || !parsed.is_object())
+        glbFail("bad_json");
+    GlbGltf gltf(std::move(parsed.get_object()), bin);
+    return gltf.build(edges);
+}
+
+QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(QByteArray bytes)
+{
+    return QtConcurrent::run([bytes = std::move(bytes)] {
+        Vadu3dOutcome outcome;
+        try {
+            outcome.model = std::make_shared<const Vadu3dModel>(vadu3dParseGlb(bytes));
+        } catch (const Vadu3dError &error) {
+            outcome.error = error.code();
+        } catch (const std::bad_alloc &) {
+            outcome.error = QStringLiteral("too_big");
+        } catch (const std::exception &) {
+            outcome.error = QStringLiteral("bad_value");
+        }
+        return outcome;
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The kit's reader of glTF 2.0 models in their one-file GLB form: one flat triangle mesh in
+// world space, for the kit's software renderer and the 3D model viewer. Widget-free; a pure
+// function of the bytes, run in a one-shot worker.
+
+#include "kits/tv_presentation/model_error.h"
+
+#include <QByteArray>
+#include <QFuture>
+
+#include <array>
+#include <memory>
+#include <cstdint>
+#include <vector>
+
+/// A model read from a GLB file: every mesh instance of the scene, transformed into world
+/// space and merged. Vertices are never shared between primitives.
+struct Vadu3dModel {
+    std::vector<float> positions;        ///< x, y, z per vertex (may hold non-finite values)
+    std::vector<float> normals;          ///< unit normal per vertex, zero where none was formed
+    std::vector<float> colors;           ///< linear r, g, b in 0..1 per vertex
+    std::vector<std::uint32_t> indices;  ///< three per triangle, counter-clockwise from the front
+    std::array<double, 3> min{};         ///< over the finite positions
+    std::array<double, 3> max{};
+    std::vector<std::uint8_t> doubleSided;  ///< one per triangle
+
+    [[nodiscard]] std::array<double, 3> center() const
+    {
+        return {(min[0] + max[0]) / 2, (min[1] + max[1]) / 2, (min[2] + max[2]) / 2};
+    }
+    [[nodiscard]] std::size_t vertexCount() const { return positions.size() / 3; }
+    [[nodiscard]] std::size_t triangleCount() const { return indices.size() / 3; }
+};
+
+/// Limits of one parse: triangles counted from the accessors, vertices counted the same way
+/// (positions and normals read together at most twice that), node visits of the scene walk,
+/// the bytes of one decoded compressed view and of all of them. Beyond any of them the parse
+/// fails with "too_big" before allocating.
+inline constexpr std::uint64_t kVadu3dMaxTriangles = 1'500'000;
+inline constexpr std::uint64_t kVadu3dMaxVertices = 4'500'000;
+inline constexpr std::uint64_t kVadu3dMaxNodeVisits = 100'000;
+inline constexpr std::uint64_t kVadu3dMaxViewBytes = 256ull << 20;
+inline constexpr std::uint64_t kVadu3dMaxDecodedBytes = 1ull << 30;
+/// Long edges are split until each is at most this share of the box diagonal (12 levels deep,
+/// and no more once the index list holds kVadu3dRefineMaxIndices).
+inline constexpr double kVadu3dRefineShare = 0.04;
+inline constexpr std::size_t kVadu3dRefineMaxIndices = 4'500'000;
+
+/// Whether long edges are split for per-vertex lighting (the kit's renderer) or kept as stored
+/// (for a viewer that lights per pixel, and for counting what a file holds).
+enum class Vadu3dEdges { split, keep };
+
+/// Reads a GLB file. Throws `Vadu3dError`: "not_glb", "truncated", "no_json", "too_big",
+/// "empty", "index_range", "accessor_range", "external_buffer", the "meshopt_" codes of
+/// compressed views, "bad_json" for a JSON chunk that is not UTF-8 JSON holding an object, and
+/// "bad_value" for a JSON value of the wrong kind or a number out of its range.
+[[nodiscard]] Vadu3dModel vadu3dParseGlb(const QByteArray &bytes,
+                                         Vadu3dEdges edges = Vadu3dEdges::split);
+
+/// A model read in a worker: the model, or the code it failed with ("too_big" also when memory
+/// ran out, "bad_value" for any other failure).
+struct Vadu3dOutcome {
+    std::shared_ptr<const Vadu3dModel> model;
+    QString error;
+};
+
+/// Reads `bytes` in a one-shot worker of the global thread pool; any thread.
+[[nodiscard]] QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(QByteArray bytes);

@@ -1,0 +1,1054 @@
+#include "screens/calendar/calendar_availability_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "nav/screen_registry.h"
+#include "screens/calendar/calendar_filters.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kAvListWidth = 960;
+const QColor kAvBorder(0xE9, 0xEC, 0xEF);
+const QColor kAvRed(0xB9, 0x1C, 0x1C);
+const QColor kAvGreen(0x16, 0xA3, 0x4A);
+const QColor kAvDarkGreen(0x14, 0x53, 0x2D);
+const QColor kAvFree(0xDC, 0xFC, 0xE7);
+const QColor kAvAmber(0xF5, 0x9E, 0x0B);
+const QColor kAvBlue(0x25, 0x63, 0xEB);
+const QColor kAvOrange(0xEA, 0x58, 0x0C);
+const QColor kAvViolet(0x8B, 0x5C, 0xF6);
+
+QWidget *avCard(const QString &key)
+{
+    auto *card = new QFrame;
+    card->setObjectName(key);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+                            .arg(key, kAvBorder.name()));
+    return card;
+}
+
+QColor avAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+QLabel *avBadge(const QString &text, const QColor &colour)
+{
+    auto *badge = new QLabel(text);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: 600; }")
+                             .arg(avAlpha(colour, 0.10).name(QColor::HexArgb), colour.name()));
+    return badge;
+}
+
+} // namespace
+
+// ---- readers, dates, texts
+
+namespace kcalav {
+
+QString s(const kjson::Value *value)
+{
+    return kjson::str(value);
+}
+
+QList<kjson::Object> list(const kjson::Value *value)
+{
+    if (value == nullptr || value->is_null())
+        return {};
+    if (!value->is_array())
+        throw TypeError("a list was expected");
+    return kjson::objects(value);
+}
+
+kjson::Object map(const kjson::Value *value)
+{
+    const kjson::Object *object = kjson::obj(value);
+    return object ? *object : kjson::Object();
+}
+
+qint64 i(const kjson::Value *value)
+{
+    if (value && value->is_int64())
+        return value->as_int64();
+    if (value && value->is_uint64())
+        return static_cast<qint64>(value->as_uint64());
+    if (value && value->is_double()) {
+        const double number = std::trunc(value->as_double());
+        return std::isfinite(number) && std::abs(number) < 9e18 ? static_cast<qint64>(number) : 0;
+    }
+    bool ok = false;
+    const qint64 parsed = s(value).toLongLong(&ok);
+    return ok ? parsed : 0;
+}
+
+std::optional<QDate> parse(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int year = match.captured(1).toInt();
+    const int month = match.captured(2).toInt();
+    const int day = match.captured(3).toInt();
+    // Out-of-range parts roll over: month 13 is January of the next year, day 32 of January
+    // the 1st of February, day 0 the last of the month before.
+    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString ymd(QDate day)
+{
+    return QString::number(day.year()) + day.toString(QStringLiteral("-MM-dd"));
+}
+
+QString lang(const QString &sessionLang)
+{
+    if (sessionLang == u"jp" || sessionLang == u"pt" || sessionLang == u"en" || sessionLang == u"tl")
+        return sessionLang;
+    return QStringLiteral("en");
+}
+
+QString t(const QString &lang, const QString &key)
+{
+    const QString table = lang == u"jp" ? QStringLiteral("ja") : lang;
+    const QString text = kCalAvailabilityText(table, key);
+    return text.isNull() ? key : text;
+}
+
+QString dowOf(const QString &text, const QString &lang)
+{
+    const std::optional<QDate> day = parse(text);
+    if (!day)
+        return {};
+    static const char *const kNames[4][7] = {
+        {"日", "月", "火", "水", "木", "金", "土"},
+        {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"},
+        {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+        {"Lin", "Lun", "Mar", "Miy", "Huw", "Biy", "Sab"},
+    };
+    const int row = lang == u"jp" ? 0 : lang == u"pt" ? 1 : lang == u"tl" ? 3 : 2;
+    return QString::fromUtf8(kNames[row][day->dayOfWeek() % 7]);
+}
+
+QString rangeLabel(const QString &start, const QString &end, const QString &lang)
+{
+    const auto one = [&lang](const QString &text) {
+        const std::optional<QDate> day = parse(text);
+        if (!day)
+            return text;
+        if (lang == u"jp")
+            return QStringLiteral("%1/%2(%3)").arg(day->month()).arg(day->day()).arg(dowOf(text, lang));
+        return QStringLiteral("%1/%2 %3").arg(day->day()).arg(day->month()).arg(dowOf(text, lang));
+    };
+    if (start == end)
+        return one(start);
+    return one(start) + QStringLiteral(" – ") + one(end);
+}
+
+QString dayLabel(const kjson::Object &day, const QString &lang)
+{
+    const QString date = kjson::str(day, "date");
+    const std::optional<QDate> parsed = parse(date);
+    if (!parsed)
+        return date;
+    QString dow = kjson::str(day, "dow_label");
+    if (dow.isEmpty())
+        dow = dowOf(date, lang);
+    if (lang == u"jp")
+        return QStringLiteral("%1月%2日(%3)").arg(parsed->month()).arg(parsed->day()).arg(dow);
+    return parsed->toString(QStringLiteral("dd/MM")) + u' ' + dow;
+}
+
+int hm(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() < 2)
+        return 0;
+    bool ok = false;
+    const int hours = parts.at(0).toInt(&ok);
+    int minutes = ok ? hours * 60 : 0;
+    const int extra = parts.at(1).toInt(&ok);
+    if (ok)
+        minutes += extra;
+    return minutes;
+}
+
+QList<BarSegment> barSegments(const kjson::Object &row, int hourFrom, int hourTo, qreal width,
+                              qreal height)
+{
+    QList<BarSegment> out;
+    const int span = std::max(1, (hourTo - hourFrom) * 60);
+    const auto fraction = [&](const QString &time) {
+        return std::clamp(hm(time) - hourFrom * 60, 0, span) / static_cast<qreal>(span);
+    };
+    for (const kjson::Object &range : kjson::objects(kjson::at(row, "free_ranges"))) {
+        const qreal left = fraction(kjson::str(range, "from")) * width;
+        const qreal span2 = std::clamp((fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
+                                       0.0, width);
+        out.append({QRectF(left, 0, span2, height), kAvFree});
+    }
+    for (const kjson::Object &range : kjson::objects(kjson::at(row, "busy_ranges"))) {
+        qreal left = fraction(kjson::str(range, "from")) * width;
+        // At least 2 px, so a zero-length appointment stays visible; a bar narrower than that
+        // is all busy.
+        const qreal least = std::min<qreal>(2.0, width);
+        qreal span2 = std::clamp((fraction(kjson::str(range, "to")) - fraction(kjson::str(range, "from"))) * width,
+                                 least, std::max(least, width));
+        if (width < 2.0) {
+            left = 0;
+            span2 = width;
+        } else if (left + span2 > width) {
+            left = width - span2;
+        }
+        const bool absence = kjson::str(range, "kind") == u"absence";
+        out.append({QRectF(left, 0, span2, height),
+                    absence ? avAlpha(kAvViolet, 0.80) : avAlpha(kAvOrange, 0.85)});
+    }
+    return out;
+}
+
+void btn(QPushButton *button)
+{
+    button->setMinimumHeight(44);
+}
+
+} // namespace kcalav
+
+// ---- painted views
+
+KAvSlotChip::KAvSlotChip(QString times, QString length, QWidget *parent)
+    : QAbstractButton(parent), m_times(std::move(times)), m_length(std::move(length))
+{
+    setText(m_times + QStringLiteral("  ") + m_length);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize KAvSlotChip::sizeHint() const
+{
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    const int width = 12 + 16 + 6 + QFontMetrics(bold).horizontalAdvance(m_times) +
+                      QFontMetrics(font()).horizontalAdvance(QStringLiteral("  ") + m_length) + 12;
+    return {width, 34};
+}
+
+void KAvSlotChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(avAlpha(kAvGreen, underMouse() ? 0.9 : 0.5), 1));
+    painter.setBrush(underMouse() ? QColor(0xBB, 0xF7, 0xD0) : QColor(0xF0, 0xFD, 0xF4));
+    painter.drawRoundedRect(box, 8, 8);
+    KIcons::named(QStringLiteral("add"), kAvDarkGreen).paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    painter.setFont(bold);
+    painter.setPen(kAvDarkGreen);
+    const int x = 12 + 16 + 6;
+    const int timesWidth = QFontMetrics(bold).horizontalAdvance(m_times);
+    painter.drawText(QRect(x, 0, timesWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_times);
+    painter.setFont(font());
+    painter.setPen(KTheme::kMuted);
+    painter.drawText(QRect(x + timesWidth, 0, width() - x - timesWidth, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("  ") + m_length);
+}
+
+KAvRowBar::KAvRowBar(kjson::Object row, int hourFrom, int hourTo, QWidget *parent)
+    : QWidget(parent), m_row(std::move(row)), m_hourFrom(hourFrom), m_hourTo(hourTo)
+{
+    setFixedHeight(14);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize KAvRowBar::sizeHint() const
+{
+    return {200, 14};
+}
+
+void KAvRowBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 4, 4);
+    painter.setClipPath(clip);
+    painter.fillRect(rect(), QColor(0xF1, 0xF5, 0xF9));
+    for (const kcalav::BarSegment &segment :
+         kcalav::barSegments(m_row, m_hourFrom, m_hourTo, width(), height()))
+        painter.fillRect(segment.rect, segment.colour);
+}
+
+// ---- screen
+
+CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWidget *parent)
+    : KScreen(parent)
+{
+    setObjectName(QStringLiteral("CalendarAvailabilityScreen"));
+    // A failed reload shows the red banner inside the list (drawn by `render`).
+    setReloadFailure(KReloadFailure::Silent);
+    const QString start = kcalav::parse(initialDate) ? initialDate : kcalav::ymd(QDate::currentDate());
+    m_start = start;
+    m_end = start;
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("av"));
+    bar->setTitle(tr2("title"));
+    outer->addWidget(bar);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("av-progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }")
+                                  .arg(KTheme::kNavIndicator.name(), KTheme::kPrimary.name()));
+    outer->addWidget(m_progress);
+    m_scroll = kPageScroll(QStringLiteral("av-list"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    connect(this, &KScreen::loadingChanged, this, [this](bool loading) { m_progress->setVisible(loading && m_page); });
+    render();
+}
+
+CalendarAvailabilityScreen::~CalendarAvailabilityScreen() = default;
+
+QString CalendarAvailabilityScreen::tr2(const char *key) const
+{
+    return kcalav::t(kcalav::lang(KSession::instance().lang()), QString::fromLatin1(key));
+}
+
+bool CalendarAvailabilityScreen::selectionEmpty() const
+{
+    return m_selectionKnown && m_users.isEmpty() && m_resources.isEmpty();
+}
+
+kjson::Object CalendarAvailabilityScreen::query(bool picker, const QString &search) const
+{
+    kjson::Object out;
+    out["start"] = kjson::jstr(m_start);
+    out["end"] = kjson::jstr(m_end);
+    out["hour_from"] = kjson::jstr(QString::number(m_hourFrom));
+    out["hour_to"] = kjson::jstr(QString::number(m_hourTo));
+    out["min_minutes"] = kjson::jstr(QString::number(m_minMinutes));
+    if (!picker)
+        out["picker"] = "0";
+    if (m_selectionKnown) {
+        if (!m_users.isEmpty()) {
+            QStringList ids;
+            for (const qint64 id : m_users)
+                ids << QString::number(id);
+            out["users"] = kjson::jstr(ids.join(u','));
+        }
+        if (!m_resources.isEmpty())
+            out["resources"] = kjson::jstr(m_resources.join(u','));
+    }
+    if (!search.isEmpty())
+        out["q"] = kjson::jstr(search);
+    return out;
+}
+
+QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
+{
+    if (selectionEmpty()) {
+        kjson::Object emptied = m_page ? *m_page : kjson::Object();
+        emptied["days"] = kjson::Array();
+        emptied["candidate_dates"] = kjson::Array();
+        m_page = std::move(emptied);
+        m_error.clear();
+        render();
+        co_return;
+    }
+    m_error.clear();
+    if (m_page)
+        render();
+    const QString url = KConfig::calendarAvailabilityPage();
+    kjson::Object asked = query(!m_picker.has_value());
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+        const kjson::Object answer = co_await std::move(pending);
+        if (!ticket)
+            co_return;
+        apply(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (!failure) {
+        render();
+        co_return;
+    }
+    if (!m_page)
+        std::rethrow_exception(failure);
+    // With days on screen a failed reload keeps them and shows the banner.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KApiError &error) {
+        m_error = error.message();
+    } catch (...) {
+        m_error = S::t(QStringLiteral("common_error"));
+    }
+    render();
+}
+
+void CalendarAvailabilityScreen::apply(const kjson::Object &answer)
+{
+    const kjson::Object selection = kcalav::map(kjson::at(answer, "selection"));
+    const kjson::Object range = kcalav::map(kjson::at(answer, "range"));
+    // Read everything that can fail before changing anything.
+    const QList<kjson::Object> users = kcalav::list(kjson::at(selection, "users"));
+    const QList<kjson::Object> resources = kcalav::list(kjson::at(selection, "resources"));
+
+    m_page = answer;
+    const QString start = kcalav::s(kjson::at(range, "start"));
+    if (!start.isEmpty()) {
+        const QString end = kcalav::s(kjson::at(range, "end"));
+        m_start = start;
+        m_end = end.isEmpty() ? start : end;
+    }
+    const kjson::Value *picker = kjson::at(answer, "picker");
+    if (picker && !picker->is_null())
+        m_picker = kcalav::map(picker);
+    m_users.clear();
+    m_names.clear();
+    for (const kjson::Object &user : users) {
+        const qint64 id = kcalav::i(kjson::at(user, "id"));
+        if (!m_users.contains(id))
+            m_users.append(id);
+        m_names.insert(id, kcalav::s(kjson::at(user, "name")));
+    }
+    m_resources.clear();
+    m_resourceLabels.clear();
+    for (const kjson::Object &resource : resources) {
+        const QString key = kcalav::s(kjson::at(resource, "key"));
+        if (!m_resources.contains(key))
+            m_resources.append(key);
+        m_resourceLabels.insert(key, kcalav::s(kjson::at(resource, "label")));
+    }
+    m_selectionKnown = true;
+}
+
+// ---- actions
+
+void CalendarAvailabilityScreen::setHourFrom(int hour)
+{
+    m_hourFrom = hour;
+    if (m_hourFrom >= m_hourTo)
+        m_hourTo = m_hourFrom + 1;
+    reload();
+}
+
+void CalendarAvailabilityScreen::setHourTo(int hour)
+{
+    m_hourTo = hour;
+    if (m_hourFrom >= m_hourTo)
+        m_hourFrom = m_hourTo - 1;
+    reload();
+}
+
+void CalendarAvailabilityScreen::setMinMinutes(int minutes)
+{
+    m_minMinutes = minutes;
+    reload();
+}
+
+void CalendarAvailabilityScreen::useShortcut(const kjson::Object &shortcut)
+{
+    m_start = kcalav::s(kjson::at(shortcut, "start"));
+    m_end = kcalav::s(kjson::at(shortcut, "end"));
+    reload();
+}
+
+void CalendarAvailabilityScreen::removeUser(qint64 id)
+{
+    m_users.removeAll(id);
+    render();
+    reload();
+}
+
+void CalendarAvailabilityScreen::removeResource(const QString &key)
+{
+    m_resources.removeAll(key);
+    render();
+    reload();
+}
+
+void CalendarAvailabilityScreen::pickFree(const kjson::Object &slot)
+{
+    const kjson::Value *canCreate = m_page ? kjson::at(*m_page, "can_create") : nullptr;
+    if (canCreate && canCreate->is_bool() && !canCreate->as_bool()) {
+        KSnackBar::show(this, tr2("create_blocked"));
+        return;
+    }
+    QVariantMap result;
+    result.insert(QStringLiteral("start"), kjson::str(slot, "start"));
+    result.insert(QStringLiteral("end"), kjson::str(slot, "end"));
+    const QString rb = kjson::str(slot, "rb");
+    result.insert(QStringLiteral("rb"), rb);
+    const QString label = m_resourceLabels.value(rb);
+    if (!label.isEmpty())
+        result.insert(QStringLiteral("rb_label"), label);
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(result);
+}
+
+QCoro::Task<void> CalendarAvailabilityScreen::pickRange()
+{
+    QPointer<CalendarAvailabilityScreen> guard(this);
+    const QDate today = QDate::currentDate();
+    const QDate first = kcalav::parse(m_start).value_or(today);
+    QDate last = kcalav::parse(m_end).value_or(first);
+    if (last < first)
+        last = first;
+    KDatePickerOptions options;
+    options.mode = KDatePickerOptions::Mode::Range;
+    options.minimum = today.addDays(-30);
+    options.maximum = today.addDays(730);
+    // The dialog opens on the current range held inside what it offers.
+    options.initial = std::clamp(first, options.minimum, options.maximum);
+    options.initialEnd = std::clamp(last, options.initial, options.maximum);
+    options.title = tr2("pick_range");
+    options.objectName = QStringLiteral("av-range-picker");
+    QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
+    const std::optional<KDatePick> picked = co_await std::move(asked);
+    if (!guard || !picked || !picked->date.isValid())
+        co_return;
+    m_start = kcalav::ymd(picked->date);
+    m_end = kcalav::ymd(picked->end.isValid() ? picked->end : picked->date);
+    reload();
+}
+
+QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
+{
+    QPointer<CalendarAvailabilityScreen> guard(this);
+    if (!m_picker) {
+        const QString url = KConfig::calendarAvailabilityPage();
+        kjson::Object asked = query(true);
+        std::optional<kjson::Object> answer;
+        QString failure;
+        try {
+            QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+            answer = co_await std::move(pending);
+        } catch (const KApiError &error) {
+            failure = error.message();
+        } catch (...) {
+            failure = S::t(QStringLiteral("common_error"));
+        }
+        if (!guard)
+            co_return;
+        if (!answer) {
+            KSnackBar::show(this, failure, KSnackTone::Failure);
+            co_return;
+        }
+        if (!m_picker)
+            m_picker = kcalav::map(kjson::at(*answer, "picker"));
+    }
+    if (!guard || !isVisible() || !m_picker)
+        co_return;
+    kjson::Object values;
+    values["picker"] = *m_picker;
+    kjson::Array users;
+    for (const qint64 id : m_users)
+        users.push_back(id);
+    values["users"] = users;
+    kjson::Array resources;
+    for (const QString &key : m_resources)
+        resources.push_back(kjson::jstr(key));
+    values["resources"] = resources;
+    QWidget *sheet = KScreenRegistry::make(QStringLiteral("AvailabilityPickerSheet"), values);
+    KOverlayOptions options;
+    options.maxHeightFactor = 0.95;
+    options.objectName = QStringLiteral("av-picker-sheet");
+    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showSheet(sheet, options);
+    const std::optional<QVariant> chosen = co_await std::move(shown);
+    if (!guard || !chosen || !chosen->canConvert<QVariantMap>())
+        co_return;
+    const QVariantMap selection = chosen->toMap();
+    m_selectionKnown = true;
+    m_users.clear();
+    for (const QVariant &id : selection.value(QStringLiteral("users")).toList())
+        if (!m_users.contains(id.toLongLong()))
+            m_users.append(id.toLongLong());
+    m_resources.clear();
+    for (const QVariant &key : selection.value(QStringLiteral("resources")).toList())
+        if (!m_resources.contains(key.toString()))
+            m_resources.append(key.toString());
+    render();
+    reload();
+}
+
+QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QString text)
+{
+    kjson::Object asked = query(true, text);
+    asked["end"] = asked["start"];
+    const QString url = KConfig::calendarAvailabilityPage();
+    QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+    const kjson::Object answer = co_await std::move(pending);
+    const kjson::Object picker = kcalav::map(kjson::at(answer, "picker"));
+    co_return kcalav::list(kjson::at(picker, "people"));
+}
+
+// ---- view
+
+void CalendarAvailabilityScreen::render()
+{
+    m_progress->setVisible(isLoading() && m_page);
+    if (!m_page) {
+        auto *waiting = new KLoading;
+        waiting->setObjectName(QStringLiteral("av-loading"));
+        m_scroll->setWidget(waiting);
+        m_scroll->setWidgetResizable(true);
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const QString title = kjson::str(page, "title");
+    if (auto *bar = findChild<KAppBar *>(QStringLiteral("av-app-bar")))
+        bar->setTitle(title.isEmpty() ? tr2("title") : title);
+    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("av-content"));
+    content->setMaximumWidth(kAvListWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    const QString noticeText = kjson::str(page, "notice");
+    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
+        column->addWidget(notice(noticeText, kAvBlue, QStringLiteral("av-notice")));
+    column->addWidget(selectionCard());
+    column->addWidget(periodCard());
+    if (!m_error.isEmpty())
+        column->addWidget(errorBanner());
+    if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "selection")), "truncated")))
+        column->addWidget(notice(tr2("truncated"), kAvAmber, QStringLiteral("av-truncated")));
+    if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped"))) {
+        const QString hint = kjson::str(labels, "limit_hint");
+        column->addWidget(notice(hint.isEmpty() ? tr2("clamped") : hint, kAvAmber, QStringLiteral("av-clamped")));
+    }
+
+    if (selectionEmpty()) {
+        auto *empty = new KEmpty(tr2("select_some"), KIcons::named(QStringLiteral("group_add"), KTheme::kIconMuted));
+        empty->setObjectName(QStringLiteral("av-empty"));
+        column->addWidget(empty);
+    } else {
+        QList<kjson::Object> candidates;
+        QList<kjson::Object> others;
+        for (const kjson::Object &day : kjson::objects(kjson::at(page, "days")))
+            (kjson::isTrue(kjson::at(day, "candidate")) ? candidates : others).append(day);
+        auto *heading = new KKitLabel(kjson::str(labels, "candidates"), 15, QFont::DemiBold, KTheme::kText);
+        heading->setObjectName(QStringLiteral("av-candidates"));
+        column->addWidget(heading);
+        if (!candidates.isEmpty()) {
+            auto *hint = new KKitLabel(tr2("tap_free"), 12, QFont::Normal, KTheme::kHint);
+            column->addWidget(hint);
+            for (const kjson::Object &day : candidates)
+                column->addWidget(candidateCard(day));
+        } else {
+            QWidget *none = avCard(QStringLiteral("av-no-candidates"));
+            auto *row = new QHBoxLayout(none);
+            row->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
+            row->addWidget(new KIconView(KIcons::named(QStringLiteral("event_busy")), 20, KTheme::kMuted));
+            auto *text = new KKitLabel(kjson::str(labels, "no_candidates"), 14, QFont::Normal, KTheme::kText);
+            text->setWordWrap(true);
+            row->addWidget(text, 1);
+            column->addWidget(none);
+        }
+        if (!others.isEmpty())
+            column->addWidget(othersSection(others));
+        const QString privacy = kjson::str(labels, "privacy");
+        if (!privacy.isEmpty()) {
+            auto *note = new KKitLabel(privacy, 12, QFont::Normal, KTheme::kHint);
+            note->setObjectName(QStringLiteral("av-privacy"));
+            note->setWordWrap(true);
+            column->addWidget(note);
+        }
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *CalendarAvailabilityScreen::notice(const QString &text, const QColor &colour, const QString &key)
+{
+    auto *box = new QFrame;
+    box->setObjectName(key);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                           .arg(key, avAlpha(colour, 0.12).name(QColor::HexArgb),
+                                avAlpha(colour, 0.5).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
+    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+    label->setObjectName(key + QStringLiteral("-text"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return box;
+}
+
+QWidget *CalendarAvailabilityScreen::errorBanner()
+{
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("av-error"));
+    box->setStyleSheet(QStringLiteral("QFrame#av-error { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                           .arg(avAlpha(kAvRed, 0.08).name(QColor::HexArgb), avAlpha(kAvRed, 0.4).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kAvRed));
+    auto *text = new KKitLabel(m_error, 13, QFont::Medium, kAvRed);
+    text->setObjectName(QStringLiteral("av-error-text"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto *retry = new QPushButton(tr2("retry"));
+    retry->setObjectName(QStringLiteral("av-retry"));
+    retry->setProperty("kind", QStringLiteral("text"));
+    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+    row->addWidget(retry);
+    return box;
+}
+
+QWidget *CalendarAvailabilityScreen::selectionCard()
+{
+    QWidget *card = avCard(QStringLiteral("av-selection"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("groups")), 20, KTheme::kSlate));
+    head->addWidget(new KKitLabel(tr2("members"), 15, QFont::DemiBold, KTheme::kText), 1);
+    auto *edit = new QPushButton(KIcons::named(QStringLiteral("person_add"), KTheme::kPrimary), tr2("edit"));
+    edit->setObjectName(QStringLiteral("av-open-picker"));
+    edit->setProperty("kind", QStringLiteral("outlined"));
+    kcalav::btn(edit);
+    connect(edit, &QPushButton::clicked, this, [this] { kDetach(openPicker(), QStringLiteral("availability picker")); });
+    head->addWidget(edit);
+    column->addLayout(head);
+    if (m_users.isEmpty() && m_resources.isEmpty()) {
+        auto *none = new KKitLabel(tr2("select_some"), 13, QFont::Normal, KTheme::kMuted);
+        none->setObjectName(QStringLiteral("av-select-some"));
+        column->addWidget(none);
+        return card;
+    }
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    const qint64 me = m_page ? kcalav::i(kjson::at(*m_page, "me")) : 0;
+    const auto chip = [this, flow](const QString &key, const QString &icon, const QString &text,
+                                   std::function<void()> onRemove) {
+        auto *button = new QToolButton;
+        button->setObjectName(key);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(KIcons::named(icon, KTheme::kSlate));
+        button->setText(text);
+        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 14px; padding: 3px 8px; }")
+                                  .arg(KTheme::kChip.name(), kAvBorder.name()));
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(button);
+        auto *remove = new QToolButton;
+        remove->setObjectName(key + QStringLiteral("-delete"));
+        remove->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kMuted));
+        remove->setAutoRaise(true);
+        remove->setToolTip(tr2("delete"));
+        remove->setAccessibleName(tr2("delete"));
+        connect(remove, &QToolButton::clicked, this, std::move(onRemove));
+        row->addWidget(remove);
+        flow->addWidget(holder);
+    };
+    for (const qint64 id : m_users) {
+        QString name = m_names.value(id);
+        if (name.isEmpty())
+            name = QStringLiteral("#%1").arg(id);
+        if (me != 0 && id == me)
+            name += QStringLiteral(" (") + tr2("self") + u')';
+        chip(QStringLiteral("av-user-%1").arg(id), QStringLiteral("person"), name,
+             [this, id] { removeUser(id); });
+    }
+    for (const QString &key : m_resources) {
+        const QString label = m_resourceLabels.value(key);
+        const QString icon = key.startsWith(u"room")      ? QStringLiteral("meeting_room")
+                             : key.startsWith(u"vehicle") ? QStringLiteral("directions_car")
+                                                          : QStringLiteral("devices_other");
+        chip(QStringLiteral("av-res-") + key, icon, label.isEmpty() ? key : label,
+             [this, key] { removeResource(key); });
+    }
+    column->addWidget(chips);
+    return card;
+}
+
+QWidget *CalendarAvailabilityScreen::periodCard()
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
+    const qint64 maxDays = kcalav::i(kjson::at(kcalav::map(kjson::at(page, "limits")), "max_period_days"));
+    const QString language = kcalav::lang(KSession::instance().lang());
+
+    QWidget *card = avCard(QStringLiteral("av-period"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("date_range")), 20, KTheme::kSlate));
+    head->addWidget(new KKitLabel(tr2("period"), 15, QFont::DemiBold, KTheme::kText));
+    head->addStretch(1);
+    auto *range = new QPushButton(KIcons::named(QStringLiteral("edit_calendar"), KTheme::kPrimary),
+                                  kcalav::rangeLabel(m_start, m_end, language));
+    range->setObjectName(QStringLiteral("av-range"));
+    range->setProperty("kind", QStringLiteral("outlined"));
+    kcalav::btn(range);
+    connect(range, &QPushButton::clicked, this, [this] { kDetach(pickRange(), QStringLiteral("availability range")); });
+    head->addWidget(range);
+    column->addLayout(head);
+
+    const QList<kjson::Object> shortcuts = kjson::objects(kjson::at(page, "shortcuts"));
+    if (!shortcuts.isEmpty()) {
+        auto *chips = new QWidget;
+        auto *flow = new KFlowLayout(chips, 6, 6);
+        for (const kjson::Object &shortcut : shortcuts) {
+            auto *chip = new QPushButton(kjson::str(shortcut, "label"));
+            chip->setObjectName(QStringLiteral("av-sc-") + kjson::str(shortcut, "key"));
+            chip->setProperty("kRole", QStringLiteral("chip"));
+            connect(chip, &QPushButton::clicked, this, [this, shortcut] { useShortcut(shortcut); });
+            flow->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+    if (maxDays > 0) {
+        auto *hint = new KKitLabel(kjson::str(labels, "limit_hint"), 12, QFont::Normal, KTheme::kHint);
+        hint->setObjectName(QStringLiteral("av-limit-hint"));
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
+
+    auto *controls = new QWidget;
+    auto *flow = new KFlowLayout(controls, 8, 6);
+    const auto dropdown = [this](const QString &key, const QList<int> &values, int current,
+                                 const std::function<QString(int)> &text, std::function<void(int)> onChoose) {
+        auto *box = new QComboBox;
+        box->setObjectName(key);
+        box->setStyleSheet(QStringLiteral("QComboBox { padding: 4px 8px; border: 1px solid %1; border-radius: 8px; }")
+                               .arg(kAvBorder.name()));
+        for (const int value : values)
+            box->addItem(text(value), value);
+        box->setCurrentIndex(box->findData(current));
+        connect(box, &QComboBox::activated, this, [box, onChoose](int index) {
+            if (index >= 0)
+                onChoose(box->itemData(index).toInt());
+        });
+        return box;
+    };
+    QList<int> froms;
+    for (int hour = 0; hour <= 23; ++hour)
+        froms << hour;
+    QList<int> tos;
+    for (int hour = 1; hour <= 24; ++hour)
+        tos << hour;
+    const QString h = tr2("h");
+    const QString min = tr2("min");
+    QComboBox *from = dropdown(QStringLiteral("av-from"), froms, m_hourFrom,
+                               [h](int v) { return QString::number(v) + h; }, [this](int v) { setHourFrom(v); });
+    QComboBox *to = dropdown(QStringLiteral("av-to"), tos, m_hourTo,
+                             [h](int v) { return QString::number(v) + h; }, [this](int v) { setHourTo(v); });
+    QComboBox *least = dropdown(QStringLiteral("av-min"), {15, 30, 45, 60, 90, 120, 180}, m_minMinutes,
+                                [min](int v) { return QString::number(v) + u' ' + min; },
+                                [this](int v) { setMinMinutes(v); });
+    // The words stand level with the drop-downs beside them.
+    const int rowHeight = from->sizeHint().height();
+    const auto word = [rowHeight](const QString &text) {
+        auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+        label->setMinimumHeight(rowHeight);
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        return label;
+    };
+    flow->addWidget(word(tr2("hours")));
+    flow->addWidget(from);
+    flow->addWidget(word(QStringLiteral("–")));
+    flow->addWidget(to);
+    flow->addWidget(word(tr2("min_len")));
+    flow->addWidget(least);
+    column->addWidget(controls);
+    return card;
+}
+
+QWidget *CalendarAvailabilityScreen::dayHeader(const kjson::Object &day)
+{
+    const QString language = kcalav::lang(KSession::instance().lang());
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceS);
+    const QString holiday = kjson::str(day, "holiday");
+    const bool red = kjson::isTrue(kjson::at(day, "weekend")) || !holiday.isEmpty();
+    auto *label = new KKitLabel(kcalav::dayLabel(day, language), 14, QFont::Bold, red ? kAvRed : KTheme::kText);
+    label->setObjectName(QStringLiteral("av-label-") + kjson::str(day, "date"));
+    row->addWidget(label);
+    if (!holiday.isEmpty())
+        row->addWidget(avBadge(holiday, kAvRed));
+    if (kjson::isTrue(kjson::at(day, "past"))) {
+        QLabel *past = avBadge(tr2("past"), KTheme::kMuted);
+        past->setObjectName(QStringLiteral("av-past-") + kjson::str(day, "date"));
+        row->addWidget(past);
+    }
+    row->addStretch(1);
+    return header;
+}
+
+QWidget *CalendarAvailabilityScreen::section(const QString &key, const QString &title, QWidget *body,
+                                             bool open, std::function<void(bool)> onToggle)
+{
+    auto *host = new QWidget;
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceXs);
+    auto *toggle = new QToolButton;
+    toggle->setObjectName(key);
+    toggle->setCheckable(true);
+    toggle->setChecked(open);
+    toggle->setText(title);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setAutoRaise(true);
+    toggle->setStyleSheet(QStringLiteral("QToolButton, QToolButton:checked { background: transparent; border: none; "
+                                         "font-weight: 600; padding: 4px 2px; }"));
+    toggle->setIcon(KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
+    column->addWidget(toggle);
+    column->addWidget(body);
+    body->setVisible(open);
+    connect(toggle, &QToolButton::toggled, this, [toggle, body, onToggle = std::move(onToggle)](bool now) {
+        body->setVisible(now);
+        toggle->setIcon(KIcons::named(now ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), KTheme::kSlate));
+        onToggle(now);
+    });
+    return host;
+}
+
+QWidget *CalendarAvailabilityScreen::candidateCard(const kjson::Object &day)
+{
+    const QString date = kjson::str(day, "date");
+    const QString language = kcalav::lang(KSession::instance().lang());
+    const kjson::Object labels = kcalav::map(kjson::at(*m_page, "labels"));
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("av-day-") + date);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+                            .arg(card->objectName(), avAlpha(kAvGreen, 0.6).name(QColor::HexArgb)));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, kAvGreen));
+    head->addWidget(dayHeader(day), 1);
+    column->addLayout(head);
+    const QString allFree = kjson::str(labels, "all_free");
+    if (!allFree.isEmpty())
+        column->addWidget(new KKitLabel(allFree, 12, QFont::Normal, KTheme::kMuted));
+    auto *slotHost = new QWidget;
+    auto *flow = new KFlowLayout(slotHost, 8, 8);
+    const QString dayText = kcalav::dayLabel(day, language);
+    for (const kjson::Object &slot : kjson::objects(kjson::at(day, "free_slots"))) {
+        const QString from = kjson::str(slot, "from");
+        const QString to = kjson::str(slot, "to");
+        auto *chip = new KAvSlotChip(from + QStringLiteral("–") + to,
+                                     kjson::str(slot, "minutes") + tr2("min"));
+        chip->setObjectName(QStringLiteral("av-slot-") + date + u'-' + from);
+        chip->setAccessibleName(dayText + u' ' + from + u' ' + tr2("to") + u' ' + to);
+        connect(chip, &QAbstractButton::clicked, this, [this, slot] { pickFree(slot); });
+        flow->addWidget(chip);
+    }
+    column->addWidget(slotHost);
+    const QList<kjson::Object> rows = kjson::objects(kjson::at(day, "rows"));
+    if (!rows.isEmpty()) {
+        auto *body = new QWidget;
+        auto *list = new QVBoxLayout(body);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(KTheme::kSpaceS);
+        for (const kjson::Object &row : rows) {
+            auto *line = new QHBoxLayout;
+            const bool resource = kjson::str(row, "type") == u"resource";
+            line->addWidget(new KIconView(KIcons::named(resource ? QStringLiteral("meeting_room") : QStringLiteral("person")),
+                                          16, KTheme::kSlate));
+            auto *name = new KKitLabel(kjson::str(row, "name"), 13, QFont::Medium, KTheme::kText);
+            line->addWidget(name, 1);
+            if (!kjson::isTrue(kjson::at(row, "free")))
+                line->addWidget(new KKitLabel(tr2("blocked"), 12, QFont::DemiBold, kAvOrange));
+            list->addLayout(line);
+            list->addWidget(new KAvRowBar(row, m_hourFrom, m_hourTo));
+        }
+        const bool open = m_open.value(date, m_start == m_end);
+        column->addWidget(section(QStringLiteral("av-exp-") + date, tr2("details"), body, open,
+                                  [this, date](bool now) { m_open.insert(date, now); }));
+    }
+    return card;
+}
+
+QWidget *CalendarAvailabilityScreen::othersSection(const QList<kjson::Object> &days)
+{
+    const kjson::Object labels = kcalav::map(kjson::at(*m_page, "labels"));
+    QWidget *card = avCard(QStringLiteral("av-others-card"));
+    auto *outer = new QVBoxLayout(card);
+    outer->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
+    auto *body = new QWidget;
+    auto *list = new QVBoxLayout(body);
+    list->setContentsMargins(KTheme::kSpaceS, 0, KTheme::kSpaceS, KTheme::kSpaceS);
+    list->setSpacing(KTheme::kSpaceS);
+    for (const kjson::Object &day : days) {
+        auto *entry = new QWidget;
+        entry->setObjectName(QStringLiteral("av-other-") + kjson::str(day, "date"));
+        auto *lines = new QVBoxLayout(entry);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(2);
+        lines->addWidget(dayHeader(day));
+        const QStringList blockers = kjson::strings(kjson::at(day, "blocked_by"));
+        if (!blockers.isEmpty()) {
+            auto *who = new KKitLabel(tr2("blocked") + QStringLiteral(": ") + blockers.join(QStringLiteral(", ")), 12,
+                                      QFont::Normal, KTheme::kMuted);
+            who->setObjectName(QStringLiteral("av-blocked-") + kjson::str(day, "date"));
+            who->setWordWrap(true);
+            lines->addWidget(who);
+        }
+        list->addWidget(entry);
+    }
+    const QString title = kjson::str(labels, "other_days") + QStringLiteral(" (") + QString::number(days.size()) + u')';
+    outer->addWidget(section(QStringLiteral("av-others"), title, body, m_othersOpen,
+                             [this](bool now) { m_othersOpen = now; }));
+    return card;
+}

@@ -1,0 +1,418 @@
+#include "screens/reports/report_detail_parts.h"
+#include "screens/reports/report_detail_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/multipart_form.h"
+#include "core/reader_text.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "screens/common/report_card_actions.h"
+#include "screens/common/report_reply_card.h"
+#include "screens/reports/report_common.h"
+#include "screens/reports/report_files.h"
+#include "ui/image/image.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/views/reader_translation_row.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A thumbnail that opens its attachment on a tap, when it can be opened.
+class RdetThumb final : public KTappable {
+public:
+    RdetThumb(kjson::Object attachment, QWidget *parent = nullptr)
+        : KTappable(parent), m_attachment(std::move(attachment))
+    {
+        setObjectName(QStringLiteral("report-detail-comment-thumb"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        KImage::Options options;
+        options.url = rs(m_attachment, "url");
+        options.height = 140;
+        options.width = 140;
+        options.fit = KImage::Fit::Cover;
+        options.radius = 10;
+        options.fallback = new QWidget;
+        auto *image = new KImage(std::move(options));
+        image->setFixedSize(140, 140);
+        layout->addWidget(image);
+        const bool opens = reportAttachmentAvailable(m_attachment);
+        setTappable(opens);
+        if (opens)
+            setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (reportAttachmentAvailable(m_attachment))
+                openReportAttachment(this, m_attachment);
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+
+private:
+    kjson::Object m_attachment;
+};
+
+} // namespace
+
+QWidget *ReportDetailScreen::conversation()
+{
+    QList<kjson::Object> timeline;
+    try {
+        timeline = rl(*m_page, "timeline");
+    } catch (const RTypeError &) {
+    }
+    int comments = 0;
+    qsizetype latest = -1;
+    for (qsizetype i = 0; i < timeline.size(); ++i) {
+        const QString kind = rs(timeline.at(i), "kind");
+        if (kind == u"comment")
+            ++comments;
+        if (latest < 0 && kind == u"comment" && reportCardOf(timeline.at(i)))
+            latest = i;
+    }
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(composer());
+    if (timeline.isEmpty()) {
+        auto *none = new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted);
+        none->setObjectName(QStringLiteral("report-detail-no-comments"));
+        column->addWidget(none);
+    }
+    auto *items = new QVBoxLayout;
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(8);
+    column->addLayout(items);
+    m_timelineBox = items;
+    m_timeline = timeline;
+    m_latestCard = latest;
+    m_timelineBuilt = 0;
+    QPushButton *more = rdetButton(S::t(QStringLiteral("common_more")), QStringLiteral("expand_more"),
+                                   KTheme::kChosen, false, QStringLiteral("report-detail-more"), 40);
+    QPointer<ReportDetailScreen> self(this);
+    connect(more, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->showMoreTimeline();
+    });
+    m_timelineMore = more;
+    column->addWidget(more);
+    // Items shown before a reload stay shown.
+    const qsizetype wanted = std::max<qsizetype>(m_timelineWanted, kTimelineChunk);
+    m_timelineWanted = 0;
+    appendTimeline(wanted);
+    KPanelParams params;
+    params.title = l(QStringLiteral("conversation"));
+    params.icon = KIcons::named(QStringLiteral("forum"), KTheme::kChosen);
+    auto *count = new KMetaChip({QString::number(comments), {}, KTheme::kChosen});
+    count->setObjectName(QStringLiteral("report-detail-comment-count"));
+    params.trailing = count;
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-conversation"));
+    return panel;
+}
+
+void ReportDetailScreen::appendTimeline(qsizetype count)
+{
+    if (!m_timelineBox)
+        return;
+    const qsizetype end = std::min<qsizetype>(m_timeline.size(), m_timelineBuilt + count);
+    for (qsizetype i = m_timelineBuilt; i < end; ++i) {
+        const kjson::Object &item = m_timeline.at(i);
+        m_timelineBox->addWidget(rs(item, "kind") == u"status" ? statusEvent(item)
+                                                               : commentBubble(item, i == m_latestCard));
+    }
+    m_timelineBuilt = end;
+    m_timelineWanted = end;
+    if (m_timelineMore)
+        m_timelineMore->setVisible(m_timelineBuilt < m_timeline.size());
+}
+
+void ReportDetailScreen::showMoreTimeline()
+{
+    appendTimeline(kTimelineChunk);
+}
+
+QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)
+{
+    const QColor colour = reportColor(kjson::at(item, "status_color"));
+    QColor tint = colour;
+    tint.setAlphaF(0.08f);
+    QWidget *box = rdetBox(QStringLiteral("report-detail-status-event"), tint, Qt::transparent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("swap_horiz"), colour), 18, colour));
+    const QString actor = rs(item, "actor");
+    auto *who = new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
+                              KTheme::kText);
+    row->addWidget(who);
+    row->addWidget(new KKitLabel(QStringLiteral("  →  "), 13, QFont::Normal, KTheme::kMuted));
+    auto *status = new KKitLabel(rs(item, "status_label"), 13, QFont::Bold, colour);
+    status->setWordWrap(true);
+    row->addWidget(status, 1);
+    row->addWidget(new KKitLabel(rs(item, "at"), 11, QFont::Normal, KTheme::kMuted));
+    return box;
+}
+
+QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool latest)
+{
+    const std::optional<kjson::Object> card = reportCardOf(item);
+    QList<kjson::Object> attachments;
+    if (card) {
+        attachments = reportCardOtherAttachments(item);
+    } else {
+        try {
+            attachments = rl(item, "attachments");
+        } catch (const RTypeError &) {
+        }
+    }
+    const bool mine = kjson::isTrue(kjson::at(item, "is_mine"));
+    QWidget *bubble = rdetBox(QStringLiteral("report-detail-comment"),
+                              mine ? QColor(0xF0, 0xF7, 0xFF) : QColor(Qt::white),
+                              mine ? QColor(0xBF, 0xDB, 0xFE) : KTheme::kLine);
+    auto *column = new QVBoxLayout(bubble);
+    column->setContentsMargins(12, 10, 12, 12);
+    column->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new RAvatar(rs(item, "user_name"), rs(item, "user_photo"), 14));
+    head->addWidget(new KKitLabel(rs(item, "user_name"), 13, QFont::Bold, KTheme::kText), 1);
+    head->addWidget(new KKitLabel(rs(item, "at"), 11, QFont::Normal, KTheme::kMuted));
+    column->addLayout(head);
+
+    const QString lang = KSession::instance().lang();
+    if (card) {
+        ReportCardActions *actions = nullptr;
+        const bool confirmFlag = canDo("confirm");
+        const bool reopenFlag = canDo("reopen");
+        if (latest && kjson::isTrue(kjson::at(report(), "is_awaiting")) &&
+            (confirmFlag || reopenFlag)) {
+            QPointer<ReportDetailScreen> self(this);
+            ReportCardActions::ConfirmFn onConfirm;
+            if (confirmFlag) {
+                onConfirm = [self] {
+                    if (self && !self->m_busy)
+                        kDetach(self->confirm(), QStringLiteral("confirming a report"));
+                };
+            }
+            ReportCardActions::ReopenFn onReopen;
+            if (reopenFlag) {
+                // The actions live inside this screen's page, so the screen is there when
+                // they call.
+                onReopen = [this](QString note) { return doReopen(std::move(note)); };
+            }
+            actions = new ReportCardActions(lang, m_busy, std::move(onConfirm), std::move(onReopen));
+            m_cardActions = actions;
+        }
+        auto *view = new ReportReplyCard(*card, lang, actions);
+        view->setObjectName(QStringLiteral("rcard-") + rs(item, "id"));
+        column->addWidget(view);
+    } else if (!rs(item, "text").isEmpty()) {
+        auto *row = new KReaderTranslationRow(
+            item, {QStringLiteral("text")}, [item](bool original) -> QWidget * {
+                auto *text = new KKitLabel(readerText(item, QStringLiteral("text"), original), 14,
+                                           QFont::Normal, KTheme::kText);
+                text->setObjectName(QStringLiteral("report-detail-comment-text"));
+                text->setWordWrap(true);
+                text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                return text;
+            });
+        row->setObjectName(rs(item, "id"));
+        column->addWidget(row);
+    }
+    if (!attachments.isEmpty()) {
+        auto *wrap = new QWidget;
+        wrap->setObjectName(QStringLiteral("report-detail-comment-files"));
+        auto *flow = new KFlowLayout(wrap, 8, 8);
+        for (const kjson::Object &attachment : attachments) {
+            if (kjson::isTrue(kjson::at(attachment, "is_image"))) {
+                flow->addWidget(new RdetThumb(attachment));
+            } else {
+                auto *row = new RFileRow(attachment);
+                row->setMaximumWidth(360);
+                row->setMinimumWidth(220);
+                flow->addWidget(row);
+            }
+        }
+        column->addWidget(wrap);
+    }
+    return bubble;
+}
+
+// ---- the composer
+
+QWidget *ReportDetailScreen::composer()
+{
+    QWidget *box = rdetBox(QStringLiteral("report-detail-composer"), QColor(0xF8, 0xFA, 0xFC),
+                           KTheme::kLine);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+    auto *field = new QPlainTextEdit;
+    field->setObjectName(QStringLiteral("report-detail-comment-field"));
+    field->setPlaceholderText(l(QStringLiteral("comment_placeholder")));
+    // From two to eight lines: the field grows with its text.
+    const auto fit = [field] {
+        const int line = field->fontMetrics().lineSpacing();
+        const int lines = std::clamp(int(field->document()->size().height()), 2, 8);
+        const int frame = 2 * field->frameWidth() + int(2 * field->document()->documentMargin());
+        field->setFixedHeight(line * lines + frame + 10);
+        field->setVerticalScrollBarPolicy(lines < 8 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    // The page is rebuilt after every load: the draft lives in the screen, not in the field.
+    field->setPlainText(m_draft);
+    field->moveCursor(QTextCursor::End);
+    fit();
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, fit] {
+        fit();
+        if (field == m_comment)
+            m_draft = field->toPlainText();
+    });
+    m_comment = field;
+    column->addWidget(field);
+    auto *pickedBox = new QVBoxLayout;
+    pickedBox->setContentsMargins(0, 0, 0, 0);
+    m_pickedBox = pickedBox;
+    column->addLayout(pickedBox);
+    showPicked();
+
+    auto *row = new QHBoxLayout;
+    QPushButton *attachButton = rdetButton(l(QStringLiteral("attach")), QStringLiteral("attach_file"),
+                                           KTheme::kChosen, false,
+                                           QStringLiteral("report-detail-attach"), 44);
+    QPushButton *send = rdetButton(l(QStringLiteral("add_comment")), QStringLiteral("send"),
+                                   KTheme::kChosen, true, QStringLiteral("report-detail-send"), 44);
+    QPointer<ReportDetailScreen> self(this);
+    connect(attachButton, &QPushButton::clicked, this, [self] {
+        if (self && !self->m_sending)
+            kDetach(self->attach(), QStringLiteral("picking comment files"));
+    });
+    connect(send, &QPushButton::clicked, this, [self] {
+        if (self && !self->m_sending)
+            kDetach(self->sendComment(), QStringLiteral("sending a report comment"));
+    });
+    m_sendControls = {attachButton, send};
+    row->addWidget(attachButton);
+    row->addStretch(1);
+    row->addWidget(send);
+    column->addLayout(row);
+    return box;
+}
+
+void ReportDetailScreen::showPicked()
+{
+    if (!m_pickedBox)
+        return;
+    kClearLayout(m_pickedBox);
+    if (m_picked.isEmpty())
+        return;
+    QPointer<ReportDetailScreen> self(this);
+    auto *strip = new RPickedStrip(m_picked, [self](int index) {
+        if (self)
+            self->removePicked(index);
+    });
+    strip->setObjectName(QStringLiteral("report-detail-picked"));
+    m_pickedBox->addWidget(strip);
+}
+
+void ReportDetailScreen::addPicked(const QList<RPickedFile> &files)
+{
+    if (files.isEmpty())
+        return;
+    m_picked += files;
+    showPicked();
+}
+
+void ReportDetailScreen::removePicked(int index)
+{
+    if (index < 0 || index >= m_picked.size())
+        return;
+    m_picked.removeAt(index);
+    showPicked();
+}
+
+void ReportDetailScreen::setSending(bool sending)
+{
+    m_sending = sending;
+    for (const QPointer<QWidget> &control : m_sendControls) {
+        if (control)
+            control->setEnabled(!sending);
+    }
+}
+
+QCoro::Task<void> ReportDetailScreen::attach()
+{
+    QPointer<ReportDetailScreen> self(this);
+    QCoro::Task<QList<RPickedFile>> picking = pickReportFiles(this);
+    const QList<RPickedFile> chosen = co_await std::move(picking);
+    if (self)
+        addPicked(chosen);
+}
+
+QCoro::Task<void> ReportDetailScreen::sendComment()
+{
+    const QString text = m_draft.trimmed();
+    if (m_sending || (text.isEmpty() && m_picked.isEmpty()))
+        co_return;
+    QPointer<ReportDetailScreen> self(this);
+    setSending(true);
+    KMultipartForm form;
+    form.addField(QStringLiteral("action"), QStringLiteral("comment"));
+    form.addField(QStringLiteral("id"), QString::number(m_id));
+    form.addField(QStringLiteral("comment_text"), text);
+    for (const RPickedFile &file : m_picked)
+        file.addTo(form, QStringLiteral("comment_attachments[]"));
+    try {
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().postMultipart(KConfig::reportViewPage(), std::move(form), 120s);
+        const kjson::Object answer = co_await std::move(call);
+        if (!self)
+            co_return;
+        const kjson::Value *ok = kjson::at(answer, "ok");
+        const QString message = rs(answer, "message");
+        if (ok && ok->is_bool() && !ok->as_bool()) {
+            // A refusal keeps what was written and picked for another try.
+            toast(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message, false);
+        } else {
+            m_draft.clear();
+            m_picked.clear();
+            if (m_comment)
+                m_comment->clear();
+            showPicked();
+            toast(message.isEmpty() ? l(QStringLiteral("saved")) : message);
+            QCoro::Task<void> reloading = reloadQuietly(true);
+            co_await std::move(reloading);
+        }
+    } catch (const KApiError &error) {
+        if (self)
+            toast(error.message(), false);
+    } catch (...) {
+        if (self)
+            setSending(false);
+        throw;
+    }
+    if (self)
+        setSending(false);
+}

@@ -1,0 +1,1018 @@
+#include "screens/reports/report_detail_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/reader_text.h"
+#include "core/session.h"
+#include "desktop/file_drop.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/reports/report_common.h"
+#include "screens/reports/report_detail_parts.h"
+#include "screens/reports/report_files.h"
+#include "ui/image/image.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/translation/reader_translation.h"
+#include "viewers/viewer_sources.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRdetWideFrom = 980;
+constexpr int kRdetMaxWidth = 1400;
+constexpr int kRdetLeftColumn = 340;
+
+// One answer of the two loads, kept with its failure so both can be awaited first.
+struct RdetFetched {
+    std::optional<kjson::Object> answer;
+    std::exception_ptr error;
+};
+
+QCoro::Task<RdetFetched> rdetGet(QString url, kjson::Object query)
+{
+    RdetFetched out;
+    try {
+        QCoro::Task<kjson::Object> call = KApi::instance().get(std::move(url), std::move(query));
+        out.answer = co_await std::move(call);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+// A tappable surface around a view: a tap runs `onTap`.
+class RdetTapArea final : public KTappable {
+public:
+    RdetTapArea(QWidget *content, std::function<void()> onTap)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [tap = std::move(onTap)] { tap(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+QColor rdetCss(const kjson::Object &object, std::string_view key, QColor fallback)
+{
+    return reportColor(kjson::at(object, key), fallback);
+}
+
+} // namespace
+
+// ---- RDetailPhotoGrid
+
+RDetailPhotoGrid::RDetailPhotoGrid(QList<QWidget *> tiles, QWidget *parent)
+    : QWidget(parent), m_tiles(std::move(tiles))
+{
+    setObjectName(QStringLiteral("report-detail-photos-grid"));
+    for (QWidget *tile : m_tiles)
+        tile->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int RDetailPhotoGrid::heightForWidth(int width) const
+{
+    if (m_tiles.isEmpty())
+        return 0;
+    const int columns = columnsFor(width);
+    const double tile = double(width - (columns - 1) * 8) / columns;
+    const int rows = int((m_tiles.size() + columns - 1) / columns);
+    return int(std::ceil(rows * tile * 0.75 + (rows - 1) * 8));
+}
+
+QSize RDetailPhotoGrid::sizeHint() const
+{
+    return {600, heightForWidth(600)};
+}
+
+void RDetailPhotoGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int perRow = columns();
+    const double tile = double(width() - (perRow - 1) * 8) / perRow;
+    const int tileHeight = int(tile * 0.75);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const int row = i / perRow;
+        const int column = i % perRow;
+        m_tiles[i]->setGeometry(int(column * (tile + 8)), int(row * (tileHeight + 8)), int(tile),
+                                tileHeight);
+    }
+}
+
+// ---- ReportDetailScreen
+
+ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *parent)
+    : KScreen(parent), m_id(reportId), m_givenTitle(std::move(title)),
+      m_translations(new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); }))
+{
+    setObjectName(QStringLiteral("ReportDetailScreen"));
+    // Over a shown report a failed reload says nothing: the last page stays.
+    setReloadFailure(KReloadFailure::Silent);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_bar = kPageBar(this, QStringLiteral("report-detail"));
+    auto *refresh = new QToolButton(m_bar);
+    refresh->setObjectName(QStringLiteral("report-detail-refresh"));
+    refresh->setAutoRaise(true);
+    refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
+    refresh->setAccessibleName(refresh->toolTip());
+    connect(refresh, &QToolButton::clicked, this,
+            [this] { kDetach(reloadQuietly(true), QStringLiteral("refreshing a report")); });
+    m_bar->addTrailing(refresh);
+    m_refresh = refresh;
+    m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("report-detail"), [this] {
+        return m_page ? rs(*m_page, "web_url") : QString();
+    });
+    m_openWeb->hide();
+    m_bar->setTitle(barTitle());
+    outer->addWidget(m_bar);
+    auto *body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(body, 1);
+    setFailurePaneArea(body);
+    m_content = new KLoading;
+    m_body->addWidget(m_content);
+
+    QPointer<ReportDetailScreen> self(this);
+    KFileDrop::instance().add(this, [self](const QList<RPickedFile> &dropped) {
+        if (self)
+            self->addPicked(dropped);
+    });
+}
+
+ReportDetailScreen::~ReportDetailScreen()
+{
+    KFileDrop::instance().remove(this);
+}
+
+QString ReportDetailScreen::l(const QString &key) const
+{
+    if (!m_page)
+        return {};
+    const kjson::Object labels = rm(*m_page, "labels");
+    const QByteArray name = key.toUtf8();
+    return rs(labels, std::string_view(name.constData(), size_t(name.size())));
+}
+
+kjson::Object ReportDetailScreen::report() const
+{
+    return m_page ? rm(*m_page, "report") : kjson::Object();
+}
+
+kjson::Object ReportDetailScreen::can() const
+{
+    return m_page ? rm(*m_page, "can") : kjson::Object();
+}
+
+bool ReportDetailScreen::canDo(const char *flag) const
+{
+    const kjson::Object flags = can();
+    return kjson::isTrue(kjson::at(flags, flag));
+}
+
+QString ReportDetailScreen::barTitle() const
+{
+    const QString subject = readerText(report(), QStringLiteral("subject"), m_showOriginal);
+    if (!subject.isEmpty())
+        return QStringLiteral("#%1 · %2").arg(m_id).arg(subject);
+    return m_givenTitle.isEmpty() ? QStringLiteral("#%1").arg(m_id) : m_givenTitle;
+}
+
+QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
+{
+    QUrl address(KConfig::file());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
+    query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
+    query.addQueryItem(QStringLiteral("att"), rs(entry, "index"));
+    address.setQuery(query);
+    return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
+}
+
+kjson::Object ReportDetailScreen::nativeFile(const kjson::Object &entry, const QString &webUrl) const
+{
+    kjson::Object file = entry;
+    file["native_url"] = kjson::jstr(fileUrl(entry));
+    file["url"] = kjson::jstr(webUrl);
+    return file;
+}
+
+// ---- loading
+
+QCoro::Task<void> ReportDetailScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<void> loading = fetch(ticket, true);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
+{
+    const int seq = ++m_seq;
+    const KReaderTranslationScope scope = KReaderTranslationScope::current();
+    kjson::Object pageQuery;
+    pageQuery["id"] = kjson::jstr(QString::number(m_id));
+    pageQuery["translation_watch"] = "1";
+    QCoro::Task<RdetFetched> pageCall = rdetGet(KConfig::reportViewPage(), pageQuery);
+    std::optional<QCoro::Task<RdetFetched>> filesCall;
+    if (withFiles) {
+        kjson::Object filesQuery;
+        filesQuery["kind"] = "report";
+        filesQuery["id"] = kjson::jstr(QString::number(m_id));
+        filesCall.emplace(rdetGet(KConfig::files(), filesQuery));
+    }
+    RdetFetched page = co_await std::move(pageCall);
+    RdetFetched files;
+    if (filesCall)
+        files = co_await std::move(*filesCall);
+    if (!ticket || seq != m_seq || !(scope == KReaderTranslationScope::current()))
+        co_return;
+    if (page.error) {
+        // Over a shown page the failure is silent (the base keeps the content); without one
+        // the failed-load pane shows it.
+        if (!m_page)
+            std::rethrow_exception(page.error);
+        co_return;
+    }
+    m_page = std::move(*page.answer);
+    if (withFiles) {
+        if (files.answer) {
+            try {
+                m_files = rl(*files.answer, "items");
+            } catch (const RTypeError &) {
+                m_files.clear();
+            }
+        } else if (!hasContent()) {
+            m_files.clear();
+        }
+        // A failed file list over a shown page keeps the files that were shown.
+    }
+    setHasContent(true);
+    rebuild();
+    bool waiting = kjson::isTrue(kjson::at(report(), "translation_pending"));
+    QList<kjson::Object> timeline;
+    try {
+        timeline = rl(*m_page, "timeline");
+    } catch (const RTypeError &) {
+    }
+    for (const kjson::Object &item : timeline)
+        waiting = waiting || kjson::isTrue(kjson::at(item, "translation_pending"));
+    m_translations->watch(waiting);
+    Q_EMIT pageShown();
+}
+
+QCoro::Task<void> ReportDetailScreen::reloadQuietly(bool withFiles)
+{
+    try {
+        QCoro::Task<void> loading = fetch(nextTicket(), withFiles);
+        co_await std::move(loading);
+    } catch (...) {
+        // A later load that fails keeps the shown page without a word.
+    }
+}
+
+QCoro::Task<void> ReportDetailScreen::refreshTranslations()
+{
+    QCoro::Task<void> loading = reloadQuietly(false);
+    co_await std::move(loading);
+}
+
+void ReportDetailScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && (width() >= kRdetWideFrom) != m_wide)
+        rebuild();
+}
+
+// ---- layout
+
+void ReportDetailScreen::setTab(const QString &tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    rebuild();
+}
+
+void ReportDetailScreen::setFocusPart(const QString &part)
+{
+    m_focusPart = part;
+    if (part == u"history")
+        setTab(part);
+}
+
+void ReportDetailScreen::setShowOriginal(bool showOriginal)
+{
+    m_showOriginal = showOriginal;
+    rebuild();
+}
+
+void ReportDetailScreen::rebuild()
+{
+    if (!m_page)
+        return;
+    m_wide = width() >= kRdetWideFrom;
+    m_busyControls.clear();
+    m_sendControls.clear();
+    m_cardActions = nullptr;
+    m_timelineBox = nullptr;
+    m_timelineMore = nullptr;
+    m_bar->setTitle(barTitle());
+    m_openWeb->setVisible(!rs(*m_page, "web_url").isEmpty());
+
+    QScrollArea *scroll = kPageScroll(QStringLiteral("report-detail-scroll"));
+    int scrollTop = 0;
+    if (auto *old = qobject_cast<QScrollArea *>(m_content.data()))
+        scrollTop = old->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
+    column->setSpacing(10);
+    if (m_wide) {
+        content->setMaximumWidth(kRdetMaxWidth);
+        scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        column->addWidget(hero());
+        auto *row = new QHBoxLayout;
+        row->setSpacing(16);
+        auto *left = new QWidget;
+        left->setObjectName(QStringLiteral("report-detail-left"));
+        left->setFixedWidth(kRdetLeftColumn);
+        auto *leftColumn = new QVBoxLayout(left);
+        leftColumn->setContentsMargins(0, 0, 0, 0);
+        leftColumn->setSpacing(10);
+        leftColumn->addWidget(workflowCard());
+        leftColumn->addWidget(reporterCard());
+        leftColumn->addStretch(1);
+        row->addWidget(left, 0, Qt::AlignTop);
+        row->addWidget(mainColumn(), 1, Qt::AlignTop);
+        column->addLayout(row);
+    } else {
+        column->addWidget(hero());
+        column->addWidget(workflowCard());
+        column->addWidget(reporterCard());
+        column->addWidget(mainColumn());
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = scroll;
+    m_body->addWidget(scroll);
+    scroll->show();
+    // Near the end of the page the conversation grows by its next part.
+    QPointer<ReportDetailScreen> self(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [self, scroll](int value) {
+        QScrollBar *bar = scroll->verticalScrollBar();
+        if (self && self->m_timelineBox && self->m_timelineBuilt < self->m_timeline.size() &&
+            value >= bar->maximum() - scroll->viewport()->height())
+            self->showMoreTimeline();
+    });
+    scroll->verticalScrollBar()->setValue(scrollTop);
+    if (m_focusPart == u"conversation") {
+        m_focusPart.clear();
+        QPointer<QScrollArea> view(scroll);
+        QMetaObject::invokeMethod(
+            scroll,
+            [view] {
+                if (QWidget *panel = view ? view->findChild<QWidget *>(QStringLiteral("report-detail-conversation")) : nullptr)
+                    view->verticalScrollBar()->setValue(panel->mapTo(view->widget(), QPoint()).y() - 12);
+            },
+            Qt::QueuedConnection);
+    }
+    setBusy(m_busy);
+    setSending(m_sending);
+    BriselWorkHabits::instance().ready(this, HabitPage::reports);
+}
+
+QWidget *ReportDetailScreen::hero()
+{
+    const kjson::Object rep = report();
+    const bool incident = rs(rep, "type") == u"incident";
+    const QColor accent = rdetCss(rep, "status_color", kReportSlate);
+    KPageHeroParams params;
+    params.icon = KIcons::named(incident ? QStringLiteral("warning_amber")
+                                         : QStringLiteral("description"),
+                                accent);
+    params.eyebrow = rs(rep, "view_label");
+    const QString id = rs(rep, "id").isEmpty() ? QString::number(m_id) : rs(rep, "id");
+    params.title = QStringLiteral("#%1 · %2")
+                       .arg(id, readerText(rep, QStringLiteral("subject"), m_showOriginal));
+    params.accent = accent;
+    params.softIcon = true;
+    if (readerHasOriginal(rep, {QStringLiteral("subject"), QStringLiteral("description")})) {
+        QPointer<ReportDetailScreen> self(this);
+        params.actions.append(
+            {S::t(m_showOriginal ? QStringLiteral("reader_show_translation")
+                                 : QStringLiteral("reader_show_original")),
+             KIcons::named(QStringLiteral("translate"), KTheme::kChosen),
+             [self] {
+                 if (self)
+                     self->setShowOriginal(!self->m_showOriginal);
+             },
+             KActionKind::Outline});
+    }
+    auto *heroView = new KPageHero(std::move(params));
+    heroView->setObjectName(QStringLiteral("report-detail-hero"));
+
+    auto *chips = new QWidget;
+    chips->setObjectName(QStringLiteral("report-detail-chips"));
+    auto *flow = new KFlowLayout(chips, 6, 6);
+    const QColor typeColour = incident ? QColor(0xD9, 0x77, 0x06) : KTheme::kChosen;
+    auto *type = new KMetaChip({rs(rep, "type_label"),
+                                KIcons::named(incident ? QStringLiteral("warning_amber")
+                                                       : QStringLiteral("bug_report"),
+                                              typeColour),
+                                typeColour});
+    type->setObjectName(QStringLiteral("report-detail-type"));
+    flow->addWidget(type);
+    flow->addWidget(new RStatusPill(rs(rep, "status_label"), accent, false));
+    const qint64 reopened = kjson::integer(rep, "reopen_count");
+    if (reopened > 0) {
+        const QColor red(0xDC, 0x26, 0x26);
+        auto *chip = new KMetaChip({l(QStringLiteral("reopened")) + QStringLiteral(" ×") +
+                                        QString::number(reopened),
+                                    KIcons::named(QStringLiteral("replay"), red), red});
+        chip->setObjectName(QStringLiteral("report-detail-reopened"));
+        flow->addWidget(chip);
+    }
+    if (!rs(rep, "open_age").isEmpty()) {
+        auto *age = new KMetaChip({rs(rep, "open_age"),
+                                   KIcons::named(QStringLiteral("schedule"), kReportSlate),
+                                   std::nullopt});
+        age->setObjectName(QStringLiteral("report-detail-age"));
+        flow->addWidget(age);
+    }
+    if (kjson::isTrue(kjson::at(rep, "qa_human_review"))) {
+        const QColor purple(0x7C, 0x3A, 0xED);
+        auto *review = new KMetaChip({l(QStringLiteral("qa_human_review")),
+                                      KIcons::named(QStringLiteral("person_search"), purple),
+                                      purple});
+        review->setObjectName(QStringLiteral("report-detail-review"));
+        flow->addWidget(review);
+    }
+
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(heroView);
+    layout->addWidget(chips);
+    return box;
+}
+
+QWidget *ReportDetailScreen::mainColumn()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("report-detail-main"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    QList<KTab> tabs{
+        {QStringLiteral("report"), l(QStringLiteral("tab_report")),
+         KIcons::named(QStringLiteral("description"), KTheme::kText), std::nullopt},
+        {QStringLiteral("history"), l(QStringLiteral("history")),
+         KIcons::named(QStringLiteral("history"), KTheme::kText),
+         int(kjson::integer(*m_page, "history_count"))},
+    };
+    auto *strip = new KTabStrip(std::move(tabs), m_tab);
+    strip->setObjectName(QStringLiteral("report-detail-tabs"));
+    QPointer<ReportDetailScreen> self(this);
+    connect(strip, &KTabStrip::changed, this, [self](const QString &key) {
+        // The strip is rebuilt with the page: change the tab once its signal is done.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, key] {
+                if (self)
+                    self->setTab(key);
+            },
+            Qt::QueuedConnection);
+    });
+    layout->addWidget(strip);
+    layout->addWidget(m_tab == u"history" ? historyPanel() : reportPane());
+    return box;
+}
+
+QWidget *ReportDetailScreen::reportPane()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("report-detail-pane"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    for (QWidget *panel : {mainPanel(), incidentPanel(), photosPanel(), attachmentsPanel(),
+                           linkedTasksPanel(), resolutionPanel(), conversation()}) {
+        if (panel)
+            layout->addWidget(panel);
+    }
+    return box;
+}
+
+QWidget *ReportDetailScreen::meta(const QString &label, const QString &value, bool mono)
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    auto *caption = new KKitLabel(label + QStringLiteral(": "), 13, QFont::Normal, KTheme::kMuted);
+    line->addWidget(caption, 0, Qt::AlignTop);
+    auto *text = new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value, 13, QFont::Bold,
+                               KTheme::kText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (mono) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPixelSize(12);
+        text->setFont(font);
+        text->setObjectName(QStringLiteral("report-detail-mono"));
+    }
+    line->addWidget(text, 1);
+    return row;
+}
+
+QWidget *ReportDetailScreen::metaLink(const QString &label, const QString &url)
+{
+    auto *row = new QWidget;
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(new KKitLabel(label + QStringLiteral(": "), 13, QFont::Normal, KTheme::kMuted),
+                    0, Qt::AlignTop);
+    auto *link = new RdetLinkLabel(url);
+    QPointer<ReportDetailScreen> self(this);
+    connect(link, &QAbstractButton::clicked, this, [self, url] {
+        if (self)
+            self->openContextLink(url);
+    });
+    line->addWidget(link, 1);
+    return row;
+}
+
+QWidget *ReportDetailScreen::mainPanel()
+{
+    const kjson::Object rep = report();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    QWidget *box = new RdetBox(QStringLiteral("report-detail-meta"), QColor(0xF8, 0xFA, 0xFC),
+                               QColor(0xE2, 0xE8, 0xF0), 10);
+    auto *lines = new QVBoxLayout(box);
+    lines->setContentsMargins(12, 10, 12, 10);
+    lines->setSpacing(6);
+    lines->addWidget(meta(l(QStringLiteral("status")), rs(rep, "status_label")));
+    lines->addWidget(meta(l(QStringLiteral("context")), rs(rep, "context_label")));
+    const QString pageUrl = rs(rep, "page_url");
+    if (!pageUrl.isEmpty()) {
+        lines->addWidget(meta(l(QStringLiteral("page_title")), rs(rep, "page_title")));
+        if (kjson::isTrue(kjson::at(rep, "page_is_link"))) {
+            lines->addWidget(metaLink(l(QStringLiteral("page")), pageUrl));
+        } else {
+            lines->addWidget(meta(l(QStringLiteral("page")), pageUrl));
+            const QString site = rs(rep, "client_site_url");
+            if (!site.isEmpty())
+                lines->addWidget(metaLink(l(QStringLiteral("client_site")), site));
+        }
+        lines->addWidget(meta(l(QStringLiteral("system_path")), rs(rep, "system_path"), true));
+    }
+    column->addWidget(box);
+    const QString description =
+        readerText(rep, QStringLiteral("description"), m_showOriginal).trimmed();
+    auto *text = new KKitLabel(description.isEmpty() ? S::t(QStringLiteral("rep_no_description"))
+                                                     : description,
+                               14, QFont::Normal,
+                               description.isEmpty() ? KTheme::kMuted : KTheme::kText);
+    text->setObjectName(QStringLiteral("report-detail-description"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(text);
+    KPanelParams params;
+    params.title = rs(rep, "view_label");
+    params.icon = KIcons::named(QStringLiteral("description"), KTheme::kChosen);
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-main-panel"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::incidentPanel()
+{
+    const kjson::Object rep = report();
+    const kjson::Object incident = rm(rep, "incident");
+    bool any = false;
+    for (const auto &entry : incident)
+        any = any || !rs(&entry.value()).trimmed().isEmpty();
+    if (!any)
+        return nullptr;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const auto line = [&](const QString &caption, const char *key) {
+        const QString value = rs(incident, key);
+        if (!value.isEmpty())
+            column->addWidget(meta(caption, value));
+    };
+    line(S::t(QStringLiteral("rc_department")), "department");
+    line(l(QStringLiteral("sector")), "sector");
+    line(l(QStringLiteral("date")), "date");
+    const auto block = [&](const QString &caption, const char *key) {
+        const QString value = rs(incident, key);
+        if (value.isEmpty())
+            return;
+        column->addWidget(new KKitLabel(caption, 13, QFont::Bold, KTheme::kText));
+        auto *text = new KKitLabel(value, 13, QFont::Normal, KTheme::kText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(text);
+    };
+    block(l(QStringLiteral("reason")), "reason");
+    block(l(QStringLiteral("objective")), "objective");
+    block(l(QStringLiteral("recommended")), "solution");
+    const QColor amber(0xD9, 0x77, 0x06);
+    KPanelParams params;
+    params.title = l(QStringLiteral("incident"));
+    params.icon = KIcons::named(QStringLiteral("warning_amber"), amber);
+    params.accent = amber;
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-incident"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::photosPanel()
+{
+    QList<kjson::Object> photos;
+    for (const kjson::Object &entry : m_files) {
+        if (rs(entry, "viewer") == u"image" && rs(entry, "group") != u"comment")
+            photos.append(entry);
+    }
+    if (photos.isEmpty())
+        return nullptr;
+    const QString token = KSession::instance().token().value_or(QString());
+    QList<QWidget *> tiles;
+    QPointer<ReportDetailScreen> self(this);
+    for (const kjson::Object &photo : photos) {
+        KImage::Options options;
+        options.url = fileUrl(photo);
+        options.fit = KImage::Fit::Cover;
+        options.radius = 10;
+        options.direct = true;
+        if (!token.isEmpty())
+            options.headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
+        options.fallback = new KIconView(KIcons::named(QStringLiteral("broken_image"), KTheme::kHint),
+                                         32, KTheme::kHint);
+        options.background = QColor(0xF1, 0xF5, 0xF9);
+        auto *image = new KImage(std::move(options));
+        const kjson::Object file = nativeFile(photo);
+        auto *tile = new RdetTapArea(image, [self, file] {
+            if (self)
+                openReportAttachment(self, file);
+        });
+        tile->setObjectName(QStringLiteral("report-detail-photo"));
+        tiles.append(tile);
+    }
+    auto *grid = new RDetailPhotoGrid(tiles);
+    KPanelParams params;
+    params.title = l(QStringLiteral("photos"));
+    params.icon = KIcons::named(QStringLiteral("photo_library"), KTheme::kChosen);
+    params.trailing = new KMetaChip({QString::number(photos.size()), {}, KTheme::kChosen});
+    params.child = grid;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-photos"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::attachmentsPanel()
+{
+    const kjson::Object rep = report();
+    const kjson::Value *attachmentValue = kjson::at(rep, "attachment");
+    const kjson::Object *attachment = kjson::obj(attachmentValue);
+    const bool ownFile = attachment && attachmentValue->is_object() &&
+                         !kjson::isTrue(kjson::at(*attachment, "is_image"));
+    QList<kjson::Object> others;
+    for (const kjson::Object &entry : m_files) {
+        if (rs(entry, "viewer") != u"image" && rs(entry, "group") != u"comment")
+            others.append(entry);
+    }
+    if (others.isEmpty() && !ownFile)
+        return nullptr;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QString attachmentUrl = attachment ? rs(*attachment, "url") : QString();
+    const auto addRow = [column](const kjson::Object &file) {
+        auto *row = new RFileRow(file);
+        row->setObjectName(QStringLiteral("report-detail-file"));
+        row->setProperty("rdetWebUrl", rs(file, "url"));
+        column->addWidget(row);
+    };
+    for (const kjson::Object &entry : others)
+        addRow(nativeFile(entry, rs(entry, "group") == u"attachment" ? attachmentUrl : QString()));
+    if (others.isEmpty())
+        addRow(*attachment);
+    KPanelParams params;
+    params.title = l(QStringLiteral("attachment"));
+    params.icon = KIcons::named(QStringLiteral("attach_file"), KTheme::kChosen);
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-attachments"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::linkedTasksPanel()
+{
+    QList<kjson::Object> tasks;
+    try {
+        tasks = rl(*m_page, "linked_tasks");
+    } catch (const RTypeError &) {
+    }
+    if (tasks.isEmpty())
+        return nullptr;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    for (const kjson::Object &task : tasks) {
+        auto *content = new QWidget;
+        auto *row = new QHBoxLayout(content);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(10);
+        row->addWidget(new KIconView(KIcons::named(QStringLiteral("task_alt"), KTheme::kChosen), 20,
+                                     KTheme::kChosen),
+                       0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = new KKitLabel(rs(task, "title"), 14, QFont::Bold, KTheme::kText);
+        title->setWordWrap(true);
+        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+        texts->addWidget(title);
+        QStringList sub;
+        for (const char *key : {"assignee", "due"}) {
+            if (!rs(task, key).isEmpty())
+                sub.append(rs(task, key));
+        }
+        if (!sub.isEmpty())
+            texts->addWidget(new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                           KTheme::kMuted));
+        row->addLayout(texts, 1);
+        const QColor tone = rs(task, "status") == u"done" ? QColor(0x16, 0xA3, 0x4A)
+                                                           : QColor(0x1E, 0x5D, 0xC8);
+        row->addWidget(new KMetaChip({rs(task, "status_label"), {}, tone}), 0, Qt::AlignTop);
+        const qint64 taskId = kjson::integer(task, "id");
+        QPointer<ReportDetailScreen> self(this);
+        auto *tap = new RdetTapArea(content, [self, taskId] {
+            if (!self)
+                return;
+            kjson::Object values;
+            values["id"] = taskId;
+            kDetach(KNav::instance().push(
+                        KScreenRegistry::make(QStringLiteral("TaskDetailScreen"), values)),
+                    QStringLiteral("opening a linked task"));
+        });
+        tap->setObjectName(QStringLiteral("report-detail-task"));
+        column->addWidget(tap);
+    }
+    KPanelParams params;
+    params.title = l(QStringLiteral("linked_tasks"));
+    params.icon = KIcons::named(QStringLiteral("checklist"), KTheme::kChosen);
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-tasks"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::resolutionPanel()
+{
+    const kjson::Object rep = report();
+    const kjson::Object by = rm(rep, "resolved_by");
+    const QString name = rs(by, "name");
+    const QString note = rs(rep, "release_note");
+    if (name.isEmpty() && note.isEmpty())
+        return nullptr;
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (!name.isEmpty()) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new RAvatar(name, rs(by, "photo"), 15));
+        row->addWidget(new KKitLabel(name, 14, QFont::Bold, KTheme::kText), 1);
+        row->addWidget(new KKitLabel(rs(by, "at"), 12, QFont::Normal, KTheme::kMuted));
+        column->addLayout(row);
+    }
+    const qint64 minutes = kjson::integer(rep, "resolution_minutes");
+    if (minutes > 0)
+        column->addWidget(new KKitLabel(l(QStringLiteral("minutes_label")) + QStringLiteral(": ") +
+                                            QString::number(minutes) + QStringLiteral(" min"),
+                                        13, QFont::Normal, KTheme::kText));
+    if (!note.isEmpty()) {
+        column->addWidget(new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold,
+                                        KTheme::kText));
+        auto *text = new KKitLabel(note, 13, QFont::Normal, KTheme::kText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(text);
+        if (!rs(rep, "release_published_at").isEmpty())
+            column->addWidget(new KKitLabel(rs(rep, "release_published_at"), 12, QFont::Normal,
+                                            KTheme::kMuted));
+    }
+    const QColor green(0x16, 0xA3, 0x4A);
+    KPanelParams params;
+    params.title = l(QStringLiteral("resolved_by"));
+    params.icon = KIcons::named(QStringLiteral("verified"), green);
+    params.accent = green;
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-resolution"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::historyPanel()
+{
+    QList<kjson::Object> rows;
+    try {
+        rows = rl(*m_page, "history");
+    } catch (const RTypeError &) {
+    }
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (rows.isEmpty())
+        column->addWidget(new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal,
+                                        KTheme::kMuted));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const kjson::Object &row = rows.at(i);
+        if (i > 0)
+            column->addWidget(rdetDivider());
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 8, 0, 8);
+        line->setSpacing(10);
+        line->addWidget(new RAvatar(rs(row, "actor"), rs(row, "actor_photo"), 15), 0, Qt::AlignTop);
+        auto *who = new QVBoxLayout;
+        who->setSpacing(1);
+        const QString actor = rs(row, "actor");
+        who->addWidget(new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
+                                     KTheme::kText));
+        if (!rs(row, "actor_role").isEmpty())
+            who->addWidget(new KKitLabel(rs(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
+        line->addLayout(who, 1);
+        line->addWidget(new RStatusPill(rs(row, "status_label"),
+                                        rdetCss(row, "status_color", kReportSlate), true),
+                        0, Qt::AlignVCenter);
+        line->addWidget(new KKitLabel(rs(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
+                        Qt::AlignVCenter);
+        column->addLayout(line);
+    }
+    KPanelParams params;
+    params.title = l(QStringLiteral("history"));
+    params.icon = KIcons::named(QStringLiteral("history"), KTheme::kChosen);
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-history"));
+    return panel;
+}
+
+QWidget *ReportDetailScreen::reporterCard()
+{
+    const kjson::Object rep = report();
+    const kjson::Object reporter = rm(rep, "reporter");
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(new RAvatar(rs(reporter, "name"), rs(reporter, "photo"), 22), 0, Qt::AlignTop);
+    auto *who = new QVBoxLayout;
+    who->setSpacing(1);
+    who->addWidget(new KKitLabel(l(QStringLiteral("reporter")), 11, QFont::Bold, KTheme::kMuted));
+    auto *name = new KKitLabel(rs(reporter, "name"), 15, QFont::Bold, KTheme::kText);
+    name->setObjectName(QStringLiteral("report-detail-reporter-name"));
+    name->setWordWrap(true);
+    who->addWidget(name);
+    QStringList parts;
+    const QString number = QStringLiteral("#") + rs(reporter, "id");
+    if (number != u"#" && number != u"#0")
+        parts.append(number);
+    if (!rs(reporter, "role").isEmpty())
+        parts.append(rs(reporter, "role"));
+    if (!parts.isEmpty())
+        who->addWidget(new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                                     KTheme::kMuted));
+    head->addLayout(who, 1);
+    column->addLayout(head);
+    column->addSpacing(8);
+
+    const auto row = [&](const QString &caption, QWidget *value) {
+        column->addWidget(rdetDivider());
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 7, 0, 7);
+        line->addWidget(new KKitLabel(caption, 12, QFont::Normal, KTheme::kMuted), 0, Qt::AlignTop);
+        line->addStretch(1);
+        line->addWidget(value, 0, Qt::AlignRight);
+        column->addLayout(line);
+    };
+    const auto textRow = [&](const QString &caption, const QString &value) {
+        auto *label = new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value, 12, QFont::Bold,
+                                    KTheme::kText);
+        label->setAlignment(Qt::AlignRight);
+        row(caption, label);
+    };
+    textRow(l(QStringLiteral("created")), rs(rep, "created_at"));
+    QStringList departments;
+    for (const QString &department : kjson::strings(kjson::at(reporter, "departments"))) {
+        if (!department.isEmpty())
+            departments.append(department);
+    }
+    if (!departments.isEmpty()) {
+        auto *chips = new QWidget;
+        auto *flow = new KFlowLayout(chips, 4, 4);
+        for (const QString &department : departments)
+            flow->addWidget(new KMetaChip({department, {}, QColor(0x16, 0xA3, 0x4A)}));
+        chips->setMaximumWidth(220);
+        row(l(QStringLiteral("department")), chips);
+    }
+    textRow(l(QStringLiteral("open_age")), rs(rep, "open_age"));
+    textRow(l(QStringLiteral("updated")), rs(rep, "updated_at"));
+    if (const kjson::Object *usage = kjson::obj(kjson::at(rep, "ai_usage"));
+        usage && kjson::at(rep, "ai_usage")->is_object()) {
+        textRow(l(QStringLiteral("ai_tokens")), rs(*usage, "tokens"));
+        textRow(l(QStringLiteral("ai_cost")), rs(*usage, "cost"));
+    }
+    const kjson::Object solution = rm(rep, "solution_time");
+    if (kjson::isTrue(kjson::at(solution, "available"))) {
+        textRow(l(QStringLiteral("solution_total")), rs(solution, "total"));
+        textRow(l(QStringLiteral("solution_business")), rs(solution, "business"));
+    }
+    const qint64 minutes = kjson::integer(rep, "resolution_minutes");
+    if (minutes > 0)
+        textRow(l(QStringLiteral("minutes_label")), QString::number(minutes) + QStringLiteral(" min"));
+    KPanelParams params;
+    params.child = body;
+    auto *panel = new KPanel(std::move(params));
+    panel->setObjectName(QStringLiteral("report-detail-reporter"));
+    return panel;
+}
+
+// ---- links
+
+void ReportDetailScreen::openContextLink(const QString &url)
+{
+    const QString link = kview::_abs(url);
+    if (link.isEmpty())
+        return;
+    const std::optional<WebNativeRoute> route = kWebNativeRoute(link);
+    if (!route || (route->route == u"report" && route->id == m_id)) {
+        kOpenWeb(link);
+        return;
+    }
+    KOpenParams params;
+    params.id = route->id;
+    params.args = route->args;
+    params.webUrl = link;
+    kDetach(KNav::instance().open(route->route, std::move(params)),
+            QStringLiteral("opening a report link"));
+}

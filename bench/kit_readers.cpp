@@ -1,0 +1,148 @@
+// The television kit's readers against other readers of the same formats:
+// - a 40 MiB DXF drawing read into a flat drawing (pairs, entities, blocks, flattening) should
+//   go at least as fast as dxflib reading its entities into an adapter that keeps nothing;
+// - a GLB model of 1,000,000 triangles read into one world-space mesh in at most 1.5 s, next to
+//   tinygltf loading the same file (which only copies the binary chunk and builds no mesh) and
+//   tinygltf loading it and then copying positions and indices out of its accessors.
+// Run with `make bench` (or build/dev/bench/kit_readers).
+#include "bench_support.h"
+#include "kit_samples.h"
+
+#include "kits/tv_presentation/dxf_drawing.h"
+#include "kits/tv_presentation/glb_reader.h"
+
+#include <QCoreApplication>
+
+#include <sstream>
+#include <string>
+
+#if __has_include(<dl_dxf.h>)
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#define KIT_BENCH_DXFLIB 1
+#endif
+#if __has_include(<tiny_gltf.h>)
+#include <tiny_gltf.h>
+#define KIT_BENCH_TINYGLTF 1
+#endif
+
+namespace {
+
+/// The bracket drawing's entities repeated side by side until the file holds 40 MiB.
+const QByteArray &bigDxf()
+{
+    static const QByteArray text = [] {
+        const QByteArray sample = ksamples::bracketDxf();
+        const qsizetype start = sample.indexOf("2\nENTITIES\n") + 11;
+        const qsizetype end = sample.lastIndexOf("0\nENDSEC\n");
+        const QByteArray entities = sample.mid(start, end - start);
+        QByteArray out = sample.left(start);
+        out.reserve(41 << 20);
+        while (out.size() < (40 << 20))
+            out += entities;
+        out += "0\nENDSEC\n0\nEOF\n";
+        return out;
+    }();
+    return text;
+}
+
+/// A 708 × 708 grid: 1,002,528 triangles.
+const QByteArray &bigGlb()
+{
+    static const QByteArray bytes = ksamples::gridGlb(708, 708);
+    return bytes;
+}
+
+void BM_DxfOurs(benchmark::State &state)
+{
+    const QByteArray &text = bigDxf();
+    for (auto _ : state) {
+        const VaduDxfDrawing drawing = VaduDxfDrawing::parse(text);
+        benchmark::DoNotOptimize(drawing.paths().size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_DxfOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef KIT_BENCH_DXFLIB
+void BM_DxfDxflib(benchmark::State &state)
+{
+    const std::string text = bigDxf().toStdString();
+    for (auto _ : state) {
+        std::istringstream stream(text);
+        DL_CreationAdapter adapter;
+        DL_Dxf reader;
+        benchmark::DoNotOptimize(reader.in(stream, &adapter));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_DxfDxflib)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+void BM_GlbOurs(benchmark::State &state)
+{
+    const QByteArray &bytes = bigGlb();
+    for (auto _ : state) {
+        const Vadu3dModel model = vadu3dParseGlb(bytes);
+        benchmark::DoNotOptimize(model.indices.data());
+    }
+    state.counters["triangles"] = double(vadu3dParseGlb(bytes).triangleCount());
+}
+BENCHMARK(BM_GlbOurs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#ifdef KIT_BENCH_TINYGLTF
+void BM_GlbTinygltf(benchmark::State &state)
+{
+    const QByteArray &bytes = bigGlb();
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error;
+        std::string warning;
+        benchmark::DoNotOptimize(loader.LoadBinaryFromMemory(
+            &model, &error, &warning, reinterpret_cast<const unsigned char *>(bytes.constData()),
+            unsigned(bytes.size())));
+    }
+}
+BENCHMARK(BM_GlbTinygltf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GlbTinygltfMesh(benchmark::State &state)
+{
+    const QByteArray &bytes = bigGlb();
+    for (auto _ : state) {
+        tinygltf::TinyGLTF loader;
+        tinygltf::Model model;
+        std::string error;
+        std::string warning;
+        loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                    reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                    unsigned(bytes.size()));
+        std::vector<float> positions;
+        std::vector<std::uint32_t> indices;
+        for (const tinygltf::Mesh &mesh : model.meshes) {
+            for (const tinygltf::Primitive &primitive : mesh.primitives) {
+                const tinygltf::Accessor &pos = model.accessors[std::size_t(primitive.attributes.at("POSITION"))];
+                const tinygltf::BufferView &posView = model.bufferViews[std::size_t(pos.bufferView)];
+                const auto *floats = reinterpret_cast<const float *>(
+                    model.buffers[std::size_t(posView.buffer)].data.data() + posView.byteOffset + pos.byteOffset);
+                positions.assign(floats, floats + 3 * pos.count);
+                const tinygltf::Accessor &idx = model.accessors[std::size_t(primitive.indices)];
+                const tinygltf::BufferView &idxView = model.bufferViews[std::size_t(idx.bufferView)];
+                const auto *words = reinterpret_cast<const std::uint32_t *>(
+                    model.buffers[std::size_t(idxView.buffer)].data.data() + idxView.byteOffset + idx.byteOffset);
+                indices.assign(words, words + idx.count);
+            }
+        }
+        benchmark::DoNotOptimize(indices.data());
+    }
+}
+BENCHMARK(BM_GlbTinygltfMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
+#endif
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return kRunBenchmarks(argc, argv);
+}

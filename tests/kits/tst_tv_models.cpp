@@ -1,0 +1,649 @@
+// The television kit's GLB reader and the decoders of compressed buffer views: the container,
+// the scene walk, accessors of every kind, the limits that keep hostile files small, and the
+// compressed streams produced by the reference encoder.
+#include "kit_samples.h"
+#include "test_support.h"
+
+#include "kits/tv_presentation/glb_reader.h"
+#include "kits/tv_presentation/meshopt_decode.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+using ksamples::GlbBuilder;
+using ksamples::kChunkBin;
+using ksamples::kChunkJson;
+
+namespace {
+
+/// The code `parse` fails with, or "" when it reads.
+QString failureOf(const std::function<void()> &parse)
+{
+    try {
+        parse();
+    } catch (const Vadu3dError &error) {
+        return error.code();
+    }
+    return QString();
+}
+
+/// The model as stored, long edges kept.
+Vadu3dModel stored(const QByteArray &bytes)
+{
+    return vadu3dParseGlb(bytes, Vadu3dEdges::keep);
+}
+
+QString glbFailure(const QByteArray &bytes)
+{
+    return failureOf([&bytes] { (void)vadu3dParseGlb(bytes); });
+}
+
+std::array<double, 3> vertex(const std::vector<float> &list, std::size_t i)
+{
+    return {list[3 * i], list[3 * i + 1], list[3 * i + 2]};
+}
+
+std::array<double, 3> cross(std::array<double, 3> a, std::array<double, 3> b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double dot(std::array<double, 3> a, std::array<double, 3> b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+std::array<double, 3> minus(std::array<double, 3> a, std::array<double, 3> b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+/// Whether every triangle of a closed convex model faces away from its centre.
+bool facesOutward(const Vadu3dModel &model)
+{
+    const auto centre = model.center();
+    for (std::size_t t = 0; t < model.triangleCount(); ++t) {
+        const auto a = vertex(model.positions, model.indices[3 * t]);
+        const auto b = vertex(model.positions, model.indices[3 * t + 1]);
+        const auto c = vertex(model.positions, model.indices[3 * t + 2]);
+        const auto face = cross(minus(b, a), minus(c, a));
+        const std::array<double, 3> middle{(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3,
+                                           (a[2] + b[2] + c[2]) / 3};
+        if (dot(face, minus(middle, centre)) <= 0)
+            return false;
+    }
+    return true;
+}
+
+/// A one-triangle model whose positions are `count` elements of `bytes` read as
+/// `componentType`, optionally normalised.
+QByteArray triangleOf(const QByteArray &bytes, int componentType, bool normalized, int stride = 0)
+{
+    GlbBuilder builder;
+    const int pos = builder.addAccessor(builder.addView(bytes, stride), componentType, 3, "VEC3", normalized);
+    builder.addNode({{"mesh", builder.addMesh(pos)}});
+    return builder.glb();
+}
+
+/// Each triangle turned to start at its smallest index (the index codec may turn triangles,
+/// keeping their winding).
+template<typename T>
+std::vector<quint32> turned(const std::vector<T> &indices)
+{
+    std::vector<quint32> out;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const quint32 v[3] = {quint32(indices[t]), quint32(indices[t + 1]), quint32(indices[t + 2])};
+        const int first = v[0] <= v[1] && v[0] <= v[2] ? 0 : v[1] <= v[2] ? 1 : 2;
+        for (int k = 0; k < 3; ++k)
+            out.push_back(v[(first + k) % 3]);
+    }
+    return out;
+}
+
+std::vector<quint32> turnedWords(const QByteArray &bytes)
+{
+    std::vector<quint32> words(std::size_t(bytes.size() / 4));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = qFromLittleEndian<quint32>(bytes.constData() + 4 * i);
+    return turned(words);
+}
+
+QByteArray littleWords(std::initializer_list<quint32> words)
+{
+    return ksamples::packed(std::vector<quint32>(words));
+}
+
+} // namespace
+
+class TstTvModels : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void container_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("failure");
+        GlbBuilder cube;
+        ksamples::addCube(cube);
+        cube.addNode({{"mesh", 0}});
+        const QByteArray json = cube.jsonText();
+        const QByteArray bin = cube.bin;
+        const QByteArray good = cube.glb();
+        QTest::newRow("plain") << good << QString();
+        QTest::newRow("version 1") << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 1) << QString();
+        QTest::newRow("any version") << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 77) << QString();
+        QTest::newRow("length word beyond the file")
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 1u << 30) << QString();
+        QTest::newRow("length word hides the chunks")
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}}, 2, 19) << QStringLiteral("no_json");
+        QTest::newRow("second json wins")
+            << ksamples::glbContainer({{kChunkJson, "{ not json"}, {kChunkJson, json}, {kChunkBin, bin}}) << QString();
+        QTest::newRow("first bin wins")
+            << ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, bin}, {kChunkBin, QByteArray(8, '\xFF')}})
+            << QString();
+        QTest::newRow("unknown chunk skipped")
+            << ksamples::glbContainer({{0x12345678, "abc"}, {kChunkJson, json}, {kChunkBin, bin}}) << QString();
+        QTest::newRow("19 bytes") << good.left(19) << QStringLiteral("not_glb");
+        QByteArray magic = good;
+        magic[0] = 'G';
+        QTest::newRow("wrong magic") << magic << QStringLiteral("not_glb");
+        QTest::newRow("chunk past the end") << good.left(good.size() - 4) << QStringLiteral("truncated");
+        QTest::newRow("no json") << ksamples::glbContainer({{kChunkBin, bin}}) << QStringLiteral("no_json");
+        QTest::newRow("json not an object") << ksamples::glbContainer({{kChunkJson, "[1,2]"}}) << QStringLiteral("bad_json");
+        QTest::newRow("json not utf-8")
+            << ksamples::glbContainer({{kChunkJson, "{\"asset\":\"\xC3\x28\"}"}}) << QStringLiteral("bad_json");
+        QByteArray external = json;
+        external.replace("\"buffer\":0", "\"buffer\":1");
+        QTest::newRow("external buffer")
+            << ksamples::glbContainer({{kChunkJson, external}, {kChunkBin, bin}}) << QStringLiteral("external_buffer");
+        QByteArray longView = json;
+        longView.replace("\"byteLength\":96", "\"byteLength\":200");
+        QVERIFY(longView != json);
+        QTest::newRow("view beyond the bin")
+            << ksamples::glbContainer({{kChunkJson, longView}, {kChunkBin, bin}}) << QStringLiteral("truncated");
+    }
+    void container()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, failure);
+        QCOMPARE(glbFailure(bytes), failure);
+        if (failure.isEmpty()) {
+            const Vadu3dModel model = stored(bytes);
+            QCOMPARE(model.triangleCount(), std::size_t(12));
+            QCOMPARE(model.max, (std::array<double, 3>{1, 1, 1}));
+        }
+    }
+
+    void unpaddedJsonLength()
+    {
+        // A JSON chunk of 13 bytes: the BIN chunk starts at 12 + 8 + 16.
+        GlbBuilder builder;
+        const int pos = builder.addAccessor(builder.addView(ksamples::packed(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0})),
+                                            5126, 3, "VEC3");
+        builder.addNode({{"mesh", builder.addMesh(pos)}});
+        QByteArray json = builder.jsonText();
+        while (json.size() % 4 != 1)
+            json.append(' ');
+        const QByteArray bytes = ksamples::glbContainer({{kChunkJson, json}, {kChunkBin, builder.bin}}, 2, 0, false);
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 12), quint32(json.size()));
+        const Vadu3dModel model = vadu3dParseGlb(bytes);
+        QCOMPARE(model.max, (std::array<double, 3>{1, 1, 0}));
+    }
+
+    void instancesAndTransforms()
+    {
+        // One mesh under two nodes: two copies, each with its own transform.
+        const Vadu3dModel two = stored(ksamples::twoNodeGlb());
+        QCOMPARE(two.vertexCount(), std::size_t(16));
+        QCOMPARE(two.triangleCount(), std::size_t(24));
+        QCOMPARE(two.min, (std::array<double, 3>{0, 0, 0}));
+        QCOMPARE(two.max, (std::array<double, 3>{4, 2, 2}));
+        QVERIFY(facesOutward(vadu3dParseGlb(ksamples::cubeGlb())));
+
+        // Mirrored by a negative scale, the faces still point out.
+        GlbBuilder mirrored;
+        ksamples::addCube(mirrored);
+        mirrored.addNode({{"mesh", 0}, {"scale", boost::json::array{-1, 1, 1}}});
+        const Vadu3dModel flipped = vadu3dParseGlb(mirrored.glb());
+        QCOMPARE(flipped.min[0], -1.0);
+        QVERIFY(facesOutward(flipped));
+
+        // A matrix of 16 numbers is used as it stands (column order); a rotation turns the
+        // cube a quarter about z.
+        GlbBuilder matrix;
+        ksamples::addCube(matrix);
+        matrix.addNode({{"mesh", 0}, {"matrix", boost::json::array{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}});
+        QCOMPARE(vadu3dParseGlb(matrix.glb()).min, (std::array<double, 3>{5, 6, 7}));
+        GlbBuilder turned;
+        ksamples::addCube(turned);
+        const double half = std::sqrt(0.5);
+        turned.addNode({{"mesh", 0}, {"rotation", boost::json::array{0, 0, half, half}}});
+        const Vadu3dModel quarter = vadu3dParseGlb(turned.glb());
+        QVERIFY(std::abs(quarter.min[0] + 1) < 1e-6 && std::abs(quarter.max[1] - 1) < 1e-6);
+        QVERIFY(facesOutward(quarter));
+    }
+
+    void sceneRoots()
+    {
+        // Node 0 holds node 1 (the cube); node 2 is a second cube; the scene lists only node 2.
+        auto build = [](boost::json::value scene) {
+            GlbBuilder builder;
+            ksamples::addCube(builder);
+            builder.addNode({{"children", boost::json::array{1}}});
+            builder.addNode({{"mesh", 0}});
+            builder.addNode({{"mesh", 0}, {"translation", boost::json::array{5, 0, 0}}});
+            builder.setScene({2});
+            if (!scene.is_null())
+                builder.json["scene"] = scene;
+            return stored(builder.glb()).vertexCount();
+        };
+        QCOMPARE(build(nullptr), std::size_t(8));
+        // A scene beyond the list: every node that is nobody's child is a root.
+        QCOMPARE(build(5), std::size_t(16));
+        QCOMPARE(build(-1), std::size_t(16));
+        QCOMPARE(build(0.9), std::size_t(8));
+
+        // A node holding itself stops 64 levels below its root: 65 copies.
+        GlbBuilder cycle;
+        ksamples::addCube(cycle);
+        cycle.addNode({{"mesh", 0}, {"children", boost::json::array{0, 7, -3}}});
+        cycle.setScene({0});
+        QCOMPARE(stored(cycle.glb()).vertexCount(), std::size_t(65 * 8));
+
+        // Each node listing the next one twice: 2^64 paths, refused after the visit limit.
+        GlbBuilder dag;
+        ksamples::addCube(dag);
+        for (int i = 0; i < 64; ++i)
+            dag.addNode({{"children", boost::json::array{i + 1, i + 1}}});
+        dag.addNode({{"mesh", 0}});
+        QCOMPARE(glbFailure(dag.glb()), QStringLiteral("too_big"));
+    }
+
+    void accessors()
+    {
+        // Without a buffer view every position is at the origin.
+        GlbBuilder empty;
+        const int pos = empty.addAccessor(-1, 5126, 3, "VEC3");
+        empty.addNode({{"mesh", empty.addMesh(pos)}});
+        const Vadu3dModel origin = vadu3dParseGlb(empty.glb());
+        QCOMPARE(origin.positions, std::vector<float>(9, 0.0f));
+        QCOMPARE(origin.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+
+        // Signed 16-bit positions without normalisation stay in their integer units.
+        const Vadu3dModel raw = vadu3dParseGlb(ksamples::quantisedGlb(1.0));
+        QCOMPARE(raw.max, (std::array<double, 3>{1000, 1000, 1000}));
+        const Vadu3dModel scaled = vadu3dParseGlb(ksamples::quantisedGlb());
+        QVERIFY(std::abs(scaled.max[0] - 1) < 1e-6);
+        // Normalised signed bytes: −128 reads as −1, 127 as 1.
+        const Vadu3dModel bytes = vadu3dParseGlb(
+            triangleOf(QByteArray("\x80\x00\x00\x00\x7F\x00\x00\x00\x00\x7F\x00\x00", 12), 5120, true, 4));
+        QCOMPARE(bytes.min[0], -1.0);
+        QCOMPARE(bytes.max[0], 1.0);
+        QCOMPARE(bytes.max[1], 1.0);
+        // Normalised unsigned 16-bit and unsigned bytes reach 1; normalised signed shorts −1.
+        const Vadu3dModel shorts = vadu3dParseGlb(triangleOf(
+            ksamples::packed(std::vector<quint16>{0, 0, 0, 65535, 0, 0, 0, 65535, 0}), 5123, true));
+        QCOMPARE(shorts.max[0], 1.0);
+        const Vadu3dModel signedShorts = vadu3dParseGlb(triangleOf(
+            ksamples::packed(std::vector<qint16>{-32768, 0, 0, 32767, 0, 0, 0, 32767, 0}), 5122, true));
+        QCOMPARE(signedShorts.min[0], -1.0);
+
+        // Normals read as given (normalised bytes), smooth normals when none are given, and a
+        // vertex of no triangle keeps a zero normal.
+        const Vadu3dModel withNormals = vadu3dParseGlb(ksamples::quantisedGlb());
+        QVERIFY(std::abs(withNormals.normals[0] + std::sqrt(0.5)) < 1e-3);
+        QVERIFY(std::abs(withNormals.normals[2] - std::sqrt(0.5)) < 1e-3);
+        GlbBuilder spare;
+        std::vector<float> positions = ksamples::cubePositions();
+        positions.insert(positions.end(), {9, 9, 9});
+        const int sparePos = spare.addAccessor(spare.addView(ksamples::packed(positions)), 5126, 9, "VEC3");
+        const int spareIdx = spare.addAccessor(spare.addView(ksamples::packed(ksamples::cubeIndices())), 5123, 36, "SCALAR");
+        spare.addNode({{"mesh", spare.addMesh(sparePos, spareIdx)}});
+        const Vadu3dModel smooth = stored(spare.glb());
+        QCOMPARE(vertex(smooth.normals, 8), (std::array<double, 3>{0, 0, 0}));
+        const std::array<double, 3> centre{0.5, 0.5, 0.5};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto n = vertex(smooth.normals, i);
+            QVERIFY(std::abs(dot(n, n) - 1) < 1e-5);
+            QVERIFY(dot(n, minus(vertex(smooth.positions, i), centre)) > 0);
+        }
+    }
+
+    void materials()
+    {
+        GlbBuilder builder;
+        ksamples::addCube(builder);
+        builder.addMaterial(1.5, 0.25, -1, true);
+        auto meshWith = [&builder](int material) {
+            GlbBuilder copy = builder;
+            copy.json["meshes"].as_array()[0].as_object()["primitives"].as_array()[0].as_object()["material"] = material;
+            copy.addNode({{"mesh", 0}});
+            return stored(copy.glb());
+        };
+        const Vadu3dModel coloured = meshWith(0);
+        QCOMPARE(vertex(coloured.colors, 3), (std::array<double, 3>{1, 0.25, 0}));
+        QCOMPARE(coloured.doubleSided, std::vector<std::uint8_t>(12, 1));
+        for (const int beyond : {1, -1}) {
+            const Vadu3dModel grey = meshWith(beyond);
+            QVERIFY(std::abs(grey.colors[0] - 0.8) < 1e-6);
+            QCOMPARE(grey.doubleSided, std::vector<std::uint8_t>(12, 0));
+        }
+    }
+
+    void primitivesTakingPart()
+    {
+        // Lines only: nothing to draw.
+        GlbBuilder lines;
+        const int pos = lines.addAccessor(lines.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        lines.addNode({{"mesh", lines.addMesh(pos, -1, -1, -1, 1)}});
+        QCOMPARE(glbFailure(lines.glb()), QStringLiteral("empty"));
+        GlbBuilder none;
+        none.addNode({{"name", "empty"}});
+        QCOMPARE(glbFailure(none.glb()), QStringLiteral("empty"));
+
+        // An index naming a vertex beyond the primitive.
+        GlbBuilder beyond;
+        const int bpos = beyond.addAccessor(beyond.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        const int bidx = beyond.addAccessor(beyond.addView(ksamples::packed(std::vector<quint16>{0, 1, 8, 0})), 5123, 3, "SCALAR");
+        beyond.addNode({{"mesh", beyond.addMesh(bpos, bidx)}});
+        QCOMPARE(glbFailure(beyond.glb()), QStringLiteral("index_range"));
+
+        // A view too short for its accessor, for positions and for indices.
+        GlbBuilder shortView;
+        const int spos = shortView.addAccessor(shortView.addView(ksamples::packed(ksamples::cubePositions()).left(92)), 5126, 8, "VEC3");
+        shortView.addNode({{"mesh", shortView.addMesh(spos)}});
+        QCOMPARE(glbFailure(shortView.glb()), QStringLiteral("accessor_range"));
+        GlbBuilder shortIndices;
+        const int ipos = shortIndices.addAccessor(shortIndices.addView(ksamples::packed(ksamples::cubePositions())), 5126, 8, "VEC3");
+        const int iidx = shortIndices.addAccessor(shortIndices.addView(ksamples::packed(std::vector<quint16>{0, 1})), 5123, 3, "SCALAR");
+        shortIndices.addNode({{"mesh", shortIndices.addMesh(ipos, iidx)}});
+        QCOMPARE(glbFailure(shortIndices.glb()), QStringLiteral("accessor_range"));
+
+        // Wrong kinds of values fail as a whole.
+        GlbBuilder wrongType;
+        const int wpos = wrongType.addAccessor(-1, 5126, 3, "VEC3");
+        wrongType.json["accessors"].as_array()[0].as_object()["type"] = 3;
+        wrongType.addNode({{"mesh", wrongType.addMesh(wpos)}, {"translation", boost::json::array{1, 2}}});
+        QCOMPARE(glbFailure(wrongType.glb()), QStringLiteral("bad_value"));
+        GlbBuilder negative;
+        const int npos = negative.addAccessor(-1, 5126, 3, "VEC3");
+        negative.json["accessors"].as_array()[0].as_object()["count"] = -3;
+        negative.addNode({{"mesh", negative.addMesh(npos)}});
+        QCOMPARE(glbFailure(negative.glb()), QStringLiteral("bad_value"));
+    }
+
+    void limits()
+    {
+        // 1,500,001 triangles are refused from the counts alone: the index view lies beyond
+        // the data, which reading it would report.
+        GlbBuilder many;
+        const int pos = many.addAccessor(-1, 5126, 3, "VEC3");
+        const int idx = many.addAccessor(many.addView(QByteArray(4, '\0')), 5125, 4'500'003, "SCALAR");
+        many.json["bufferViews"].as_array()[0].as_object()["byteLength"] = 18'000'012;
+        many.addNode({{"mesh", many.addMesh(pos, idx)}});
+        QCOMPARE(glbFailure(many.glb()), QStringLiteral("too_big"));
+        many.json["accessors"].as_array()[1].as_object()["count"] = 4'500'000;
+        QCOMPARE(glbFailure(many.glb()), QStringLiteral("truncated"));
+
+        // A count of four billion, or more vertices than any model needs, is refused before
+        // anything is allocated.
+        for (const double count : {4e9, 1e300, 4'500'001.0}) {
+            GlbBuilder huge;
+            const int hpos = huge.addAccessor(-1, 5126, 3, "VEC3");
+            huge.json["accessors"].as_array()[0].as_object()["count"] = count;
+            const int hidx = huge.addAccessor(huge.addView(QByteArray(12, '\0')), 5125, 3, "SCALAR");
+            huge.addNode({{"mesh", huge.addMesh(hpos, hidx)}});
+            QCOMPARE(glbFailure(huge.glb()), QStringLiteral("too_big"));
+        }
+        // The same for a normal accessor, which the counts do not cover.
+        GlbBuilder normals;
+        const int npos = normals.addAccessor(-1, 5126, 3, "VEC3");
+        const int nnor = normals.addAccessor(-1, 5126, 3, "VEC3");
+        normals.json["accessors"].as_array()[1].as_object()["count"] = 4e9 - 1;
+        normals.addNode({{"mesh", normals.addMesh(npos, -1, nnor)}});
+        QCOMPARE(glbFailure(normals.glb()), QStringLiteral("too_big"));
+        // Many primitives each with its own large normal accessor: together too much.
+        GlbBuilder spread;
+        const int spos = spread.addAccessor(-1, 5126, 3, "VEC3");
+        boost::json::array primitives;
+        for (int i = 0; i < 8; ++i) {
+            const int nor = spread.addAccessor(-1, 5126, 4'000'000, "VEC3");
+            primitives.push_back(boost::json::object{
+                {"attributes", boost::json::object{{"POSITION", spos}, {"NORMAL", nor}}}});
+        }
+        spread.json["meshes"] = boost::json::array{boost::json::object{{"primitives", primitives}}};
+        spread.addNode({{"mesh", 0}});
+        QCOMPARE(glbFailure(spread.glb()), QStringLiteral("too_big"));
+    }
+
+    void refine()
+    {
+        // Edges all shorter than 4 % of the diagonal: the very triangles come back.
+        const QByteArray gridBytes = ksamples::gridGlb(30, 30);
+        const Vadu3dModel grid = vadu3dParseGlb(gridBytes);
+        QCOMPARE(grid.triangleCount(), std::size_t(1800));
+        QCOMPARE(grid.vertexCount(), std::size_t(31 * 31));
+
+        // One 100-unit quad is split until every edge is short enough.
+        GlbBuilder quad;
+        const int pos = quad.addAccessor(
+            quad.addView(ksamples::packed(std::vector<float>{0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0})), 5126, 4, "VEC3");
+        const int idx = quad.addAccessor(quad.addView(ksamples::packed(std::vector<quint16>{0, 1, 2, 0, 2, 3})), 5123, 6, "SCALAR");
+        quad.addNode({{"mesh", quad.addMesh(pos, idx, -1, quad.addMaterial(0.1, 0.2, 0.3, true))}});
+        const Vadu3dModel split = vadu3dParseGlb(quad.glb());
+        QVERIFY(split.triangleCount() > 2);
+        QCOMPARE(split.doubleSided.size(), split.triangleCount());
+        QCOMPARE(split.doubleSided, std::vector<std::uint8_t>(split.triangleCount(), 1));
+        QCOMPARE(split.max, (std::array<double, 3>{100, 100, 0}));
+        const double limit = 0.04 * std::sqrt(2.0) * 100 + 1e-9;
+        double area = 0;
+        for (std::size_t t = 0; t < split.triangleCount(); ++t) {
+            const auto a = vertex(split.positions, split.indices[3 * t]);
+            const auto b = vertex(split.positions, split.indices[3 * t + 1]);
+            const auto c = vertex(split.positions, split.indices[3 * t + 2]);
+            for (const auto &[p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+                QVERIFY(std::sqrt(dot(minus(p, q), minus(p, q))) <= limit);
+            const auto face = cross(minus(b, a), minus(c, a));
+            QVERIFY(face[2] > 0); // still facing +z
+            area += face[2] / 2;
+            QCOMPARE(vertex(split.colors, split.indices[3 * t]), vertex(split.colors, 0));
+        }
+        QVERIFY(std::abs(area - 10000) < 1e-3);
+    }
+
+    void readsInAWorker()
+    {
+        QFuture<Vadu3dOutcome> good = vadu3dParseGlbAsync(ksamples::cubeGlb());
+        QFuture<Vadu3dOutcome> bad = vadu3dParseGlbAsync(QByteArray("glTF"));
+        good.waitForFinished();
+        bad.waitForFinished();
+        QVERIFY(good.result().model);
+        QCOMPARE(good.result().model->indices, vadu3dParseGlb(ksamples::cubeGlb()).indices);
+        QVERIFY(good.result().error.isEmpty());
+        QVERIFY(!bad.result().model);
+        QCOMPARE(bad.result().error, QStringLiteral("not_glb"));
+    }
+
+    void vertexBlocks_data()
+    {
+        QTest::addColumn<int>("stride");
+        QTest::addColumn<int>("block");
+        QTest::newRow("12") << 12 << 256;
+        QTest::newRow("48") << 48 << 160;
+        QTest::newRow("4") << 4 << 256;
+        QTest::newRow("256") << 256 << 32;
+        QTest::newRow("100") << 100 << 80;
+    }
+    void vertexBlocks()
+    {
+        QFETCH(int, stride);
+        QFETCH(int, block);
+        QCOMPARE(vaduMeshoptVertexBlockSize(stride), block);
+    }
+
+    void filters()
+    {
+        // Octahedral: a zero element stays zero, +z stays +z, component 3 is left alone.
+        QByteArray bytes("\x00\x00\x00\x11\x00\x00\x7F\x22", 8);
+        meshoptDecodeFilterOct(bytes.data(), 2, 4);
+        QCOMPARE(bytes, QByteArray("\x00\x00\x00\x11\x00\x00\x7F\x22", 8));
+        QByteArray shorts = ksamples::packed(std::vector<qint16>{0, 0, 32767, 9, 16384, 0, 16383, 9});
+        meshoptDecodeFilterOct(shorts.data(), 2, 8);
+        QCOMPARE(qFromLittleEndian<qint16>(shorts.constData() + 4), qint16(32767));
+        QCOMPARE(qFromLittleEndian<qint16>(shorts.constData() + 6), qint16(9));
+        const double x = qFromLittleEndian<qint16>(shorts.constData() + 8);
+        const double z = qFromLittleEndian<qint16>(shorts.constData() + 12);
+        QVERIFY(std::abs(std::hypot(x, z) - 32767) < 2);
+
+        // Exponential: e 1, m 3 → 6; e −1, m 3 → 1.5; e 0, every mantissa bit → −1.
+        QByteArray words = littleWords({0x01000003, 0xFF000003, 0x00FFFFFF, 0x00000000});
+        meshoptDecodeFilterExp(words.data(), 4, 4);
+        const float expected[] = {6.0f, 1.5f, -1.0f, 0.0f};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(qFromLittleEndian<float>(words.constData() + 4 * i), expected[i]);
+    }
+
+    void viewModesAndFilters_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("quaternion") << "ATTRIBUTES" << "QUATERNION" << "meshopt_filter_QUATERNION";
+        QTest::newRow("mode X") << "X" << "NONE" << "meshopt_mode_X";
+    }
+    void viewModesAndFilters()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, filter);
+        QFETCH(QString, failure);
+        if (!vaduMeshoptAvailable() && mode == QLatin1String("ATTRIBUTES"))
+            QSKIP("built without the compressed-view decoder");
+        GlbBuilder builder;
+        // Four vertices of 12 bytes: per byte column one group header byte saying "all
+        // zero", then the 32-byte tail.
+        QByteArray stream(1 + 12 + 32, '\0');
+        stream[0] = char(0xA0);
+        const int view = builder.addPackedView(stream, 4, 12, mode.toLatin1().constData(), filter.toLatin1().constData());
+        const int pos = builder.addAccessor(view, 5126, 4, "VEC3");
+        builder.addNode({{"mesh", builder.addMesh(pos)}});
+        QCOMPARE(glbFailure(builder.glb()), failure);
+    }
+
+    void streamChecks_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("failure");
+        const QByteArray zeros(64, '\0');
+        QTest::newRow("vertex size 6") << "ATTRIBUTES" << 1 << 6 << "\xA0" + zeros << "meshopt_vertex_size";
+        QTest::newRow("vertex size 260") << "ATTRIBUTES" << 1 << 260 << "\xA0" + zeros << "meshopt_vertex_size";
+        QTest::newRow("vertex short") << "ATTRIBUTES" << 1 << 12 << QByteArray("\xA0", 1) << "meshopt_short";
+        QTest::newRow("vertex header") << "ATTRIBUTES" << 1 << 12 << "\xB0" + zeros << "meshopt_vertex_header";
+        QTest::newRow("vertex version") << "ATTRIBUTES" << 1 << 12 << "\xA1" + zeros << "meshopt_vertex_version";
+        QTest::newRow("index count") << "TRIANGLES" << 4 << 4 << "\xE1" + zeros << "meshopt_index_size";
+        QTest::newRow("index size") << "TRIANGLES" << 3 << 1 << "\xE1" + zeros << "meshopt_index_size";
+        QTest::newRow("index short") << "TRIANGLES" << 3 << 4 << QByteArray("\xE1\x00", 2) << "meshopt_short";
+        QTest::newRow("index header") << "TRIANGLES" << 3 << 4 << "\xD1" + zeros << "meshopt_index_header";
+        QTest::newRow("index version") << "TRIANGLES" << 3 << 4 << "\xE2" + zeros << "meshopt_index_version";
+        QTest::newRow("sequence size") << "INDICES" << 3 << 3 << "\xD1" + zeros << "meshopt_index_size";
+        QTest::newRow("sequence short") << "INDICES" << 3 << 4 << QByteArray("\xD1\x00\x00", 3) << "meshopt_short";
+        QTest::newRow("sequence header") << "INDICES" << 3 << 4 << "\xE1" + zeros << "meshopt_seq_header";
+        QTest::newRow("sequence version") << "INDICES" << 3 << 4 << "\xD2" + zeros << "meshopt_seq_version";
+    }
+    void streamChecks()
+    {
+        QFETCH(QString, codec);
+        QFETCH(int, count);
+        QFETCH(int, size);
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, failure);
+        QCOMPARE(failureOf([&] {
+                     (void)vaduMeshoptDecodeView(codec, QStringLiteral("NONE"), std::size_t(count),
+                                                 std::size_t(size), stream);
+                 }),
+                 failure);
+    }
+
+    void encodedStreams()
+    {
+        if (!vaduMeshoptAvailable())
+            QSKIP("built without the compressed-view decoder");
+#if !KSAMPLES_ENCODER
+        QSKIP("built without the compressed-view decoder");
+#else
+        // A compressed cube reads like the plain one.
+        const Vadu3dModel plain = stored(ksamples::cubeGlb());
+        const Vadu3dModel packed = stored(ksamples::packedCubeGlb());
+        QCOMPARE(packed.positions, plain.positions);
+        QCOMPARE(turned(packed.indices), turned(plain.indices));
+
+        // Vertex streams of several strides round-trip; one byte more is the codec's tail.
+        for (const int stride : {4, 12, 48, 256}) {
+            const int count = 700;
+            QByteArray vertices(count * stride, Qt::Uninitialized);
+            for (int i = 0; i < vertices.size(); ++i)
+                vertices[i] = char((i * 7 + i / stride) & 0xFF);
+            const QByteArray stream = ksamples::encodeVertices(vertices, std::size_t(count), std::size_t(stride));
+            QCOMPARE(meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream), vertices);
+            QCOMPARE(failureOf([&] { (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream + '\0'); }),
+                     QStringLiteral("meshopt_vertex_tail"));
+            QCOMPARE(failureOf([&] { (void)meshoptDecodeVertexBuffer(std::size_t(count), std::size_t(stride), stream.left(stride + 2)); }),
+                     QStringLiteral("meshopt_short"));
+        }
+
+        // Triangles in both index codec versions. Version 1 names "last free index ± 1" with
+        // codes 13 and 14, which version 0 reads from the vertex FIFO instead.
+        // A strip over vertices 1000, 1001, …: each triangle shares an edge with the one before
+        // and adds the vertex after the last one named, which version 1 writes as "last + 1".
+        std::vector<unsigned> triangles{1000, 1001, 1002};
+        for (unsigned k = 3; k < 120; ++k) {
+            const std::size_t t = triangles.size() - 3;
+            triangles.insert(triangles.end(), {triangles[t + 2], triangles[t + 1], 1000 + k});
+        }
+        const QByteArray version1 = ksamples::encodeTriangles(triangles, 1001, 1);
+        const QByteArray version0 = ksamples::encodeTriangles(triangles, 1001, 0);
+        QCOMPARE(quint8(version1[0]), quint8(0xE1));
+        QCOMPARE(quint8(version0[0]), quint8(0xE0));
+        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version1)), turned(triangles));
+        QCOMPARE(turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, version0)), turned(triangles));
+        QByteArray readAsVersion0 = version1;
+        readAsVersion0[0] = char(0xE0);
+        bool differs = false;
+        const QString misread = failureOf(
+            [&] { differs = turnedWords(meshoptDecodeIndexBuffer(triangles.size(), 4, readAsVersion0)) != turned(triangles); });
+        QVERIFY(differs || !misread.isEmpty());
+        QCOMPARE(failureOf([&] { (void)meshoptDecodeIndexBuffer(triangles.size(), 4, version1 + '\0'); }),
+                 QStringLiteral("meshopt_index_tail"));
+
+        // Sizes of 2 keep the low 16 bits; sequences have their own tail.
+        const std::vector<unsigned> sequence{70000, 70001, 70002, 5, 70003};
+        const QByteArray seq = ksamples::encodeSequence(sequence, 70004);
+        QCOMPARE(meshoptDecodeIndexSequence(5, 2, seq),
+                 ksamples::packed(std::vector<quint16>{4464, 4465, 4466, 5, 4467}));
+        QCOMPARE(failureOf([&] { (void)meshoptDecodeIndexSequence(5, 4, seq + '\0'); }),
+                 QStringLiteral("meshopt_seq_tail"));
+        const std::vector<unsigned> wide{0, 1, 70000};
+        const QByteArray low = meshoptDecodeIndexBuffer(3, 2, ksamples::encodeTriangles(wide, 70001));
+        std::vector<quint16> lowIndices(3);
+        for (int i = 0; i < 3; ++i)
+            lowIndices[std::size_t(i)] = qFromLittleEndian<quint16>(low.constData() + 2 * i);
+        QCOMPARE(turned(lowIndices), turned(std::vector<quint16>{0, 1, 4464}));
+
+        // Exponential positions through a compressed view: 1000 × 2^-3 = 125.
+        GlbBuilder builder;
+        QByteArray words;
+        for (const quint32 word : {0u, 0u, 0u, 0xFD0003E8u, 0u, 0u, 0u, 0xFD0003E8u, 0u})
+            words += littleWords({word});
+        const int view = builder.addPackedView(ksamples::encodeVertices(words, 3, 12), 3, 12, "ATTRIBUTES", "EXPONENTIAL");
+        builder.addNode({{"mesh", builder.addMesh(builder.addAccessor(view, 5126, 3, "VEC3"))}});
+        QCOMPARE(vadu3dParseGlb(builder.glb()).max, (std::array<double, 3>{125, 125, 0}));
+#endif
+    }
+};
+
+QTEST_MAIN(TstTvModels)
+#include "tst_tv_models.moc"

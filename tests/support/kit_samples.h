@@ -1,0 +1,368 @@
+#pragma once
+
+// Small generators of the files the television kit reads: GLB models (plain, quantised,
+// normalised and compressed through the reference encoder) and DXF drawings. Used by the kit's
+// reader tests, the reader benchmark and the writer of the readers' fuzz seeds.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtEndian>
+
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+// The compressed samples need the reference encoder (the package of the decoder).
+#if __has_include(<meshoptimizer.h>)
+#include <meshoptimizer.h>
+#define KSAMPLES_ENCODER 1
+#else
+#define KSAMPLES_ENCODER 0
+#endif
+
+namespace ksamples {
+
+inline void putWord(QByteArray &out, quint32 word)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(word, bytes);
+    out.append(bytes, 4);
+}
+
+constexpr quint32 kChunkJson = 0x4E4F534A;
+constexpr quint32 kChunkBin = 0x004E4942;
+
+/// A GLB container of the given chunks, each padded to four bytes (JSON with spaces, others
+/// with zeros); with `declarePadding` false a chunk's length word leaves its padding out.
+/// `lengthWord` replaces the header's length when not 0.
+inline QByteArray glbContainer(const QList<std::pair<quint32, QByteArray>> &chunks,
+                               quint32 version = 2, quint32 lengthWord = 0,
+                               bool declarePadding = true)
+{
+    QByteArray body;
+    for (const auto &[type, payload] : chunks) {
+        QByteArray data = payload;
+        while (data.size() % 4 != 0)
+            data.append(declarePadding && type == kChunkJson ? ' ' : '\0');
+        putWord(body, quint32(declarePadding ? data.size() : payload.size()));
+        putWord(body, type);
+        body.append(data);
+    }
+    QByteArray out;
+    putWord(out, 0x46546C67);
+    putWord(out, version);
+    putWord(out, lengthWord ? lengthWord : quint32(12 + body.size()));
+    out.append(body);
+    return out;
+}
+
+template<typename T>
+QByteArray packed(const std::vector<T> &values)
+{
+    QByteArray out(qsizetype(values.size() * sizeof(T)), Qt::Uninitialized);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        qToLittleEndian<T>(values[i], out.data() + i * sizeof(T));
+    return out;
+}
+
+/// Builds a glTF document and its binary buffer.
+class GlbBuilder {
+public:
+    boost::json::object json;
+    QByteArray bin;
+
+    GlbBuilder() { json["asset"] = boost::json::object{{"version", "2.0"}}; }
+
+    /// A plain buffer view over `bytes` (appended at a multiple of four).
+    int addView(const QByteArray &bytes, int stride = 0)
+    {
+        align();
+        boost::json::object view{{"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", bytes.size()}};
+        if (stride > 0)
+            view["byteStride"] = stride;
+        bin.append(bytes);
+        return push("bufferViews", std::move(view));
+    }
+
+    /// A view compressed as `mode` ("ATTRIBUTES", "TRIANGLES", "INDICES") with `filter`;
+    /// `encoded` is the compressed stream, `count` × `stride` the decoded size.
+    int addPackedView(const QByteArray &encoded, int count, int stride, const char *mode,
+                      const char *filter = "NONE")
+    {
+        align();
+        boost::json::object packed{{"buffer", 0},    {"byteOffset", bin.size()},
+                                   {"byteLength", encoded.size()}, {"byteStride", stride},
+                                   {"count", count}, {"mode", mode}};
+        if (std::strcmp(filter, "NONE") != 0)
+            packed["filter"] = filter;
+        bin.append(encoded);
+        boost::json::object view{{"buffer", 1}, {"byteLength", count * stride},
+                                 {"extensions", boost::json::object{{"EXT_meshopt_compression", packed}}}};
+        return push("bufferViews", std::move(view));
+    }
+
+    int addAccessor(int view, int componentType, int count, const char *type,
+                    bool normalized = false, int byteOffset = 0)
+    {
+        boost::json::object accessor{{"componentType", componentType}, {"count", count}, {"type", type}};
+        if (view >= 0)
+            accessor["bufferView"] = view;
+        if (normalized)
+            accessor["normalized"] = true;
+        if (byteOffset)
+            accessor["byteOffset"] = byteOffset;
+        return push("accessors", std::move(accessor));
+    }
+
+    /// A mesh of one primitive; `indices` and `normal` below 0 leave them out.
+    int addMesh(int position, int indices = -1, int normal = -1, int material = -1, int mode = 4)
+    {
+        boost::json::object attributes{{"POSITION", position}};
+        if (normal >= 0)
+            attributes["NORMAL"] = normal;
+        boost::json::object primitive{{"attributes", attributes}};
+        if (indices >= 0)
+            primitive["indices"] = indices;
+        if (material >= 0)
+            primitive["material"] = material;
+        if (mode != 4)
+            primitive["mode"] = mode;
+        return push("meshes", boost::json::object{{"primitives", boost::json::array{primitive}}});
+    }
+
+    int addNode(boost::json::object node) { return push("nodes", std::move(node)); }
+
+    int addMaterial(double r, double g, double b, bool doubleSided = false)
+    {
+        boost::json::object material{
+            {"pbrMetallicRoughness", boost::json::object{{"baseColorFactor", boost::json::array{r, g, b, 1.0}}}}};
+        if (doubleSided)
+            material["doubleSided"] = true;
+        return push("materials", std::move(material));
+    }
+
+    void setScene(const boost::json::array &roots)
+    {
+        json["scenes"] = boost::json::array{boost::json::object{{"nodes", roots}}};
+        json["scene"] = 0;
+    }
+
+    [[nodiscard]] QByteArray jsonText() const
+    {
+        boost::json::object doc = json;
+        if (!bin.isEmpty())
+            doc["buffers"] = boost::json::array{boost::json::object{{"byteLength", bin.size()}}};
+        const std::string text = boost::json::serialize(doc);
+        return QByteArray::fromStdString(text);
+    }
+
+    [[nodiscard]] QByteArray glb() const
+    {
+        QList<std::pair<quint32, QByteArray>> chunks{{kChunkJson, jsonText()}};
+        if (!bin.isEmpty())
+            chunks.append({kChunkBin, bin});
+        return glbContainer(chunks);
+    }
+
+private:
+    void align()
+    {
+        while (bin.size() % 4 != 0)
+            bin.append('\0');
+    }
+    int push(const char *key, boost::json::object value)
+    {
+        if (!json.contains(key))
+            json[key] = boost::json::array();
+        boost::json::array &list = json[key].as_array();
+        list.push_back(std::move(value));
+        return int(list.size() - 1);
+    }
+};
+
+/// A unit cube from (0,0,0) to (1,1,1): 8 float positions, 12 triangles of 16-bit indices,
+/// outward and counter-clockwise; no normals.
+inline const std::vector<float> &cubePositions()
+{
+    static const std::vector<float> positions{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                                              0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    return positions;
+}
+inline const std::vector<quint16> &cubeIndices()
+{
+    static const std::vector<quint16> indices{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7,
+                                              0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6,
+                                              1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
+    return indices;
+}
+
+/// The cube's mesh (mesh 0) added to `builder`.
+inline int addCube(GlbBuilder &builder, int material = -1)
+{
+    const int positions = builder.addAccessor(builder.addView(packed(cubePositions())), 5126, 8, "VEC3");
+    const int indices = builder.addAccessor(builder.addView(packed(cubeIndices())), 5123, 36, "SCALAR");
+    return builder.addMesh(positions, indices, -1, material);
+}
+
+/// The cube under one node.
+inline QByteArray cubeGlb()
+{
+    GlbBuilder builder;
+    const int mesh = addCube(builder, builder.addMaterial(0.2, 0.4, 0.9));
+    builder.addNode({{"mesh", mesh}});
+    return builder.glb();
+}
+
+/// The cube's mesh under two nodes, one moved by (3, 0, 0), the other scaled by 2.
+inline QByteArray twoNodeGlb()
+{
+    GlbBuilder builder;
+    const int mesh = addCube(builder);
+    builder.addNode({{"mesh", mesh}, {"translation", boost::json::array{3, 0, 0}}});
+    builder.addNode({{"mesh", mesh}, {"scale", boost::json::array{2, 2, 2}}});
+    return builder.glb();
+}
+
+/// A quantised cube: int16 positions (un-normalised, in units of 1/1000 scaled back by the
+/// node) and normalised int8 normals (padded to four bytes).
+inline QByteArray quantisedGlb(double scale = 0.001)
+{
+    GlbBuilder builder;
+    std::vector<qint16> positions;
+    const std::vector<float> &cube = cubePositions();
+    for (std::size_t i = 0; i < 8; ++i) {
+        positions.insert(positions.end(), {qint16(cube[3 * i] * 1000), qint16(cube[3 * i + 1] * 1000),
+                                           qint16(cube[3 * i + 2] * 1000), 0});
+    }
+    std::vector<qint8> normals;
+    for (int i = 0; i < 8; ++i)
+        normals.insert(normals.end(), {qint8(-128), 0, 127, 0});
+    const int pos = builder.addAccessor(builder.addView(packed(positions), 8), 5122, 8, "VEC3");
+    const int nor = builder.addAccessor(builder.addView(packed(normals)), 5120, 8, "VEC3", true);
+    const int idx = builder.addAccessor(builder.addView(packed(cubeIndices())), 5123, 36, "SCALAR");
+    const int mesh = builder.addMesh(pos, idx, nor);
+    builder.addNode({{"mesh", mesh}, {"scale", boost::json::array{scale, scale, scale}}});
+    return builder.glb();
+}
+
+#if KSAMPLES_ENCODER
+/// A vertex stream through the reference encoder.
+inline QByteArray encodeVertices(const QByteArray &vertices, std::size_t count, std::size_t size)
+{
+    QByteArray out(qsizetype(meshopt_encodeVertexBufferBound(count, size)), Qt::Uninitialized);
+    out.resize(qsizetype(meshopt_encodeVertexBuffer(reinterpret_cast<unsigned char *>(out.data()),
+                                                    std::size_t(out.size()), vertices.constData(),
+                                                    count, size)));
+    return out;
+}
+
+/// A triangle list through the reference encoder, in index codec `version`.
+inline QByteArray encodeTriangles(const std::vector<unsigned> &indices, std::size_t vertexCount,
+                                  int version = 1)
+{
+    meshopt_encodeIndexVersion(version);
+    QByteArray out(qsizetype(meshopt_encodeIndexBufferBound(indices.size(), vertexCount)),
+                   Qt::Uninitialized);
+    out.resize(qsizetype(meshopt_encodeIndexBuffer(reinterpret_cast<unsigned char *>(out.data()),
+                                                   std::size_t(out.size()), indices.data(),
+                                                   indices.size())));
+    meshopt_encodeIndexVersion(1);
+    return out;
+}
+
+/// An index sequence through the reference encoder.
+inline QByteArray encodeSequence(const std::vector<unsigned> &indices, std::size_t vertexCount)
+{
+    QByteArray out(qsizetype(meshopt_encodeIndexSequenceBound(indices.size(), vertexCount)),
+                   Qt::Uninitialized);
+    out.resize(qsizetype(meshopt_encodeIndexSequence(reinterpret_cast<unsigned char *>(out.data()),
+                                                     std::size_t(out.size()), indices.data(),
+                                                     indices.size())));
+    return out;
+}
+
+/// The cube with its positions (stride 12) and indices (32-bit, triangle codec) compressed.
+inline QByteArray packedCubeGlb()
+{
+    GlbBuilder builder;
+    const QByteArray vertices = packed(cubePositions());
+    const int posView = builder.addPackedView(encodeVertices(vertices, 8, 12), 8, 12, "ATTRIBUTES");
+    std::vector<unsigned> triangles(cubeIndices().begin(), cubeIndices().end());
+    const int idxView = builder.addPackedView(encodeTriangles(triangles, 8), 36, 4, "TRIANGLES");
+    const int pos = builder.addAccessor(posView, 5126, 8, "VEC3");
+    const int idx = builder.addAccessor(idxView, 5125, 36, "SCALAR");
+    builder.addNode({{"mesh", builder.addMesh(pos, idx)}});
+    return builder.glb();
+}
+#endif
+
+/// A grid of `columns` × `rows` quads (two triangles each) in the z = 0 plane, one unit apart,
+/// with 32-bit indices.
+inline QByteArray gridGlb(int columns, int rows)
+{
+    std::vector<float> positions;
+    for (int y = 0; y <= rows; ++y) {
+        for (int x = 0; x <= columns; ++x)
+            positions.insert(positions.end(), {float(x), float(y), 0.0f});
+    }
+    std::vector<quint32> indices;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const quint32 a = quint32(y * (columns + 1) + x);
+            const quint32 b = a + 1;
+            const quint32 c = a + quint32(columns + 1);
+            indices.insert(indices.end(), {a, b, c + 1, a, c + 1, c});
+        }
+    }
+    GlbBuilder builder;
+    const int vertexCount = (columns + 1) * (rows + 1);
+    const int pos = builder.addAccessor(builder.addView(packed(positions)), 5126, vertexCount, "VEC3");
+    const int idx = builder.addAccessor(builder.addView(packed(indices)), 5125, int(indices.size()), "SCALAR");
+    builder.addNode({{"mesh", builder.addMesh(pos, idx)}});
+    return builder.glb();
+}
+
+/// A DXF file of an ENTITIES section holding `body` (group code / value lines).
+inline QByteArray dxfEntities(const QByteArray &body)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
+/// A bracket plate as a shop drawing has it: an outline with a rounded corner (bulge), two
+/// holes, a slot of arcs and lines, a centre mark block inserted at each hole, an ellipse, a
+/// spline edge, a title text and a multi-line note, plus a dimension the reader ignores.
+inline QByteArray bracketDxf()
+{
+    return QByteArray(
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nCENTRE_MARK\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n-4\n20\n0\n11\n4\n21\n0\n"
+        "0\nLINE\n10\n0\n20\n-4\n11\n0\n21\n4\n"
+        "0\nENDBLK\n"
+        "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLWPOLYLINE\n8\nOUTLINE\n90\n6\n70\n1\n"
+        "10\n0\n20\n0\n10\n160\n20\n0\n10\n160\n20\n70\n42\n0.4142135\n"
+        "10\n140\n20\n90\n10\n20\n20\n90\n10\n0\n20\n70\n"
+        "0\nCIRCLE\n8\nHOLES\n10\n30\n20\n45\n40\n9\n"
+        "0\nCIRCLE\n8\nHOLES\n10\n130\n20\n45\n40\n9\n"
+        "0\nINSERT\n2\nCENTRE_MARK\n10\n30\n20\n45\n"
+        "0\nINSERT\n2\nCENTRE_MARK\n10\n130\n20\n45\n"
+        "0\nARC\n10\n65\n20\n20\n40\n6\n50\n90\n51\n270\n"
+        "0\nARC\n10\n95\n20\n20\n40\n6\n50\n270\n51\n90\n"
+        "0\nLINE\n10\n65\n20\n26\n11\n95\n21\n26\n"
+        "0\nLINE\n10\n65\n20\n14\n11\n95\n21\n14\n"
+        "0\nELLIPSE\n10\n80\n20\n62\n11\n14\n21\n0\n40\n0.45\n"
+        "0\nSPLINE\n11\n20\n21\n90\n11\n60\n21\n98\n11\n100\n21\n98\n11\n140\n21\n90\n"
+        "0\nTEXT\n10\n0\n20\n-16\n40\n6\n1\nSUPORTE 42-B  %%c9 x2\n"
+        "0\nMTEXT\n10\n0\n20\n-26\n40\n4\n3\nChapa 3 mm, {\\fArial|b0;aço SAE 1020}\n1\n\\Pdobrar a 90%%d\n"
+        "0\nDIMENSION\n10\n0\n20\n-5\n11\n80\n21\n-5\n1\n160\n"
+        "0\nENDSEC\n0\nEOF\n");
+}
+
+} // namespace ksamples
