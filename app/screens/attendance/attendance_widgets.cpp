@@ -1,5 +1,7 @@
 #include "screens/attendance/attendance_widgets.h"
 
+#include "ui/kit/qr_image.h"
+
 #include "screens/attendance/attendance_page.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -22,10 +24,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/MultiFormatWriter.h>
 
 #include <chrono>
 #include <exception>
@@ -187,25 +185,7 @@ AttQrCode::AttQrCode(const QString &payload, int side, int margin, QWidget *pare
 
 QImage AttQrCode::modules(const QString &payload)
 {
-    if (payload.isEmpty())
-        return {};
-    try {
-        // Error-correction level M (levels 3 and 4 of the writer's eight).
-        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-                                            .setEncoding(ZXing::CharacterSet::UTF8)
-                                            .setEccLevel(4)
-                                            .setMargin(0)
-                                            .encode(payload.toStdWString(), 0, 0);
-        QImage out(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
-        for (int y = 0; y < matrix.height(); ++y) {
-            uchar *line = out.scanLine(y);
-            for (int x = 0; x < matrix.width(); ++x)
-                line[x] = matrix.get(x, y) ? 0 : 255;
-        }
-        return out;
-    } catch (const std::exception &) {
-        return {}; // too long for a QR symbol
-    }
+    return kQrModules(payload);
 }
 
 void AttQrCode::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "screens/stock/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/stock/stock_item_screen.h"
 #include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_screen.h"
 
@@ -12,6 +13,10 @@ void area::stock::registerArea(KAreaRegistry &registry)
                                                   kjson::isTrue(kjson::at(values, "lockType")) ||
                                                       kjson::isTrue(kjson::at(values, "typeLocked")),
                                                   kjson::isTrue(kjson::at(values, "embedded")));
+                       });
+    registry.addScreen("StockItemScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockItemScreen(kjson::integer(values, "id"));
                        });
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

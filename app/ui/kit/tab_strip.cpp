@@ -2,6 +2,7 @@
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>
@@ -166,7 +167,14 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {QFontMetrics(font13()).horizontalAdvance(m_label) + 28, 32};
+        const int icon = m_icon.isEmpty() ? 0 : kIconSide + kIconGap;
+        return {QFontMetrics(font13()).horizontalAdvance(m_label) + 28 + icon, 32};
+    }
+    void setIconName(const QString &icon)
+    {
+        m_icon = icon;
+        updateGeometry();
+        update();
     }
 
 protected:
@@ -179,16 +187,33 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        const QColor ink = m_chosen ? KTheme::kChosen : KTheme::kUnchosen;
         KKitStyle::paintPill(p, rect(), m_chosen ? KTheme::kChosenFill : KTheme::kSurface,
-                             m_chosen ? KTheme::kChosen : KTheme::kOutline, 1, m_label,
-                             font13(), m_chosen ? KTheme::kChosen : KTheme::kUnchosen);
+                             m_chosen ? KTheme::kChosen : KTheme::kOutline, 1,
+                             m_icon.isEmpty() ? m_label : QString(), font13(), ink);
+        if (!m_icon.isEmpty()) {
+            // Icon and label side by side, centred together.
+            const QFontMetrics metrics(font13());
+            const int textWidth = metrics.horizontalAdvance(m_label);
+            const int left = (width() - (kIconSide + kIconGap + textWidth)) / 2;
+            const int top = (height() - kIconSide) / 2;
+            p.drawPixmap(QRect(left, top, kIconSide, kIconSide),
+                         KIcons::pixmap(m_icon, kIconSide, ink, devicePixelRatioF()));
+            p.setFont(font13());
+            p.setPen(ink);
+            p.drawText(QRect(left + kIconSide + kIconGap, 0, textWidth + 1, height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, m_label);
+        }
         paintFeedback(p);
     }
 
 private:
     static QFont font13() { return KKitStyle::font(13, QFont::DemiBold); }
+    static constexpr int kIconSide = 16;
+    static constexpr int kIconGap = 6;
     QString m_value;
     QString m_label;
+    QString m_icon;
     bool m_chosen;
 };
 
@@ -217,12 +242,20 @@ int KSegmented::heightForWidth(int width) const
     return m_flow->heightForWidth(width);
 }
 
+void KSegmented::setIconNames(QStringList names)
+{
+    m_iconNames = std::move(names);
+    rebuild();
+}
+
 void KSegmented::rebuild()
 {
     m_flow->clear();
-    for (const Segment &segment : std::as_const(m_segments)) {
+    for (qsizetype i = 0; i < m_segments.size(); ++i) {
+        const Segment &segment = m_segments.at(i);
         auto *button = new SegmentButton(segment.first, segment.second,
                                          segment.first == m_selected, this);
+        button->setIconName(m_iconNames.value(i));
         button->show();
         connect(button, &QAbstractButton::clicked, this,
                 [this, value = segment.first] { emit changed(value); });

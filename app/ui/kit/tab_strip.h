@@ -3,6 +3,7 @@
 #include "ui/kit/tappable.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -81,6 +82,8 @@ public:
                         QWidget *parent = nullptr);
     void setSelected(const QString &value);
     [[nodiscard]] QString selected() const { return m_selected; }
+    /// Material icons shown before the labels, one per segment in order (empty: none).
+    void setIconNames(QStringList names);
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -92,6 +95,7 @@ private:
     void rebuild();
 
     QList<Segment> m_segments;
+    QStringList m_iconNames;
     QString m_selected;
     KFlowLayout *m_flow;
 };

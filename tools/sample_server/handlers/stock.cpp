@@ -1,6 +1,10 @@
 // The demo company's stock list: 130 items over four stock types (one of them empty), 25 per
 // page, filtered by level, searched and sorted as the query asks.
 //   GET stock_page.php?[stock_type=…]&filter=all|low|out|ok&page=N&sort=…&direction=asc|desc[&q=…]
+//   GET stock_page.php?action=detail&id=N: one item with its movements (every listed item, plus
+//       item 5, a sheet of steel with every field, and item 6, whose answer carries no item)
+//   POST stock_page.php {"action":"adjust","id":N,"movement_type":"in|out","quantity":…}: a
+//       stock movement; an out beyond the balance is refused with 422 "Saldo insuficiente"
 // Texts are Portuguese, as the demo company's server writes them. Photos lie under
 // data/media/uploads/stock; some items have none and one names a file that does not exist.
 #include "handlers/auth.h"
@@ -11,6 +15,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -203,6 +209,190 @@ QJsonObject labels()
     return l;
 }
 
+// Item 5: every field a detail carries.
+Item stockFixtureItem()
+{
+    Item item;
+    item.id = 5;
+    item.type = QStringLiteral("raw_material");
+    item.typeLabel = QStringLiteral("Matéria-prima");
+    item.name = QStringLiteral("Chapa xadrez 3 mm");
+    item.photo = QStringLiteral("/uploads/stock/sheet.jpg");
+    item.dimensions = QStringLiteral("1200 × 3000 mm");
+    item.model = QStringLiteral("ASTM A36");
+    item.code = QStringLiteral("EST-0005");
+    item.qty = 3;
+    item.min = 8;
+    item.location = QStringLiteral("Galpão A · Prateleira 3");
+    item.updatedAt = QStringLiteral("2026-12-16 14:20:00");
+    item.levelColor = QStringLiteral("#D97706");
+    return item;
+}
+
+const char *const kStockMoveWho[] = {"Ana Souza", "Bruno Lima", "Carla Mendes"};
+
+/// The item's movements as the server keeps them (newest first), made up on first use.
+QJsonArray stockMovements(KSampleServer &server, const Item &item)
+{
+    const QString key = QStringLiteral("stock_moves/%1").arg(item.id);
+    if (server.state().contains(key))
+        return QJsonArray::fromVariantList(server.state().value(key).toList());
+    QJsonArray moves;
+    double balance = item.qty;
+    for (int i = 0; i < 4; ++i) {
+        const bool in = (item.id + i) % 3 == 0 || i == 1;
+        const double qty = 1 + (item.id + i * 5) % 6;
+        QJsonObject move;
+        move["type"] = in ? "in" : "out";
+        move["type_label"] = in ? QStringLiteral("Entrada") : QStringLiteral("Saída");
+        move["qty"] = (in ? QStringLiteral("+") : QStringLiteral("-")) + number(qty);
+        move["notes"] = in ? QStringLiteral("Pedido de compra PC-%1").arg(4100 + item.id % 90 + i)
+                           : (i % 2 ? QString() : QStringLiteral("Consumo na produção"));
+        move["who"] = QString::fromUtf8(kStockMoveWho[(item.id + i) % 3]);
+        move["at"] = QStringLiteral("%1/12 %2:%3")
+                         .arg(16 - i * 2, 2, 10, QLatin1Char('0'))
+                         .arg(8 + (item.id + i) % 9, 2, 10, QLatin1Char('0'))
+                         .arg((item.id * 7 + i * 13) % 60, 2, 10, QLatin1Char('0'));
+        move["balance"] = i == 3 ? QString() : number(balance);
+        balance += in ? -qty : qty;
+        moves.append(move);
+    }
+    return moves;
+}
+
+QJsonObject stockDetailLabels()
+{
+    QJsonObject l;
+    const char *const rows[][2] = {
+        {"qty", "Saldo"},          {"min", "Mínimo"},
+        {"move_title", "Movimentar"}, {"move_out", "Saída"},
+        {"move_in", "Entrada"},    {"quantity", "Quantidade"},
+        {"reason", "Motivo"},      {"move_notes", "Observações"},
+        {"move_done", "Movimentação registrada"}, {"edit", "Editar"},
+        {"qr", "QR code"},         {"print", "Imprimir"},
+        {"location", "Local"},     {"code", "Código"},
+        {"model", "Modelo"},       {"dimensions", "Dimensões"},
+        {"partner", "Fornecedor"}, {"unit_cost", "Custo unitário"},
+        {"notes", "Observações"},  {"updated", "Atualizado em"},
+        {"movements", "Movimentações"}};
+    for (const auto &row : rows)
+        l[QLatin1String(row[0])] = QString::fromUtf8(row[1]);
+    return l;
+}
+
+/// The balance of an item after the movements recorded on this server.
+double stockBalance(KSampleServer &server, const Item &item)
+{
+    const QString key = QStringLiteral("stock_qty/%1").arg(item.id);
+    return server.state().contains(key) ? server.state().value(key).toDouble() : item.qty;
+}
+
+std::optional<Item> stockFindItem(qint64 id)
+{
+    if (id == 5)
+        return stockFixtureItem();
+    static const QList<Item> all = makeItems();
+    for (const Item &item : all) {
+        if (item.id == id)
+            return item;
+    }
+    return std::nullopt;
+}
+
+QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
+{
+    QJsonObject answer;
+    answer["ok"] = true;
+    answer["labels"] = stockDetailLabels();
+    const std::optional<Item> found = id == 6 ? std::nullopt : stockFindItem(id);
+    if (!found) {
+        answer["movements"] = QJsonArray();
+        return answer;
+    }
+    Item item = *found;
+    item.qty = stockBalance(server, item);
+    const QString level = item.level();
+    if (item.id != 5 && item.id != 1010)
+        item.levelColor = level == u"out"   ? QStringLiteral("#DC2626")
+                          : level == u"low" ? QStringLiteral("#D97706")
+                                            : QStringLiteral("rgb(22, 163, 74)");
+    QJsonObject o;
+    o["name"] = item.name;
+    o["photo"] = item.photo;
+    o["type"] = item.type;
+    o["type_label"] = item.typeLabel;
+    o["level_label"] = item.levelLabel();
+    o["level_color"] = item.levelColor;
+    o["qty"] = number(item.qty);
+    o["min"] = number(item.min);
+    o["qr_url"] = base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(item.id);
+    o["location"] = item.location;
+    o["code"] = item.code;
+    o["model"] = item.model;
+    o["dimensions"] = item.dimensions;
+    o["partner"] = item.id % 2 ? QStringLiteral("Aços Paraná Ltda.") : QString();
+    o["unit_cost"] = item.id == 5 ? QStringLiteral("1200") : number(180 + (item.id * 37) % 900);
+    o["notes"] = item.id == 5 ? QStringLiteral("Guardar na horizontal, longe da umidade.") : QString();
+    o["updated"] = item.updatedAt;
+    answer["item"] = o;
+    answer["movements"] = stockMovements(server, item);
+    answer["can_adjust"] = true;
+    answer["can_edit"] = true;
+    answer["can_print"] = true;
+    answer["web_url"] =
+        base + QStringLiteral("/modules/cadastros/material_stock/view?id=%1").arg(item.id);
+    answer["output_reasons"] = QJsonArray{QJsonObject{{"value", "consumo"}, {"label", "Consumo"}},
+                                          QJsonObject{{"value", "perda"}, {"label", "Perda"}}};
+    return answer;
+}
+
+const KSampleRoute stockAdjustRoute(
+    "POST", "/api/mobile/brisel/v1/stock_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const std::optional<Item> found =
+            body.value("id").toInteger() == 6 ? std::nullopt
+                                              : stockFindItem(body.value("id").toInteger());
+        const auto refuse = [&](const QString &message) {
+            kSampleJson(exchange, 422,
+                        QJsonDocument(QJsonObject{{"ok", false}, {"message", message}})
+                            .toJson(QJsonDocument::Compact));
+        };
+        if (body.value("action").toString() != u"adjust" || !found)
+            return refuse(QStringLiteral("Item não encontrado"));
+        const QString type = body.value("movement_type").toString();
+        bool parsed = false;
+        const double qty = body.value("quantity").toString().toDouble(&parsed);
+        if (!parsed || qty <= 0)
+            return refuse(QStringLiteral("Informe uma quantidade maior que zero"));
+        const double balance = stockBalance(server, *found);
+        if (type == u"out" && qty > balance)
+            return refuse(QStringLiteral("Saldo insuficiente"));
+        if (type != u"out" && type != u"in")
+            return refuse(QStringLiteral("Tipo de movimentação inválido"));
+        const double after = type == u"in" ? balance + qty : balance - qty;
+        QJsonArray moves = stockMovements(server, *found);
+        QJsonObject move;
+        move["type"] = type;
+        move["type_label"] = type == u"in" ? QStringLiteral("Entrada") : QStringLiteral("Saída");
+        move["qty"] = (type == u"in" ? QStringLiteral("+") : QStringLiteral("-")) + number(qty);
+        const QString reason = body.value("output_reason").toString();
+        const QString notes = body.value("notes").toString();
+        move["notes"] = reason.isEmpty() || notes.isEmpty() ? reason + notes
+                                                            : reason + QStringLiteral(" · ") + notes;
+        move["who"] = QStringLiteral("Você");
+        move["at"] = QStringLiteral("agora");
+        move["balance"] = number(after);
+        moves.prepend(move);
+        server.state()[QStringLiteral("stock_moves/%1").arg(found->id)] = moves.toVariantList();
+        server.state()[QStringLiteral("stock_qty/%1").arg(found->id)] = after;
+        kSampleJson(exchange, 200,
+                    QJsonDocument(QJsonObject{{"ok", true}, {"balance", number(after)}})
+                        .toJson(QJsonDocument::Compact));
+    });
+
 const KSampleRoute stockRoute(
     "GET", "/api/mobile/brisel/v1/stock_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
@@ -212,6 +402,12 @@ const KSampleRoute stockRoute(
         const QString base =
             QStringLiteral("https://") +
             QString::fromLatin1(request.header("Host")).section(QLatin1Char(':'), 0, 0);
+        if (request.queryValue(QStringLiteral("action")) == u"detail") {
+            const QJsonObject detail =
+                stockDetail(server, base, request.queryValue(QStringLiteral("id")).toLongLong());
+            kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
+            return;
+        }
         static const QList<Item> all = makeItems();
         const QString type = request.queryValue(QStringLiteral("stock_type"));
         const QString filter = request.queryValue(QStringLiteral("filter"));

@@ -1,0 +1,61 @@
+#include "ui/kit/qr_image.h"
+
+#include <QPainter>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <exception>
+
+QImage kQrModules(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    try {
+        // Error-correction level M (levels 3 and 4 of the writer's eight).
+        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                            .setEncoding(ZXing::CharacterSet::UTF8)
+                                            .setEccLevel(4)
+                                            .setMargin(0)
+                                            .encode(text.toStdWString(), 0, 0);
+        QImage out(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+        for (int y = 0; y < matrix.height(); ++y) {
+            uchar *line = out.scanLine(y);
+            for (int x = 0; x < matrix.width(); ++x)
+                line[x] = matrix.get(x, y) ? 0 : 255;
+        }
+        return out;
+    } catch (const std::exception &) {
+        return {}; // too long for a QR symbol
+    }
+}
+
+QImage kQrImage(const QString &text, int px)
+{
+    const int side = std::max(px, 1);
+    QImage out(side, side, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    const QImage modules = kQrModules(text);
+    if (modules.isNull())
+        return out;
+    // Four modules of quiet zone on every side, whole pixels per module where they fit.
+    const int n = modules.width();
+    const int span = n + 8;
+    const int unit = side / span;
+    const qreal step = unit >= 1 ? qreal(unit) : qreal(side) / span;
+    const qreal origin = (side - step * n) / 2.0;
+    QPainter p(&out);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (int y = 0; y < n; ++y) {
+        const uchar *line = modules.constScanLine(y);
+        for (int x = 0; x < n; ++x) {
+            if (line[x] == 0)
+                p.drawRect(QRectF(origin + x * step, origin + y * step, step, step));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+/// The modules of a QR code of `text` (UTF-8, error correction M, no quiet zone) as a
+/// one-pixel-per-module grey image, 0 dark and 255 light; null when the text is empty or too
+/// long for a QR symbol.
+[[nodiscard]] QImage kQrModules(const QString &text);
+
+/// A QR code of `text` as a `px` × `px` picture, dark modules on white with a quiet zone of
+/// the code's own proportions. A text that fits no QR symbol (or an empty one) gives a white
+/// square, never a failure. Any thread.
+[[nodiscard]] QImage kQrImage(const QString &text, int px);
