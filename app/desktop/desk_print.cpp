@@ -2,12 +2,12 @@
 
 #include "desktop/save_bytes.h"
 #include "ui/runtime/navigator.h"
+#include "viewers/platform_print.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -58,29 +58,6 @@ QMarginsF atLeastOneCm(const QMarginsF &m)
             std::max(m.bottom(), kPrintCm)};
 }
 
-/// Draws each page of a PDF onto the printer, scaled to its page.
-void printPdf(QPrinter &printer, const QByteArray &pdf)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
-        throw std::runtime_error("the page could not be laid out for printing");
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("the printer could not be started");
-    const QRect target = printer.pageLayout().fullRectPixels(printer.resolution());
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        const QImage page = document.render(i, target.size());
-        painter.drawImage(QRect(QPoint(0, 0), target.size()), page);
-    }
-    painter.end();
-}
-
 /// The system print dialog, in A4 with 2 cm margins at first.
 QCoro::Task<bool> systemPrintDialog(QWidget *parent, QString jobName, KDeskPrint::Layout layout)
 {
@@ -100,7 +77,7 @@ QCoro::Task<bool> systemPrintDialog(QWidget *parent, QString jobName, KDeskPrint
     if (result != QDialog::Accepted)
         co_return false;
     const QByteArray pdf = layout(printer->pageLayout());
-    printPdf(*printer, pdf);
+    DadiPlatformPrint::paint(*printer, pdf);
     co_return true;
 }
 
