@@ -259,7 +259,7 @@ private Q_SLOTS:
             "/modules/staff/list.php",         "/modules/departments/list.php",
             "/modules/staff/roles.php",        "/modules/reports/panel.php",
             "/modules/tickets/list.php",       "/modules/stock/list.php",
-            "/modules/quality/inspections.php"};
+            "/modules/quality/audits.php"};
         for (const QString &link : opened)
             kDetach(menu.open(itemWithUrl(link)), "test");
         QStringList expected = opened.mid(1);

@@ -103,7 +103,7 @@ QList<KCalItem> spring()
     const QDate busy(2024, 5, 8);
     const char *accents[] = {"#1E5DC8", "#0F766E", "#EA580C", "#7C3AED", "#16A34A", "#475569"};
     const char *titles[] = {"Morning briefing", "Press line check", "Customer call: Kato",
-                            "Budget review", "Forklift inspection", "Shift planning"};
+                            "Budget review", "Forklift check", "Shift planning"};
     for (int i = 0; i < 6; ++i)
         items << entry(QLatin1String(titles[i]), busy, QTime(8 + i, 0), QTime(9 + i, 0),
                        accents[i], i == 2 ? "external" : "internal");
