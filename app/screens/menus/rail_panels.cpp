@@ -385,8 +385,11 @@ QWidget *KRailNav::sectionList(const kjson::Object &section)
                                       [this, item] { openItem(item); }));
         }
     }
-    if (!any)
+    if (!any) {
+        // Nothing matched the filter: the note replaces the (unparented) list.
+        delete content;
         return centredNote(S::t(QStringLiteral("rail_none")));
+    }
     layout->addStretch(1);
     return scrolled(content);
 }
