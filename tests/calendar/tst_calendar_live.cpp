@@ -16,8 +16,20 @@ const QString kPagePath = QStringLiteral("/api/mobile/brisel/v1/calendar_page.ph
 const QString kStampPath = QStringLiteral("/api/mobile/brisel/v1/calendar_stamp.php");
 const QString kStreamPath = QStringLiteral("/rt/events");
 
-// Every delay of the live refresh at 1/100: the 60 s fallback takes 600 ms, 170 s 1.7 s.
+// Every delay of the live refresh at 1/100: the 60 s fallback takes 600 ms, 170 s 1.7 s. Under
+// the sanitizers one step of a case can take longer than that, so the fallback would slip extra
+// checks in between; there the delays run at 1/20.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLiveScale = 0.05;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kLiveScale = 0.05;
+#else
 constexpr double kLiveScale = 0.01;
+#endif
+#else
+constexpr double kLiveScale = 0.01;
+#endif
 
 QStringList g_liveLog;
 QtMessageHandler g_previousHandler = nullptr;
