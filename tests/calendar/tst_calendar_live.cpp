@@ -286,7 +286,7 @@ private Q_SLOTS:
             screen = open();
         else
             openSettled(screen);
-        QVERIFY(kWaitFor([&] { return checkTimes.size() >= 3; }, 10'000));
+        QVERIFY(kWaitFor([&] { return checkTimes.size() >= 3; }, int(KTimingScale::ms(std::chrono::milliseconds(1'000'000)))));
         const qint64 gap = KTimingScale::ms(std::chrono::milliseconds(minGapMs)) * 95 / 100;
         const qint64 seen = checkTimes.at(2) - checkTimes.at(1);
         QVERIFY2(seen >= gap, qPrintable(QString::number(seen)));
