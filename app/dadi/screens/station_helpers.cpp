@@ -164,8 +164,9 @@ void DadiRoundPill::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setPen(m_textColor);
     painter.setFont(pillFont());
-    const QString shown =
-        painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * KTheme::px(9));
+    // Measured as the size hint measures, so a pill at its hint never cuts its text.
+    const QString shown = QFontMetrics(pillFont()).elidedText(m_text, Qt::ElideRight,
+                                                              width() - 2 * KTheme::px(9) + 1);
     painter.drawText(rect(), Qt::AlignCenter, shown);
 }
 

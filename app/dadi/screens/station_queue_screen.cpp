@@ -577,17 +577,21 @@ private:
     QHBoxLayout *buildPeople(const kjson::Object &step, const DadiS &texts)
     {
         auto *row = new QHBoxLayout;
-        row->setSpacing(4);
+        row->setSpacing(8);
+        // The people wrap on a narrow card; the link keeps the row's right end.
+        auto *crew = new QWidget(this);
+        auto *flow = new KFlowLayout(crew, 4, 4);
+        flow->setContentsMargins(0, 0, 0, 0);
         const QList<kjson::Object> people = dadiTl(kjson::at(step, "active_people"));
         if (!people.isEmpty()) {
-            auto *label = new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, this);
+            auto *label = new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, crew);
             label->setObjectName(QStringLiteral("station-card-working"));
-            row->addWidget(label);
-            row->addSpacing(4);
+            label->setMinimumHeight(30);
+            flow->addWidget(label);
             for (qsizetype i = 0; i < people.size() && i < kStationMaxAvatars; ++i)
-                row->addWidget(stationAvatar(people.at(i), this));
+                flow->addWidget(stationAvatar(people.at(i), crew));
         }
-        row->addStretch(1);
+        row->addWidget(crew, 1, Qt::AlignVCenter);
         auto *link = new QPushButton(texts.openDemand(), this);
         link->setObjectName(QStringLiteral("station-open-demand"));
         link->setIcon(KIcons::named(QStringLiteral("open_in_new"), kStationSlate));
