@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -391,6 +392,20 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, "station-queue-title"), QString("New"));
         QCOMPARE(labelText(screen, "station-no-tickets"),
                  QString("No work orders waiting at this station."));
+    }
+
+    void closingDuringALoadIsSafe()
+    {
+        m_answers.insert("", KScript::json(200, sampleCutPage()).withDelay(300));
+        QPointer<StationQueueScreen> screen = openScreen();
+        QVERIFY(kWaitFor([&] { return !stationGets().isEmpty(); }));
+        delete screen.data();
+        // A load started afterwards on another screen still works: the late answer hurt nothing.
+        m_answers.insert("", KScript::json(200, sampleCutPage()));
+        StationQueueScreen *next = openScreen();
+        QVERIFY(kWaitFor([&] { return next->page().has_value() && settled(next); }));
+        QTest::qWait(400);
+        QCOMPARE(next->findChildren<QWidget *>("station-card").size(), 4);
     }
 
     void cardsOfferTheActionsOfTheirStatus()

@@ -149,25 +149,13 @@ QFont DadiRoundPill::pillFont() const
 
 QSize DadiRoundPill::sizeHint() const
 {
-    const QFontMetrics metrics(pillFont());
-    return {metrics.horizontalAdvance(m_text) + 2 * KTheme::px(9),
-            metrics.height() + 2 * KTheme::px(3)};
+    return dadiPillSize(m_text, pillFont(), KTheme::px(9), KTheme::px(3));
 }
 
 void DadiRoundPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_background);
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.setPen(m_textColor);
-    painter.setFont(pillFont());
-    // Measured as the size hint measures, so a pill at its hint never cuts its text.
-    const QString shown = QFontMetrics(pillFont()).elidedText(m_text, Qt::ElideRight,
-                                                              width() - 2 * KTheme::px(9) + 1);
-    painter.drawText(rect(), Qt::AlignCenter, shown);
+    dadiPaintPill(painter, rect(), m_text, pillFont(), {m_textColor, m_background}, KTheme::px(9));
 }
 
 // ---- DadiGyoumuBadge
