@@ -19,8 +19,7 @@ namespace {
 /// Floor screens that are not built yet: each opens as a stand-in under its class name until
 /// its own registration takes its line's place.
 constexpr const char *kDadiStandIns[] = {
-    "StationQueueScreen", "TicketLookupScreen", "FactoryOverviewScreen",
-    "DadiStockQrScreen",  "DadiPurchaseScreen",
+    "TicketLookupScreen", "FactoryOverviewScreen", "DadiStockQrScreen", "DadiPurchaseScreen",
 };
 
 constexpr const char *kDadiRouteKeys[] = {

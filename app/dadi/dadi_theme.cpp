@@ -132,25 +132,37 @@ QFont StatusPill::pillFont() const
 
 QSize StatusPill::sizeHint() const
 {
-    const QFontMetrics metrics(pillFont());
-    return {metrics.horizontalAdvance(m_text) + 2 * KTheme::px(10),
-            metrics.height() + 2 * KTheme::px(4)};
+    return dadiPillSize(m_text, pillFont(), KTheme::px(10), KTheme::px(4));
 }
 
 void StatusPill::paintEvent(QPaintEvent *)
 {
-    const DadiTone tone = colors();
     QPainter painter(this);
+    dadiPaintPill(painter, rect(), m_text, pillFont(), colors(), KTheme::px(10));
+}
+
+QSize dadiPillSize(const QString &text, const QFont &font, int hPad, int vPad)
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text) + 2 * hPad, metrics.height() + 2 * vPad};
+}
+
+void dadiPaintPill(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
+                   const DadiTone &tone, int hPad)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tone.background);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setPen(tone.text);
-    painter.setFont(pillFont());
+    painter.setFont(font);
+    // Measured as the size is, so a pill at its size never cuts its text.
     const QString shown =
-        painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * KTheme::px(10));
-    painter.drawText(rect(), Qt::AlignCenter, shown);
+        QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width() - 2 * hPad + 1);
+    painter.drawText(rect, Qt::AlignCenter, shown);
+    painter.restore();
 }
 
 // ---- DadiPanel

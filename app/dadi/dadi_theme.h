@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 /// The floor module's colours, in the manner of `KTheme`: a light scheme seeded from the floor
 /// blue, the floor page and bar colours, and the panel card's. Pure constants.
 struct DadiTokens {
@@ -75,6 +77,14 @@ struct DadiTone {
 /// The colours of a tone name: "primary", "warning", "success", "danger", "secondary"; any
 /// other name (or none) as "secondary".
 [[nodiscard]] DadiTone toneOf(const QString &tone);
+
+/// The size of a fully rounded pill around `text` in `font`, `hPad` and `vPad` pixels of space
+/// on each side.
+[[nodiscard]] QSize dadiPillSize(const QString &text, const QFont &font, int hPad, int vPad);
+/// Paints a fully rounded pill filling `rect` in the tone's background with `text` centred in
+/// its text colour, cut with "…" when it does not fit between `hPad` pixels on each side.
+void dadiPaintPill(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
+                   const DadiTone &tone, int hPad);
 
 /// A status text in bold on a fully rounded pill of its tone's colours. Callers pass
 /// "secondary" when their data has no tone. Owned by its parent; UI thread.

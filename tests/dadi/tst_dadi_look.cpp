@@ -10,6 +10,7 @@
 #include "ui/runtime/screen.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 /// The floor texts, the floor look and the floor route table.
@@ -144,17 +145,20 @@ private Q_SLOTS:
         QCOMPARE(themed->palette().color(QPalette::Window), DadiTokens::kPage);
         auto *bar = themed->findChild<KAppBar *>();
         QVERIFY(bar);
-        QCOMPARE(bar->findChild<QLabel *>()->text(), QString("Corte"));
-        QCOMPARE(bar->findChild<QLabel *>()->textFormat(), Qt::PlainText);
+        auto *title = bar->findChild<QLabel *>("station-queue-title");
+        QVERIFY(title);
+        QCOMPARE(title->text(), QString("Corte"));
+        QCOMPARE(title->textFormat(), Qt::PlainText);
         // The page and the bar in the floor colours, the application's fonts kept.
         QVERIFY(kWaitFor([&] { return themed->isVisible() && themed->width() > 100; }));
         const QImage shot = themed->grab().toImage();
         QCOMPARE(QColor(shot.pixel(5, shot.height() - 5)), DadiTokens::kPage);
         QCOMPARE(QColor(shot.pixel(shot.width() - 5, bar->height() / 2)), DadiTokens::kBar);
-        QCOMPARE(bar->findChild<QLabel *>()->font().family(), QApplication::font().family());
-        // Texts and client of the floor reach the screen: the pill shows the floor language.
-        QVERIFY(themed->findChild<StatusPill *>());
-        QCOMPARE(themed->findChild<StatusPill *>()->text(), DadiApi::lang());
+        QCOMPARE(title->font().family(), QApplication::font().family());
+        // The floor texts in the floor language reach the screen.
+        auto *field = themed->findChild<QLineEdit *>("station-search-field");
+        QVERIFY(field);
+        QCOMPARE(field->placeholderText(), DadiS(DadiApi::lang()).demandCode());
     }
 
     void tonesOfStatusPills_data()

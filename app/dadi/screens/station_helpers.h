@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/json.h"
+#include "dadi/core/dadi_texts.h"
+#include "dadi/dadi_theme.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+/// Small operations the factory screens (station queue, factory overview, work-order lookup)
+/// and the work-order ticket share: reading records out of a reply, the floor's snack bars,
+/// the message of a refused reply, the load-error view, three-language texts, the colours of
+/// the server's Bootstrap tone names and the material id of a scanned material QR code.
+/// Pure functions unless said otherwise; views on the UI thread.
+
+/// The map elements of a list value, in order; absent values and values of any other kind
+/// give an empty list.
+[[nodiscard]] QList<kjson::Object> dadiTl(const kjson::Value *value);
+
+/// Shows `text` in a floating snack bar over the window of `screen` (green #15803D when `ok`,
+/// red #B91C1C otherwise), replacing the one shown. UI thread.
+void dadiToast(QWidget *screen, const QString &text, bool ok = true);
+
+/// The message of a refused reply: its `message` when not empty, else its `error` when that
+/// holds a blank (a sentence for people), else the floor's "unable to load" text.
+[[nodiscard]] QString dadiMsgOf(const kjson::Object &reply, const DadiS &texts);
+
+/// The view that takes a screen's content's place when its load failed: centred, 24 px around,
+/// the message (the floor's "unable to load" text when empty) and, 12 px below, the outlined
+/// retry button ("dadi-load-error-retry") that runs `retry`. Plain text. UI thread.
+[[nodiscard]] QWidget *dadiLoadErrorView(const DadiS &texts, const QString &message,
+                                         std::function<void()> retry, QWidget *parent = nullptr);
+
+/// A text of the screens written in three languages: Japanese for "jp", Portuguese for "pt",
+/// the English text through the extra-language dictionary for "tl", "zh", "vi" and "es", and
+/// the English text for "en" and any other code.
+[[nodiscard]] QString dadiFactoryText(const DadiS &texts, const QString &jp, const QString &pt,
+                                      const QString &en);
+
+/// The colours of a Bootstrap tone name on step and status badges: "success", "warning",
+/// "danger", "info", "primary", "dark"; any other name (or none) grey #6C757D with white.
+[[nodiscard]] DadiTone dadiBsTone(const QString &tone);
+
+/// The material id of a scanned material QR code: the trimmed text read strictly as a URI and
+/// its query value `m` as a decimal integer. No URI, no `m`, or an `m` that is no integer (or
+/// does not fit) give 0.
+[[nodiscard]] qint64 dadiQrMaterialId(const QString &text);
+
+/// The initials of a person: the first character, upper-cased, of each of the first two words
+/// of the trimmed name; "?" for a name without any.
+[[nodiscard]] QString dadiInitials(const QString &name);
+
+/// A fully rounded pill with a bold text (plain) in `text` on `background`, `pixelSize`
+/// logical pixels high (11 by default). Owned by its parent; UI thread.
+class DadiRoundPill final : public QWidget {
+    Q_OBJECT
+public:
+    DadiRoundPill(QString text, QColor textColor, QColor background, qreal pixelSize = 11,
+                  QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QColor textColor() const { return m_textColor; }
+    [[nodiscard]] QColor background() const { return m_background; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] QFont pillFont() const;
+
+    QString m_text;
+    QColor m_textColor;
+    QColor m_background;
+    qreal m_pixelSize;
+};
+
+/// The one-line badge of the business case a work order belongs to: in violet #6D28D9 a tree
+/// icon, the `tag` (else the cases module's name in the session language) and `case_label`
+/// (11 px, extra bold), then, when `state_label` is not empty, a pill of `hex(state_color)`
+/// with the state in white (10.5 px). Wraps when it does not fit. Owned by its parent; UI
+/// thread.
+class DadiGyoumuBadge final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QColor kViolet{0x6D, 0x28, 0xD9};
+    static constexpr QColor kSlate{0x64, 0x74, 0x8B};
+
+    explicit DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent = nullptr);
+
+    /// An opaque colour from "#RRGGBB" (the first "#" removed): exactly six hexadecimal digits,
+    /// else slate #64748B.
+    [[nodiscard]] static QColor hex(const QString &text);
+
+    /// The case line ("<tag> <case_label>") and the state pill (null without a state).
+    [[nodiscard]] QLabel *caseLine() const { return m_case; }
+    [[nodiscard]] DadiRoundPill *statePill() const { return m_state; }
+
+private:
+    QLabel *m_case = nullptr;
+    DadiRoundPill *m_state = nullptr;
+};
