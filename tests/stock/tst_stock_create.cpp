@@ -8,7 +8,9 @@
 #include "ui/kit/tab_strip.h"
 #include "url_recorder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QImageWriter>
@@ -473,6 +475,18 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         StockCreateScreen *screen = open(QStringLiteral("utensils"));
         QCOMPARE(screen->modelSuggestions(typed), expected);
+        // Typing offers the same list; choosing one sets the model.
+        QLineEdit *model = line(screen, "stock-create-model");
+        QApplication::setActiveWindow(m_env->window.get());
+        model->setFocus();
+        QVERIFY(kWaitFor([model] { return model->hasFocus(); }));
+        QTest::keyClicks(model, typed);
+        const QAbstractItemModel *offered = model->completer()->model();
+        QCOMPARE(offered->rowCount(), expected.size());
+        if (!expected.isEmpty()) {
+            emit model->completer()->activated(expected.last());
+            QCOMPARE(model->text(), expected.last());
+        }
     }
 
     // ---- outcomes

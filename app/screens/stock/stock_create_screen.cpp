@@ -142,9 +142,8 @@ QStringList StockCreateScreen::modelSuggestions(const QString &typed) const
     QStringList out;
     if (needle.isEmpty() || !m_page)
         return out;
-    const kjson::Value *models = kjson::at(*m_page, "models");
-    const kjson::Array *list = kjson::arr(models);
-    if (!list || !models->is_array())
+    const kjson::Array *list = kjson::arr(kjson::at(*m_page, "models"));
+    if (!list)
         return out;
     for (const kjson::Value &model : *list) {
         const QString text = kjson::str(&model);
