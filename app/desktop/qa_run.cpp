@@ -285,6 +285,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.args = *args;
     } else if (first == QLatin1String("stock") && n >= 2) {
         text("type", p[1]);
+    } else if (first == QLatin1String("stock_create") && n >= 2) {
+        text("stock_type", p[1]);
     } else if (first == QLatin1String("stock_item") && n >= 2) {
         nav.args["id"] = toInteger(p[1]);
     } else if (first == QLatin1String("stock_panel") && n >= 2) {

@@ -2,7 +2,11 @@
 #include "stock_test_env.h"
 
 #include "core/http_transport.h"
+#include "screens/stock/stock_create_screen.h"
+#include "screens/stock/stock_item_screen.h"
 #include "ui/kit/chips.h"
+
+#include <QLineEdit>
 
 #include <QDesktopServices>
 #include <QTest>
@@ -30,6 +34,7 @@ private Q_SLOTS:
     void init()
     {
         m_env = std::make_unique<StockTestEnv>(QSize(420, 860), "pt");
+        m_opened.clear();
         m_sample = kSampleWorkspace();
         QVERIFY(m_sample);
         QDesktopServices::setUrlHandler("https", this, "recordUrl");
@@ -90,6 +95,65 @@ private Q_SLOTS:
             return items.size() > 1 && kjson::num(kjson::at(items.first(), "qty")).value_or(-1) <=
                                            kjson::num(kjson::at(items.last(), "qty")).value_or(-2);
         }));
+    }
+
+    void registersItemThroughForm()
+    {
+        // The real screens this time.
+        KScreenRegistry::setRecorder({});
+        StockScreen *list = m_env->open(QStringLiteral("raw_material"));
+        QWidget *create = list->findChild<QWidget *>("stock-create");
+        QVERIFY(create->isVisible());
+        QTest::mouseClick(create, Qt::LeftButton);
+        StockCreateScreen *form = nullptr;
+        QVERIFY(kWaitFor([&] {
+            form = qobject_cast<StockCreateScreen *>(KScreen::within(m_env->navigator->top()));
+            return form && form->page().has_value();
+        }));
+        QCOMPARE(form->type(), QStringLiteral("raw_material"));
+        QCOMPARE(form->unit(), QStringLiteral("kg"));
+        form->findChild<QLineEdit *>("stock-create-name")->setText(QStringLiteral("Barra de teste"));
+        form->chooseCategory(QStringLiteral("aco"));
+        QCOMPARE(form->zone(), QStringLiteral("z-a3"));
+        form->chooseCategory(QStringLiteral("aluminio"));
+        QCOMPARE(form->zone(), QString());
+        kAwait(form->save());
+        QCOMPARE(m_env->snack(), QStringLiteral("Item cadastrado"));
+        QVERIFY(kWaitFor([&] {
+            auto *item = qobject_cast<StockItemScreen *>(KScreen::within(m_env->navigator->top()));
+            return item && item->itemId() == 2001 && item->page().has_value();
+        }));
+        QVERIFY(kWaitFor([&] {
+            for (const kjson::Object &item : list->items()) {
+                if (kjson::str(item, "name") == u"Barra de teste")
+                    return true;
+            }
+            return false;
+        }));
+
+        // The same name again is refused and the form stays.
+        QTest::keyClick(m_env->navigator->top(), Qt::Key_Escape);
+        auto *again = new StockCreateScreen(QStringLiteral("raw_material"));
+        m_env->navigator->push(again);
+        QVERIFY(kWaitFor([&] { return again->page().has_value(); }));
+        again->findChild<QLineEdit *>("stock-create-name")->setText(QStringLiteral("barra de teste"));
+        kAwait(again->save());
+        QCOMPARE(m_env->snack(), QStringLiteral("Nome duplicado"));
+        QCOMPARE(m_env->navigator->top(), again);
+    }
+
+    void fieldMaterialOfAcmeOpensTheWeb()
+    {
+        KScreenRegistry::setRecorder({});
+        StockScreen *list = m_env->open(QStringLiteral("rudazo_boxes"));
+        QWidget *create = list->findChild<QWidget *>("stock-create");
+        QVERIFY(create->isVisible());
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return !m_opened.isEmpty(); }));
+        QCOMPARE(m_opened.first().toString(),
+                 QStringLiteral("https://acme.brisel.test/modules/cadastros/material_stock/"
+                                "create.php?stock_type=rudazo_boxes"));
+        QVERIFY(kWaitFor([&] { return KScreen::within(m_env->navigator->top()) == list; }));
     }
 };
 

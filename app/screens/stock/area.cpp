@@ -1,6 +1,7 @@
 #include "screens/stock/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_item_screen.h"
 #include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_screen.h"
@@ -17,6 +18,11 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addScreen("StockItemScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockItemScreen(kjson::integer(values, "id"));
+                       });
+    registry.addScreen("StockCreateScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockCreateScreen(kjson::str(kjson::at(values, "stockType")),
+                                                        kjson::str(kjson::at(values, "browserUrl")));
                        });
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

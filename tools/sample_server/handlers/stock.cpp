@@ -299,12 +299,49 @@ std::optional<Item> stockFindItem(qint64 id)
     return std::nullopt;
 }
 
+/// The items registered through the create form while this server runs, newest last.
+QList<Item> stockCreatedItems(KSampleServer &server)
+{
+    QList<Item> items;
+    const QVariantList created = server.state().value(QStringLiteral("stock_created")).toList();
+    for (const QVariant &entry : created) {
+        const QVariantMap map = entry.toMap();
+        Item item;
+        item.id = map.value("id").toInt();
+        item.type = map.value("type").toString();
+        for (const StockType &type : kTypes) {
+            if (item.type == QLatin1String(type.key))
+                item.typeLabel = QString::fromUtf8(type.label);
+        }
+        item.name = map.value("name").toString();
+        item.model = map.value("model").toString();
+        item.dimensions = map.value("dimensions").toString();
+        item.code = QStringLiteral("EST-%1").arg(item.id);
+        item.qty = map.value("qty").toDouble();
+        item.min = map.value("min").toDouble();
+        item.category = map.value("category").toString();
+        item.subcategory = map.value("subcategory").toString();
+        item.location = map.value("location").toString();
+        item.updatedAt = QStringLiteral("2026-12-17 23:59:00");
+        const QString level = item.level();
+        item.levelColor = level == u"out"   ? QStringLiteral("#DC2626")
+                          : level == u"low" ? QStringLiteral("#D97706")
+                                            : QStringLiteral("rgb(22, 163, 74)");
+        items.append(item);
+    }
+    return items;
+}
+
 QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
 {
     QJsonObject answer;
     answer["ok"] = true;
     answer["labels"] = stockDetailLabels();
-    const std::optional<Item> found = id == 6 ? std::nullopt : stockFindItem(id);
+    std::optional<Item> found = id == 6 ? std::nullopt : stockFindItem(id);
+    for (const Item &item : stockCreatedItems(server)) {
+        if (item.id == id)
+            found = item;
+    }
     if (!found) {
         answer["movements"] = QJsonArray();
         return answer;
@@ -408,7 +445,8 @@ const KSampleRoute stockRoute(
             kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
             return;
         }
-        static const QList<Item> all = makeItems();
+        static const QList<Item> demo = makeItems();
+        const QList<Item> all = demo + stockCreatedItems(server);
         const QString type = request.queryValue(QStringLiteral("stock_type"));
         const QString filter = request.queryValue(QStringLiteral("filter"));
         const QString sort = request.queryValue(QStringLiteral("sort"));
@@ -461,7 +499,9 @@ const KSampleRoute stockRoute(
             o["key"] = QLatin1String(t.key);
             o["label"] = QString::fromUtf8(t.label);
             o["icon"] = QLatin1String(t.icon);
-            o["count"] = t.count;
+            o["count"] = int(std::count_if(all.cbegin(), all.cend(), [&t](const Item &i) {
+                return i.type == QLatin1String(t.key);
+            }));
             types.append(o);
         }
         QJsonArray filters;
@@ -498,7 +538,17 @@ const KSampleRoute stockRoute(
         answer["items"] = items;
         answer["web_url"] = base + QStringLiteral("/modules/cadastros/material_stock/index.php") +
                             (type.isEmpty() ? QString() : QStringLiteral("?stock_type=") + type);
-        answer["can_create"] = type == u"utensils";
+        answer["can_create"] =
+            type == u"utensils" || type == u"raw_material" || type == u"rudazo_boxes";
+        if (type == u"raw_material" || type == u"rudazo_boxes") {
+            // No route of its own: the list opens the program's create form.
+            answer["create_target"] = QJsonObject{
+                {"route", ""},
+                {"args", QJsonObject{{"url", base + QStringLiteral("/modules/cadastros/"
+                                                                   "material_stock/create.php"
+                                                                   "?stock_type=") +
+                                                 type}}}};
+        }
         if (type == u"utensils") {
             answer["create_target"] = QJsonObject{
                 {"route", "web"},

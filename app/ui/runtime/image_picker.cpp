@@ -1,0 +1,264 @@
+#include "ui/runtime/image_picker.h"
+
+#include "core/file_picker.h"
+#include "l10n/s.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QCamera>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImageCapture>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include <algorithm>
+
+namespace {
+
+struct ImagePickerTestCamera {
+    std::optional<bool> present;
+    KImagePicker::Capture capture;
+};
+
+ImagePickerTestCamera &imagePickerTestCamera()
+{
+    static ImagePickerTestCamera camera;
+    return camera;
+}
+
+KImagePickError imagePickFailure(const char *key)
+{
+    return KImagePickError(S::t(QString::fromLatin1(key)).toStdString());
+}
+
+/// The capture page: the camera's live picture over the whole window, "Take picture" and
+/// "Cancel". Closes its overlay with true once a picture was taken (kept in `taken`).
+class ImagePickerCameraPage final : public QWidget {
+public:
+    explicit ImagePickerCameraPage(std::shared_ptr<QImage> taken, QWidget *parent = nullptr)
+        : QWidget(parent), m_taken(std::move(taken))
+    {
+        setObjectName(QStringLiteral("image-picker-camera"));
+        setAutoFillBackground(true);
+        QPalette dark = palette();
+        dark.setColor(QPalette::Window, Qt::black);
+        setPalette(dark);
+
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
+                                   KTheme::kSpaceL);
+        column->setSpacing(KTheme::kSpaceM);
+        auto *preview = new QVideoWidget;
+        preview->setObjectName(QStringLiteral("image-picker-preview"));
+        column->addWidget(preview, 1);
+        m_note = new QLabel;
+        m_note->setTextFormat(Qt::PlainText);
+        m_note->setAlignment(Qt::AlignCenter);
+        m_note->setStyleSheet(QStringLiteral("color: white;"));
+        m_note->hide();
+        column->addWidget(m_note);
+
+        auto *row = new QHBoxLayout;
+        row->setSpacing(KTheme::kSpaceM);
+        row->addStretch(1);
+        auto *cancel = new QPushButton(S::t(QStringLiteral("image_pick_cancel")));
+        cancel->setObjectName(QStringLiteral("image-picker-cancel"));
+        connect(cancel, &QPushButton::clicked, this,
+                [this] { KOverlayHost::close(this, std::nullopt); });
+        row->addWidget(cancel);
+        m_shoot = new QPushButton(KIcons::named(QStringLiteral("photo_camera"), Qt::white),
+                                  S::t(QStringLiteral("image_pick_take")));
+        m_shoot->setObjectName(QStringLiteral("image-picker-take"));
+        m_shoot->setEnabled(false);
+        row->addWidget(m_shoot);
+        row->addStretch(1);
+        column->addLayout(row);
+
+        m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
+        m_capture = new QImageCapture(this);
+        m_session = new QMediaCaptureSession(this);
+        m_session->setCamera(m_camera);
+        m_session->setImageCapture(m_capture);
+        m_session->setVideoOutput(preview);
+        connect(m_capture, &QImageCapture::readyForCaptureChanged, m_shoot,
+                &QPushButton::setEnabled);
+        connect(m_shoot, &QPushButton::clicked, this, [this] {
+            m_shoot->setEnabled(false);
+            m_capture->capture();
+        });
+        connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &image) {
+            *m_taken = image;
+            KOverlayHost::close(this, QVariant(true));
+        });
+        connect(m_capture, &QImageCapture::errorOccurred, this, [this] { fail(); });
+        connect(m_camera, &QCamera::errorOccurred, this, [this] { fail(); });
+        m_camera->start();
+    }
+
+    ~ImagePickerCameraPage() override
+    {
+        // Silence the devices before they stop: a stop may report through these signals.
+        m_capture->disconnect(this);
+        m_camera->disconnect(this);
+        m_camera->stop();
+    }
+
+private:
+    void fail()
+    {
+        m_note->setText(S::t(QStringLiteral("image_pick_camera_failed")));
+        m_note->show();
+        m_shoot->setEnabled(false);
+    }
+
+    std::shared_ptr<QImage> m_taken;
+    QCamera *m_camera = nullptr;
+    QImageCapture *m_capture = nullptr;
+    QMediaCaptureSession *m_session = nullptr;
+    QPushButton *m_shoot = nullptr;
+    QLabel *m_note = nullptr;
+};
+
+} // namespace
+
+KImagePicker::KImagePicker(QObject *parent) : QObject(parent) {}
+
+KImagePicker::~KImagePicker() = default;
+
+QString KImagePicker::folder() const
+{
+    return m_dir && m_dir->isValid() ? m_dir->path() : QString();
+}
+
+QString KImagePicker::ensureFolder()
+{
+    if (!m_dir) {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                QStringLiteral("/brisel-photo-XXXXXX"));
+        if (m_dir->isValid())
+            QFile::setPermissions(m_dir->path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (!m_dir->isValid())
+        throw imagePickFailure("image_pick_unwritable");
+    return m_dir->path();
+}
+
+bool KImagePicker::hasCamera()
+{
+    const ImagePickerTestCamera &test = imagePickerTestCamera();
+    if (test.present)
+        return *test.present;
+    return !QMediaDevices::videoInputs().isEmpty();
+}
+
+void KImagePicker::setTestCamera(std::optional<bool> present, Capture capture)
+{
+    imagePickerTestCamera() = {present, std::move(capture)};
+}
+
+QCoro::Task<std::optional<QString>> KImagePicker::pick(QWidget *host, KImageSource source,
+                                                       KImagePickOptions options)
+{
+    QPointer<KImagePicker> guard(this);
+    if (source == KImageSource::Camera && hasCamera()) {
+        const Capture capture = imagePickerTestCamera().capture;
+        QCoro::Task<std::optional<QImage>> taking =
+            capture ? capture(host) : captureWithCamera(host);
+        std::optional<QImage> taken = co_await std::move(taking);
+        if (!guard || !taken)
+            co_return std::nullopt;
+        const QString folder = ensureFolder();
+        co_return std::optional<QString>(storeImage(std::move(*taken), folder, options));
+    }
+    QCoro::Task<std::optional<QString>> choosing = chooseFile();
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!guard || !chosen)
+        co_return std::nullopt;
+    const QString folder = ensureFolder();
+    co_return std::optional<QString>(storeFile(*chosen, folder, options));
+}
+
+QCoro::Task<std::optional<QString>> KImagePicker::chooseFile()
+{
+    KPickOptions options;
+    options.kind = KPickOptions::Kind::Images;
+    options.title = S::t(QStringLiteral("image_pick_title"));
+    QCoro::Task<KPickResult> asking = KFilePicker::pick(std::move(options));
+    const KPickResult result = co_await std::move(asking);
+    if (result.files.isEmpty())
+        co_return std::nullopt;
+    co_return std::optional<QString>(result.files.first());
+}
+
+QCoro::Task<std::optional<QImage>> KImagePicker::captureWithCamera(QWidget *host)
+{
+    KOverlayHost *overlays = host ? KOverlayHost::of(host) : nullptr;
+    if (!overlays)
+        co_return std::nullopt;
+    auto taken = std::make_shared<QImage>();
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("image-picker-camera-surface");
+    options.barrierDismissible = false;
+    QCoro::Task<std::optional<QVariant>> shown =
+        overlays->showFullWindow(new ImagePickerCameraPage(taken), std::move(options));
+    const std::optional<QVariant> closed = co_await std::move(shown);
+    if (!closed || taken->isNull())
+        co_return std::nullopt;
+    co_return std::optional<QImage>(*taken);
+}
+
+QString KImagePicker::storeFile(const QString &source, const QString &folder,
+                                const KImagePickOptions &options)
+{
+    QImageReader reader(source);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw imagePickFailure("image_pick_unreadable");
+    return storeImage(std::move(image), folder, options);
+}
+
+QString KImagePicker::storeImage(QImage image, const QString &folder,
+                                 const KImagePickOptions &options)
+{
+    if (image.isNull())
+        throw imagePickFailure("image_pick_unreadable");
+    if (options.maxWidth > 0 && image.width() > options.maxWidth)
+        image = image.scaledToWidth(options.maxWidth, Qt::SmoothTransformation);
+    // JPEG has no transparency: a transparent picture lies on white, not on black.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = std::move(flat);
+    }
+    const QString path = folder + QStringLiteral("/photo-") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch()) + u'-' +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) +
+                         QStringLiteral(".jpg");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw imagePickFailure("image_pick_unwritable");
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(std::clamp(options.quality, 0, 100));
+    if (!writer.write(image) || !file.commit())
+        throw imagePickFailure("image_pick_unwritable");
+    return path;
+}

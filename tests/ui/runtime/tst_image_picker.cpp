@@ -1,0 +1,170 @@
+#include "test_support.h"
+
+#include "core/file_picker.h"
+#include "shell/services.h"
+#include "ui/runtime/image_picker.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+/// Hands back fixed files and remembers what it was asked.
+class ImagePickerFixedFiles final : public KFilePicker {
+public:
+    QStringList answer;
+    QList<KPickOptions> asked;
+    QCoro::Task<QStringList> choose(KPickOptions options) override
+    {
+        asked.append(options);
+        co_return QStringList(answer);
+    }
+};
+
+QString imagePickerFixture(const QString &dir, const QString &name, QSize size,
+                           const char *format = "png")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x0F, 0x76, 0x6E));
+    const QString path = dir + u'/' + name;
+    QImageWriter writer(path, format);
+    return writer.write(image) ? path : QString();
+}
+
+} // namespace
+
+/// The image picker: what it stores (size, format, folder) and where it takes pictures from.
+class TstImagePicker : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<KServices> m_root;
+    ImagePickerFixedFiles m_files;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = KServices::forTests(m_dir.path() + QStringLiteral("/root"));
+        m_files = {};
+        KFilePicker::setInstance(&m_files);
+    }
+    void cleanup()
+    {
+        KFilePicker::setInstance(nullptr);
+        KImagePicker::setTestCamera(std::nullopt);
+        m_root.reset();
+    }
+
+    void storesBoundedJpeg_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("wide photo shrinks") << QSize(3000, 2000) << 1600 << QSize(1600, 1067);
+        QTest::newRow("narrow photo is never enlarged") << QSize(800, 600) << 1600 << QSize(800, 600);
+        QTest::newRow("exactly the limit") << QSize(1600, 900) << 1600 << QSize(1600, 900);
+        QTest::newRow("tall photo keeps its width") << QSize(1000, 3000) << 1600 << QSize(1000, 3000);
+    }
+    void storesBoundedJpeg()
+    {
+        QFETCH(QSize, source);
+        QFETCH(int, maxWidth);
+        QFETCH(QSize, stored);
+        const QString path = imagePickerFixture(m_dir.path(), QStringLiteral("in.png"), source);
+        QVERIFY(!path.isEmpty());
+        KImagePickOptions options;
+        options.maxWidth = maxWidth;
+        const QString out = KImagePicker::storeFile(path, m_dir.path(), options);
+        QImageReader reader(out);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), stored);
+        QVERIFY(out.endsWith(QStringLiteral(".jpg")));
+    }
+
+    void refusesWhatIsNoPicture()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/notes.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(KImagePickError,
+                                 (void)KImagePicker::storeFile(path, m_dir.path(), {}));
+        QVERIFY_THROWS_EXCEPTION(
+            KImagePickError,
+            (void)KImagePicker::storeFile(m_dir.path() + QStringLiteral("/gone.jpg"), m_dir.path(), {}));
+    }
+
+    void libraryUsesPrivateFolderRemovedWithPicker()
+    {
+        m_files.answer = {imagePickerFixture(m_dir.path(), QStringLiteral("big.png"), {3000, 2000})};
+        QWidget host;
+        QString folder;
+        QString stored;
+        {
+            KImagePicker picker;
+            const std::optional<QString> picked = kAwait(picker.pick(&host, KImageSource::Library));
+            QVERIFY(picked);
+            stored = *picked;
+            folder = picker.folder();
+            QVERIFY(stored.startsWith(folder + u'/'));
+            QCOMPARE(QImageReader(stored).size(), QSize(1600, 1067));
+            QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther |
+                                                        QFile::WriteGroup | QFile::WriteOther |
+                                                        QFile::ExeGroup | QFile::ExeOther),
+                     QFile::Permissions());
+            QCOMPARE(m_files.asked.size(), 1);
+            QCOMPARE(m_files.asked.first().kind, KPickOptions::Kind::Images);
+            QVERIFY(!m_files.asked.first().multiple);
+            // The source file is left alone.
+            QVERIFY(QFileInfo::exists(m_files.answer.first()));
+        }
+        QVERIFY(!QFileInfo::exists(stored));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void cancelledPickGivesNothing()
+    {
+        QWidget host;
+        KImagePicker picker;
+        QVERIFY(!kAwait(picker.pick(&host, KImageSource::Library)));
+        KImagePicker::setTestCamera(true, [](QWidget *) -> QCoro::Task<std::optional<QImage>> {
+            co_return std::nullopt;
+        });
+        QVERIFY(!kAwait(picker.pick(&host, KImageSource::Camera)));
+        QVERIFY(m_files.asked.size() == 1);
+    }
+
+    void cameraTakesPictureOrFileDialogStandsIn()
+    {
+        QWidget host;
+        KImagePicker picker;
+        // A computer without camera: the file dialog stands in.
+        KImagePicker::setTestCamera(false);
+        m_files.answer = {imagePickerFixture(m_dir.path(), QStringLiteral("shot.png"), {640, 480})};
+        const std::optional<QString> fromFile = kAwait(picker.pick(&host, KImageSource::Camera));
+        QVERIFY(fromFile);
+        QCOMPARE(m_files.asked.size(), 1);
+
+        // With a camera, its picture is stored the same way and no dialog opens.
+        KImagePicker::setTestCamera(true, [](QWidget *) -> QCoro::Task<std::optional<QImage>> {
+            QImage image(2400, 1800, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            co_return image;
+        });
+        const std::optional<QString> taken = kAwait(picker.pick(&host, KImageSource::Camera));
+        QVERIFY(taken);
+        QCOMPARE(m_files.asked.size(), 1);
+        const QImage stored(*taken);
+        QCOMPARE(stored.size(), QSize(1600, 1200));
+        // Transparency lies on white in the JPEG.
+        QVERIFY(qGray(stored.pixel(10, 10)) > 240);
+    }
+};
+
+QTEST_MAIN(TstImagePicker)
+#include "tst_image_picker.moc"
