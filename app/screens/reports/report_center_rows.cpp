@@ -110,13 +110,13 @@ QFont rcTargetFont() { return KKitStyle::font(11, QFont::Bold); }
 QSize rcPillSize(const QString &label, int maxWidth)
 {
     const QFontMetrics metrics(rcPillFont());
-    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 17), metrics.height() + 4};
+    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 19), metrics.height() + 4};
 }
 
 QSize rcTargetSize(const QString &label, int maxWidth)
 {
     const QFontMetrics metrics(rcTargetFont());
-    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 14), metrics.height() + 6};
+    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 16), metrics.height() + 6};
 }
 
 // The size of a request's tag chip as the chip widget lays itself out, kept per look.
@@ -481,7 +481,7 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         p.setPen(part.ink);
         p.setFont(part.font);
         p.drawText(r.marginsRemoved(QMargins(8, 0, 8, 0)), Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 16));
+                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 15));
         break;
     }
     case RcPart::TargetChip:
@@ -491,7 +491,7 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         p.setPen(part.ink);
         p.setFont(part.font);
         p.drawText(r.marginsRemoved(QMargins(7, 0, 7, 0)), Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 14));
+                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 13));
         break;
     case RcPart::Avatar: {
         p.setPen(Qt::NoPen);
@@ -574,6 +574,7 @@ void RcRowsModel::setRows(kjson::Array rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_heights.assign(m_rows.size(), -1);
+    m_layouts.assign(m_rows.size(), std::nullopt);
     endResetModel();
 }
 
@@ -586,6 +587,7 @@ void RcRowsModel::appendRows(const kjson::Array &rows)
     for (const kjson::Value &value : rows)
         m_rows.push_back(value);
     m_heights.resize(m_rows.size(), -1);
+    m_layouts.resize(m_rows.size());
     endInsertRows();
 }
 
@@ -669,12 +671,18 @@ void RcRowsModel::toggleOriginal(int index)
 
 RcRowLayout RcRowsModel::layoutOf(int index, int width) const
 {
+    const bool kept = width == m_heightsWidth && index >= 0 && size_t(index) < m_layouts.size();
+    if (kept && m_layouts[size_t(index)])
+        return *m_layouts[size_t(index)];
     const kjson::Object record = row(index);
     RcRowContext context;
     context.labels = &m_labels;
     context.tag = tagOf(record);
     context.showOriginal = showsOriginal(record);
-    return rcLayoutRow(record, m_mode, width, context);
+    RcRowLayout layout = rcLayoutRow(record, m_mode, width, context);
+    if (kept)
+        m_layouts[size_t(index)] = layout;
+    return layout;
 }
 
 int RcRowsModel::rowHeight(int index, int width) const
@@ -683,6 +691,7 @@ int RcRowsModel::rowHeight(int index, int width) const
         return 0;
     if (width != m_heightsWidth) {
         m_heights.assign(m_rows.size(), -1);
+        m_layouts.assign(m_rows.size(), std::nullopt);
         m_heightsWidth = width;
     }
     int &height = m_heights[size_t(index)];
@@ -695,13 +704,16 @@ int RcRowsModel::rowHeight(int index, int width) const
 
 void RcRowsModel::forgetHeight(int index)
 {
-    if (index >= 0 && size_t(index) < m_heights.size())
+    if (index >= 0 && size_t(index) < m_heights.size()) {
         m_heights[size_t(index)] = -1;
+        m_layouts[size_t(index)].reset();
+    }
 }
 
 void RcRowsModel::invalidateHeights()
 {
     m_heights.assign(m_rows.size(), -1);
+    m_layouts.assign(m_rows.size(), std::nullopt);
     if (!m_rows.empty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class KRecordPictures;
@@ -93,6 +94,7 @@ public:
     [[nodiscard]] bool showsOriginal(const kjson::Object &row) const;
     void toggleOriginal(int index);
 
+    /// The parts of a row at `width` (kept for the width the heights were measured at).
     [[nodiscard]] RcRowLayout layoutOf(int index, int width) const;
     [[nodiscard]] int rowHeight(int index, int width) const;
     /// Heights measured so far (benchmarks check that appending measures only the new rows).
@@ -111,6 +113,7 @@ private:
     QSet<qint64> m_original;
     RcRowMode m_mode = RcRowMode::Card;
     mutable std::vector<int> m_heights;
+    mutable std::vector<std::optional<RcRowLayout>> m_layouts; ///< at m_heightsWidth
     mutable int m_heightsWidth = -1;
     mutable int m_measured = 0;
 };
