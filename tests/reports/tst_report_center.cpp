@@ -584,6 +584,29 @@ private Q_SLOTS:
         KNav::instance().releaseGoToTab(m_env->window.get());
     }
 
+    void sentReportReloadsTheCenter()
+    {
+        answer(rcPage(1, 1, 2));
+        kjson::Object granted;
+        granted["bug_reports.create"] = true;
+        KSession::instance().setPermissions(granted);
+        m_env->recordScreens();
+        ReportCenterScreen *screen = open();
+        QVERIFY(screen);
+        // Closed without sending: nothing; closed after sending: one silent reload.
+        for (const bool sent : {false, true}) {
+            screen->compose();
+            QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == 3; }));
+            QCOMPARE(m_env->made.constLast().className, QStringLiteral("ReportComposeScreen"));
+            m_env->navigator->pop(sent);
+            QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == 2; }));
+            if (sent)
+                QVERIFY(kWaitFor([&] { return gets().size() == 2; }));
+        }
+        // The composer closed without a report made no request.
+        QVERIFY(settled(screen, 2));
+    }
+
     void rowOpensTheDetailAndReloadsSilentlyOnReturn()
     {
         kjson::Object page = rcPage(1, 1, 14, 1);
