@@ -119,13 +119,20 @@ QSize rcTargetSize(const QString &label, int maxWidth)
     return {std::min(maxWidth, metrics.horizontalAdvance(label) + 16), metrics.height() + 6};
 }
 
+// What a tag chip's look depends on.
+QString rcTagKey(const KRequestTag &tag)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(tag.id)
+        .arg(tag.kind, tag.kindLabel, tag.stage, tag.label, tag.requesterName)
+        .arg(tag.pct.value_or(-1));
+}
+
 // The size of a request's tag chip as the chip widget lays itself out, kept per look.
 QSize rcTagSize(const KRequestTag &tag)
 {
     static QHash<QString, QSize> sizes;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(tag.id)
-                            .arg(tag.kind, tag.kindLabel, tag.stage, tag.label, tag.requesterName);
+    const QString key = rcTagKey(tag);
     auto found = sizes.constFind(key);
     if (found != sizes.constEnd())
         return *found;
@@ -629,8 +636,27 @@ void RcRowsModel::setLabels(const kjson::Object &labels)
 
 void RcRowsModel::setTags(QMap<qint64, KRequestTag> tags)
 {
+    // Only the rows whose tag came, went or changed are measured and painted again.
+    auto same = [](const KRequestTag *a, const KRequestTag *b) {
+        if (!a || !b)
+            return a == b;
+        return a->kind == b->kind && a->kindLabel == b->kindLabel && a->stage == b->stage &&
+               a->label == b->label && a->pct == b->pct && a->requesterName == b->requesterName &&
+               a->product == b->product;
+    };
+    QList<int> changed;
+    for (int i = 0; i < rowCount(); ++i) {
+        const qint64 id = kjson::integer(row(i), "id");
+        auto before = m_tags.constFind(id);
+        auto after = tags.constFind(id);
+        if (!same(before == m_tags.constEnd() ? nullptr : &*before, after == tags.constEnd() ? nullptr : &*after))
+            changed.append(i);
+    }
     m_tags = std::move(tags);
-    invalidateHeights();
+    for (const int i : std::as_const(changed)) {
+        forgetHeight(i);
+        Q_EMIT dataChanged(index(i), index(i));
+    }
 }
 
 const KRequestTag *RcRowsModel::tagOf(const kjson::Object &row) const
@@ -743,7 +769,7 @@ RcRowsDelegate::RcRowsDelegate(RcRowsModel *model, KRecordPictures *pictures, QO
 
 QPixmap RcRowsDelegate::tagPixmap(const KRequestTag &tag, qreal ratio) const
 {
-    const qint64 key = tag.id;
+    const QString key = rcTagKey(tag);
     auto found = m_tagPixmaps.constFind(key);
     if (found != m_tagPixmaps.constEnd() && qFuzzyCompare(found->devicePixelRatio(), ratio))
         return *found;

@@ -133,7 +133,7 @@ private:
 
     RcRowsModel *m_model;
     KRecordPictures *m_pictures;
-    mutable QHash<qint64, QPixmap> m_tagPixmaps;
+    mutable QHash<QString, QPixmap> m_tagPixmaps;
 };
 
 /// The report rows of the center as one tall list without its own scrolling (the page around

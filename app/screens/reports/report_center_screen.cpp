@@ -128,15 +128,27 @@ public:
         number->setTextFormat(Qt::PlainText);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(number);
-        auto *hint = new KKitLabel(rs(origin, "hint"), 11.5, QFont::Normal, KTheme::kHint);
-        hint->setTextFormat(Qt::PlainText);
-        hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(hint);
+        m_hintText = rs(origin, "hint");
+        m_hint = new KKitLabel(m_hintText, 11.5, QFont::Normal, KTheme::kHint);
+        m_hint->setTextFormat(Qt::PlainText);
+        m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(m_hint);
+        m_labelText = rs(origin, "label");
+        m_label = label;
     }
     [[nodiscard]] bool chosen() const { return m_chosen; }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        KTappable::resizeEvent(event);
+        // One line each, cut with "…".
+        const int inner = std::max(0, event->size().width() - 24);
+        m_hint->setText(m_hint->fontMetrics().elidedText(m_hintText, Qt::ElideRight, inner));
+        m_label->setText(m_label->fontMetrics().elidedText(m_labelText, Qt::ElideRight, std::max(0, inner - 19)));
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -149,6 +161,10 @@ protected:
 
 private:
     bool m_chosen;
+    QString m_labelText;
+    QString m_hintText;
+    KKitLabel *m_label = nullptr;
+    KKitLabel *m_hint = nullptr;
 };
 
 // The white card of an empty queue: a green tick and the server's sentence.
@@ -624,6 +640,7 @@ void ReportCenterScreen::rebuildTop()
     if (!m_page)
         return;
     // The search field belongs to the screen and outlives the panel around it.
+    const bool typing = m_search->hasFocus();
     m_search->hide();
     m_search->setParent(this);
     kClearLayout(m_topBox);
@@ -634,6 +651,8 @@ void ReportCenterScreen::rebuildTop()
     if (QWidget *tiles = origins(m_wide ? 4 : 2))
         m_topBox->addWidget(tiles);
     m_topBox->addWidget(searchCard());
+    if (typing)
+        m_search->setFocus();
     const QString notice = rs(*m_page, "pending_notice");
     if (!notice.isEmpty()) {
         auto *alert = new KAlert(notice, KTheme::kPrimary, KIcons::named(QStringLiteral("how_to_reg"), KTheme::kPrimary));
