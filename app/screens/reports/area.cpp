@@ -42,6 +42,7 @@ void area::reports::registerArea(KAreaRegistry &registry)
                            return new ReportCenterScreen(kjson::isTrue(kjson::at(values, "embedded")),
                                                          kjson::str(values, "initialScope"));
                        });
+    registry.addHabitPage(QStringLiteral("ReportCenterScreen"), QStringLiteral("reportCenter"));
     registry.addWebRoute(
         "/modules/developer",
         [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

@@ -229,14 +229,7 @@ ReportCenterScreen::ReportCenterScreen(bool embedded, QString initialScope,
     outer->setSpacing(0);
     if (!m_embedded) {
         m_bar = kPageBar(this, QStringLiteral("report-center"));
-        auto *refresh = new QToolButton(m_bar);
-        refresh->setObjectName(QStringLiteral("report-center-refresh"));
-        refresh->setAutoRaise(true);
-        refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
-        refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-        refresh->setAccessibleName(refresh->toolTip());
-        connect(refresh, &QToolButton::clicked, this, [this] { loadPage(false, true); });
-        m_bar->addTrailing(refresh);
+        m_bar->addTrailing(refreshButton());
         m_bar->setTitle(barTitle());
         outer->addWidget(m_bar);
     }
@@ -603,6 +596,18 @@ void ReportCenterScreen::openWeb()
 }
 
 // ---- layout
+
+QToolButton *ReportCenterScreen::refreshButton()
+{
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("report-center-refresh"));
+    refresh->setAutoRaise(true);
+    refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
+    refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
+    refresh->setAccessibleName(refresh->toolTip());
+    connect(refresh, &QToolButton::clicked, this, [this] { loadPage(false, true); });
+    return refresh;
+}
 
 void ReportCenterScreen::resizeEvent(QResizeEvent *event)
 {

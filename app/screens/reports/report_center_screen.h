@@ -16,6 +16,7 @@
 
 class KAppBar;
 class KSearchField;
+class QToolButton;
 class QVBoxLayout;
 class RcRowsView;
 
@@ -131,6 +132,8 @@ private:
                                       std::function<void(const QString &)> pick);
     [[nodiscard]] QWidget *dateField(const QString &name, const QString &value, bool to);
     [[nodiscard]] QWidget *emptyBox();
+    /// The silent reload's button (the bar's, or the search panel's when embedded).
+    [[nodiscard]] QToolButton *refreshButton();
     [[nodiscard]] QWidget *moreButton();
     [[nodiscard]] kjson::Object filters() const;
     [[nodiscard]] QList<kjson::Object> list(const char *key) const;

@@ -253,14 +253,7 @@ QWidget *ReportCenterScreen::searchCard()
     end->addWidget(toggle);
     if (embedded()) {
         // Embedded there is no bar: the silent reload sits here.
-        auto *refresh = new QToolButton;
-        refresh->setObjectName(QStringLiteral("report-center-refresh"));
-        refresh->setAutoRaise(true);
-        refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
-        refresh->setToolTip(S::t(QStringLiteral("common_refresh")));
-        refresh->setAccessibleName(refresh->toolTip());
-        connect(refresh, &QToolButton::clicked, this, [this] { loadPage(false, true); });
-        end->addWidget(refresh);
+        end->addWidget(refreshButton());
     }
 
     KPanelParams params;
