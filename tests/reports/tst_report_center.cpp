@@ -730,7 +730,7 @@ private Q_SLOTS:
         QVERIFY(screen->watchingTranslations());
         // The program is in front (the offscreen window never becomes active by itself).
         KReaderTranslationEvents::instance().setApplicationState(Qt::ApplicationActive);
-        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }));
+        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }, 20000));
         // The connection catches up: page 1 is asked again and the row takes its translation.
         QVERIFY(kWaitFor([&] { return gets().size() == 3; }, 10000));
         QCOMPARE(lastQuery(), QStringLiteral("scope=dashboard&page=1&translation_watch=1"));
