@@ -5,6 +5,7 @@
 #include "nav/screen_registry.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_center_screen.h"
+#include "ui/kit/search_field.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -134,7 +135,7 @@ private Q_SLOTS:
     {
         ReportCenterScreen *screen = open();
         QVERIFY(screen);
-        screen->searchField()->setText(QStringLiteral("#118"));
+        screen->searchField()->setText(QStringLiteral("#131"));
         QVERIFY(reloaded(screen));
         QCOMPARE(screen->rows().size(), size_t(1));
         QVERIFY(kjson::isTrue(kjson::at(screen->rows()[0].as_object(), "translation_pending")));
@@ -142,8 +143,8 @@ private Q_SLOTS:
         m_sample->state().insert(QStringLiteral("events.data_translation"), 1);
         QVERIFY(reloaded(screen));
         const kjson::Object row = screen->rows()[0].as_object();
-        QCOMPARE(kjson::str(row, "subject"), QStringLiteral("Night shift punches are recorded on the next day"));
-        QCOMPARE(kjson::str(row, "subject_original"), QStringLiteral("夜勤の打刻が翌日に記録される"));
+        QCOMPARE(kjson::str(row, "subject"), QStringLiteral("The text on stock labels is too small"));
+        QCOMPARE(kjson::str(row, "subject_original"), QStringLiteral("在庫ラベルの文字が小さすぎる"));
         QVERIFY(!screen->watchingTranslations());
     }
 };
