@@ -228,16 +228,6 @@ void kAddPendingWebRoutes(KAreaRegistry &registry)
         });
 
     // The developer area.
-    registry.addWebRoute(
-        "/modules/developer",
-        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
-            if (!q.only({"scope"}))
-                return std::nullopt;
-            kjson::Object args;
-            if (!q.value("scope").isEmpty())
-                args["scope"] = kjson::jstr(q.value("scope"));
-            return kWebRoute("report_center", 0, std::move(args));
-        });
     registry.addWebRoute("/modules/developer/my_reports", kWebFixedRow("reports"));
     registry.addWebRoute(
         "/modules/developer/view",

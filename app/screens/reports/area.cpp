@@ -1,6 +1,8 @@
 #include "screens/reports/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/web_native_route.h"
+#include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
@@ -33,4 +35,22 @@ void area::reports::registerArea(KAreaRegistry &registry)
                            screen->setFocusPart(kjson::str(values, "focus"));
                            return screen;
                        });
+    // The report center: standalone from the route "report_center" (the queue in "initialScope"),
+    // and the web page of the developer module, with or without a queue.
+    registry.addScreen("ReportCenterScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new ReportCenterScreen(kjson::isTrue(kjson::at(values, "embedded")),
+                                                         kjson::str(values, "initialScope"));
+                       });
+    registry.addHabitPage(QStringLiteral("ReportCenterScreen"), QStringLiteral("reportCenter"));
+    registry.addWebRoute(
+        "/modules/developer",
+        [](const QUrl &, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
+            if (!q.only({"scope"}))
+                return std::nullopt;
+            kjson::Object args;
+            if (!q.value("scope").isEmpty())
+                args["scope"] = kjson::jstr(q.value("scope"));
+            return kWebRoute("report_center", 0, std::move(args));
+        });
 }

@@ -1,0 +1,989 @@
+#include "screens/reports/report_center_rows.h"
+
+#include "core/reader_text.h"
+#include "l10n/s.h"
+#include "screens/common/request_tags.h"
+#include "screens/reports/report_common.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/translation/reader_translation.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QColor kRcBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kRcGrey{0x64, 0x74, 0x8B};
+constexpr QColor kRcRed{0xDC, 0x26, 0x26};
+constexpr QColor kRcAmber{0xD9, 0x77, 0x06};
+constexpr QColor kRcGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kRcPurple{0x7C, 0x3A, 0xED};
+constexpr QColor kRcTargetBg{0xEF, 0xF4, 0xFD};
+constexpr QColor kRcTargetFg{0x24, 0x3B, 0x66};
+constexpr QColor kRcBorder{0xE2, 0xE8, 0xF0};
+constexpr int kRcCardGap = 10;
+constexpr int kRcCardPad = 14;
+constexpr int kRcCellPad = 8;
+constexpr int kRcRowPad = 12;
+constexpr int kRcChipGap = 6;
+
+QString rcLabel(const RcRowContext &context, const char *key)
+{
+    return context.labels ? context.labels->value(QString::fromLatin1(key)) : QString();
+}
+
+// The height of `text` wrapped into `width` in at most `maxLines` lines.
+int rcTextHeight(const QString &text, const QFont &font, int width, int maxLines)
+{
+    const QFontMetrics metrics(font);
+    if (text.isEmpty() || width <= 0)
+        return metrics.height();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines) * metrics.lineSpacing();
+}
+
+// Draws `text` wrapped into `rect` in at most `maxLines` lines, the last one cut with "…".
+void rcDrawLines(QPainter &p, const QRect &rect, const QString &text, const QFont &font,
+                 int maxLines)
+{
+    const QFontMetrics metrics(font);
+    p.setFont(font);
+    if (maxLines <= 1) {
+        p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        return;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> spans;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(rect.width());
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    int y = rect.top();
+    for (qsizetype i = 0; i < spans.size() && i < maxLines; ++i) {
+        QString part = text.mid(spans[i].first, spans[i].second);
+        if (i == maxLines - 1 && spans.size() > maxLines)
+            part = metrics.elidedText(text.mid(spans[i].first), Qt::ElideRight, rect.width());
+        p.drawText(QRect(rect.left(), y, rect.width(), metrics.lineSpacing()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   metrics.elidedText(part.trimmed(), Qt::ElideRight, rect.width()));
+        y += metrics.lineSpacing();
+    }
+}
+
+QFont rcPillFont() { return KKitStyle::font(11.5, QFont::Bold); }
+QFont rcTargetFont() { return KKitStyle::font(11, QFont::Bold); }
+
+QSize rcPillSize(const QString &label, int maxWidth)
+{
+    const QFontMetrics metrics(rcPillFont());
+    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 19), metrics.height() + 4};
+}
+
+QSize rcTargetSize(const QString &label, int maxWidth)
+{
+    const QFontMetrics metrics(rcTargetFont());
+    return {std::min(maxWidth, metrics.horizontalAdvance(label) + 16), metrics.height() + 6};
+}
+
+// What a tag chip's look depends on.
+QString rcTagKey(const KRequestTag &tag)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(tag.id)
+        .arg(tag.kind, tag.kindLabel, tag.stage, tag.label, tag.requesterName)
+        .arg(tag.pct.value_or(-1));
+}
+
+// The size of a request's tag chip as the chip widget lays itself out, kept per look.
+QSize rcTagSize(const KRequestTag &tag)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = rcTagKey(tag);
+    auto found = sizes.constFind(key);
+    if (found != sizes.constEnd())
+        return *found;
+    KRequestTagChip chip(tag, {}, true);
+    const QSize size = chip.sizeHint();
+    sizes.insert(key, size);
+    return size;
+}
+
+// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
+int rcFlowChips(QList<RcPart> &chips, QPoint origin, int width)
+{
+    int x = 0;
+    int y = 0;
+    int line = 0;
+    for (RcPart &chip : chips) {
+        const QSize size = chip.rect.size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += line + kRcChipGap;
+            line = 0;
+        }
+        chip.rect.moveTopLeft(origin + QPoint(x, y));
+        x += size.width() + kRcChipGap;
+        line = std::max(line, size.height());
+    }
+    return chips.isEmpty() ? 0 : y + line;
+}
+
+RcPart rcText(const QString &name, const QString &text, const QFont &font, QColor ink,
+              QRect rect, int maxLines = 1)
+{
+    RcPart part;
+    part.kind = RcPart::Text;
+    part.name = name;
+    part.text = text;
+    part.font = font;
+    part.ink = ink;
+    part.rect = rect;
+    part.maxLines = maxLines;
+    return part;
+}
+
+RcPart rcMetaChip(const QString &name, const QString &label, std::optional<QColor> colour,
+                  int maxWidth, const QString &icon = {})
+{
+    RcPart part;
+    part.kind = RcPart::Chip;
+    part.name = name;
+    part.text = label;
+    part.iconName = icon;
+    if (colour)
+        part.ink = *colour;
+    KMetaChipData data{label, icon.isEmpty() ? QIcon() : KIcons::named(icon, part.ink), colour};
+    part.rect = QRect(QPoint(), KMetaChipPaint::size(data, maxWidth));
+    return part;
+}
+
+RcPart rcTarget(const kjson::Object &row, int maxWidth)
+{
+    RcPart part;
+    part.kind = RcPart::TargetChip;
+    part.name = QStringLiteral("target");
+    part.text = rs(row, "target_label");
+    part.fill = reportColor(kjson::at(row, "target_bg"), kRcTargetBg);
+    part.ink = reportColor(kjson::at(row, "target_fg"), kRcTargetFg);
+    part.font = rcTargetFont();
+    part.rect = QRect(QPoint(), rcTargetSize(part.text, maxWidth));
+    return part;
+}
+
+RcPart rcPill(const kjson::Object &row, int maxWidth)
+{
+    RcPart part;
+    part.kind = RcPart::Pill;
+    part.name = QStringLiteral("status");
+    part.text = rs(row, "status_label");
+    part.ink = reportColor(kjson::at(row, "status_color"));
+    part.font = rcPillFont();
+    part.rect = QRect(QPoint(), rcPillSize(part.text, maxWidth));
+    return part;
+}
+
+RcPart rcAvatar(const kjson::Object &row, int radius, QPoint at)
+{
+    RcPart part;
+    part.kind = RcPart::Avatar;
+    part.name = QStringLiteral("avatar");
+    part.text = rs(row, "reporter");
+    part.photo = rs(row, "reporter_photo");
+    part.rect = QRect(at, QSize(radius * 2, radius * 2));
+    return part;
+}
+
+// The subject (and its translation switch) of a row at `top`; answers the bottom.
+int rcSubject(RcRowLayout &out, const kjson::Object &row, const RcRowContext &context, int left,
+              int top, int width, int maxLines, qreal px)
+{
+    const QFont font = KKitStyle::font(px, QFont::ExtraBold);
+    const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+    const int height = rcTextHeight(subject, font, width, maxLines);
+    out.parts.append(rcText(QStringLiteral("subject"), subject, font, KTheme::kInk,
+                            QRect(left, top, width, height), maxLines));
+    int bottom = top + height;
+    if (readerHasOriginal(row, {QStringLiteral("subject")})) {
+        RcPart toggle;
+        toggle.kind = RcPart::Toggle;
+        toggle.name = QStringLiteral("toggle");
+        toggle.text = S::t(context.showOriginal ? QStringLiteral("reader_show_translation")
+                                                : QStringLiteral("reader_show_original"));
+        toggle.font = KKitStyle::font(12, QFont::DemiBold);
+        toggle.ink = KTheme::kPrimary;
+        const QFontMetrics metrics(toggle.font);
+        toggle.rect = QRect(left, bottom + 2,
+                            std::min(width, metrics.horizontalAdvance(toggle.text) + 22),
+                            std::max(18, metrics.height() + 4));
+        out.parts.append(toggle);
+        bottom = toggle.rect.bottom() + 1;
+    }
+    return bottom;
+}
+
+int rcTagPart(RcRowLayout &out, const RcRowContext &context, int left, int top, int gap)
+{
+    if (!context.tag)
+        return top;
+    RcPart part;
+    part.kind = RcPart::Tag;
+    part.name = QStringLiteral("tag");
+    part.text = QString::number(context.tag->id);
+    part.rect = QRect(QPoint(left, top + gap), rcTagSize(*context.tag));
+    out.parts.append(part);
+    return part.rect.bottom() + 1;
+}
+
+RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext &context)
+{
+    RcRowLayout out;
+    const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting_reporter"));
+    out.border = awaiting ? kRcAmber : kRcBorder;
+    const int left = kRcCardPad;
+    const int inner = std::max(40, width - 2 * kRcCardPad);
+    int y = kRcCardPad;
+
+    // 1. "#id", the age and the status pill.
+    const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
+    const QFont small = KKitStyle::font(12);
+    const QFontMetrics idMetrics(idFont);
+    const QString id = QStringLiteral("#") + rs(row, "id");
+    RcPart pill = rcPill(row, inner / 2);
+    const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
+    const int idWidth = idMetrics.horizontalAdvance(id) + 1;
+    out.parts.append(rcText(QStringLiteral("id"), id, idFont, kRcBlue, QRect(left, y, idWidth, lineHeight)));
+    pill.rect.moveTopRight(QPoint(left + inner - 1, y));
+    const int ageLeft = left + idWidth + 8;
+    out.parts.append(rcText(QStringLiteral("age"), rs(row, "open_age"), small, kRcGrey,
+                            QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
+    out.parts.append(pill);
+    y += lineHeight + 8;
+
+    // 2. The subject on at most three lines.
+    y = rcSubject(out, row, context, left, y, inner, 3, 14.5);
+
+    // 3. The trail.
+    const QString path = rs(row, "path");
+    if (!path.isEmpty()) {
+        const int h = QFontMetrics(small).height();
+        out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey, QRect(left, y + 4, inner, h)));
+        y += 4 + h;
+    }
+
+    // 4. The chips: type (default colours), target, review, agent, assistant usage.
+    QList<RcPart> chips;
+    chips.append(rcMetaChip(QStringLiteral("type"), rs(row, "type_label"), std::nullopt, inner));
+    chips.append(rcTarget(row, inner));
+    if (kjson::isTrue(kjson::at(row, "qa_human_review")))
+        chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"), kRcPurple, inner));
+    const QString agent = rs(row, "agent");
+    if (!agent.isEmpty())
+        chips.append(rcMetaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
+    const QString tokens = rs(row, "ai_tokens");
+    if (!tokens.isEmpty())
+        chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, kRcGreen, inner, QStringLiteral("memory")));
+    y += 8;
+    y += rcFlowChips(chips, QPoint(left, y), inner);
+    out.parts.append(chips);
+
+    // 5. The request tag.
+    y = rcTagPart(out, context, left, y, 6);
+
+    // 6. Reporter and last change.
+    y += 10;
+    out.parts.append(rcAvatar(row, 10, QPoint(left, y)));
+    const QString updated = rs(row, "updated_at");
+    const QFontMetrics smallMetrics(small);
+    const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
+    out.parts.append(rcText(QStringLiteral("updated"), updated, small, kRcGrey,
+                            QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
+    out.parts.append(rcText(QStringLiteral("reporter"), rs(row, "reporter"), small, kRcGrey,
+                            QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
+    y += 20;
+
+    // 7. Who resolved it, while the reporter is asked to answer.
+    const QString resolver = rs(row, "resolver");
+    if (awaiting && !resolver.isEmpty()) {
+        const int h = smallMetrics.height();
+        out.parts.append(rcText(QStringLiteral("resolver"),
+                                rcLabel(context, "resolver") + QStringLiteral(": ") + resolver, small,
+                                kRcGrey, QRect(left, y + 6, inner, h)));
+        y += 6 + h;
+    }
+    out.height = y + kRcCardPad + kRcCardGap;
+    return out;
+}
+
+RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContext &context)
+{
+    RcRowLayout out;
+    const QList<QRect> columns = rcColumns(width);
+    const QFont small = KKitStyle::font(12);
+    const QFont bold = KKitStyle::font(12.5, QFont::Bold);
+    const QFontMetrics smallMetrics(small);
+    const QFontMetrics boldMetrics(bold);
+    const int top = kRcRowPad;
+    int bottom = top;
+    auto cell = [&](int column) {
+        return QRect(columns[column].left() + kRcCellPad, top,
+                     std::max(20, columns[column].width() - 2 * kRcCellPad), 0);
+    };
+
+    // Queue: number, subject, trail, tag.
+    {
+        const QRect c = cell(0);
+        int y = top;
+        const QString id = QStringLiteral("#") + rs(row, "id");
+        out.parts.append(rcText(QStringLiteral("id"), id, bold, kRcBlue, QRect(c.left(), y, c.width(), boldMetrics.height())));
+        y += boldMetrics.height() + 2;
+        y = rcSubject(out, row, context, c.left(), y, c.width(), 2, 13.5);
+        const QString path = rs(row, "path");
+        if (!path.isEmpty()) {
+            out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey,
+                                    QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
+            y += 2 + smallMetrics.height();
+        }
+        y = rcTagPart(out, context, c.left(), y, 4);
+        bottom = std::max(bottom, y);
+    }
+    // Type: target and type chips, wrapping.
+    {
+        const QRect c = cell(1);
+        QList<RcPart> chips;
+        chips.append(rcTarget(row, c.width()));
+        const bool bug = rs(row, "type") == QLatin1String("bug");
+        chips.append(rcMetaChip(QStringLiteral("type"), rs(row, "type_label"), bug ? kRcRed : kRcAmber, c.width()));
+        const int h = rcFlowChips(chips, c.topLeft(), c.width());
+        out.parts.append(chips);
+        bottom = std::max(bottom, top + h);
+    }
+    // Status: pill, waiting line, review chip.
+    {
+        const QRect c = cell(2);
+        RcPart pill = rcPill(row, c.width());
+        pill.rect.moveTopLeft(c.topLeft());
+        out.parts.append(pill);
+        int y = pill.rect.bottom() + 1;
+        if (kjson::isTrue(kjson::at(row, "awaiting_reporter"))) {
+            const QString text = QStringLiteral("→ ") + rcLabel(context, "awaiting_reporter");
+            const int h = rcTextHeight(text, small, c.width(), 2);
+            out.parts.append(rcText(QStringLiteral("awaiting"), text, small, kRcGrey,
+                                    QRect(c.left(), y + 4, c.width(), h), 2));
+            y += 4 + h;
+        }
+        if (kjson::isTrue(kjson::at(row, "qa_human_review"))) {
+            RcPart chip = rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"), kRcPurple, c.width());
+            chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
+            out.parts.append(chip);
+            y = chip.rect.bottom() + 1;
+        }
+        bottom = std::max(bottom, y);
+    }
+    // People: reporter, agent, resolver.
+    {
+        const QRect c = cell(3);
+        out.parts.append(rcAvatar(row, 12, c.topLeft()));
+        out.parts.append(rcText(QStringLiteral("reporter"), rs(row, "reporter"), bold, KTheme::kInk,
+                                QRect(c.left() + 30, c.top() + 3, std::max(0, c.width() - 30), boldMetrics.height())));
+        int y = c.top() + 24;
+        const QString agent = rs(row, "agent");
+        if (!agent.isEmpty()) {
+            out.parts.append(rcText(QStringLiteral("agent"), agent, small, kRcGrey,
+                                    QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+            y += 4 + smallMetrics.height();
+        }
+        const QString resolver = rs(row, "resolver");
+        if (!resolver.isEmpty()) {
+            out.parts.append(rcText(QStringLiteral("resolver"),
+                                    rcLabel(context, "resolver") + QStringLiteral(": ") + resolver, small,
+                                    kRcGrey, QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+            y += 4 + smallMetrics.height();
+        }
+        bottom = std::max(bottom, y);
+    }
+    // Activity: age, last change, assistant usage.
+    {
+        const QRect c = cell(4);
+        RcPart clock;
+        clock.kind = RcPart::Icon;
+        clock.name = QStringLiteral("clock");
+        clock.iconName = QStringLiteral("schedule");
+        clock.ink = kRcGrey;
+        clock.rect = QRect(c.left(), c.top() + 1, 14, 14);
+        out.parts.append(clock);
+        out.parts.append(rcText(QStringLiteral("age"), rs(row, "open_age"), bold, KTheme::kInk,
+                                QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
+        int y = c.top() + boldMetrics.height();
+        out.parts.append(rcText(QStringLiteral("updated"), rs(row, "updated_at"), small, kRcGrey,
+                                QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+        y += 3 + smallMetrics.height();
+        const QString tokens = rs(row, "ai_tokens");
+        if (!tokens.isEmpty()) {
+            out.parts.append(rcText(QStringLiteral("tokens"), tokens, small, kRcGreen,
+                                    QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+            y += 3 + smallMetrics.height();
+        }
+        bottom = std::max(bottom, y);
+    }
+    out.height = bottom + kRcRowPad + 1;
+    return out;
+}
+
+void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+                 const std::function<QPixmap(qint64)> &tagPixmap)
+{
+    const QRect r = part.rect.translated(origin);
+    switch (part.kind) {
+    case RcPart::Text:
+        p.setPen(part.ink);
+        rcDrawLines(p, r, part.text, part.font, part.maxLines);
+        break;
+    case RcPart::Chip: {
+        KMetaChipData data{part.text,
+                           part.iconName.isEmpty() ? QIcon() : KIcons::named(part.iconName, part.ink),
+                           part.ink.isValid() ? std::optional<QColor>(part.ink) : std::nullopt};
+        KMetaChipPaint::paint(p, r, data);
+        break;
+    }
+    case RcPart::Pill: {
+        QColor fill = part.ink;
+        fill.setAlphaF(0.12f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(r), r.height() / 2.0, r.height() / 2.0);
+        p.setPen(part.ink);
+        p.setFont(part.font);
+        p.drawText(r.marginsRemoved(QMargins(8, 0, 8, 0)), Qt::AlignCenter | Qt::TextSingleLine,
+                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 15));
+        break;
+    }
+    case RcPart::TargetChip:
+        p.setPen(Qt::NoPen);
+        p.setBrush(part.fill);
+        p.drawRoundedRect(QRectF(r), 6, 6);
+        p.setPen(part.ink);
+        p.setFont(part.font);
+        p.drawText(r.marginsRemoved(QMargins(7, 0, 7, 0)), Qt::AlignCenter | Qt::TextSingleLine,
+                   QFontMetrics(part.font).elidedText(part.text, Qt::ElideRight, r.width() - 13));
+        break;
+    case RcPart::Avatar: {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xDB, 0xEA, 0xFE));
+        p.drawEllipse(r);
+        p.setPen(kRcBlue);
+        p.setFont(KKitStyle::font(r.height() * 0.45, QFont::Bold));
+        p.drawText(r, Qt::AlignCenter, rInitial(part.text));
+        if (!part.photo.isEmpty() && pictures) {
+            const QPixmap photo = pictures->tile(part.photo, true, r.width(), p.device()->devicePixelRatioF());
+            if (!photo.isNull())
+                p.drawPixmap(r, photo);
+        }
+        break;
+    }
+    case RcPart::Tag: {
+        const QPixmap pixmap = tagPixmap(part.text.toLongLong());
+        if (!pixmap.isNull())
+            p.drawPixmap(r.topLeft(), pixmap);
+        break;
+    }
+    case RcPart::Toggle: {
+        const QPixmap icon = KIcons::pixmap(QStringLiteral("translate"), 16, part.ink,
+                                            p.device()->devicePixelRatioF());
+        p.drawPixmap(QPoint(r.left(), r.top() + (r.height() - 16) / 2), icon);
+        p.setPen(part.ink);
+        p.setFont(part.font);
+        p.drawText(r.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   part.text);
+        break;
+    }
+    case RcPart::Icon:
+        p.drawPixmap(r.topLeft(), KIcons::pixmap(part.iconName, r.width(), part.ink,
+                                                 p.device()->devicePixelRatioF()));
+        break;
+    }
+}
+
+} // namespace
+
+const RcPart *RcRowLayout::find(const QString &name) const
+{
+    for (const RcPart &part : parts) {
+        if (part.name == name)
+            return &part;
+    }
+    return nullptr;
+}
+
+QList<QRect> rcColumns(int width, int height)
+{
+    int total = 0;
+    for (const int weight : kRcColumnWeights)
+        total += weight;
+    QList<QRect> out;
+    int left = 0;
+    int used = 0;
+    for (int i = 0; i < 5; ++i) {
+        used += kRcColumnWeights[i];
+        const int right = i == 4 ? width : int(std::lround(double(width) * used / total));
+        out.append(QRect(left, 0, right - left, height));
+        left = right;
+    }
+    return out;
+}
+
+RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
+                        const RcRowContext &context)
+{
+    return mode == RcRowMode::Table ? rcTableLayout(row, width, context)
+                                    : rcCardLayout(row, width, context);
+}
+
+// ---- RcRowsModel
+
+RcRowsModel::RcRowsModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void RcRowsModel::setRows(kjson::Array rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_heights.assign(m_rows.size(), -1);
+    m_layouts.assign(m_rows.size(), std::nullopt);
+    endResetModel();
+}
+
+void RcRowsModel::appendRows(const kjson::Array &rows)
+{
+    if (rows.empty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (const kjson::Value &value : rows)
+        m_rows.push_back(value);
+    m_heights.resize(m_rows.size(), -1);
+    m_layouts.resize(m_rows.size());
+    endInsertRows();
+}
+
+kjson::Object RcRowsModel::row(int index) const
+{
+    if (index < 0 || size_t(index) >= m_rows.size())
+        return {};
+    const kjson::Object *object = kjson::obj(&m_rows[size_t(index)]);
+    return object ? *object : kjson::Object();
+}
+
+void RcRowsModel::updateTranslations(const QList<std::pair<QString, kjson::Object>> &updates)
+{
+    if (updates.isEmpty())
+        return;
+    updateReaderTranslationFields(m_rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
+    QSet<QString> changed;
+    for (const auto &update : updates)
+        changed.insert(update.first);
+    for (int i = 0; i < rowCount(); ++i) {
+        if (changed.contains(readerRecordId(row(i)))) {
+            forgetHeight(i);
+            Q_EMIT dataChanged(index(i), index(i));
+        }
+    }
+}
+
+void RcRowsModel::setLabels(const kjson::Object &labels)
+{
+    QHash<QString, QString> texts;
+    for (const auto &entry : labels)
+        texts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
+                     rs(&entry.value()));
+    if (texts == m_labels)
+        return;
+    m_labels = std::move(texts);
+    invalidateHeights();
+}
+
+void RcRowsModel::setTags(QMap<qint64, KRequestTag> tags)
+{
+    // Only the rows whose tag came, went or changed are measured and painted again.
+    auto same = [](const KRequestTag *a, const KRequestTag *b) {
+        if (!a || !b)
+            return a == b;
+        return a->kind == b->kind && a->kindLabel == b->kindLabel && a->stage == b->stage &&
+               a->label == b->label && a->pct == b->pct && a->requesterName == b->requesterName &&
+               a->product == b->product;
+    };
+    QList<int> changed;
+    for (int i = 0; i < rowCount(); ++i) {
+        const qint64 id = kjson::integer(row(i), "id");
+        auto before = m_tags.constFind(id);
+        auto after = tags.constFind(id);
+        if (!same(before == m_tags.constEnd() ? nullptr : &*before, after == tags.constEnd() ? nullptr : &*after))
+            changed.append(i);
+    }
+    m_tags = std::move(tags);
+    for (const int i : std::as_const(changed)) {
+        forgetHeight(i);
+        Q_EMIT dataChanged(index(i), index(i));
+    }
+}
+
+const KRequestTag *RcRowsModel::tagOf(const kjson::Object &row) const
+{
+    const qint64 id = kjson::integer(row, "id");
+    auto found = m_tags.constFind(id);
+    return found == m_tags.constEnd() ? nullptr : &*found;
+}
+
+void RcRowsModel::setMode(RcRowMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    invalidateHeights();
+}
+
+bool RcRowsModel::showsOriginal(const kjson::Object &row) const
+{
+    return m_original.contains(kjson::integer(row, "id"));
+}
+
+void RcRowsModel::toggleOriginal(int index)
+{
+    const qint64 id = kjson::integer(row(index), "id");
+    if (m_original.contains(id))
+        m_original.remove(id);
+    else
+        m_original.insert(id);
+    // Every row with that id shows the same choice.
+    for (int i = 0; i < rowCount(); ++i) {
+        if (kjson::integer(row(i), "id") == id) {
+            forgetHeight(i);
+            Q_EMIT dataChanged(this->index(i), this->index(i));
+        }
+    }
+}
+
+RcRowLayout RcRowsModel::layoutOf(int index, int width) const
+{
+    const bool kept = width == m_heightsWidth && index >= 0 && size_t(index) < m_layouts.size();
+    if (kept && m_layouts[size_t(index)])
+        return *m_layouts[size_t(index)];
+    const kjson::Object record = row(index);
+    RcRowContext context;
+    context.labels = &m_labels;
+    context.tag = tagOf(record);
+    context.showOriginal = showsOriginal(record);
+    RcRowLayout layout = rcLayoutRow(record, m_mode, width, context);
+    if (kept)
+        m_layouts[size_t(index)] = layout;
+    return layout;
+}
+
+int RcRowsModel::rowHeight(int index, int width) const
+{
+    if (index < 0 || size_t(index) >= m_rows.size())
+        return 0;
+    if (width != m_heightsWidth) {
+        m_heights.assign(m_rows.size(), -1);
+        m_layouts.assign(m_rows.size(), std::nullopt);
+        m_heightsWidth = width;
+    }
+    int &height = m_heights[size_t(index)];
+    if (height < 0) {
+        height = layoutOf(index, width).height;
+        ++m_measured;
+    }
+    return height;
+}
+
+void RcRowsModel::forgetHeight(int index)
+{
+    if (index >= 0 && size_t(index) < m_heights.size()) {
+        m_heights[size_t(index)] = -1;
+        m_layouts[size_t(index)].reset();
+    }
+}
+
+void RcRowsModel::invalidateHeights()
+{
+    m_heights.assign(m_rows.size(), -1);
+    m_layouts.assign(m_rows.size(), std::nullopt);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
+int RcRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant RcRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return readerText(row(index.row()), QStringLiteral("subject"), showsOriginal(row(index.row())));
+    if (role == Qt::UserRole)
+        return kjson::integer(row(index.row()), "id");
+    return {};
+}
+
+// ---- RcRowsDelegate
+
+RcRowsDelegate::RcRowsDelegate(RcRowsModel *model, KRecordPictures *pictures, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+{
+}
+
+QPixmap RcRowsDelegate::tagPixmap(const KRequestTag &tag, qreal ratio) const
+{
+    const QString key = rcTagKey(tag);
+    auto found = m_tagPixmaps.constFind(key);
+    if (found != m_tagPixmaps.constEnd() && qFuzzyCompare(found->devicePixelRatio(), ratio))
+        return *found;
+    KRequestTagChip chip(tag, {}, true);
+    chip.setAttribute(Qt::WA_DontShowOnScreen);
+    chip.resize(rcTagSize(tag));
+    chip.ensurePolished();
+    QPixmap pixmap(chip.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    chip.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_tagPixmaps.insert(key, pixmap);
+    return pixmap;
+}
+
+void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    const QRect r = option.rect;
+    const RcRowLayout layout = m_model->layoutOf(index.row(), r.width());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    if (m_model->mode() == RcRowMode::Card) {
+        const QRectF card = QRectF(r.adjusted(0, 0, 0, -kRcCardGap)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->setPen(QPen(focused ? KTheme::kPrimary : layout.border, focused ? 2 : 1));
+        painter->setBrush(hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->drawRoundedRect(card, 12, 12);
+    } else {
+        painter->fillRect(r, hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRcBorder);
+        if (focused) {
+            painter->setPen(QPen(KTheme::kPrimary, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+        }
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QMap<qint64, KRequestTag> &tags = m_model->tags();
+    for (const RcPart &part : layout.parts) {
+        rcPaintPart(*painter, part, r.topLeft(), m_pictures, [&](qint64 id) {
+            auto found = tags.constFind(id);
+            return found == tags.constEnd() ? QPixmap() : tagPixmap(*found, ratio);
+        });
+    }
+    painter->restore();
+}
+
+QSize RcRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QWidget *view = option.widget;
+    const int width = view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
+    return {width, m_model->rowHeight(index.row(), width)};
+}
+
+// ---- RcRowsView
+
+RcRowsView::RcRowsView(QWidget *parent)
+    : QListView(parent), m_model(new RcRowsModel(this)), m_pictures(new KRecordPictures(this))
+{
+    setObjectName(QStringLiteral("report-center-rows"));
+    setModel(m_model);
+    setItemDelegate(new RcRowsDelegate(m_model, m_pictures, this));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::SinglePass);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pictures->setRepaint([this](const QString &) { viewport()->update(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &RcRowsView::fitHeight);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RcRowsView::fitHeight);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        // A row's height may have changed (tags arrived, a translation, the other language).
+        scheduleDelayedItemsLayout();
+        fitHeight();
+    });
+}
+
+int RcRowsView::contentHeight() const
+{
+    const int width = viewport()->width();
+    int total = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        total += m_model->rowHeight(i, width);
+    return total;
+}
+
+void RcRowsView::fitHeight()
+{
+    setFixedHeight(std::max(0, contentHeight()));
+    m_fittedWidth = viewport()->width();
+}
+
+QRect RcRowsView::partRect(int row, const QString &name) const
+{
+    const QModelIndex index = m_model->index(row);
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return {};
+    const RcRowLayout layout = m_model->layoutOf(row, rect.width());
+    const RcPart *part = layout.find(name);
+    return part ? part->rect.translated(rect.topLeft()) : QRect();
+}
+
+void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    const QRect toggle = partRect(index.row(), QStringLiteral("toggle"));
+    if (toggle.contains(event->position().toPoint())) {
+        m_model->toggleOriginal(index.row());
+        return;
+    }
+    if (m_model->mode() == RcRowMode::Card) {
+        // The gap under a card belongs to no card.
+        const QRect rect = visualRect(index).adjusted(0, 0, 0, -kRcCardGap);
+        if (!rect.contains(event->position().toPoint()))
+            return;
+    }
+    Q_EMIT opened(index.row());
+}
+
+void RcRowsView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        Q_EMIT opened(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void RcRowsView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    if (viewport()->width() != m_fittedWidth)
+        fitHeight();
+}
+
+void RcRowsView::wheelEvent(QWheelEvent *event)
+{
+    // The page scrolls, not the rows.
+    event->ignore();
+}
+
+// ---- RcTableHead
+
+RcTableHead::RcTableHead(QString eyebrow, QString title, QStringList headings, QWidget *parent)
+    : QWidget(parent), m_eyebrow(std::move(eyebrow)), m_title(std::move(title)),
+      m_headings(std::move(headings))
+{
+    setObjectName(QStringLiteral("report-center-table-head"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize RcTableHead::sizeHint() const
+{
+    const int eyebrow = QFontMetrics(KKitStyle::font(11, QFont::Bold)).height();
+    const int title = QFontMetrics(KKitStyle::font(16, QFont::ExtraBold)).height();
+    const int heading = QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).height();
+    return {600, 14 + eyebrow + 2 + title + 12 + heading + 10 + 2};
+}
+
+QSize RcTableHead::minimumSizeHint() const
+{
+    return {200, sizeHint().height()};
+}
+
+void RcTableHead::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, 8), 12, 12);
+    p.setClipRect(rect());
+    p.setPen(QPen(kRcBorder, 1));
+    p.setBrush(KTheme::kSurface);
+    p.drawPath(card);
+    const QFont eyebrowFont = KKitStyle::font(11, QFont::Bold);
+    const QFont titleFont = KKitStyle::font(16, QFont::ExtraBold);
+    const QFont headingFont = KKitStyle::font(11.5, QFont::Bold);
+    int y = 14;
+    p.setPen(kRcGrey);
+    p.setFont(eyebrowFont);
+    const int eh = QFontMetrics(eyebrowFont).height();
+    p.drawText(QRect(16, y, width() - 32, eh), Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetrics(eyebrowFont).elidedText(m_eyebrow.toUpper(), Qt::ElideRight, width() - 32));
+    y += eh + 2;
+    p.setPen(KTheme::kInk);
+    p.setFont(titleFont);
+    const int th = QFontMetrics(titleFont).height();
+    p.drawText(QRect(16, y, width() - 32, th), Qt::AlignLeft | Qt::TextSingleLine, m_title);
+    y += th + 12;
+    const QList<QRect> columns = rcColumns(width());
+    p.setFont(headingFont);
+    p.setPen(kRcGrey);
+    const int hh = QFontMetrics(headingFont).height();
+    for (int i = 0; i < columns.size() && i < m_headings.size(); ++i) {
+        const QRect cell(columns[i].left() + kRcCellPad, y, columns[i].width() - 2 * kRcCellPad, hh);
+        p.drawText(cell, Qt::AlignLeft | Qt::TextSingleLine,
+                   QFontMetrics(headingFont).elidedText(m_headings[i], Qt::ElideRight, cell.width()));
+    }
+    p.fillRect(QRect(0, height() - 2, width(), 2), kRcBlue);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/json.h"
+#include "nav/request_roadmap.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QListView>
+#include <QMap>
+#include <QPixmap>
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class KRecordPictures;
+
+/// How the report center shows its rows: one table row each (wide) or one card each (narrow).
+enum class RcRowMode { Table, Card };
+
+/// One painted piece of a report row: what it is (`name`, e.g. "type", "status", "resolver"),
+/// where it sits in the row, and what it shows. UI thread (fonts).
+struct RcPart {
+    enum Kind { Text, Chip, Pill, TargetChip, Avatar, Tag, Toggle, Icon };
+    Kind kind = Text;
+    QString name;
+    QRect rect;
+    QString text;
+    QColor ink;
+    QColor fill;
+    QFont font;
+    int maxLines = 1;
+    QString iconName;
+    QString photo;
+};
+
+/// The parts of one row at one width, and its height.
+struct RcRowLayout {
+    int height = 0;
+    QColor border; ///< cards only: the border colour
+    QList<RcPart> parts;
+    [[nodiscard]] const RcPart *find(const QString &name) const;
+};
+
+/// What one row is made of besides its record.
+struct RcRowContext {
+    const QHash<QString, QString> *labels = nullptr; ///< the page's wording
+    const KRequestTag *tag = nullptr;                ///< the row's request tag, if any
+    bool showOriginal = false;                       ///< its subject as written
+};
+
+/// Lays out one row of the report center. Pure apart from font metrics; UI thread.
+[[nodiscard]] RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
+                                      const RcRowContext &context);
+
+/// The proportions of the table's columns (queue, type, status, people, activity).
+inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
+/// The left edges and widths of the table's five columns in a row `width` wide.
+[[nodiscard]] QList<QRect> rcColumns(int width, int height = 0);
+
+/// The rows of the report center: the loaded reports in the server's order, their request
+/// tags and the translation choice of each row (kept by id, so it survives load-more and
+/// reloads). Heights are measured once per width and mode and kept while rows are appended.
+class RcRowsModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit RcRowsModel(QObject *parent = nullptr);
+
+    void setRows(kjson::Array rows);
+    /// Adds rows at the end; the heights measured so far stay.
+    void appendRows(const kjson::Array &rows);
+    [[nodiscard]] const kjson::Array &rows() const { return m_rows; }
+    [[nodiscard]] kjson::Object row(int index) const;
+    /// Merges the fresh texts of rows that waited for their translation.
+    void updateTranslations(const QList<std::pair<QString, kjson::Object>> &updates);
+
+    void setLabels(const kjson::Object &labels);
+    [[nodiscard]] const QHash<QString, QString> &labels() const { return m_labels; }
+    void setTags(QMap<qint64, KRequestTag> tags);
+    [[nodiscard]] const QMap<qint64, KRequestTag> &tags() const { return m_tags; }
+    [[nodiscard]] const KRequestTag *tagOf(const kjson::Object &row) const;
+
+    void setMode(RcRowMode mode);
+    [[nodiscard]] RcRowMode mode() const { return m_mode; }
+
+    [[nodiscard]] bool showsOriginal(const kjson::Object &row) const;
+    void toggleOriginal(int index);
+
+    /// The parts of a row at `width` (kept for the width the heights were measured at).
+    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const;
+    [[nodiscard]] int rowHeight(int index, int width) const;
+    /// Heights measured so far (benchmarks check that appending measures only the new rows).
+    [[nodiscard]] int measuredCount() const { return m_measured; }
+    void invalidateHeights();
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    void forgetHeight(int index);
+
+    kjson::Array m_rows;
+    QHash<QString, QString> m_labels;
+    QMap<qint64, KRequestTag> m_tags;
+    QSet<qint64> m_original;
+    RcRowMode m_mode = RcRowMode::Card;
+    mutable std::vector<int> m_heights;
+    mutable std::vector<std::optional<RcRowLayout>> m_layouts; ///< at m_heightsWidth
+    mutable int m_heightsWidth = -1;
+    mutable int m_measured = 0;
+};
+
+/// Paints the rows of `RcRowsView` from `rcLayoutRow`.
+class RcRowsDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    RcRowsDelegate(RcRowsModel *model, KRecordPictures *pictures, QObject *parent);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override;
+
+private:
+    [[nodiscard]] QPixmap tagPixmap(const KRequestTag &tag, qreal ratio) const;
+
+    RcRowsModel *m_model;
+    KRecordPictures *m_pictures;
+    mutable QHash<QString, QPixmap> m_tagPixmaps;
+};
+
+/// The report rows of the center as one tall list without its own scrolling (the page around
+/// it scrolls): a click on a row or its tag chip emits `opened(index)`; a click on a row's
+/// translation switch flips that row between translation and original. Enter opens the current
+/// row. Owned by its screen; UI thread.
+class RcRowsView final : public QListView {
+    Q_OBJECT
+public:
+    explicit RcRowsView(QWidget *parent = nullptr);
+
+    [[nodiscard]] RcRowsModel *rowsModel() const { return m_model; }
+    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
+    /// The height of every row at the current width.
+    [[nodiscard]] int contentHeight() const;
+    /// The rectangle of a part of a row in viewport coordinates (empty when the row lacks it).
+    [[nodiscard]] QRect partRect(int row, const QString &name) const;
+    /// Fits the view's height to its rows.
+    void fitHeight();
+
+Q_SIGNALS:
+    void opened(int index);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    RcRowsModel *m_model;
+    KRecordPictures *m_pictures;
+    int m_fittedWidth = -1;
+};
+
+/// The head of the wide table: the eyebrow (the queue's name), the title (the total) and the
+/// five column headings over a blue line. Owned by its screen; UI thread.
+class RcTableHead final : public QWidget {
+    Q_OBJECT
+public:
+    RcTableHead(QString eyebrow, QString title, QStringList headings, QWidget *parent = nullptr);
+    [[nodiscard]] const QStringList &headings() const { return m_headings; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_eyebrow;
+    QString m_title;
+    QStringList m_headings;
+};
