@@ -739,18 +739,17 @@ private Q_SLOTS:
         rig.source.raws.insert(3, text);
         VaduModal *modal = rig.showOrder(orderWith({file(3, "dxf", "plan.dxf")}));
         QVERIFY(modal);
-        QSignalSpy settled(modal, &VaduModal::fileSettled);
         QVERIFY(kWaitFor([&] {
-            return !modal->fileError(3).isEmpty() || (fetched && settled.count() >= 1);
+            rig.settle();
+            return !modal->fileError(3).isEmpty() || !itemsOf<VaduDxfView>(modal).isEmpty();
         }));
-        rig.settle();
         QCOMPARE(rig.source.count(QStringLiteral("fileRaw")), fetched ? 1 : 0);
         QCOMPARE(modal->fileError(3), error);
         if (!error.isEmpty()) {
             QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(error));
             QVERIFY(itemsOf<VaduModalIcon>(modal).size() > 0);
         } else {
-            QVERIFY(kWaitFor([&] { rig.settle(); return !itemsOf<VaduDxfView>(modal).isEmpty(); }));
+            QCOMPARE(itemsOf<VaduDxfView>(modal).size(), 1);
         }
     }
 
@@ -771,6 +770,9 @@ private Q_SLOTS:
         rig.settle();
         QCOMPARE(modal->fileError(1), QStringLiteral("m_error"));
         QVERIFY(dataOf(modal, QStringLiteral("vadu-modal-center")).contains(QStringLiteral("m_error")));
+        const QList<VaduModalIcon *> icons = itemsOf<VaduModalIcon>(modal);
+        QVERIFY(std::any_of(icons.cbegin(), icons.cend(),
+                            [](VaduModalIcon *icon) { return icon->icon().codepoint == 0xF071; }));
         QVERIFY(itemsOf<VaduModalZoomImage>(modal).isEmpty());
         // Bytes that do not decode fail like a failed load.
         modal->pick(1);
