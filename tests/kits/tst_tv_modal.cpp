@@ -123,17 +123,6 @@ private:
     }
 };
 
-QByteArray pngOf(QColor color, QSize size = QSize(40, 30))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 kjson::Object file(qint64 id, const char *kind, const char *label)
 {
     return kjson::Object{{"id", id}, {"kind", kind}, {"label", label}};
@@ -621,8 +610,8 @@ private Q_SLOTS:
         rig.source.metas.insert(901, kjson::Object{{"pages", 3}});
         rig.source.metas.insert(902, kjson::Object{{"size", 10}});
         for (int page = 1; page <= 3; ++page)
-            rig.source.pages.insert(QStringLiteral("901:%1").arg(page), pngOf(Qt::blue));
-        rig.source.pages.insert(QStringLiteral("903:1"), pngOf(Qt::red));
+            rig.source.pages.insert(QStringLiteral("901:%1").arg(page), kPng(Qt::blue));
+        rig.source.pages.insert(QStringLiteral("903:1"), kPng(Qt::red));
         rig.source.metas.insert(903, kjson::Object{});
         rig.source.raws.insert(902, QString::fromUtf8(ksamples::bracketDxf()));
         VaduModal *modal = rig.showOrder(orderWith({file(901, "pdf", "set.pdf"), file(903, "image", "photo.png"),
@@ -690,7 +679,7 @@ private Q_SLOTS:
         rig.source.held << QStringLiteral("fileMeta");
         rig.source.metas.insert(1, kjson::Object{{"pages", 1}});
         rig.source.metas.insert(2, kjson::Object{{"pages", 1}});
-        rig.source.pages.insert(QStringLiteral("2:1"), pngOf(Qt::green));
+        rig.source.pages.insert(QStringLiteral("2:1"), kPng(Qt::green));
         VaduModal *modal = rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "pdf", "b.pdf")}));
         QVERIFY(modal);
         const QList<VaduModalBox *> chips = named(modal, QStringLiteral("vadu-file-chip"));
@@ -758,7 +747,7 @@ private Q_SLOTS:
         ModalRig rig;
         rig.source.metas.insert(1, kjson::Object{{"pages", 2}});
         rig.source.metas.insert(2, kjson::Object{{"pages", 1}});
-        rig.source.pages.insert(QStringLiteral("1:2"), pngOf(Qt::blue));
+        rig.source.pages.insert(QStringLiteral("1:2"), kPng(Qt::blue));
         rig.source.pages.insert(QStringLiteral("2:1"), QByteArray("not a picture"));
         rig.source.failing << QStringLiteral("filePage:1:1");
         VaduModal *modal = rig.showOrder(orderWith({file(1, "pdf", "a.pdf"), file(2, "image", "b.png")}));

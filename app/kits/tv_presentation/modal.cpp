@@ -196,26 +196,24 @@ QCoro::Task<> VaduModal::loadRecord(VaduModalRequest::Ptr request)
     VaduSource *source = m_config.source;
     const QString lang = m_config.lang;
     const bool isEvent = request->kind == kModalEvent;
-    std::optional<kjson::Object> answer;
-    bool ok = true;
-    try {
-        if (!source)
-            throw VaduUnsupportedError(isEvent ? "event" : "detail");
-        QCoro::Task<std::optional<kjson::Object>> call =
-            isEvent ? source->event(request->id, lang) : source->detail(request->id, lang);
-        answer = co_await std::move(call);
-    } catch (...) {
-        ok = false;
-    }
+    const qint64 id = request->id;
+    QCoro::Task<std::optional<std::optional<kjson::Object>>> call =
+        vaduModalAttempt<std::optional<kjson::Object>>([source, isEvent, id, lang] {
+            if (!source)
+                throw VaduUnsupportedError(isEvent ? "event" : "detail");
+            return isEvent ? source->event(id, lang) : source->detail(id, lang);
+        });
+    std::optional<std::optional<kjson::Object>> answer = co_await std::move(call);
     if (!self || !current(request))
         co_return;
     m_loading = false;
-    m_failed = !ok || !answer;
+    // A failed call and an answer of none both fail.
+    m_failed = !answer || !*answer;
     if (!m_failed) {
         if (isEvent)
-            m_event = std::move(answer);
+            m_event = std::move(*answer);
         else
-            m_detail = std::move(answer);
+            m_detail = std::move(*answer);
     }
     rebuild();
     if (m_detail && !drawings().isEmpty())
@@ -226,21 +224,18 @@ QCoro::Task<> VaduModal::loadV2(VaduModalRequest::Ptr request)
 {
     QPointer<VaduModal> self(this);
     const std::shared_ptr<const VaduV2Ticket> ticket = request->v2Ticket;
-    kjson::Value value;
-    bool ok = true;
-    try {
+    QCoro::Task<std::optional<kjson::Value>> call = vaduModalAttempt<kjson::Value>([ticket] {
         if (!ticket || !ticket->load)
             throw VaduUnsupportedError("load");
-        QCoro::Task<kjson::Value> call = ticket->load();
-        value = co_await std::move(call);
-    } catch (...) {
-        ok = false;
-    }
+        return ticket->load();
+    });
+    const std::optional<kjson::Value> answer = co_await std::move(call);
     if (!self || !current(request))
         co_return;
     m_loading = false;
-    m_failed = !ok || value.is_null();
-    if (ok) {
+    m_failed = !answer || answer->is_null();
+    if (answer) {
+        const kjson::Value &value = *answer;
         m_loaded = value;
         const kjson::Value *detail = value.is_object() ? kjson::at(value, "detail") : nullptr;
         if (detail && detail->is_object())

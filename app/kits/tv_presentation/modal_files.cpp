@@ -166,20 +166,16 @@ QCoro::Task<> VaduModal::loadMeta(VaduModalRequest::Ptr request, qint64 detailId
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const QString lang = m_config.lang;
-    kjson::Object meta;
-    bool ok = true;
-    try {
+    QCoro::Task<std::optional<kjson::Object>> call = vaduModalAttempt<kjson::Object>([source, detailId, fileId, lang] {
         if (!source)
             throw VaduUnsupportedError("fileMeta");
-        QCoro::Task<kjson::Object> call = source->fileMeta(detailId, fileId, lang);
-        meta = co_await std::move(call);
-    } catch (...) {
-        ok = false;
-    }
+        return source->fileMeta(detailId, fileId, lang);
+    });
+    std::optional<kjson::Object> meta = co_await std::move(call);
     if (!self)
         co_return;
     m_inflight.remove(QStringLiteral("m") + QString::number(fileId));
-    if (!ok) {
+    if (!meta) {
         failFile(fileId);
         co_return;
     }
@@ -189,7 +185,7 @@ QCoro::Task<> VaduModal::loadMeta(VaduModalRequest::Ptr request, qint64 detailId
         ensure();
         co_return;
     }
-    m_meta.insert(fileId, std::move(meta));
+    m_meta.insert(fileId, std::move(*meta));
     rebuild();
     Q_EMIT fileSettled(fileId);
     ensure();
@@ -200,22 +196,19 @@ QCoro::Task<> VaduModal::loadDxf(qint64 detailId, qint64 fileId)
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const qint64 maxBytes = m_config.host.maxBytes;
-    QString text;
-    bool ok = true;
-    try {
+    QCoro::Task<std::optional<QString>> call = vaduModalAttempt<QString>([source, detailId, fileId] {
         if (!source)
             throw VaduUnsupportedError("fileRaw");
-        QCoro::Task<QString> call = source->fileRaw(detailId, fileId);
-        text = co_await std::move(call);
-    } catch (...) {
-        ok = false;
-    }
+        return source->fileRaw(detailId, fileId);
+    });
+    std::optional<QString> raw = co_await std::move(call);
     if (!self)
         co_return;
-    if (!ok) {
+    if (!raw) {
         failFile(fileId);
         co_return;
     }
+    QString text = std::move(*raw);
     // The description's size is the server's word; the text itself decides.
     if (text.size() > maxBytes) {
         m_inflight.remove(QStringLiteral("d") + QString::number(fileId));
@@ -243,22 +236,19 @@ QCoro::Task<> VaduModal::loadPage(qint64 detailId, qint64 fileId, int page)
     QPointer<VaduModal> self(this);
     VaduSource *source = m_config.source;
     const QString key = filesPageKey(fileId, page);
-    QByteArray bytes;
-    bool ok = true;
-    try {
+    QCoro::Task<std::optional<QByteArray>> call = vaduModalAttempt<QByteArray>([source, detailId, fileId, page] {
         if (!source)
             throw VaduUnsupportedError("filePage");
-        QCoro::Task<QByteArray> call = source->filePage(detailId, fileId, page);
-        bytes = co_await std::move(call);
-    } catch (...) {
-        ok = false;
-    }
+        return source->filePage(detailId, fileId, page);
+    });
+    const std::optional<QByteArray> answer = co_await std::move(call);
     if (!self)
         co_return;
-    if (!ok) {
+    if (!answer) {
         failFile(fileId);
         co_return;
     }
+    const QByteArray bytes = *answer;
     m_pageBytes.insert(key, bytes);
     rebuild();
     // Decoded off the UI thread; a page that cannot be decoded fails like a failed load.

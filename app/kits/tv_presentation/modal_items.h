@@ -11,10 +11,24 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
 class KTimer;
+
+/// The answer of a source call, or none when it failed in any way (a missing source included).
+template <typename T> QCoro::Task<std::optional<T>> vaduModalAttempt(std::function<QCoro::Task<T>()> call)
+{
+    try {
+        QCoro::Task<T> task = call();
+        T value = co_await std::move(task);
+        co_return std::optional<T>(std::move(value));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
 
 /// The list of maps under `key` (none when the value is not a list).
 [[nodiscard]] QList<kjson::Object> modalListOf(const kjson::Object &object, std::string_view key);
