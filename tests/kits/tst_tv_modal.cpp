@@ -673,6 +673,30 @@ private Q_SLOTS:
         QVERIFY(!rig.source.calls.join(QLatin1Char(' ')).contains(QStringLiteral("fileMeta")));
     }
 
+    void stripFollowsTheSelection()
+    {
+        ModalRig rig;
+        kjson::Array files;
+        for (int i = 0; i < 12; ++i)
+            files.push_back(file(100 + i, "step", "a rather long name of a drawing file.step"));
+        VaduModal *modal = rig.showOrder(orderWith(files));
+        QVERIFY(modal);
+        VaduScroller *strip = modal->stripScroll();
+        QCOMPARE(strip->offset(), 0.0);
+        QVERIFY(strip->extent() > 0);
+        // The chip picked last is brought to the middle, as far as the strip goes.
+        modal->pick(11);
+        modal->flush();
+        QCOMPARE(strip->offset(), strip->extent());
+        modal->pick(5);
+        modal->flush();
+        QVERIFY(strip->offset() > 0 && strip->offset() < strip->extent());
+        const QList<VaduModalBox *> chips = named(modal, QStringLiteral("vadu-file-chip"));
+        const qreal middle = chips[5]->pos().x() + chips[5]->rect().width() / 2 - strip->offset();
+        const qreal window = chips[5]->parentItem()->parentItem()->boundingRect().width();
+        QVERIFY(std::abs(middle - window / 2) < 1);
+    }
+
     void oneLoadPerFileAtATime()
     {
         ModalRig rig;

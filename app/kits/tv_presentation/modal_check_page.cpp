@@ -155,7 +155,8 @@ QString vaduModalCopy(const QString &key, const QString &lang)
 
 VaduModalCheckPage::VaduModalCheckPage(QString kind, QWidget *parent)
     : QWidget(parent), m_frame(new VaduFrame(this)),
-      m_kind(kind.isEmpty() ? QStringLiteral("ticket") : std::move(kind)), m_lang(modalCheckLang()),
+      m_kind(kind.isEmpty() ? QStringLiteral("ticket") : kind.section(QLatin1Char('-'), 0, 0)),
+      m_view(kind.section(QLatin1Char('-'), 1)), m_lang(modalCheckLang()),
       m_source(std::make_unique<ModalCheckSource>())
 {
     setObjectName(QStringLiteral("tv-modal-check"));
@@ -305,10 +306,28 @@ VaduModalConfig VaduModalCheckPage::configFor(const VaduMetrics &metrics)
 void VaduModalCheckPage::show(VaduModalRequest::Ptr request)
 {
     m_request = std::move(request);
-    if (m_modal)
+    if (m_modal) {
         m_modal->setConfig(configFor(m_frame->metrics()));
-    else
-        m_modal = vaduShowModal(m_frame, configFor(m_frame->metrics()));
+        return;
+    }
+    m_modal = vaduShowModal(m_frame, configFor(m_frame->metrics()));
+    if (m_view.isEmpty())
+        return;
+    // A tab or file to show once the order is in.
+    auto done = std::make_shared<bool>(false);
+    connect(m_modal, &VaduModal::built, this, [this, done] {
+        if (*done || !m_modal || m_modal->loading())
+            return;
+        *done = true;
+        static const QStringList files{QStringLiteral("pdf"), QStringLiteral("dxf"), QStringLiteral("glb"),
+                                       QStringLiteral("photo"), QStringLiteral("step")};
+        if (m_view == QLatin1String("bom"))
+            m_modal->selectTab(1);
+        else if (m_view == QLatin1String("history"))
+            m_modal->selectTab(2);
+        else if (files.contains(m_view))
+            m_modal->pick(int(files.indexOf(m_view)));
+    });
 }
 
 void VaduModalCheckPage::close()

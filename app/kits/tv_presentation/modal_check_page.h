@@ -24,7 +24,8 @@ class VaduFrame;
 class VaduModalCheckPage final : public QWidget {
     Q_OBJECT
 public:
-    /// `kind`: "ticket" (the default), "event", "client", "info", "v2ticket" or "locked".
+    /// `kind`: "ticket" (the default), "event", "client", "info", "v2ticket" or "locked"; an order
+    /// may add "-bom" or "-history" (that tab) or "-dxf", "-glb", "-photo", "-step" (that file).
     explicit VaduModalCheckPage(QString kind, QWidget *parent = nullptr);
     ~VaduModalCheckPage() override;
 
@@ -40,6 +41,7 @@ private:
 
     VaduFrame *m_frame;
     QString m_kind;
+    QString m_view;
     QString m_lang;
     std::unique_ptr<VaduSource> m_source;
     VaduModalRequest::Ptr m_request;

@@ -32,10 +32,12 @@ VaduScroller::VaduScroller(Qt::Orientation orientation, int durationMs, QObject 
 void VaduScroller::attach(QGraphicsObject *body, const QString &key, double extent)
 {
     const bool same = key == m_key && !m_key.isEmpty();
-    m_animation->stop();
     m_body = body;
     m_key = key;
     m_extent = std::max(0.0, extent);
+    // The same content built again keeps its place and any move under way.
+    if (!same)
+        m_animation->stop();
     m_offset = same ? std::clamp(m_offset, 0.0, m_extent) : 0.0;
     Q_EMIT moved(m_offset);
 }
