@@ -1,5 +1,6 @@
 // The media endpoint: pictures under data/media/uploads, scaled to the asked width; drawings
-// (.dxf) and models (.glb) there as named files.
+// (.dxf), models (.glb) and everything under uploads/tv (order records and drawing pages of the
+// television boards) there as named files.
 // Needs a bearer (any issued token is fine for the demo); unknown paths answer 404.
 #include "sample_server.h"
 
@@ -35,6 +36,8 @@ QByteArray contentType(const QString &path)
         return "image/vnd.dxf";
     if (ext == QLatin1String("glb"))
         return "model/gltf-binary";
+    if (ext == QLatin1String("json"))
+        return "application/json";
     return "image/jpeg";
 }
 
@@ -69,8 +72,10 @@ const KSampleRoute mediaRoute(
             }
         }
         const QByteArray type = contentType(path);
-        if (!type.startsWith("image/") || type == "image/vnd.dxf") {
-            // Drawings and models come as named files, as the workspace serves its uploads.
+        if (!type.startsWith("image/") || type == "image/vnd.dxf" ||
+            path.startsWith(QLatin1String("/uploads/tv/"))) {
+            // Drawings, models and the television boards' order files come as named files, as
+            // the workspace serves its uploads.
             const QByteArray name = QFileInfo(path).fileName().toUtf8();
             exchange->respond(200, {{"Content-Type", type},
                                     {"Content-Disposition", "attachment; filename=\"" + name + "\""}},
