@@ -221,6 +221,16 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(screen->findChild<StockAssetCards *>());
         QCOMPARE(screen->findChild<QLabel *>("estock-count")->text(), QStringLiteral("3 bens"));
+        // Top to bottom: filters, view chips, search, count, the assets.
+        const auto yOf = [screen](const char *name) {
+            auto *w = screen->findChild<QWidget *>(name);
+            return w ? w->mapTo(screen, QPoint()).y() : -1;
+        };
+        QVERIFY(yOf("estock-filterbox") >= 0);
+        QVERIFY(yOf("estock-filterbox") < yOf("estock-assets-tab"));
+        QVERIFY(yOf("estock-assets-tab") < yOf("estock-search"));
+        QVERIFY(yOf("estock-search") < yOf("estock-count"));
+        QVERIFY(yOf("estock-count") < yOf("estock-assets"));
         QVERIFY(!screen->findChild<QWidget *>("estock-chips-type"));
         QVERIFY(!screen->findChild<QWidget *>("estock-chips-category"));
         QVERIFY(!screen->grid()->isVisible());

@@ -27,6 +27,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -255,7 +256,7 @@ QList<kjson::Object> DadiStockCatalogScreen::zones() const
 
 bool DadiStockCatalogScreen::wideFilters() const
 {
-    return m_scroll->viewport()->width() >= kCatalogWideFilters;
+    return width() >= kCatalogWideFilters;
 }
 
 QString DadiStockCatalogScreen::title() const
@@ -563,9 +564,9 @@ void DadiStockCatalogScreen::render()
         renderBody();
         return;
     }
-    const int at = m_column->indexOf(m_searchRow);
     delete m_filterBox;
     delete m_viewChips;
+    const int at = m_column->indexOf(m_searchRow);
     m_filterWide = wideFilters();
     m_filterBox = buildFilterBox();
     int slot = at;
@@ -670,12 +671,12 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
     heading->setObjectName(QStringLiteral("estock-filters-title"));
     head->addWidget(heading, 1);
     if (filtered()) {
-        auto *clear = new QPushButton(KIcons::named(QStringLiteral("filter_alt_off"), KTheme::kPrimary),
-                                      S::t(QStringLiteral("estock_clear_filters")));
+        auto *clear = new KActionButton(
+            KHeroAction{S::t(QStringLiteral("estock_clear_filters")),
+                        KIcons::named(QStringLiteral("filter_alt_off"), KTheme::kPrimary),
+                        [this] { later([this] { clearFilters(); }); }, KActionKind::Outline},
+            true);
         clear->setObjectName(QStringLiteral("estock-clear-filters"));
-        clear->setFlat(true);
-        clear->setCursor(Qt::PointingHandCursor);
-        connect(clear, &QPushButton::clicked, this, [this] { later([this] { clearFilters(); }); });
         head->addWidget(clear);
     }
     column->addLayout(head);
@@ -714,9 +715,13 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
     strip->setObjectName(QStringLiteral("estock-chips-") + kind);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The strip scrolls sideways by wheel and follows the keyboard focus; no bar shows.
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
+    strip->viewport()->installEventFilter(this);
+    strip->viewport()->setAutoFillBackground(false);
     auto *chips = new QWidget;
+    chips->setAutoFillBackground(false);
     auto *line = new QHBoxLayout(chips);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -731,6 +736,7 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
             });
         });
         chip->setObjectName(QStringLiteral("estock-chip-") + kind + QLatin1Char('-') + key);
+        chip->installEventFilter(this);
         line->addWidget(chip);
     };
     add(QString(), S::t(QStringLiteral("estock_all")), QString());
@@ -738,7 +744,7 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
         add(stock::_as(entry, "key"), stock::_as(entry, "label"), stock::_as(entry, "count"));
     line->addStretch(1);
     strip->setWidget(chips);
-    strip->setFixedHeight(34 + 12);
+    strip->setFixedHeight(chips->sizeHint().height());
     return strip;
 }
 
@@ -828,6 +834,34 @@ QWidget *DadiStockCatalogScreen::buildViewChips()
     line->addWidget(assetsChip);
     line->addStretch(1);
     return host;
+}
+
+bool DadiStockCatalogScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        if (auto *strip = qobject_cast<QScrollArea *>(watched->parent())) {
+            if (strip->objectName().startsWith(u"estock-chips-")) {
+                const auto *wheel = static_cast<QWheelEvent *>(event);
+                const QPoint delta = wheel->angleDelta();
+                QScrollBar *bar = strip->horizontalScrollBar();
+                if (bar->maximum() > 0) {
+                    bar->setValue(bar->value() -
+                                  (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+                    return true;
+                }
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto *chip = qobject_cast<StockFilterChipBox *>(watched)) {
+            for (QWidget *up = chip->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *strip = qobject_cast<QScrollArea *>(up)) {
+                    strip->ensureWidgetVisible(chip, 8, 0);
+                    break;
+                }
+            }
+        }
+    }
+    return KScreen::eventFilter(watched, event);
 }
 
 void DadiStockCatalogScreen::resizeEvent(QResizeEvent *event)

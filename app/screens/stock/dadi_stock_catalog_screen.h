@@ -119,6 +119,7 @@ public:
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> runLoadMore(KLoadTicket ticket);

@@ -471,7 +471,7 @@ int StockFilterChipBox::badgeWidth() const
 QSize StockFilterChipBox::sizeHint() const
 {
     const QFontMetrics metrics(catalogFont(13, QFont::Bold));
-    int width = kChipPadLeft + metrics.horizontalAdvance(text()) + rightPadding();
+    int width = kChipPadLeft + metrics.horizontalAdvance(text()) + 2 + rightPadding();
     if (!m_count.isEmpty())
         width += kChipBadgeGap + badgeWidth();
     if (hasIcon())
