@@ -219,7 +219,11 @@ DadiStockCatalogScreen::DadiStockCatalogScreen(QString label, QString type, qint
     render();
 }
 
-DadiStockCatalogScreen::~DadiStockCatalogScreen() = default;
+DadiStockCatalogScreen::~DadiStockCatalogScreen()
+{
+    // No answer still on its way may reach the fields released below.
+    [[maybe_unused]] const KLoadTicket closing = nextTicket();
+}
 
 QString DadiStockCatalogScreen::local(const char *pt, const char *jp, const char *en) const
 {
