@@ -29,6 +29,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr int kCatalogSide = 12;
@@ -321,23 +324,8 @@ QCoro::Task<void> DadiStockCatalogScreen::load(KLoadTicket ticket)
     if (m_assets)
         setHasContent(false);
     renderBody();
-    kjson::Object q = query();
-    q["page"] = 1;
-    kjson::Object answer;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiStockPage(), q);
-        answer = co_await std::move(request);
-    } catch (...) {
-        if (!ticket)
-            co_return;
-        m_loading = false;
-        m_loadingMore = false;
-        renderBody();
-        throw;
-    }
-    if (!ticket)
-        co_return;
-    apply(std::move(answer), 1, false);
+    QCoro::Task<void> fetched = fetchPage(std::move(ticket), 1, false);
+    co_await std::move(fetched);
 }
 
 void DadiStockCatalogScreen::loadMore()
@@ -351,9 +339,14 @@ QCoro::Task<void> DadiStockCatalogScreen::runLoadMore(KLoadTicket ticket)
 {
     m_loadingMore = true;
     renderMore();
-    const int next = m_loadedPage + 1;
+    QCoro::Task<void> fetched = fetchPage(std::move(ticket), m_loadedPage + 1, true);
+    co_await std::move(fetched);
+}
+
+QCoro::Task<void> DadiStockCatalogScreen::fetchPage(KLoadTicket ticket, int page, bool next)
+{
     kjson::Object q = query();
-    q["page"] = next;
+    q["page"] = page;
     kjson::Object answer;
     try {
         QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::dadiStockPage(), q);
@@ -361,14 +354,16 @@ QCoro::Task<void> DadiStockCatalogScreen::runLoadMore(KLoadTicket ticket)
     } catch (...) {
         if (!ticket)
             co_return;
+        // A failure with a list shown changes nothing on screen; the screen base decides what
+        // else it shows.
         m_loading = false;
         m_loadingMore = false;
-        renderMore();
+        renderBody();
         throw;
     }
     if (!ticket)
         co_return;
-    apply(std::move(answer), next, true);
+    apply(std::move(answer), page, next);
 }
 
 void DadiStockCatalogScreen::apply(kjson::Object answer, int page, bool next)

@@ -123,6 +123,8 @@ protected:
 
 private:
     QCoro::Task<void> runLoadMore(KLoadTicket ticket);
+    /// Fetches `page` of the current filters and shows it (`next`: appended).
+    QCoro::Task<void> fetchPage(KLoadTicket ticket, int page, bool next);
     void apply(kjson::Object answer, int page, bool next);
     /// Runs `action` from the event loop (chips rebuild with the choice they make).
     void later(std::function<void()> action);
