@@ -75,12 +75,40 @@ QFont catalogFont(qreal px, QFont::Weight weight)
     return font;
 }
 
+/// The card's type roles and their measures, made again when the application's font changes.
+struct CatalogCardFonts {
+    QFont base;
+    QFont name = catalogFont(13, QFont::Bold);
+    QFont size = catalogFont(12, QFont::DemiBold);
+    QFont caption = catalogFont(11, QFont::DemiBold);
+    QFont value = catalogFont(18, QFont::Bold);
+    QFontMetricsF nameMetrics{name};
+    QFontMetricsF sizeMetrics{size};
+    int stockHeight = int(std::ceil(QFontMetricsF(caption).lineSpacing() +
+                                    QFontMetricsF(value).lineSpacing())) +
+                      12;
+};
+
+const CatalogCardFonts &catalogCardFonts()
+{
+    static std::unique_ptr<CatalogCardFonts> fonts;
+    const QFont base;
+    if (!fonts || fonts->base != base) {
+        fonts = std::make_unique<CatalogCardFonts>();
+        fonts->base = base;
+    }
+    return *fonts;
+}
+
 /// `text` broken into at most `maxLines` lines of `width`; the last one cut with "…" when the
 /// text goes on.
-QStringList catalogCardLines(const QString &text, const QFont &font, qreal width, int maxLines)
+QStringList catalogCardLines(const QString &text, const QFont &font, const QFontMetricsF &metrics,
+                             qreal width, int maxLines)
 {
     if (text.isEmpty())
         return {QString()};
+    if (metrics.horizontalAdvance(text) <= width && !text.contains(QLatin1Char('\n')))
+        return {text.trimmed()};
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -94,7 +122,7 @@ QStringList catalogCardLines(const QString &text, const QFont &font, qreal width
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             const QString rest = text.mid(line.textStart()).simplified();
-            lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -245,8 +273,16 @@ StockCard::StockCard(kjson::Object item, std::function<void()> onTap, QWidget *p
 
 const StockCard::Layout &StockCard::layoutFor(int width) const
 {
-    if (m_layout && m_layout->width == width)
-        return *m_layout;
+    // A few widths are kept: a scroll area asks for the height at the width with and without
+    // its bar before it settles.
+    for (qsizetype i = 0; i < m_layouts.size(); ++i) {
+        if (m_layouts[i]->width == width) {
+            if (i > 0)
+                m_layouts.move(i, 0);
+            return *m_layouts.first();
+        }
+    }
+    const CatalogCardFonts &fonts = catalogCardFonts();
     auto layout = std::make_shared<Layout>();
     layout->width = width;
     const int inner = std::max(0, width - 2 * kCardPad);
@@ -254,26 +290,23 @@ const StockCard::Layout &StockCard::layoutFor(int width) const
     layout->picture = QRect(kCardPad, kCardPad, inner, pictureH);
     int y = layout->picture.bottom() + 1 + kCardPad;
 
-    const QFont nameFont = catalogFont(13, QFont::Bold);
-    layout->nameLines = catalogCardLines(m_name, nameFont, inner - 2 * kTagPadX, 3);
-    const int nameH = int(std::ceil(layout->nameLines.size() *
-                                    QFontMetricsF(nameFont).lineSpacing())) + 8;
+    layout->nameLines =
+        catalogCardLines(m_name, fonts.name, fonts.nameMetrics, inner - 2 * kTagPadX, 3);
+    const int nameH =
+        int(std::ceil(layout->nameLines.size() * fonts.nameMetrics.lineSpacing())) + 8;
     layout->name = QRect(kCardPad, y, inner, nameH);
     y += nameH + kCardGap;
 
-    const QFont sizeFont = catalogFont(12, QFont::DemiBold);
-    layout->sizeLines = catalogCardLines(m_size, sizeFont, inner - 2 * kTagPadX, 2);
-    const int sizeH = int(std::ceil(layout->sizeLines.size() *
-                                    QFontMetricsF(sizeFont).lineSpacing())) + 6;
+    layout->sizeLines =
+        catalogCardLines(m_size, fonts.size, fonts.sizeMetrics, inner - 2 * kTagPadX, 2);
+    const int sizeH =
+        int(std::ceil(layout->sizeLines.size() * fonts.sizeMetrics.lineSpacing())) + 6;
     layout->size = QRect(kCardPad, y, inner, sizeH);
     y += sizeH + kCardGap;
 
     const int stockW = std::max(kStockBoxMin, inner);
-    const int stockH = int(std::ceil(QFontMetricsF(catalogFont(11, QFont::DemiBold)).lineSpacing() +
-                                     QFontMetricsF(catalogFont(18, QFont::Bold)).lineSpacing())) +
-                       12;
-    layout->stock = QRect(kCardPad + (inner - stockW) / 2, y, stockW, stockH);
-    y += stockH;
+    layout->stock = QRect(kCardPad + (inner - stockW) / 2, y, stockW, fonts.stockHeight);
+    y += fonts.stockHeight;
 
     if (!m_requested.isEmpty()) {
         y += kCardGap;
@@ -281,8 +314,10 @@ const StockCard::Layout &StockCard::layoutFor(int width) const
         y += kNoteHeight;
     }
     layout->height = y + kCardPad;
-    m_layout = std::move(layout);
-    return *m_layout;
+    m_layouts.prepend(std::move(layout));
+    if (m_layouts.size() > 3)
+        m_layouts.removeLast();
+    return *m_layouts.first();
 }
 
 QRect StockCard::pictureRect() const
@@ -366,19 +401,20 @@ void StockCard::paintEvent(QPaintEvent *)
 
     p.setBrush(m_out ? look::kNameOut : look::kNameInStock);
     p.drawRoundedRect(QRectF(l.name), 8, 8);
-    drawLines(l.name, l.nameLines, catalogFont(13, QFont::Bold), Qt::white, 8);
+    const CatalogCardFonts &fonts = catalogCardFonts();
+    drawLines(l.name, l.nameLines, fonts.name, Qt::white, 8);
 
     p.setPen(Qt::NoPen);
     p.setBrush(look::kSizeGround);
     p.drawRoundedRect(QRectF(l.size), 6, 6);
-    drawLines(l.size, l.sizeLines, catalogFont(12, QFont::DemiBold), look::kSizeText, 6);
+    drawLines(l.size, l.sizeLines, fonts.size, look::kSizeText, 6);
 
     const QColor text = m_out ? look::kOutText : look::kStockText;
     p.setPen(QPen(m_out ? look::kOutBorder : look::kStockBorder, 1));
     p.setBrush(m_out ? look::kOutGround : look::kStockGround);
     p.drawRoundedRect(QRectF(l.stock).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    const QFont caption = catalogFont(11, QFont::DemiBold);
-    const QFont value = catalogFont(18, QFont::Bold);
+    const QFont &caption = fonts.caption;
+    const QFont &value = fonts.value;
     const qreal captionH = QFontMetricsF(caption).lineSpacing();
     QRectF row(l.stock.left() + 6, l.stock.top() + 6, l.stock.width() - 12, captionH);
     p.setPen(text);

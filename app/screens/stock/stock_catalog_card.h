@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class KImage;
@@ -127,7 +128,7 @@ private:
     QString m_requested;
     KImage *m_picture = nullptr;
     QWidget *m_tile = nullptr;
-    mutable std::shared_ptr<Layout> m_layout;
+    mutable QList<std::shared_ptr<Layout>> m_layouts;
 };
 
 /// The pill of the catalog's filter rows and the face of its location menu: 34 high, round
