@@ -292,6 +292,11 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         nav.args["id"] = toInteger(p[1]);
     } else if (first == QLatin1String("stock_panel") && n >= 2) {
         text("tab", p[1]);
+    } else if (first == QLatin1String("dadi_stock") && n >= 2) {
+        // dadi_stock:<zone>[:<type>]: the floor stock catalog of a location (and stock type).
+        nav.args["zone"] = toInteger(p[1]);
+        if (n >= 3)
+            text("type", p[2]);
     } else if (first == QLatin1String("receipt_detail") && n >= 4) {
         nav.args["ticket_id"] = toInteger(p[1]);
         nav.args["part_id"] = toInteger(p[2]);

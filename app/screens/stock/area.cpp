@@ -1,6 +1,7 @@
 #include "screens/stock/area.h"
 
 #include "nav/area_registry.h"
+#include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_item_screen.h"
 #include "screens/stock/stock_panel_screen.h"
@@ -27,5 +28,11 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockPanelScreen(kjson::str(kjson::at(values, "tab")));
+                       });
+    registry.addScreen("DadiStockCatalogScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new DadiStockCatalogScreen(kjson::str(kjson::at(values, "title")),
+                                                             kjson::str(kjson::at(values, "type")),
+                                                             kjson::integer(values, "zone"));
                        });
 }

@@ -1,0 +1,293 @@
+// The shop floor's picture catalog of stock: 60 items over three locations (two groups; the
+// yard has only a name), two stock types and four categories, 24 per page, filtered by type,
+// location, category and search text; with category=fixed_assets the location's fixed assets.
+//   GET dadi_stock_page.php?[type=…]&[map_zone_id=N]&[category=…]&[q=…]&page=N
+// The items carry the awkward values a floor catalog meets: stock 0, negative, fractional and
+// absent; a size of "-" with and without a code; a one-letter name, a name of blanks, a name
+// starting outside the BMP; requested quantities whole, fractional and zero. Texts are
+// Portuguese, as the demo company's server writes them.
+#include "handlers/auth.h"
+#include "sample_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int kCatalogPerPage = 24;
+
+struct CatalogZone {
+    int id;
+    const char *label;
+    const char *name;
+};
+
+const CatalogZone kCatalogZones[] = {
+    {4, "Depósito A", "DEP-A"},
+    {5, "Depósito B", "DEP-B"},
+    {7, "", "Pátio de chapas"},
+};
+
+struct CatalogKey {
+    const char *key;
+    const char *label;
+};
+
+const CatalogKey kCatalogTypes[] = {{"materials", "Materiais"}, {"consumables", "Consumíveis"}};
+const CatalogKey kCatalogCategories[] = {
+    {"chapas", "Chapas"}, {"perfis", "Perfis"}, {"tubos", "Tubos"}, {"fixacao", "Fixação"}};
+const char *const kCatalogPhotos[] = {"bars", "sheet", "pipe", "bolts", "profile", "box"};
+
+struct CatalogItem {
+    QJsonObject json;
+    QString type;
+    QString category;
+    int zone = 0;
+};
+
+QList<CatalogItem> catalogItems()
+{
+    static const char *const names[] = {
+        "Chapa xadrez 3 mm", "Barra chata aço 1020", "Tubo quadrado 40 × 40",
+        "Cantoneira abas iguais", "Perfil U enrijecido", "Parafuso sextavado M12",
+        "Arruela lisa 1/2\"", "Tubo redondo inox", "Chapa galvanizada 1,5 mm",
+        "Viga I 6\"",          "Porca autotravante M10", "Barra redonda 25 mm"};
+    QList<CatalogItem> items;
+    for (int i = 0; i < 60; ++i) {
+        CatalogItem item;
+        QJsonObject o;
+        const int id = 3001 + i;
+        o["id"] = id;
+        QString name = QString::fromUtf8(names[i % 12]);
+        if (i >= 12)
+            name += QStringLiteral(" · lote %1").arg(i / 12 + 1);
+        o["code"] = QStringLiteral("MAT-%1").arg(id);
+        o["dimensions_label"] = i % 3 == 0 ? QStringLiteral("%1 × %2 mm").arg(20 + i % 7 * 10).arg(3 + i % 4)
+                                           : QStringLiteral("6 x %1").arg(100 + i * 5);
+        double stock = (i * 7) % 19;
+        if (i % 9 == 4)
+            stock = 0;
+        std::optional<double> shown = stock;
+        QString unit = i % 3 == 0 ? QStringLiteral("pç") : QStringLiteral("m");
+        switch (i) {
+        case 1: // fractional stock
+            shown = 0.5;
+            break;
+        case 2: // a negative balance
+            shown = -2;
+            break;
+        case 3: // no balance at all
+            shown.reset();
+            break;
+        case 5: // one-letter name, "-" size and no code
+            name = QStringLiteral("X");
+            o["dimensions_label"] = QStringLiteral("-");
+            o["code"] = QString();
+            break;
+        case 6: // "-" size with a code
+            name = QStringLiteral("   ");
+            o["dimensions_label"] = QStringLiteral("-");
+            o["code"] = QStringLiteral("AB-1");
+            break;
+        case 7:
+            name = QStringLiteral("𠀋x chapa especial");
+            break;
+        default:
+            break;
+        }
+        o["name"] = name;
+        if (shown) {
+            o["current_stock"] = *shown;
+            o["current_stock_label"] =
+                QString::number(*shown).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                QLatin1Char(' ') + unit;
+        } else {
+            o["current_stock_label"] = QStringLiteral("—");
+        }
+        if (i == 0 || i == 9)
+            o["purchase_requested_quantity"] = 2.0;
+        else if (i == 10)
+            o["purchase_requested_quantity"] = 2.5;
+        else if (i == 11)
+            o["purchase_requested_quantity"] = 0;
+        if (i == 8)
+            o["photo_url"] = QStringLiteral("/uploads/stock/missing.jpg");
+        else if (i % 5 != 4)
+            o["photo_url"] = QStringLiteral("/uploads/stock/%1.jpg")
+                                 .arg(QString::fromLatin1(kCatalogPhotos[i % 6]));
+        item.type = QString::fromLatin1(kCatalogTypes[i % 4 == 3 ? 1 : 0].key);
+        item.category = QString::fromLatin1(kCatalogCategories[i % 4].key);
+        item.zone = kCatalogZones[i % 3].id;
+        o["type"] = item.type;
+        o["category"] = item.category;
+        o["map_zone_id"] = item.zone;
+        item.json = o;
+        items.append(item);
+    }
+    return items;
+}
+
+QJsonArray catalogAssets(int zone)
+{
+    QJsonArray assets;
+    if (zone == 4) {
+        assets.append(QJsonObject{{"id", 71},
+                                  {"name", "Ponte rolante 5 t"},
+                                  {"photo_url", "/uploads/stock/profile.jpg"},
+                                  {"code", "PAT-0071"},
+                                  {"category", "Movimentação"},
+                                  {"location", "Depósito A"},
+                                  {"status_label", "Em uso"},
+                                  {"quantity", 1}});
+        assets.append(QJsonObject{{"id", 72},
+                                  {"name", "Empilhadeira elétrica"},
+                                  {"code", "PAT-0072"},
+                                  {"category", "Movimentação"},
+                                  {"location", "Depósito A"},
+                                  {"status_label", "Em manutenção"}});
+        assets.append(QJsonObject{{"id", 73},
+                                  {"name", "Estante porta-paletes"},
+                                  {"photo_url", "/uploads/stock/box.jpg"},
+                                  {"code", "PAT-0073"},
+                                  {"category", "Armazenagem"},
+                                  {"location", "Depósito A"},
+                                  {"quantity", 6}});
+    } else if (zone == 5) {
+        assets.append(QJsonObject{{"id", 81},
+                                  {"name", "Serra de fita horizontal"},
+                                  {"photo_url", "/uploads/stock/drill.jpg"},
+                                  {"code", "PAT-0081"},
+                                  {"category", "Máquinas"},
+                                  {"location", "Depósito B"},
+                                  {"status_label", "Em uso"}});
+    }
+    return assets;
+}
+
+QJsonArray catalogCounted(const CatalogKey *keys, int size, const QList<CatalogItem> &scope,
+                          bool byType)
+{
+    QJsonArray out;
+    for (int i = 0; i < size; ++i) {
+        const QString key = QString::fromLatin1(keys[i].key);
+        int count = 0;
+        for (const CatalogItem &item : scope)
+            count += (byType ? item.type : item.category) == key ? 1 : 0;
+        out.append(QJsonObject{{"key", key}, {"label", QString::fromUtf8(keys[i].label)},
+                               {"count", count}});
+    }
+    return out;
+}
+
+const KSampleRoute dadiStockCatalogRoute(
+    "GET", "/api/mobile/brisel/v1/dadi_stock_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const auto &request = exchange->request();
+        if (!request.queryValue(QStringLiteral("action")).isEmpty()) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
+            return;
+        }
+        const QString type = request.queryValue(QStringLiteral("type"));
+        const int zone = request.queryValue(QStringLiteral("map_zone_id")).toInt();
+        const QString category = request.queryValue(QStringLiteral("category"));
+        const QString q = request.queryValue(QStringLiteral("q")).trimmed().toLower();
+
+        QJsonObject answer;
+        answer["ok"] = true;
+        QJsonArray groups;
+        QJsonArray hall;
+        for (int i = 0; i < 2; ++i) {
+            QJsonObject z{{"id", kCatalogZones[i].id},
+                          {"label", QString::fromUtf8(kCatalogZones[i].label)},
+                          {"name", QString::fromUtf8(kCatalogZones[i].name)}};
+            hall.append(z);
+        }
+        groups.append(QJsonObject{{"label", "Galpão principal"}, {"zones", hall}});
+        groups.append(QJsonObject{
+            {"label", "Área externa"},
+            {"zones", QJsonArray{QJsonObject{{"id", 7}, {"name", "Pátio de chapas"}}}}});
+        answer["zone_groups"] = groups;
+        for (const CatalogZone &z : kCatalogZones) {
+            if (z.id == zone)
+                answer["location_label"] = QString::fromUtf8(*z.label ? z.label : z.name);
+        }
+        QString typeLabel;
+        for (const CatalogKey &t : kCatalogTypes) {
+            if (type == QLatin1String(t.key))
+                typeLabel = QString::fromUtf8(t.label);
+        }
+        answer["type_label"] = typeLabel;
+        answer["can_create"] = true;
+        answer["can_manage"] = true;
+        answer["can_request"] = true;
+        answer["output_reasons"] =
+            QJsonArray{QJsonObject{{"key", "producao"}, {"label", "Consumo na produção"}},
+                       QJsonObject{{"key", "perda"}, {"label", "Perda ou avaria"}},
+                       QJsonObject{{"key", "devolucao"}, {"label", "Devolução ao fornecedor"}}};
+        answer["assets_copy"] =
+            QJsonObject{{"stock_items", "Itens de estoque"}, {"tab", "Patrimônio (資産)"}};
+
+        if (category == u"fixed_assets") {
+            const QJsonArray all = catalogAssets(zone);
+            QJsonArray shown;
+            for (const QJsonValue &asset : all) {
+                if (q.isEmpty() || asset.toObject().value("name").toString().toLower().contains(q) ||
+                    asset.toObject().value("code").toString().toLower().contains(q))
+                    shown.append(asset);
+            }
+            answer["assets"] = shown;
+            answer["items"] = QJsonArray();
+            answer["total"] = 0;
+            kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+            return;
+        }
+
+        static const QList<CatalogItem> all = catalogItems();
+        QList<CatalogItem> located;
+        for (const CatalogItem &item : all) {
+            if (zone > 0 && item.zone != zone)
+                continue;
+            located.append(item);
+        }
+        QList<CatalogItem> typed;
+        for (const CatalogItem &item : located) {
+            if (!type.isEmpty() && type != u"all" && item.type != type)
+                continue;
+            typed.append(item);
+        }
+        answer["types"] = catalogCounted(kCatalogTypes, 2, located, true);
+        answer["categories"] = catalogCounted(kCatalogCategories, 4, typed, false);
+        QList<CatalogItem> scope;
+        for (const CatalogItem &item : typed) {
+            if (!category.isEmpty() && item.category != category)
+                continue;
+            const QJsonObject &o = item.json;
+            if (!q.isEmpty() &&
+                !(o.value("name").toString() + QLatin1Char(' ') + o.value("code").toString() +
+                  QLatin1Char(' ') + o.value("dimensions_label").toString())
+                     .toLower()
+                     .contains(q))
+                continue;
+            scope.append(item);
+        }
+        const int pages = std::max<int>(1, int((scope.size() + kCatalogPerPage - 1) / kCatalogPerPage));
+        const int page = std::clamp(request.queryValue(QStringLiteral("page")).toInt(), 1, pages);
+        QJsonArray items;
+        for (qsizetype i = qsizetype(page - 1) * kCatalogPerPage;
+             i < scope.size() && i < qsizetype(page) * kCatalogPerPage; ++i)
+            items.append(scope.at(i).json);
+        answer["items"] = items;
+        answer["total"] = int(scope.size());
+        answer["page"] = page;
+        answer["pages"] = pages;
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+
+} // namespace
