@@ -1,9 +1,11 @@
 #include "screens/reports/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/nav.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
+#include "screens/reports/report_panel.h"
 
 void area::reports::registerArea(KAreaRegistry &registry)
 {
@@ -33,4 +35,8 @@ void area::reports::registerArea(KAreaRegistry &registry)
                            screen->setFocusPart(kjson::str(values, "focus"));
                            return screen;
                        });
+    // The report panel: the "report" route, the rail's entry and the desktop home's link.
+    KNav::instance().setReportPanelOpener([](QWidget *context, bool list, qint64 reportId) {
+        return showReportPanel(context, list, reportId);
+    });
 }
