@@ -195,9 +195,10 @@ private slots:
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         QCOMPARE(kjson::parse(posts().first().body)->as_object(),
                  kjson::parse(R"({"action":"read","ids":[11,12]})")->as_object());
-        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("showReportPanel") ||
-                                      m_env->madeClasses().contains("ReportScreen") ||
-                                      m_env->top() != screen; }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->window->findChild<QWidget *>(QStringLiteral("report-panel-home")) ||
+                   m_env->madeClasses().contains("ReportScreen") || m_env->top() != screen;
+        }));
     }
 
     void readRowsPostNothingAndArchivedDoNothing()

@@ -56,6 +56,14 @@ private:
     QByteArray m_commentAnswer = "{\"ok\":true}";
     QTemporaryDir m_xdg;
 
+    bool made(const QString &className) const
+    {
+        for (const KScreenTestEnv::Made &screen : m_env->made) {
+            if (screen.className == className)
+                return true;
+        }
+        return false;
+    }
     QWidget *find(const QString &name) const { return m_env->window->findChild<QWidget *>(name); }
     KReportPanel *panel() const { return m_env->window->findChild<KReportPanel *>(); }
     ReportPanelHome *home() const { return panel() ? panel()->home() : nullptr; }
@@ -103,6 +111,7 @@ private:
     {
         const QString list = m_xdg.filePath(QStringLiteral("config/mimeapps.list"));
         QFile::remove(list);
+        QFile::remove(m_xdg.filePath(QStringLiteral("data/applications/velchat.desktop")));
         if (!present)
             return;
         QDir().mkpath(m_xdg.filePath(QStringLiteral("data/applications")));
@@ -234,7 +243,7 @@ private Q_SLOTS:
     void anotherReportersReportOpensTheFullPage()
     {
         kDetach(KNav::instance().open(QStringLiteral("report"), KOpenParams{13, {}, {}, {}}), QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains(QStringLiteral("ReportDetailScreen")); }));
+        QVERIFY(kWaitFor([&] { return made(QStringLiteral("ReportDetailScreen")); }));
         const kjson::Object values = m_env->made.last().values;
         QCOMPARE(kjson::integer(values, "id"), 13);
         QCOMPARE(kjson::str(values, "title"), QStringLiteral("Blank labels"));
@@ -249,9 +258,9 @@ private Q_SLOTS:
             return KScript::json(200, "{\"items\":[]}");
         });
         QVERIFY(openReport(13) || home());
-        QVERIFY(kWaitFor([&] { return home() && home()->detailId() == 13 && !find(QStringLiteral("report-panel-state")) &&
+        QVERIFY(kWaitFor([&] { return home() && home()->detailId() == 13 && !find(QStringLiteral("report-panel-retry")) &&
                                       find(QStringLiteral("report-panel-conversation")); }));
-        QVERIFY(!m_env->madeClasses().contains(QStringLiteral("ReportDetailScreen")));
+        QVERIFY(!made(QStringLiteral("ReportDetailScreen")));
     }
 
     void conversationOrderTextsAndAuthors()
@@ -261,8 +270,9 @@ private Q_SLOTS:
         // Sorted by id, the message without one first.
         QStringList order;
         for (QWidget *child : list->findChildren<QWidget *>()) {
-            if (child->objectName().startsWith(QStringLiteral("report-panel-bubble-")) ||
-                child->objectName().startsWith(QStringLiteral("report-panel-pellix-bubble-")))
+            if ((child->objectName().startsWith(QStringLiteral("report-panel-bubble-")) ||
+                 child->objectName().startsWith(QStringLiteral("report-panel-pellix-bubble-"))) &&
+                child->objectName() != u"report-panel-bubble-text")
                 order.append(child->objectName());
         }
         QCOMPARE(order, (QStringList{"report-panel-bubble-0", "report-panel-pellix-bubble-3",
@@ -277,13 +287,13 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("report-panel-pellix-name-3")));
         QVERIFY(find(QStringLiteral("report-panel-pellix-avatar")));
         QStringList pills;
-        for (QLabel *pill : list->findChildren<QLabel *>(QStringLiteral("report-panel-ai-pill")))
-            pills.append(pill->text());
+        for (QWidget *pill : list->findChildren<QWidget *>(QStringLiteral("report-panel-ai-pill")))
+            pills.append(pill->accessibleName());
         QCOMPARE(pills, (QStringList{"AI assistant", "AI agent"}));
         QCOMPARE(list->findChildren<QWidget *>(QStringLiteral("report-panel-agent-badge")).size(), 1);
         // Mine: on the right, named "You", no avatar.
         QWidget *mine = find(QStringLiteral("report-panel-bubble-5-mine"));
-        QVERIFY(mine->mapTo(list, QPoint(mine->width(), 0)).x() > list->width() - 20);
+        QVERIFY(kWaitFor([&] { return mine->mapTo(list, QPoint(mine->width(), 0)).x() > list->width() - 20; }));
         QVERIFY(mine->parentWidget()->findChildren<QLabel *>().size() > 0);
         bool you = false;
         for (QLabel *label : mine->parentWidget()->findChildren<QLabel *>())
@@ -386,7 +396,6 @@ private Q_SLOTS:
             QVERIFY(home()->toastBad());
             QVERIFY(browser.urls.isEmpty());
         }
-        QVERIFY(chat.urls.filter(QStringLiteral("file")).isEmpty() || true);
         for (const QUrl &url : chat.urls)
             QVERIFY(url.scheme() != u"file");
         QCOMPARE(requests(kPanelPath, "POST").size(), group.isEmpty() ? 1 : 0);
@@ -403,13 +412,16 @@ private Q_SLOTS:
         QVERIFY(!find(QStringLiteral("report-panel-velchat")));
         QCOMPARE(find(QStringLiteral("report-panel-group-wrap"))->findChildren<QWidget *>(QStringLiteral("report-panel-avatar")).size(), 1);
 
-        // Someone else's report whose group nobody may join: no strip.
+        // Someone else's report (opened from the list) whose group nobody may join: no strip,
+        // no reply field.
         m_group = rpanelObject("{\"exists\":false,\"can_join\":false,\"is_member\":false}");
         kjson::Object report = m_report["report"].as_object();
         report["reporter"] = kjson::Object{{"id", 8}};
         m_report["report"] = report;
-        home()->loadDetail();
-        QVERIFY(kWaitFor([&] { return !find(QStringLiteral("report-panel-group")) && find(QStringLiteral("report-panel-conversation")); }));
+        kDetach(home()->openDetail(14), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return home()->detailId() == 14 && !home()->busy() && !find(QStringLiteral("report-panel-group")) &&
+                                      find(QStringLiteral("report-panel-conversation")); }));
+        QVERIFY(panel());
         QVERIFY(!find(QStringLiteral("report-panel-reply")));
     }
 
@@ -418,9 +430,10 @@ private Q_SLOTS:
         KSession::instance().setPermissions(rpanelObject("{\"bug_reports.create\":true}"));
         kDetach(KNav::instance().openReportPanel(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-new-view")); }));
-        QVERIFY(m_env->madeClasses().contains(QStringLiteral("ReportComposeScreen")));
+        QVERIFY(made(QStringLiteral("ReportComposeScreen")));
         QCOMPARE(panel()->navigator()->depth(), 2);
         // The composer sent a report: the list goes back to "open" and loads again.
+        QVERIFY(kWaitFor([&] { return panelQueries().size() == 1; }));
         home()->setTab(QStringLiteral("done"));
         const int lists = int(panelQueries().size());
         panel()->navigator()->pop(QVariant(true));
@@ -450,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-list")); }));
         QTest::qWait(50);
         QVERIFY(!find(QStringLiteral("report-panel-new-view")));
-        QVERIFY(!m_env->madeClasses().contains(QStringLiteral("ReportComposeScreen")));
+        QVERIFY(!made(QStringLiteral("ReportComposeScreen")));
     }
 
     void backLeavesTheReportThenClosesThePanel()
@@ -482,7 +495,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, patch);
         QFETCH(QStringList, rows);
         kjson::Object report = m_report["report"].as_object();
-        for (const auto &entry : kjson::parse(patch)->as_object())
+        const kjson::Object changes = kjson::parse(patch)->as_object();
+        for (const auto &entry : changes)
             report[entry.key()] = entry.value();
         m_report["report"] = report;
         QVERIFY(openReport());

@@ -628,28 +628,22 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
 
 void ReportPanelHome::scrollConvToEnd(int frames)
 {
+    // One check per frame: the layout of a long conversation settles over a few frames.
     const int run = ++m_scrollRun;
-    QPointer<ReportPanelHome> self(this);
-    // One check per frame: layouts of long conversations settle over a few frames.
-    auto step = std::make_shared<std::function<void(int)>>();
-    *step = [self, run, step](int left) {
-        if (!self || self->m_scrollRun != run)
-            return;
-        if (QScrollArea *area = self->m_convScroll) {
-            QScrollBar *bar = area->verticalScrollBar();
-            if (bar->maximum() - bar->value() > 0)
-                bar->setValue(bar->maximum());
-        }
-        if (left > 0) {
-            QTimer::singleShot(16, self, [step, left] { (*step)(left - 1); });
-        } else {
-            *step = {};
-        }
-    };
-    QTimer::singleShot(0, this, [step, frames] {
-        if (*step)
-            (*step)(frames);
-    });
+    QTimer::singleShot(0, this, [this, run, frames] { scrollStep(run, frames); });
+}
+
+void ReportPanelHome::scrollStep(int run, int left)
+{
+    if (m_scrollRun != run)
+        return;
+    if (QScrollArea *area = m_convScroll) {
+        QScrollBar *bar = area->verticalScrollBar();
+        if (bar->maximum() - bar->value() > 0)
+            bar->setValue(bar->maximum());
+    }
+    if (left > 0)
+        QTimer::singleShot(16, this, [this, run, left] { scrollStep(run, left - 1); });
 }
 
 bool ReportPanelHome::handleBack()

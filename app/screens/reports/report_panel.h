@@ -124,6 +124,7 @@ protected:
 
 private:
     void rebuild();
+    void scrollStep(int run, int left);
     void placeToast();
     QWidget *header(QWidget *title, const QList<QWidget *> &actions, QWidget *leading);
     QWidget *statusPill(const QString &label, const QString &colour, const QString &status);

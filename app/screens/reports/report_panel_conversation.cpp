@@ -198,15 +198,46 @@ private:
     QString m_name;
 };
 
-// A small rounded word beside a name ("AI assistant", "AI agent").
+// A small rounded word beside a name ("AI assistant", "AI agent"), painted.
+class RpanelTag final : public QWidget {
+public:
+    RpanelTag(QString text, QColor colour, bool dark) : m_text(std::move(text)), m_colour(colour), m_dark(dark)
+    {
+        setObjectName(QStringLiteral("report-panel-ai-pill"));
+        QFont f = font();
+        f.setPixelSize(10);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text) + 12, fontMetrics().height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWithAlpha(m_colour, m_dark ? 0.25 : 0.12));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.setPen(m_dark ? kMixed(m_colour, Qt::white, 0.4) : m_colour);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_colour;
+    bool m_dark;
+};
+
 QWidget *rpanelTag(const QString &text, const QColor &colour, bool dark)
 {
-    auto *label = new KKitLabel(text, 10, QFont::DemiBold, colour);
-    label->setObjectName(QStringLiteral("report-panel-ai-pill"));
-    label->setContentsMargins(6, 1, 6, 1);
-    label->setStyleSheet(QStringLiteral("background:%1;border-radius:7px;")
-                             .arg(kWithAlpha(colour, dark ? 0.25 : 0.12).name(QColor::HexArgb)));
-    return label;
+    return new RpanelTag(text, colour, dark);
 }
 
 QWidget *rpanelLine(const QColor &colour)
