@@ -49,6 +49,12 @@ KPlatformBrightness *KPlatformBrightness::instance()
 
 KPlatformBrightness::KPlatformBrightness()
 {
+    // A fixed answer for sessions without a portal and for QA pictures.
+    const QString forced = qEnvironmentVariable("BRISEL_COLOR_SCHEME").trimmed().toLower();
+    if (forced == u"dark")
+        m_override = KBrightness::dark;
+    else if (forced == u"light")
+        m_override = KBrightness::light;
     if (qApp)
         qApp->installEventFilter(this);
     askPortal();

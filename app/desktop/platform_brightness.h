@@ -11,7 +11,8 @@
 /// / "color-scheme": 1 = dark, 2 = light, 0 = no preference) read over the session bus, and
 /// without a usable answer from the lightness of the application palette's window colour. The
 /// portal is asked without blocking on first use and followed through its change signal; a
-/// palette change is re-read. Tests force an answer with `setOverride`.
+/// palette change is re-read. Tests force an answer with `setOverride`; the environment
+/// variable `BRISEL_COLOR_SCHEME` ("dark" or "light") forces one for a whole run (QA pictures).
 ///
 /// Process-wide, created on first use and never destroyed; UI thread.
 class KPlatformBrightness final : public QObject {

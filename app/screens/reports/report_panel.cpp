@@ -389,6 +389,11 @@ void ReportPanelHome::rebuild()
     m_convScroll = nullptr;
     m_replyField = nullptr;
     m_send = nullptr;
+    // The panel's own surface, whatever the page colour of the program is.
+    QPalette colours = QWidget::palette();
+    colours.setColor(QPalette::Window, palette().surface());
+    QWidget::setPalette(colours);
+    setAutoFillBackground(true);
     QWidget *face = m_detailId < 1 ? listView() : detailView();
     m_face = face;
     m_column->addWidget(face, 1);

@@ -176,9 +176,10 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        paintFeedback(p);
         p.drawPixmap(QPointF(0, (height() - 15) / 2.0), m_icon);
         QFont f = font();
         f.setUnderline(true);
@@ -187,8 +188,6 @@ protected:
         const QRect text = rect().adjusted(21, 0, 0, 0);
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(m_name, Qt::ElideRight, text.width()));
-        p.end();
-        KTappable::paintEvent(event);
     }
 
 private:
@@ -300,10 +299,11 @@ QWidget *ReportPanelHome::detailView()
             t(label));
         segment->setObjectName(QStringLiteral("report-panel-sub-") + key);
         segment->setCheckable(true);
+        segment->setFixedHeight(36);
         segment->setChecked(chosen);
         segment->setCursor(Qt::PointingHandCursor);
         segment->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
-                                              "padding:7px 12px;font-weight:600;}")
+                                              "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
                                    .arg(chosen ? kReportPanelAccent.name()
                                                : (pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#F1F2F4")),
                                         ink.name()));
