@@ -159,14 +159,7 @@ public:
                                  colour, devicePixelRatioF());
         m_name = rs(m_attachment, "name");
         setToolTip(m_name);
-        const bool opens = reportAttachmentAvailable(m_attachment);
-        setTappable(opens);
-        if (opens)
-            setCursor(Qt::PointingHandCursor);
-        connect(this, &QAbstractButton::clicked, this, [this] {
-            if (reportAttachmentAvailable(m_attachment))
-                openReportAttachment(this, m_attachment);
-        });
+        reportAttachmentTap(this, m_attachment);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override
