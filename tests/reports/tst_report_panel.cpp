@@ -304,6 +304,46 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum(); }));
     }
 
+    void longConversationIsBuiltFromItsEnd()
+    {
+        kjson::Array timeline;
+        for (int i = 70; i >= 1; --i)
+            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i}, {"user_id", 21},
+                                             {"user_name", "Kenji Sato"}, {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
+        m_report["timeline"] = timeline;
+        QVERIFY(openReport());
+        QWidget *list = find(QStringLiteral("report-panel-conversation-list"));
+        const auto shown = [&] {
+            QList<int> ids;
+            for (QWidget *child : list->findChildren<QWidget *>()) {
+                if (child->objectName().startsWith(QStringLiteral("report-panel-bubble-")) &&
+                    child->objectName() != u"report-panel-bubble-text")
+                    ids.append(child->objectName().mid(20).toInt());
+            }
+            return ids;
+        };
+        QVERIFY(kWaitFor([&] { return shown().size() == 70; }));
+        QList<int> expected;
+        for (int i = 1; i <= 70; ++i)
+            expected.append(i);
+        // In the order of the list's layout.
+        QList<int> ids;
+        for (int i = 0; i < list->layout()->count(); ++i) {
+            QWidget *item = list->layout()->itemAt(i)->widget();
+            if (!item)
+                continue;
+            for (QWidget *child : item->findChildren<QWidget *>()) {
+                if (child->objectName().startsWith(QStringLiteral("report-panel-bubble-")) &&
+                    child->objectName() != u"report-panel-bubble-text")
+                    ids.append(child->objectName().mid(20).toInt());
+            }
+        }
+        QCOMPARE(ids, expected);
+        // The reader stays at the end while older messages are added above.
+        QScrollBar *bar = home()->conversationScroll()->verticalScrollBar();
+        QVERIFY(kWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+    }
+
     void replySendsTheTrimmedTextAndReloads()
     {
         QVERIFY(openReport());

@@ -138,6 +138,9 @@ private:
     QWidget *detailView();
     QWidget *detailHeader();
     QWidget *conversation();
+    /// Puts the next older messages above those shown (long conversations are built from
+    /// their end, a part per frame).
+    void prependMessages(int build);
     QWidget *bubble(const kjson::Object &message, bool latestCard);
     QWidget *nameLine(const kjson::Object &message, int kind, qint64 id);
     QWidget *attachmentRow(const kjson::Object &attachment, const QColor &colour);
@@ -180,6 +183,12 @@ private:
     int m_detailSerial = 0;
     bool m_focusReplyAfterLoad = false;
     int m_scrollRun = 0;
+    int m_convBuild = 0;
+    QList<kjson::Object> m_convMessages;
+    qsizetype m_convBuilt = 0; // messages from this index on are shown
+    qsizetype m_convLatestCard = -1;
+    int m_convFirstIndex = 0; // layout index of the oldest shown message
+    QPointer<QWidget> m_convList;
     int m_lastViewport = -1;
 
     QString m_toastText;

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,6 +40,8 @@
 namespace {
 
 constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
+// Messages built per frame.
+constexpr qsizetype kRpanelChunk = 30;
 
 // The conversation's scroll area: keeps the end in view when its viewport gets shorter (the
 // reply field grew, the window shrank) while the reader was at the end or within 24 px of it.
@@ -409,14 +412,45 @@ QWidget *ReportPanelHome::conversation()
         column->addSpacing(20);
         column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"), t(QStringLiteral("rpanel_no_messages")), nullptr));
     }
-    for (qsizetype i = 0; i < messages.size(); ++i)
+    // The newest messages at once, the older ones a part per frame above them.
+    const qsizetype first = std::max<qsizetype>(0, messages.size() - kRpanelChunk);
+    m_convFirstIndex = column->count();
+    for (qsizetype i = first; i < messages.size(); ++i)
         column->addWidget(bubble(messages.at(i), i == latestCard));
     column->addStretch(1);
+    const int build = ++m_convBuild;
+    m_convMessages = messages;
+    m_convBuilt = first;
+    m_convLatestCard = latestCard;
+    m_convList = content;
+    if (first > 0)
+        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     m_convScroll = scroll;
     return scroll;
+}
+
+void ReportPanelHome::prependMessages(int build)
+{
+    if (build != m_convBuild || !m_convList || !m_convScroll || m_convBuilt <= 0)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_convList->layout());
+    QScrollBar *bar = m_convScroll->verticalScrollBar();
+    const int fromEnd = bar->maximum() - bar->value();
+    const qsizetype from = std::max<qsizetype>(0, m_convBuilt - kRpanelChunk);
+    for (qsizetype i = from; i < m_convBuilt; ++i)
+        column->insertWidget(m_convFirstIndex + int(i - from), bubble(m_convMessages.at(i), i == m_convLatestCard));
+    m_convBuilt = from;
+    // What the reader sees stays in place.
+    column->activate();
+    m_convList->adjustSize();
+    bar->setValue(bar->maximum() - fromEnd);
+    if (m_convBuilt > 0)
+        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
+    else
+        m_convMessages.clear();
 }
 
 QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint64 id)
