@@ -106,6 +106,15 @@ QCoro::Task<QVariant> KNav::pushRoute(QWidget *screen, QString key)
     co_return co_await push(screen, page);
 }
 
+QCoro::Task<void> KNav::openReportPanel(QWidget *context, bool list, qint64 reportId)
+{
+    if (!m_reportPanel)
+        co_return;
+    const ReportPanelOpener opener = m_reportPanel;
+    QCoro::Task<void> panel = opener(context, list, reportId);
+    co_await std::move(panel);
+}
+
 QCoro::Task<QVariant> KNav::pushOnRoot(QWidget *screen)
 {
     KNavigator *navigator = m_root ? m_root.data() : m_tab.data();

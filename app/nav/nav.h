@@ -72,6 +72,16 @@ public:
     /// The desktop shell's opener of a route in a new tab, or an empty function.
     [[nodiscard]] NewTabOpener openInNewTab() const;
 
+    /// Opens the report panel over `context`'s window (null: the root navigator's) on the
+    /// list (`list`) or on report `reportId` (0: none); completes when the panel is closed.
+    using ReportPanelOpener =
+        std::function<QCoro::Task<void>(QWidget *context, bool list, qint64 reportId)>;
+    /// Installed by the reports area with its screens.
+    void setReportPanelOpener(ReportPanelOpener opener) { m_reportPanel = std::move(opener); }
+    /// The report panel through the installed opener; completes at once while none is installed.
+    QCoro::Task<void> openReportPanel(QWidget *context = nullptr, bool list = false,
+                                      qint64 reportId = 0);
+
     /// Puts `screen` on the active navigator and completes with its pop result. Without a
     /// navigator the screen is deleted and the call completes at once with an invalid value.
     /// `habitPage`: the work-habits page of the route; without it the screen's class decides.
@@ -108,6 +118,7 @@ private:
     NewTabOpener m_openInNewTab;
     QPointer<QObject> m_openInNewTabOwner;
     HabitPageOfKey m_habitOfKey;
+    ReportPanelOpener m_reportPanel;
 };
 
 /// The chat product: recognises its entries and opens it, through its own URL scheme when the

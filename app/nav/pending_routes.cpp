@@ -56,9 +56,9 @@ QCoro::Task<QVariant> openReport(KRouteRequest request)
         KNav::instance().goToTab(KNav::ReportsTab);
         co_return QVariant();
     }
-    const KRouteInput in = request.input();
-    QWidget *panel = pendingScreen("showReportPanel", kRouteValues("reportId=id", in));
-    co_return co_await KNav::instance().push(panel);
+    QCoro::Task<void> panel = KNav::instance().openReportPanel(nullptr, false, request.params.id);
+    co_await std::move(panel);
+    co_return QVariant();
 }
 
 QCoro::Task<QVariant> openTicket(KRouteRequest request)

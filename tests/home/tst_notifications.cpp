@@ -6,6 +6,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/views/reader_translation_toggle.h"
 
@@ -195,9 +196,10 @@ private slots:
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         QCOMPARE(kjson::parse(posts().first().body)->as_object(),
                  kjson::parse(R"({"action":"read","ids":[11,12]})")->as_object());
-        QVERIFY(kWaitFor([&] { return m_env->madeClasses().contains("showReportPanel") ||
-                                      m_env->madeClasses().contains("ReportScreen") ||
-                                      m_env->top() != screen; }));
+        QVERIFY(kWaitFor([&] {
+            return m_env->window->findChild<QWidget *>(QStringLiteral("report-panel-home")) ||
+                   m_env->madeClasses().contains("ReportScreen") || m_env->top() != screen;
+        }));
     }
 
     void readRowsPostNothingAndArchivedDoNothing()
@@ -211,18 +213,20 @@ private slots:
         screen->reload();
         QVERIFY(kWaitFor([&] { return named(screen, "notif_row_9") != nullptr; }));
         const qint64 badge = KHub::instance().badge("notifications");
+        // The rows' target is a report: it opens in the report panel over the window.
+        const auto panelOpen = [&] {
+            return m_env->window->findChild<QWidget *>(QStringLiteral("report-panel-home")) != nullptr;
+        };
         const int openedBefore = int(m_env->made.size());
         kClick(named(screen, "notif_row_9"));
         kDrainEvents();
         QCOMPARE(int(m_env->made.size()), openedBefore);
+        QVERIFY(!panelOpen());
         for (const char *row : {"notif_row_7", "notif_row_8"}) {
-            if (m_env->top() != screen) {
-                m_env->navigator->back();
-                QVERIFY(kWaitFor([&] { return m_env->top() == screen; }));
-            }
-            const int made = int(m_env->made.size());
             kClick(named(screen, QString::fromLatin1(row)));
-            QVERIFY2(kWaitFor([&] { return int(m_env->made.size()) > made; }), row);
+            QVERIFY2(kWaitFor(panelOpen), row);
+            KOverlayHost::of(m_env->window.get())->dismissAll();
+            QVERIFY(kWaitFor([&] { return !panelOpen(); }));
         }
         kDrainEvents();
         QCOMPARE(posts().size(), 0);

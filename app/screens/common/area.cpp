@@ -5,10 +5,6 @@
 
 void area::common_views::registerArea(KAreaRegistry &registry)
 {
-    registry.addScreen("showReportPanel",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new KReportPanelPage(values);
-                       });
     registry.addScreen("TicketDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new KTicketDetailPage(values);

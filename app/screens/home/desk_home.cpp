@@ -254,10 +254,7 @@ QWidget *KDeskHome::myReportsLink()
     if (linkText.isEmpty())
         return nullptr;
     QWidget *link = arrowLink(linkText, kBlue, [] {
-        kjson::Object values;
-        values["list"] = true;
-        kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("showReportPanel"),
-                                                            values)),
+        kDetach(KNav::instance().openReportPanel(nullptr, true),
                 QStringLiteral("opening the report list"));
     });
     link->setObjectName(QStringLiteral("desk_home_my_reports"));

@@ -163,8 +163,9 @@ void KRailNav::openReports()
 {
     if (m_options.inDrawer)
         closeDrawer();
-    QWidget *panel = KScreenRegistry::make(QStringLiteral("showReportPanel"));
-    kDetach(KNav::instance().pushOnRoot(panel), QStringLiteral("opening the report panel"));
+    KNavigator *root = KNav::instance().rootNavigator();
+    QWidget *context = root ? static_cast<QWidget *>(root) : this;
+    kDetach(KNav::instance().openReportPanel(context), QStringLiteral("opening the report panel"));
 }
 
 std::optional<kjson::Object> KRailNav::treeItem(const QString &url)

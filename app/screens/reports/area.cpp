@@ -1,11 +1,13 @@
 #include "screens/reports/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/nav.h"
 #include "nav/web_native_route.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_compose_screen.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
+#include "screens/reports/report_panel.h"
 
 void area::reports::registerArea(KAreaRegistry &registry)
 {
@@ -53,4 +55,8 @@ void area::reports::registerArea(KAreaRegistry &registry)
                 args["scope"] = kjson::jstr(q.value("scope"));
             return kWebRoute("report_center", 0, std::move(args));
         });
+    // The report panel: the "report" route, the rail's entry and the desktop home's link.
+    KNav::instance().setReportPanelOpener([](QWidget *context, bool list, qint64 reportId) {
+        return showReportPanel(context, list, reportId);
+    });
 }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -210,4 +211,31 @@ RFa::RFa(const QString &name, int size, QColor color, QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(m_icon);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+RChatBubble::RChatBubble(QColor fill, bool right, QWidget *parent)
+    : QWidget(parent), m_fill(fill), m_right(right)
+{
+}
+
+void RChatBubble::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    const qreal big = 14;
+    const qreal small = 4;
+    const qreal bl = m_right ? big : small;
+    const qreal br = m_right ? small : big;
+    QPainterPath path;
+    path.moveTo(r.left() + big, r.top());
+    path.lineTo(r.right() - big, r.top());
+    path.quadTo(r.right(), r.top(), r.right(), r.top() + big);
+    path.lineTo(r.right(), r.bottom() - br);
+    path.quadTo(r.right(), r.bottom(), r.right() - br, r.bottom());
+    path.lineTo(r.left() + bl, r.bottom());
+    path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - bl);
+    path.lineTo(r.left(), r.top() + big);
+    path.quadTo(r.left(), r.top(), r.left() + big, r.top());
+    p.fillPath(path, m_fill);
 }

@@ -91,6 +91,24 @@ private:
     bool m_compact;
 };
 
+/// A chat bubble's surface in `fill`: corners rounded by 14, the lower one on the speaker's
+/// side by 4 (lower right when `right`). Painted, so long conversations stay cheap.
+class RChatBubble final : public QWidget {
+    Q_OBJECT
+public:
+    RChatBubble(QColor fill, bool right, QWidget *parent = nullptr);
+
+    [[nodiscard]] QColor fill() const { return m_fill; }
+    [[nodiscard]] bool right() const { return m_right; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    bool m_right;
+};
+
 /// The first letter (grapheme) of a trimmed name in upper case; "?" for a blank name.
 [[nodiscard]] QString rInitial(const QString &name);
 

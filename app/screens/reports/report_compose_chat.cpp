@@ -40,43 +40,6 @@ constexpr int kComposeBubbleWidth = 560;
 constexpr int kComposeColumnWidth = 760;
 constexpr QColor kComposeSystemFill{0xFE, 0xE2, 0xE2};
 
-/// One chat bubble: rounded by 14, with a sharper corner (4) at the bottom on the speaker's side.
-class ComposeBubbleFrame final : public QWidget {
-public:
-    ComposeBubbleFrame(QColor fill, bool right, QWidget *parent)
-        : QWidget(parent), m_fill(fill), m_right(right)
-    {
-        setMaximumWidth(kComposeBubbleWidth);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect());
-        const qreal big = 14;
-        const qreal small = 4;
-        const qreal bl = m_right ? big : small;
-        const qreal br = m_right ? small : big;
-        QPainterPath path;
-        path.moveTo(r.left() + big, r.top());
-        path.lineTo(r.right() - big, r.top());
-        path.quadTo(r.right(), r.top(), r.right(), r.top() + big);
-        path.lineTo(r.right(), r.bottom() - br);
-        path.quadTo(r.right(), r.bottom(), r.right() - br, r.bottom());
-        path.lineTo(r.left() + bl, r.bottom());
-        path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - bl);
-        path.lineTo(r.left(), r.top() + big);
-        path.quadTo(r.left(), r.top(), r.left() + big, r.top());
-        p.fillPath(path, m_fill);
-    }
-
-private:
-    QColor m_fill;
-    bool m_right;
-};
-
 /// A bubble's text: as wide as its longest line up to the bubble's width, so short messages
 /// make narrow bubbles and long ones wrap at the full width.
 class ComposeBubbleText final : public QLabel {
@@ -362,7 +325,8 @@ QWidget *ReportComposeScreen::bubble(const Msg &msg, int index)
     row->setObjectName(QStringLiteral("report-chat-msg-%1").arg(index));
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new ComposeBubbleFrame(fill, user, row);
+    auto *frame = new RChatBubble(fill, user, row);
+    frame->setMaximumWidth(kComposeBubbleWidth);
     frame->setObjectName(QStringLiteral("report-chat-bubble"));
     auto *inner = new QVBoxLayout(frame);
     inner->setContentsMargins(14, 10, 14, 10);

@@ -55,14 +55,7 @@ public:
         auto *image = new KImage(std::move(options));
         image->setFixedSize(140, 140);
         layout->addWidget(image);
-        const bool opens = reportAttachmentAvailable(m_attachment);
-        setTappable(opens);
-        if (opens)
-            setCursor(Qt::PointingHandCursor);
-        connect(this, &QAbstractButton::clicked, this, [this] {
-            if (reportAttachmentAvailable(m_attachment))
-                openReportAttachment(this, m_attachment);
-        });
+        reportAttachmentTap(this, m_attachment);
     }
 
 protected:

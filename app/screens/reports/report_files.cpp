@@ -10,6 +10,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
+#include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
@@ -545,4 +546,16 @@ void openReportAttachment(QWidget *context, const kjson::Object &attachment)
     if (items.isEmpty())
         return;
     kPushViewerOnRoot(new KFileViewerScreen(std::move(items), 0, std::nullopt, QString()));
+}
+
+void reportAttachmentTap(KTappable *tap, kjson::Object attachment)
+{
+    const bool opens = reportAttachmentAvailable(attachment);
+    tap->setTappable(opens);
+    if (opens)
+        tap->setCursor(Qt::PointingHandCursor);
+    QObject::connect(tap, &QAbstractButton::clicked, tap, [tap, attachment] {
+        if (reportAttachmentAvailable(attachment))
+            openReportAttachment(tap, attachment);
+    });
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 class KLucide;
+class KTappable;
 class QToolButton;
 
 /// Files of reports: the local files a user picks for a report (the picking sheet, the strip of
@@ -142,3 +143,5 @@ private:
 /// Opens an attachment in the document viewer on the program's root navigator, its PDF
 /// rendition first; nothing when it has no address. Returns at once.
 void openReportAttachment(QWidget *context, const kjson::Object &attachment);
+/// Makes `tap` open `attachment` when tapped, when it can be opened; else it does not react.
+void reportAttachmentTap(KTappable *tap, kjson::Object attachment);

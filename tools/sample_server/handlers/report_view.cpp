@@ -9,8 +9,10 @@
 //   POST report_view_page.php (JSON)   {"id":5|7,"action":"confirm"|"undo_confirm"|"reopen"}; for 7
 //                                      also "approve", "decline", "status", "minutes"
 //   POST report_view_page.php (form)   action=comment, id, comment_text, comment_attachments[]
+//   GET/POST for 12 and 13             the report panel's reports (report_panel.cpp), comments as JSON
 // Report 7 refuses a second undo with 400 {"ok":false,"reason":"bad_request"}.
 #include "handlers/auth.h"
+#include "handlers/report_panel.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -399,6 +401,8 @@ const KSampleRoute viewGet(
             viewAnswer(exchange, report7Page(server, request));
         } else if (const std::optional<QJsonObject> filed = filedReport(server, id)) {
             viewAnswer(exchange, filedPage(server, request, *filed));
+        } else if (const std::optional<QJsonObject> panel = kSamplePanelReportPage(server, request, id)) {
+            viewAnswer(exchange, *panel);
         } else {
             kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
         }
@@ -415,7 +419,11 @@ const KSampleRoute viewPost(
         }
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
         const int id = body.value(QStringLiteral("id")).toInt();
-        if (id == 5) {
+        if (body.value(QStringLiteral("action")).toString() == u"comment" &&
+            kSamplePanelReportComment(server, exchange->request(), id,
+                                      body.value(QStringLiteral("comment_text")).toString().trimmed())) {
+            viewAnswer(exchange, {{"ok", true}, {"message", "Comment sent."}});
+        } else if (id == 5) {
             panelAction(server, exchange, body);
         } else if (id == 7) {
             report7Action(server, exchange, body);

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "core/json.h"
+#include "ui/theme/brightness.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class KNavigator;
+class KTimer;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+/// The quick view of the signed-in user's own reports, over whatever screen is showing: a side
+/// panel from 720 px, else a bottom sheet. It shows the composer first to a user allowed to
+/// report, or one report with its conversation and chat group, or the list of reports.
+///
+/// Opens the panel over `context`'s window (null: the root navigator's): on the list (`list`),
+/// or on report `reportId` (0: none). Completes when the panel has closed, at once when there
+/// is no context or it is not shown. UI thread.
+QCoro::Task<void> showReportPanel(QWidget *context, bool list = false, qint64 reportId = 0);
+
+/// How the panel sits in a window of `windowWidth`: a sheet below 720 px, else a side panel
+/// 480 wide from 900 px and 0.62 of the window below (rounded to whole pixels).
+struct ReportPanelLayout {
+    bool sheet = false;
+    int width = 0;
+};
+[[nodiscard]] ReportPanelLayout reportPanelLayout(int windowWidth);
+
+/// A message text as the panel shows it: assistant question blocks ("```ve-ask … ```", any
+/// case, across lines) and tags in angle brackets removed, then trimmed.
+[[nodiscard]] QString reportPanelClean(const QString &text);
+/// The initials of a name: the first letters of its first and last words in upper case, "?"
+/// for a blank name.
+[[nodiscard]] QString reportPanelInitials(const QString &name);
+
+/// The panel's colours, chosen by the desktop's brightness.
+struct ReportPanelPalette {
+    bool dark = false;
+    [[nodiscard]] QColor surface() const { return dark ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white); }
+    [[nodiscard]] QColor text() const { return dark ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x1F, 0x23, 0x28); }
+    [[nodiscard]] QColor muted() const { return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80); }
+    [[nodiscard]] QColor line() const { return dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB); }
+    [[nodiscard]] KBrightness brightness() const { return dark ? KBrightness::dark : KBrightness::light; }
+};
+
+/// The accent of the panel.
+inline constexpr QColor kReportPanelAccent{0x0D, 0x6E, 0xFD};
+
+/// The panel's first page and the owner of all its data: the list (its header for now; the
+/// rows come as a face of their own), one open report (conversation, details, chat group,
+/// reply) and the toast. Loads take a generation each and apply only the newest answer;
+/// every continuation checks that the home still exists. Owned by the panel's navigator;
+/// UI thread.
+class ReportPanelHome final : public QWidget {
+    Q_OBJECT
+public:
+    ReportPanelHome(bool sheet, qint64 reportId, bool list, std::function<void()> onClose,
+                    QWidget *parent = nullptr);
+    ~ReportPanelHome() override;
+
+    /// One step back inside the panel: leaves an open report for the list; false on the list.
+    bool handleBack();
+    /// Loads the first page of the list, or the next one.
+    QCoro::Task<void> loadList(bool append = false);
+    /// Shows report `id` and loads it from scratch.
+    QCoro::Task<void> openDetail(qint64 id);
+    /// Loads the open report again; without a generation it starts a new one.
+    QCoro::Task<void> loadDetail(std::optional<int> serial = std::nullopt);
+    /// Shows the composer on the panel's navigator (at once and fading out when `asHome`);
+    /// reloads the list when it returns.
+    QCoro::Task<void> newReport(bool asHome = false);
+    /// Keeps the conversation at its end over the next `frames` + 1 frames.
+    void scrollConvToEnd(int frames = 6);
+    /// Leaves the open report and reloads the list.
+    void backToList();
+    /// Shows the toast: red when `bad`; with a button when `action` is given.
+    void say(const QString &text, bool bad = false, std::function<void()> action = {},
+             const QString &actionLabel = {}, int durationMs = 3000);
+    void hideToast();
+    /// Opens the report's chat group in the chat program (creating it first when needed).
+    QCoro::Task<void> openVelchat();
+    /// Sends the reply field's text as a comment.
+    QCoro::Task<void> sendReply();
+    /// Opens the full report page on the panel's navigator; reloads the report afterwards.
+    QCoro::Task<void> fullPage();
+    /// Switches the open report between "conv" and "info".
+    void setDetailTab(const QString &tab);
+
+    [[nodiscard]] const QString &tab() const { return m_tab; }
+    void setTab(const QString &tab) { m_tab = tab; }
+    [[nodiscard]] qint64 me() const { return m_me; }
+    [[nodiscard]] qint64 detailId() const { return m_detailId; }
+    [[nodiscard]] const QString &detailTab() const { return m_detailTab; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] bool mine() const;
+    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const std::optional<kjson::Object> &group() const { return m_group; }
+    [[nodiscard]] QString toastText() const { return m_toastText; }
+    [[nodiscard]] bool toastBad() const { return m_toastBad; }
+    [[nodiscard]] QScrollArea *conversationScroll() const { return m_convScroll; }
+    [[nodiscard]] QPlainTextEdit *replyField() const { return m_replyField; }
+    [[nodiscard]] ReportPanelPalette palette() const;
+    [[nodiscard]] static QString t(const QString &key);
+
+Q_SIGNALS:
+    /// The face was built again (tests wait for it).
+    void rebuilt();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void scrollStep(int run, int left);
+    void placeToast();
+    QWidget *header(QWidget *title, const QList<QWidget *> &actions, QWidget *leading);
+    QWidget *statusPill(const QString &label, const QString &colour, const QString &status);
+    QWidget *stateBox(const QString &icon, const QString &text, QWidget *action);
+    [[nodiscard]] KNavigator *pages() const;
+
+    // The list face (report_panel_list.cpp).
+    QWidget *listView();
+
+    // One open report (report_panel_conversation.cpp).
+    QWidget *detailView();
+    QWidget *detailHeader();
+    QWidget *conversation();
+    /// Puts the next older messages above those shown (long conversations are built from
+    /// their end, a part per frame).
+    void prependMessages(int build);
+    QWidget *bubble(const kjson::Object &message, bool latestCard);
+    QWidget *nameLine(const kjson::Object &message, int kind, qint64 id);
+    QWidget *attachmentRow(const kjson::Object &attachment, const QColor &colour);
+    QWidget *avatar(const QString &name, const QString &photo, int size);
+    QWidget *pellixAvatar(int radius);
+    /// The controls under the latest reply card of a report that awaits me; null while the
+    /// panel has no confirmation face.
+    QWidget *cardActions();
+    QWidget *groupStrip();
+    QWidget *composer(const kjson::Object &report);
+    QWidget *info(const kjson::Object &report);
+    [[nodiscard]] kjson::Object report() const;
+    void updateSend();
+
+    bool m_sheet;
+    qint64 m_reportId;
+    bool m_list;
+    std::function<void()> m_onClose;
+
+    QString m_tab = QStringLiteral("open");
+    QString m_search;
+    QList<kjson::Object> m_items;
+    kjson::Object m_counts;
+    int m_page = 1;
+    bool m_hasMore = false;
+    bool m_loading = true;
+    bool m_loadingMore = false;
+    bool m_listError = false;
+    bool m_blank = true;
+    qint64 m_me = 0;
+    int m_listSerial = 0;
+    qint64 m_detailId = 0;
+    std::optional<kjson::Object> m_detail;
+    std::optional<kjson::Object> m_group;
+    bool m_detailLoading = false;
+    bool m_detailError = false;
+    QString m_detailTab = QStringLiteral("conv");
+    bool m_busy = false;
+    QString m_reply;
+    int m_detailSerial = 0;
+    bool m_focusReplyAfterLoad = false;
+    int m_scrollRun = 0;
+    int m_convBuild = 0;
+    QList<kjson::Object> m_convMessages;
+    qsizetype m_convBuilt = 0; // messages from this index on are shown
+    qsizetype m_convLatestCard = -1;
+    int m_convFirstIndex = 0; // layout index of the oldest shown message
+    QPointer<QWidget> m_convList;
+    int m_lastViewport = -1;
+
+    QString m_toastText;
+    bool m_toastBad = false;
+    QString m_toastActionLabel;
+    std::function<void()> m_toastAction;
+    KTimer *m_toastTimer = nullptr;
+
+    QVBoxLayout *m_column = nullptr;
+    QPointer<QWidget> m_face;
+    QPointer<QWidget> m_toast;
+    QPointer<QScrollArea> m_convScroll;
+    QPointer<QPlainTextEdit> m_replyField;
+    QPointer<QPushButton> m_send;
+};
+
+/// The panel's frame: the surface in the desktop's brightness ("report-panel-dark" /
+/// "report-panel-light"), a grab bar in the sheet, and the panel's own navigator whose first
+/// page is the home. Back pops a page of that navigator, then asks the home, then closes the
+/// panel. Owned by its overlay; UI thread.
+class KReportPanel final : public QWidget {
+    Q_OBJECT
+public:
+    KReportPanel(bool sheet, qint64 reportId, bool list, QWidget *parent = nullptr);
+
+    [[nodiscard]] ReportPanelHome *home() const { return m_home; }
+    [[nodiscard]] KNavigator *navigator() const { return m_navigator; }
+    [[nodiscard]] bool sheet() const { return m_sheet; }
+    /// Closes the whole panel.
+    void close();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyBrightness();
+
+    bool m_sheet;
+    KNavigator *m_navigator = nullptr;
+    QPointer<ReportPanelHome> m_home;
+};

@@ -1,0 +1,959 @@
+#include "screens/reports/report_panel.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/session.h"
+#include "nav/nav.h"
+#include "nav/screen_registry.h"
+#include "screens/common/report_card_actions.h"
+#include "screens/common/report_reply_card.h"
+#include "screens/reports/report_common.h"
+#include "screens/reports/report_detail_parts.h"
+#include "screens/reports/report_files.h"
+#include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/kit/links.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/lucide.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
+// Messages built per frame.
+constexpr qsizetype kRpanelChunk = 30;
+
+// The conversation's scroll area: keeps the end in view when its viewport gets shorter (the
+// reply field grew, the window shrank) while the reader was at the end or within 24 px of it.
+class RpanelConvScroll final : public QScrollArea {
+public:
+    explicit RpanelConvScroll(std::function<void()> keepEnd) : m_keepEnd(std::move(keepEnd)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        const int before = m_lastViewport;
+        const int offset = verticalScrollBar()->value();
+        const int maximum = verticalScrollBar()->maximum();
+        QScrollArea::resizeEvent(event);
+        const int now = viewport()->height();
+        m_lastViewport = now;
+        if (before < 0)
+            return;
+        const int shrink = before - now;
+        if (shrink > 1 && offset >= maximum - 24 && m_keepEnd)
+            m_keepEnd();
+    }
+
+private:
+    std::function<void()> m_keepEnd;
+    int m_lastViewport = -1;
+};
+
+// A circle with initials, or the photo over them once it has loaded (http(s) addresses only).
+class RpanelAvatar final : public QWidget {
+public:
+    RpanelAvatar(const QString &name, const QString &photo, int size, const ReportPanelPalette &pal)
+        : m_initials(reportPanelInitials(name)), m_dark(pal.dark)
+    {
+        setObjectName(QStringLiteral("report-panel-avatar"));
+        setFixedSize(size, size);
+        setToolTip(name);
+        const QUrl url(photo.trimmed());
+        const QString scheme = url.scheme().toLower();
+        if (photo.trimmed().startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
+            (scheme == u"http" || scheme == u"https")) {
+            KImage::Options options;
+            options.url = photo.trimmed();
+            options.width = size;
+            options.height = size;
+            options.radius = size / 2.0;
+            options.fallback = new QWidget;
+            auto *image = new KImage(std::move(options), this);
+            image->setGeometry(0, 0, size, size);
+            m_photo = image;
+            connect(image, &KImage::settled, this, [this] {
+                if (m_photo && m_photo->state() != KImage::State::Shown)
+                    m_photo->hide();
+            });
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(m_dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB), 1));
+        p.setBrush(m_dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF3, 0xF4, 0xF6));
+        p.drawEllipse(r);
+        QFont f = font();
+        f.setPixelSize(std::max(6, int(width() * 0.34)));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80));
+        p.drawText(rect(), Qt::AlignCenter, m_initials);
+    }
+
+private:
+    QString m_initials;
+    bool m_dark;
+    QPointer<KImage> m_photo;
+};
+
+// The assistant's circle: pale blue with the robot in the accent.
+class RpanelPellixAvatar final : public QWidget {
+public:
+    RpanelPellixAvatar(int radius, bool dark) : m_dark(dark)
+    {
+        setObjectName(QStringLiteral("report-panel-pellix-avatar"));
+        setFixedSize(2 * radius, 2 * radius);
+        setAccessibleName(QStringLiteral("Pellix · ") + ReportPanelHome::t(QStringLiteral("rpanel_ai_assistant")));
+        m_icon = KLucide::pixmap(QStringLiteral("bot"), int(1.15 * radius), kReportPanelAccent, devicePixelRatioF());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF));
+        p.drawEllipse(QRectF(rect()));
+        const QSizeF size = m_icon.deviceIndependentSize();
+        p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_icon);
+    }
+
+private:
+    bool m_dark;
+    QPixmap m_icon;
+};
+
+// An attachment as a line: icon and underlined name; a tap opens it when it can be opened.
+class RpanelAttachmentRow final : public KTappable {
+public:
+    RpanelAttachmentRow(kjson::Object attachment, QColor colour)
+        : m_attachment(std::move(attachment)), m_colour(colour)
+    {
+        setObjectName(QStringLiteral("report-panel-attachment"));
+        const bool image = kjson::isTrue(kjson::at(m_attachment, "is_image"));
+        m_icon = KLucide::pixmap(image ? QStringLiteral("images") : QStringLiteral("paperclip"), 15,
+                                 colour, devicePixelRatioF());
+        m_name = rs(m_attachment, "name");
+        setToolTip(m_name);
+        reportAttachmentTap(this, m_attachment);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {21 + fontMetrics().horizontalAdvance(m_name) + 2, std::max(18, fontMetrics().height() + 4)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {40, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintFeedback(p);
+        p.drawPixmap(QPointF(0, (height() - 15) / 2.0), m_icon);
+        QFont f = font();
+        f.setUnderline(true);
+        p.setFont(f);
+        p.setPen(m_colour);
+        const QRect text = rect().adjusted(21, 0, 0, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(m_name, Qt::ElideRight, text.width()));
+    }
+
+private:
+    kjson::Object m_attachment;
+    QColor m_colour;
+    QPixmap m_icon;
+    QString m_name;
+};
+
+// A small rounded word beside a name ("AI assistant", "AI agent"), painted.
+class RpanelTag final : public QWidget {
+public:
+    RpanelTag(QString text, QColor colour, bool dark) : m_text(std::move(text)), m_colour(colour), m_dark(dark)
+    {
+        setObjectName(QStringLiteral("report-panel-ai-pill"));
+        QFont f = font();
+        f.setPixelSize(10);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_text) + 12, fontMetrics().height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWithAlpha(m_colour, m_dark ? 0.25 : 0.12));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.setPen(m_dark ? kMixed(m_colour, Qt::white, 0.4) : m_colour);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_colour;
+    bool m_dark;
+};
+
+QWidget *rpanelTag(const QString &text, const QColor &colour, bool dark)
+{
+    return new RpanelTag(text, colour, dark);
+}
+
+QWidget *rpanelLine(const QColor &colour)
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, colour);
+    line->setPalette(pal);
+    return line;
+}
+
+qint64 rpanelMessageId(const kjson::Object &message)
+{
+    const kjson::Value *id = kjson::at(message, "id");
+    return id && id->is_number() ? kjson::integer(id) : 0;
+}
+
+} // namespace
+
+// ---- the detail view
+
+QWidget *ReportPanelHome::detailView()
+{
+    const ReportPanelPalette pal = palette();
+    auto *face = new QWidget;
+    face->setObjectName(QStringLiteral("report-panel-detail"));
+    auto *column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(detailHeader());
+    if (m_detailLoading) {
+        column->addWidget(new KLoading, 1);
+        return face;
+    }
+    if (m_detailError || !m_detail) {
+        auto *retry = new QPushButton(t(QStringLiteral("rpanel_retry")));
+        retry->setObjectName(QStringLiteral("report-panel-retry"));
+        connect(retry, &QPushButton::clicked, this, [this] {
+            kDetach(openDetail(m_detailId), QStringLiteral("opening a report in the panel"));
+        });
+        column->addWidget(stateBox(QStringLiteral("cloud"), t(QStringLiteral("rpanel_load_fail")), retry), 1);
+        return face;
+    }
+    const kjson::Object reportMap = report();
+    // The two faces of the report.
+    auto *switchRow = new QWidget;
+    auto *segments = new QHBoxLayout(switchRow);
+    segments->setContentsMargins(12, 10, 12, 6);
+    segments->setSpacing(4);
+    const QList<std::pair<QString, QString>> faces{
+        {QStringLiteral("conv"), QStringLiteral("rpanel_tab_conversation")},
+        {QStringLiteral("info"), QStringLiteral("rpanel_tab_details")}};
+    for (const auto &[key, label] : faces) {
+        const bool chosen = m_detailTab == key;
+        const QColor ink = chosen ? Qt::white : pal.muted();
+        auto *segment = new QPushButton(
+            KIcons::named(key == u"conv" ? QStringLiteral("chat_bubble_outline") : QStringLiteral("info"), ink),
+            t(label));
+        segment->setObjectName(QStringLiteral("report-panel-sub-") + key);
+        segment->setCheckable(true);
+        segment->setFixedHeight(36);
+        segment->setChecked(chosen);
+        segment->setCursor(Qt::PointingHandCursor);
+        segment->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
+                                              "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
+                                   .arg(chosen ? kReportPanelAccent.name()
+                                               : (pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#F1F2F4")),
+                                        ink.name()));
+        connect(segment, &QPushButton::clicked, this, [this, key] { setDetailTab(key); });
+        segments->addWidget(segment, 1);
+    }
+    column->addWidget(switchRow);
+    if (m_detailTab == u"info") {
+        column->addWidget(info(reportMap), 1);
+    } else {
+        column->addWidget(conversation(), 1);
+        if (mine())
+            column->addWidget(composer(reportMap));
+    }
+    return face;
+}
+
+void ReportPanelHome::setDetailTab(const QString &tab)
+{
+    if (m_detailTab == tab && tab != u"conv")
+        return;
+    m_detailTab = tab;
+    rebuild();
+    if (tab == u"conv")
+        scrollConvToEnd();
+}
+
+QWidget *ReportPanelHome::detailHeader()
+{
+    const ReportPanelPalette pal = palette();
+    const kjson::Object reportMap = report();
+    QString title = rs(reportMap, "subject");
+    if (title.isEmpty()) {
+        for (const kjson::Object &row : m_items) {
+            if (rpanelMessageId(row) == m_detailId) {
+                title = rs(row, "subject");
+                break;
+            }
+        }
+    }
+    auto *titleBox = new QWidget;
+    auto *column = new QVBoxLayout(titleBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *titleLabel = new KKitLabel(QString(), 15, QFont::Bold, pal.text());
+    titleLabel->setObjectName(QStringLiteral("report-panel-detail-title"));
+    titleLabel->setToolTip(title);
+    titleLabel->setText(title);
+    titleLabel->setMinimumWidth(40);
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(titleLabel);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12, QFont::Normal, pal.muted()));
+    if (!reportMap.empty())
+        line->addWidget(statusPill(rs(reportMap, "status_label"), rs(reportMap, "status_color"),
+                                   rs(reportMap, "status")));
+    line->addStretch(1);
+    column->addLayout(line);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("report-panel-back"));
+    back->setToolTip(t(QStringLiteral("rpanel_back")));
+    back->setIcon(KLucide::icon(QStringLiteral("arrow-left"), pal.text(), 20));
+    back->setIconSize({20, 20});
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] { backToList(); });
+    return header(titleBox, {}, back);
+}
+
+// ---- the conversation
+
+QWidget *ReportPanelHome::conversation()
+{
+    QList<kjson::Object> messages;
+    try {
+        for (const kjson::Object &entry : rl(*m_detail, "timeline")) {
+            if (rs(entry, "kind") == u"comment")
+                messages.append(entry);
+        }
+    } catch (const RTypeError &) {
+    }
+    std::stable_sort(messages.begin(), messages.end(), [](const kjson::Object &a, const kjson::Object &b) {
+        return rpanelMessageId(a) < rpanelMessageId(b);
+    });
+    qsizetype latestCard = -1;
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        if (reportCardOf(messages.at(i))) {
+            latestCard = i;
+            break;
+        }
+    }
+    QPointer<ReportPanelHome> self(this);
+    auto *scroll = new RpanelConvScroll([self] {
+        if (self)
+            self->scrollConvToEnd(2);
+    });
+    scroll->setObjectName(QStringLiteral("report-panel-conversation"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("report-panel-conversation-list"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(14);
+    if (QWidget *strip = groupStrip())
+        column->addWidget(strip);
+    if (messages.isEmpty()) {
+        column->addSpacing(20);
+        column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"), t(QStringLiteral("rpanel_no_messages")), nullptr));
+    }
+    // The newest messages at once, the older ones a part per frame above them.
+    const qsizetype first = std::max<qsizetype>(0, messages.size() - kRpanelChunk);
+    m_convFirstIndex = column->count();
+    for (qsizetype i = first; i < messages.size(); ++i)
+        column->addWidget(bubble(messages.at(i), i == latestCard));
+    column->addStretch(1);
+    const int build = ++m_convBuild;
+    m_convMessages = messages;
+    m_convBuilt = first;
+    m_convLatestCard = latestCard;
+    m_convList = content;
+    if (first > 0)
+        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    m_convScroll = scroll;
+    return scroll;
+}
+
+void ReportPanelHome::prependMessages(int build)
+{
+    if (build != m_convBuild || !m_convList || !m_convScroll || m_convBuilt <= 0)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_convList->layout());
+    QScrollBar *bar = m_convScroll->verticalScrollBar();
+    const int fromEnd = bar->maximum() - bar->value();
+    const qsizetype from = std::max<qsizetype>(0, m_convBuilt - kRpanelChunk);
+    for (qsizetype i = from; i < m_convBuilt; ++i)
+        column->insertWidget(m_convFirstIndex + int(i - from), bubble(m_convMessages.at(i), i == m_convLatestCard));
+    m_convBuilt = from;
+    // What the reader sees stays in place.
+    column->activate();
+    m_convList->adjustSize();
+    bar->setValue(bar->maximum() - fromEnd);
+    if (m_convBuilt > 0)
+        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
+    else
+        m_convMessages.clear();
+}
+
+QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint64 id)
+{
+    const ReportPanelPalette pal = palette();
+    const auto author = ReportAuthorKind(kind);
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(author == ReportAuthorKind::mine ? 4 : 38, 0, 4, 0);
+    row->setSpacing(6);
+    if (author == ReportAuthorKind::mine)
+        row->addStretch(1);
+    QString name = rs(message, "user_name");
+    if (author == ReportAuthorKind::mine)
+        name = t(QStringLiteral("rpanel_you"));
+    else if (author == ReportAuthorKind::pellix)
+        name = QStringLiteral("Pellix");
+    auto *nameLabel = new KKitLabel(name, 12, author == ReportAuthorKind::pellix ? QFont::Bold : QFont::DemiBold,
+                                    author == ReportAuthorKind::pellix ? kReportPanelAccent : pal.text());
+    if (author == ReportAuthorKind::pellix)
+        nameLabel->setObjectName(QStringLiteral("report-panel-pellix-name-") + QString::number(id));
+    row->addWidget(nameLabel);
+    if (author == ReportAuthorKind::pellix)
+        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
+    else if (author == ReportAuthorKind::agent)
+        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_agent")), QColor(0x7C, 0x3A, 0xED), pal.dark));
+    const QString at = rs(message, "at");
+    if (!at.isEmpty())
+        row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
+    if (author != ReportAuthorKind::mine)
+        row->addStretch(1);
+    return line;
+}
+
+QWidget *ReportPanelHome::attachmentRow(const kjson::Object &attachment, const QColor &colour)
+{
+    return new RpanelAttachmentRow(attachment, colour);
+}
+
+QWidget *ReportPanelHome::avatar(const QString &name, const QString &photo, int size)
+{
+    return new RpanelAvatar(name, photo, size, palette());
+}
+
+QWidget *ReportPanelHome::pellixAvatar(int radius)
+{
+    return new RpanelPellixAvatar(radius, palette().dark);
+}
+
+QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
+{
+    const ReportPanelPalette pal = palette();
+    const QSet<qint64> agents = reportGroupAgentUids(m_group ? &*m_group : nullptr);
+    const ReportAuthorKind author = reportAuthorKind(message, agents, m_me);
+    const bool isMine = author == ReportAuthorKind::mine;
+    const qint64 id = rpanelMessageId(message);
+    const std::optional<kjson::Object> card = reportCardOf(message);
+    const QString text = reportPanelClean(rs(message, "text"));
+    QList<kjson::Object> attachments;
+    if (card) {
+        attachments = reportCardOtherAttachments(message);
+    } else {
+        try {
+            attachments = rl(message, "attachments");
+        } catch (const RTypeError &) {
+        }
+    }
+
+    auto *item = new QWidget;
+    auto *column = new QVBoxLayout(item);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(nameLine(message, int(author), id));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    QWidget *face = nullptr;
+    if (!isMine) {
+        QWidget *picture = nullptr;
+        if (author == ReportAuthorKind::pellix) {
+            picture = pellixAvatar(14);
+        } else {
+            picture = avatar(rs(message, "user_name"), rs(message, "user_photo"), 28);
+            if (author == ReportAuthorKind::agent) {
+                auto *badge = new KIconView(KIcons::named(QStringLiteral("smart_toy"), kReportPanelAccent), 12,
+                                            kReportPanelAccent, picture);
+                badge->setObjectName(QStringLiteral("report-panel-agent-badge"));
+                badge->setGeometry(16, 16, 12, 12);
+                badge->setAutoFillBackground(true);
+            }
+        }
+        row->addWidget(picture, 0, Qt::AlignBottom);
+    }
+    if (card) {
+        QWidget *actions = nullptr;
+        if (latestCard && kjson::isTrue(kjson::at(report(), "is_awaiting")) && mine())
+            actions = cardActions();
+        auto *cardColumn = new QWidget;
+        cardColumn->setObjectName(QStringLiteral("report-panel-card-") + QString::number(id));
+        auto *cardLayout = new QVBoxLayout(cardColumn);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        cardLayout->setSpacing(6);
+        auto *view = new ReportReplyCard(*card, KSession::instance().lang(), actions, pal.brightness());
+        view->setObjectName(QStringLiteral("rcard-") + QString::number(id));
+        cardLayout->addWidget(view);
+        for (const kjson::Object &attachment : attachments)
+            cardLayout->addWidget(attachmentRow(attachment, kReportPanelAccent));
+        row->addWidget(cardColumn, 1);
+        face = cardColumn;
+    } else {
+        const QColor fill = isMine ? kReportPanelAccent
+                            : author == ReportAuthorKind::pellix
+                                ? (pal.dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF))
+                                : (pal.dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF1, 0xF2, 0xF4));
+        const QColor ink = isMine ? QColor(Qt::white) : pal.text();
+        auto *box = new RChatBubble(fill, isMine);
+        const int windowWidth = window() ? window()->width() : 0;
+        box->setMaximumWidth(std::max(260, int(windowWidth * (m_sheet ? 0.78 : 0.36))));
+        box->setObjectName(author == ReportAuthorKind::pellix
+                               ? QStringLiteral("report-panel-pellix-bubble-") + QString::number(id)
+                               : QStringLiteral("report-panel-bubble-") + QString::number(id) +
+                                     (isMine ? QStringLiteral("-mine") : QString()));
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(12, 9, 12, 9);
+        inner->setSpacing(6);
+        if (!text.isEmpty()) {
+            auto *label = new KKitLabel(text, 14, QFont::Normal, ink);
+            label->setObjectName(QStringLiteral("report-panel-bubble-text"));
+            label->setWordWrap(true);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            inner->addWidget(label);
+        }
+        for (const kjson::Object &attachment : attachments)
+            inner->addWidget(attachmentRow(attachment, isMine ? QColor(Qt::white) : kReportPanelAccent));
+        if (isMine)
+            row->addStretch(1);
+        row->addWidget(box, 0, Qt::AlignBottom);
+        if (!isMine)
+            row->addStretch(1);
+        face = box;
+    }
+    Q_UNUSED(face);
+    column->addLayout(row);
+    if (card)
+        item->setObjectName(QStringLiteral("report-panel-card-item-") + QString::number(id));
+    return item;
+}
+
+QWidget *ReportPanelHome::cardActions()
+{
+    // Confirming and reopening are done from the confirmation face, which the panel does not
+    // have yet.
+    return nullptr;
+}
+
+// ---- the chat group
+
+QWidget *ReportPanelHome::groupStrip()
+{
+    if (!m_group)
+        return nullptr;
+    const kjson::Object &group = *m_group;
+    const bool shown = kjson::isTrue(kjson::at(group, "exists")) || kjson::isTrue(kjson::at(group, "can_join")) ||
+                       kjson::isTrue(kjson::at(group, "is_member")) || mine();
+    if (!shown)
+        return nullptr;
+    const ReportPanelPalette pal = palette();
+    const bool archived = kjson::isTrue(kjson::at(group, "archived"));
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("report-panel-group"));
+    auto *column = new QVBoxLayout(strip);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->setSpacing(8);
+    noteRow->addWidget(new KIconView(KIcons::named(QStringLiteral("forum"), kReportPanelAccent), 18, kReportPanelAccent),
+                       0, Qt::AlignTop);
+    auto *note = new KKitLabel(t(archived ? QStringLiteral("rpanel_group_archived") : QStringLiteral("rpanel_group_hint")),
+                               12, QFont::Normal, pal.muted());
+    note->setObjectName(QStringLiteral("report-panel-group-note"));
+    note->setWordWrap(true);
+    noteRow->addWidget(note, 1);
+    column->addLayout(noteRow);
+    auto *wrap = new QWidget;
+    wrap->setObjectName(QStringLiteral("report-panel-group-wrap"));
+    auto *flow = new QHBoxLayout(wrap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(4);
+    const QList<kjson::Object> members = rcard::maps(kjson::at(group, "members"));
+    for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
+        const kjson::Object &member = members.at(i);
+        QWidget *face = rs(member, "uid") == u"43" ? pellixAvatar(10) : avatar(rs(member, "name"), QString(), 20);
+        face->setToolTip(rs(member, "name"));
+        flow->addWidget(face);
+    }
+    flow->addStretch(1);
+    if (!archived) {
+        auto *open = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
+                                     t(QStringLiteral("rpanel_open_velchat")));
+        open->setObjectName(QStringLiteral("report-panel-velchat"));
+        open->setFlat(true);
+        open->setCursor(Qt::PointingHandCursor);
+        open->setEnabled(!m_busy);
+        open->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-weight:600;border:none;padding:4px 6px;}"
+                                           "QPushButton:disabled{color:%2;}")
+                                .arg(kReportPanelAccent.name(), pal.muted().name()));
+        connect(open, &QPushButton::clicked, this, [this] {
+            kDetach(openVelchat(), QStringLiteral("opening the report's chat group"));
+        });
+        flow->addWidget(open);
+    }
+    column->addWidget(wrap);
+    strip->setAutoFillBackground(true);
+    QPalette colours = strip->palette();
+    colours.setColor(QPalette::Window, pal.dark ? QColor(0x17, 0x25, 0x3D) : QColor(0xF5, 0xF9, 0xFF));
+    strip->setPalette(colours);
+    return strip;
+}
+
+QCoro::Task<void> ReportPanelHome::openVelchat()
+{
+    if (!m_group || m_busy)
+        co_return;
+    QPointer<ReportPanelHome> self(this);
+    kjson::Object group = *m_group;
+    if (!kjson::isTrue(kjson::at(group, "exists"))) {
+        m_busy = true;
+        rebuild();
+        std::optional<kjson::Object> ensured;
+        try {
+            kjson::Object body;
+            body["id"] = m_detailId;
+            body["action"] = "group_ensure";
+            QCoro::Task<kjson::Object> call = KApi::instance().post(KConfig::reportPanel(), std::move(body));
+            const kjson::Object answer = co_await std::move(call);
+            const kjson::Object *made = kjson::obj(kjson::at(answer, "group"));
+            if (made && kjson::isTrue(kjson::at(*made, "exists")))
+                ensured = *made;
+        } catch (const KApiError &) {
+        }
+        if (!self)
+            co_return;
+        m_busy = false;
+        if (!ensured) {
+            rebuild();
+            say(t(QStringLiteral("rpanel_action_fail")), true);
+            co_return;
+        }
+        m_group = *ensured;
+        group = *ensured;
+        rebuild();
+    }
+    QString appLink = rs(group, "deep_link").trimmed();
+    if (appLink.isEmpty()) {
+        const qint64 conversation = kjson::integer(kjson::at(group, "conversation_id"));
+        if (conversation >= 1)
+            appLink = QStringLiteral("velchat://chat?c=") + QString::number(conversation);
+    }
+    // Only the chat program's own links go to the system: a server link of another scheme
+    // (a file, a program) is never launched.
+    const QUrl url(appLink, QUrl::StrictMode);
+    if (!appLink.isEmpty() && url.isValid() && url.scheme().compare(u"velchat", Qt::CaseInsensitive) == 0) {
+        QCoro::Task<bool> asking = KVelchat::canOpenScheme();
+        const bool can = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (can && QDesktopServices::openUrl(url))
+            co_return;
+    }
+    const QString web = rs(group, "web_url").trimmed();
+    if (!web.isEmpty() && kOpenWeb(web))
+        co_return;
+    say(t(QStringLiteral("rpanel_action_fail")), true);
+}
+
+// ---- the reply
+
+QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
+{
+    const ReportPanelPalette pal = palette();
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("report-panel-composer"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(rpanelLine(pal.line()));
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 6, 12, 10);
+    inner->setSpacing(6);
+    if (kjson::isTrue(kjson::at(reportMap, "is_completed"))) {
+        auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")), 12, QFont::Normal,
+                                   pal.dark ? QColor(0xFB, 0xBF, 0x24) : kRpanelAmber);
+        note->setObjectName(QStringLiteral("report-panel-reply-note"));
+        note->setWordWrap(true);
+        inner->addWidget(note);
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *field = new QPlainTextEdit;
+    field->setObjectName(QStringLiteral("report-panel-reply"));
+    field->setPlaceholderText(t(QStringLiteral("rpanel_reply_ph")));
+    field->setPlainText(m_reply);
+    field->moveCursor(QTextCursor::End);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid %1;border-radius:12px;padding:4px 6px;"
+                                        "background:%2;color:%3;}")
+                             .arg(pal.line().name(), pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#FFFFFF"),
+                                  pal.text().name()));
+    const auto fit = [field] {
+        const int line = field->fontMetrics().lineSpacing();
+        const int lines = std::clamp(int(field->document()->size().height()), 1, 5);
+        field->setFixedHeight(line * lines + 2 * field->frameWidth() +
+                              int(2 * field->document()->documentMargin()) + 12);
+        field->setVerticalScrollBarPolicy(lines < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    };
+    fit();
+    connect(field, &QPlainTextEdit::textChanged, this, [this, field, fit] {
+        fit();
+        if (field == m_replyField) {
+            m_reply = field->toPlainText();
+            updateSend();
+        }
+    });
+    row->addWidget(field, 1);
+    auto *send = new QPushButton;
+    send->setObjectName(QStringLiteral("report-panel-send"));
+    send->setToolTip(t(QStringLiteral("rpanel_send")));
+    send->setFixedSize(40, 40);
+    send->setIconSize({18, 18});
+    send->setCursor(Qt::PointingHandCursor);
+    send->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:none;border-radius:20px;}"
+                                       "QPushButton:disabled{background:%2;}")
+                            .arg(kReportPanelAccent.name(), kWithAlpha(kReportPanelAccent, 0.4).name(QColor::HexArgb)));
+    if (m_busy) {
+        auto *ring = new KLoading(18, Qt::white, send);
+        ring->setGeometry(11, 11, 18, 18);
+    } else {
+        send->setIcon(KLucide::icon(QStringLiteral("send"), Qt::white, 18));
+    }
+    connect(send, &QPushButton::clicked, this, [this] {
+        kDetach(sendReply(), QStringLiteral("sending a reply on a report"));
+    });
+    row->addWidget(send, 0, Qt::AlignBottom);
+    inner->addLayout(row);
+    column->addLayout(inner);
+    m_replyField = field;
+    m_send = send;
+    updateSend();
+    return box;
+}
+
+void ReportPanelHome::updateSend()
+{
+    if (m_send)
+        m_send->setEnabled(!m_busy && !m_reply.trimmed().isEmpty());
+}
+
+QCoro::Task<void> ReportPanelHome::sendReply()
+{
+    const QString text = m_reply.trimmed();
+    if (text.isEmpty() || m_busy)
+        co_return;
+    QPointer<ReportPanelHome> self(this);
+    m_busy = true;
+    rebuild();
+    kjson::Object body;
+    body["id"] = m_detailId;
+    body["action"] = "comment";
+    body["comment_text"] = kjson::jstr(text);
+    bool sent = false;
+    QString refusal;
+    try {
+        QCoro::Task<kjson::Object> call = KApi::instance().post(KConfig::reportViewPage(), std::move(body));
+        const kjson::Object answer = co_await std::move(call);
+        const kjson::Value *ok = kjson::at(answer, "ok");
+        if (ok && ok->is_bool() && !ok->as_bool())
+            refusal = rs(answer, "message").trimmed();
+        else
+            sent = true;
+    } catch (const KApiError &) {
+    }
+    if (!self)
+        co_return;
+    if (!sent) {
+        m_busy = false;
+        rebuild();
+        say(refusal.isEmpty() ? t(QStringLiteral("rpanel_send_fail")) : refusal, true);
+        co_return;
+    }
+    m_reply.clear();
+    if (m_replyField)
+        m_replyField->clear();
+    say(t(QStringLiteral("rpanel_sent")));
+    QCoro::Task<void> reloading = loadDetail();
+    co_await std::move(reloading);
+    if (!self)
+        co_return;
+    kDetach(loadList(), QStringLiteral("loading the report panel list"));
+    m_busy = false;
+    rebuild();
+}
+
+// ---- the details
+
+QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
+{
+    const ReportPanelPalette pal = palette();
+    const bool completed = kjson::isTrue(kjson::at(reportMap, "is_completed"));
+    QList<std::pair<QString, QString>> rows{
+        {QStringLiteral("rpanel_status"), rs(reportMap, "status_label")},
+        {QStringLiteral("rpanel_type"), rs(reportMap, "type_label")},
+        {QStringLiteral("rpanel_opened_at"), rs(reportMap, "created_at")}};
+    if (!completed) {
+        rows.append({QStringLiteral("rpanel_open_for"), rs(reportMap, "open_age")});
+    } else {
+        const kjson::Object resolved = rm(reportMap, "resolved_by");
+        rows.append({QStringLiteral("rpanel_resolved_by"), rs(resolved, "name")});
+        rows.append({QStringLiteral("rpanel_resolved_at"), rs(resolved, "at")});
+    }
+    const QString pageTitle = rs(reportMap, "page_title");
+    rows.append({QStringLiteral("rpanel_page"),
+                 pageTitle.trimmed().isEmpty() ? rs(reportMap, "context_label") : pageTitle});
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("report-panel-details"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 8, 12, 16);
+    column->setSpacing(14);
+    QWidget *table = rdetBox(QStringLiteral("report-panel-info"), Qt::transparent, pal.line());
+    auto *tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(12, 4, 12, 4);
+    tableColumn->setSpacing(0);
+    bool first = true;
+    for (const auto &[key, value] : rows) {
+        const QString shown = value.trimmed();
+        if (shown.isEmpty() || shown == u"—")
+            continue;
+        if (!first)
+            tableColumn->addWidget(rpanelLine(pal.line()));
+        first = false;
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("report-panel-info-") + key.mid(7));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 8, 0, 8);
+        row->setSpacing(10);
+        auto *label = new KKitLabel(t(key), 12, QFont::Normal, pal.muted());
+        label->setFixedWidth(110);
+        label->setWordWrap(true);
+        row->addWidget(label, 0, Qt::AlignTop);
+        auto *valueLabel = new KKitLabel(value, 13, QFont::DemiBold, pal.text());
+        valueLabel->setWordWrap(true);
+        valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(valueLabel, 1);
+        tableColumn->addWidget(line);
+    }
+    column->addWidget(table);
+    const auto section = [&](const QString &key, const QString &text, const QString &name) {
+        auto *head = new KKitLabel(t(key), 13, QFont::Bold, pal.text());
+        column->addWidget(head);
+        auto *body = new KKitLabel(text, 14, QFont::Normal, pal.text());
+        body->setObjectName(name);
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(body);
+    };
+    if (!rs(reportMap, "description").trimmed().isEmpty())
+        section(QStringLiteral("rpanel_description"), reportPanelClean(rs(reportMap, "description")),
+                QStringLiteral("report-panel-description"));
+    if (!rs(reportMap, "release_note").trimmed().isEmpty())
+        section(QStringLiteral("rpanel_release_note"), rs(reportMap, "release_note").trimmed(),
+                QStringLiteral("report-panel-release-note"));
+    auto *full = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
+                                 t(QStringLiteral("rpanel_full_page")));
+    full->setObjectName(QStringLiteral("report-panel-full"));
+    full->setCursor(Qt::PointingHandCursor);
+    full->setMinimumHeight(40);
+    full->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:10px;"
+                                       "padding:6px 14px;font-weight:600;background:transparent;}")
+                            .arg(kReportPanelAccent.name()));
+    connect(full, &QPushButton::clicked, this, [this] {
+        kDetach(fullPage(), QStringLiteral("opening the full report page"));
+    });
+    column->addWidget(full, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QCoro::Task<void> ReportPanelHome::fullPage()
+{
+    KNavigator *navigator = pages();
+    if (!navigator)
+        co_return;
+    QPointer<ReportPanelHome> self(this);
+    const qint64 id = m_detailId;
+    kjson::Object values;
+    values["id"] = id;
+    QCoro::Task<QVariant> pushed = navigator->push(KScreenRegistry::make(QStringLiteral("ReportDetailScreen"), values));
+    co_await std::move(pushed);
+    if (self && m_detailId == id)
+        kDetach(loadDetail(), QStringLiteral("loading a report in the panel"));
+}
