@@ -322,6 +322,14 @@ protected:
         painter.setPen(QPen(pickerMix(kPickerBorder, kPickerBlue, m_mix), width));
         painter.drawPath(path);
     }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Taken, so the release comes back here even when a label is under the pointer.
+        if (event->button() == Qt::LeftButton)
+            event->accept();
+        else
+            QWidget::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && m_choosable && rect().contains(event->position().toPoint()))
@@ -480,6 +488,7 @@ QCoro::Task<void> DadiPrinterPicker::refresh(std::optional<QList<DadiPrinterRow>
         throw;
     }
     m_busy = false;
+    ++m_refreshes;
     redraw();
 }
 

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] const QString &errorText() const { return m_error; }
     [[nodiscard]] bool choiceEnabled() const { return m_options.enabled; }
     [[nodiscard]] bool compact() const { return m_options.compact; }
+    /// How many refreshes have finished (0 until the first list from the scan is shown).
+    [[nodiscard]] int refreshes() const { return m_refreshes; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +106,7 @@ private:
     bool m_busy = false;
     bool m_othersOpen = false;
     bool m_started = false;
+    int m_refreshes = 0;
     QString m_error;
 
     QLabel *m_heading = nullptr;

@@ -135,7 +135,7 @@ private:
             DadiCutLabelsDialog::open(m_env->window.get(), std::move(setup));
         kWaitFor([&] {
             DadiCutLabelsDialog *d = dialog();
-            return d && !d->loading() && (!printer || (d->printer() && !d->picker()->busy()));
+            return d && !d->loading() && (!printer || (d->printer() && d->picker()->refreshes() >= 1));
         });
         return opened;
     }
@@ -456,13 +456,13 @@ private Q_SLOTS:
         QVERIFY(!dialog()->picker()->choiceEnabled());
         QVERIFY(!dialog()->findChild<QComboBox *>(QStringLiteral("dadi-cut-labels-lang"))->isEnabled());
         QCOMPARE(shown("dadi-cut-labels-status-text"), QStringLiteral("Starting the step…"));
-        m_env->overlays()->dismissTop();
+        QTest::keyClick(dialog(), Qt::Key_Escape);
         QTest::qWait(50);
         QVERIFY(dialog() != nullptr);
         gate.complete(std::nullopt);
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::failed; }));
         // Back closes an idle dialog without an outcome.
-        m_env->overlays()->dismissTop();
+        QTest::keyClick(dialog(), Qt::Key_Escape);
         QVERIFY(!kAwait(std::move(opened)).has_value());
     }
 

@@ -73,10 +73,7 @@ private:
     }
     void waitLoaded(DadiPrinterPicker *picker)
     {
-        QVERIFY(kWaitFor([&] {
-            return !picker->busy() && !m_env->server->requestsTo(kPickerPrinters).isEmpty() &&
-                   m_env->server->requestsTo(kPickerPrinters).constLast().method == "GET";
-        }));
+        QVERIFY(kWaitFor([&] { return picker->refreshes() >= 1; }));
     }
     QList<KLocalHttpRequest> posts() const
     {
@@ -155,6 +152,7 @@ private Q_SLOTS:
         DadiPrinterPicker *picker = makePicker();
         waitLoaded(picker);
         // Nothing remembered: the first of the pool.
+        QVERIFY(picker->selection());
         QCOMPARE(picker->selection()->title(), QStringLiteral("Almox"));
         const qsizetype changes = m_changes.size();
         picker->setChoiceEnabled(false);
@@ -163,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(!picker->findChild<QToolButton *>(QStringLiteral("dadi-printer-refresh"))->isEnabled());
         picker->setChoiceEnabled(true);
         QTest::mouseClick(pickerTile(picker, "Expedição"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QLatin1String("Expedição"); }));
+        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
         QCOMPARE(m_changes.size(), changes + 1);
         QCOMPARE(m_changes.constLast()->title(), QStringLiteral("Expedição"));
     }
@@ -174,7 +172,7 @@ private Q_SLOTS:
         DadiPrinterPicker *picker = makePicker();
         waitLoaded(picker);
         QTest::mouseClick(pickerTile(picker, "Expedição"), Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QLatin1String("Expedição"); }));
+        QVERIFY(kWaitFor([&] { return picker->selection()->title() == QStringLiteral("Expedição"); }));
         m_changes.clear();
 
         kAwait(picker->refresh());
