@@ -224,6 +224,7 @@ void DadiCutLabelsDialog::build()
     QLabel *title = cutLabel(text(QStringLiteral("title")), 24, QFont::Black,
                              QStringLiteral("dadi-cut-labels-title"));
     cutPaint(title, Qt::white);
+    title->setWordWrap(true);
     bandText->addWidget(title);
     QStringList sub;
     for (const QString &part : {m_setup.heading, m_setup.stepLabel})
@@ -251,7 +252,8 @@ void DadiCutLabelsDialog::build()
     m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
     cutPaint(m_pill, QColor(0x78, 0x35, 0x0F));
     pillRow->addWidget(m_pill);
-    bandRow->addWidget(pill, 0, Qt::AlignVCenter);
+    bandText->addSpacing(6);
+    bandText->addWidget(pill, 0, Qt::AlignLeft);
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("dadi-cut-labels-close"));
     m_close->setIcon(KIcons::named(QStringLiteral("close"), Qt::white));
@@ -295,6 +297,8 @@ void DadiCutLabelsDialog::build()
     previewHead->addWidget(previewTitle, 1);
     QLabel *perPiece = cutLabel(text(QStringLiteral("one_per_piece")), 13, QFont::Normal,
                                 QStringLiteral("dadi-cut-labels-per-piece"));
+    perPiece->setWordWrap(true);
+    perPiece->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cutPaint(perPiece, kCutGrey);
     previewHead->addWidget(perPiece, 0, Qt::AlignRight | Qt::AlignVCenter);
     previewColumn->addLayout(previewHead);
@@ -394,7 +398,7 @@ void DadiCutLabelsDialog::build()
     auto *buttons = new QWidget;
     m_buttonFlow = new KFlowLayout(buttons, 12, 10);
     m_buttonFlow->setContentsMargins(22, 10, 22, 20);
-    m_buttonFlow->setAlignment(Qt::AlignRight);
+    m_buttonFlow->setRightAligned(true);
     QFont buttonFont = font();
     buttonFont.setPixelSize(16);
     buttonFont.setWeight(QFont::Bold);
@@ -578,6 +582,17 @@ void DadiCutLabelsDialog::redraw()
     m_reprint->setVisible(done);
     m_doneClose->setVisible(done);
     relayout();
+    if (m_phase != m_revealed) {
+        m_revealed = m_phase;
+        if (m_phase != Phase::ready) {
+            // On a short window the box sits below the printers: bring it into view.
+            QPointer<DadiCutLabelsDialog> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->m_statusBox->isVisible())
+                    self->m_body->ensureWidgetVisible(self->m_statusBox, 0, 12);
+            });
+        }
+    }
 }
 
 void DadiCutLabelsDialog::showPages()

@@ -134,6 +134,7 @@ private:
     std::optional<QString> m_previewError;
     std::optional<DadiPrinter> m_printer;
     Phase m_phase = Phase::ready;
+    Phase m_revealed = Phase::ready; ///< the phase whose status box was last scrolled to
     QString m_message;
     qint64 m_printId = 0;
     bool m_started = false;

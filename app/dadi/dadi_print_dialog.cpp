@@ -449,7 +449,7 @@ void DadiPrintDialog::build()
             [this] { kDetach(print(), QStringLiteral("printing a document")); });
     flow->addWidget(m_cancel);
     flow->addWidget(m_printButton);
-    flow->setAlignment(Qt::AlignRight);
+    flow->setRightAligned(true);
     outer->addWidget(buttons);
     setStyleSheet(QStringLiteral("DadiPrintDialog { background: white; }"));
 }

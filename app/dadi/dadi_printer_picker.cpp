@@ -92,6 +92,42 @@ QColor pickerMix(const QColor &from, const QColor &to, double t)
                             from.blueF() + (to.blueF() - from.blueF()) * t);
 }
 
+/// One line of a tile: elided at the right instead of widening the tile.
+class PickerLineLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {0, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+QLabel *pickerLine(int pixelSize, QFont::Weight weight, const QColor &colour, const QString &name)
+{
+    auto *label = new PickerLineLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
 /// The naming dialog's content: name, place, for a label printer the roll width, and the
 /// buttons. Closes with a map {"name", "place", "roll"} on save and false on cancel.
 QWidget *pickerNameForm(const DadiPrinter &printer)
@@ -213,13 +249,12 @@ public:
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title = pickerLabel(QString(), 16, QFont::ExtraBold, kPickerInk,
-                              QStringLiteral("dadi-printer-title"));
-        m_where = pickerLabel(QString(), 13, QFont::Normal, kPickerGrey,
-                              QStringLiteral("dadi-printer-where"));
+        m_title = pickerLine(16, QFont::ExtraBold, kPickerInk, QStringLiteral("dadi-printer-title"));
+        m_where = pickerLine(13, QFont::Normal, kPickerGrey, QStringLiteral("dadi-printer-where"));
         m_status = pickerLabel(QString(), 12, QFont::DemiBold, kPickerRed,
                                QStringLiteral("dadi-printer-status"));
         m_status->setWordWrap(true);
+        m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_status->setMaximumHeight(m_status->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(m_title);
         texts->addWidget(m_where);
@@ -405,7 +440,6 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
     m_othersButton->setObjectName(QStringLiteral("dadi-printer-others"));
     m_othersButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_othersButton->setAutoRaise(true);
-    m_othersButton->setLayoutDirection(Qt::RightToLeft);
     connect(m_othersButton, &QToolButton::clicked, this, [this] { setOthersOpen(!m_othersOpen); });
     column->addWidget(m_othersButton, 0, Qt::AlignLeft);
     m_otherTiles = new QWidget;
