@@ -9,6 +9,7 @@
 #include "nav/area_registry.h"
 #include "nav/nav.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -51,13 +52,8 @@ DadiCutLabelsDialog::Clock &cutLabelsClock()
 
 QLabel *cutLabel(const QString &text, int pixelSize, QFont::Weight weight, const QString &name)
 {
-    auto *label = new QLabel(text);
+    auto *label = new KKitLabel(text, pixelSize, weight, kCutInk);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
     return label;
 }
 
@@ -276,8 +272,9 @@ void DadiCutLabelsDialog::build()
     m_body->setWidgetResizable(true);
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_body->setStyleSheet(QStringLiteral("QScrollArea#dadi-cut-labels-body { background: transparent; }"));
+    m_body->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget;
+    body->setAutoFillBackground(false);
     body->setObjectName(QStringLiteral("dadi-cut-labels-content"));
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(22, 18, 22, 12);
@@ -750,10 +747,8 @@ QCoro::Task<void> DadiCutLabelsDialog::loadPreview()
     redraw();
 }
 
-QCoro::Task<void> DadiCutLabelsDialog::startOnly()
+QCoro::Task<bool> DadiCutLabelsDialog::runStart()
 {
-    if (busy() || !beforeStart())
-        co_return;
     QPointer<DadiCutLabelsDialog> self(this);
     m_phase = Phase::starting;
     redraw();
@@ -762,19 +757,30 @@ QCoro::Task<void> DadiCutLabelsDialog::startOnly()
     try {
         started = co_await start();
     } catch (...) {
+        // A start that throws did not start the step either.
         started.reset();
     }
     if (!self)
-        co_return;
+        co_return false;
     if (!started) {
         m_phase = Phase::failed;
         m_message = text(QStringLiteral("start_failed"));
         redraw();
-        co_return;
+        co_return false;
     }
     m_started = true;
     m_printId = *started;
-    closeWith(CutLabelsOutcome::startedOnly);
+    co_return true;
+}
+
+QCoro::Task<void> DadiCutLabelsDialog::startOnly()
+{
+    if (busy() || !beforeStart())
+        co_return;
+    QPointer<DadiCutLabelsDialog> self(this);
+    const bool started = co_await runStart();
+    if (self && started)
+        closeWith(CutLabelsOutcome::startedOnly);
 }
 
 QCoro::Task<void> DadiCutLabelsDialog::print()
@@ -790,25 +796,9 @@ QCoro::Task<void> DadiCutLabelsDialog::print()
     QPointer<DadiCutLabelsDialog> self(this);
     DadiPrinter printer = *m_printer;
     if (beforeStart()) {
-        m_phase = Phase::starting;
-        redraw();
-        const DadiCutLabelsSetup::Start start = m_setup.start;
-        std::optional<qint64> started;
-        try {
-            started = co_await start();
-        } catch (...) {
-            started.reset();
-        }
-        if (!self)
+        const bool started = co_await runStart();
+        if (!self || !started)
             co_return;
-        if (!started) {
-            m_phase = Phase::failed;
-            m_message = text(QStringLiteral("start_failed"));
-            redraw();
-            co_return;
-        }
-        m_started = true;
-        m_printId = *started;
     }
     m_phase = Phase::printing;
     redraw();

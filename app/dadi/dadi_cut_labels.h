@@ -117,6 +117,9 @@ protected:
 
 private:
     QCoro::Task<void> loadPreview();
+    /// Runs the caller's start: true when the step started; a failed start is shown. The
+    /// caller re-checks that the dialog still exists.
+    QCoro::Task<bool> runStart();
     QCoro::Task<QByteArray> download(bool withPrintId);
     void printerChanged(std::optional<DadiPrinter> printer);
     void closeWith(CutLabelsOutcome outcome);

@@ -4,6 +4,7 @@
 #include "dadi/core/dadi_api.h"
 #include "dadi/core/dadi_texts.h"
 #include "dadi/dadi_device_texts.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -35,20 +36,24 @@ const QColor kPickerBorder{0xE2, 0xE8, 0xF0};
 const QColor kPickerRed{0xB9, 0x1C, 0x1C};
 const QColor kPickerAmber{0xB4, 0x53, 0x09};
 
-QLabel *pickerLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour,
+/// Makes `label` a plain-text line in one colour, pixel size and weight, with a view key.
+template <typename Label>
+Label *pickerStyled(Label *label, int pixelSize, QFont::Weight weight, const QColor &colour,
                     const QString &name)
 {
-    auto *label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(KKitStyle::font(pixelSize, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     return label;
+}
+
+QLabel *pickerLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour,
+                    const QString &name)
+{
+    return pickerStyled(new QLabel(text), pixelSize, weight, colour, name);
 }
 
 struct PickerChip {
@@ -114,16 +119,7 @@ protected:
 
 QLabel *pickerLine(int pixelSize, QFont::Weight weight, const QColor &colour, const QString &name)
 {
-    auto *label = new PickerLineLabel;
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel *label = pickerStyled(new PickerLineLabel, pixelSize, weight, colour, name);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
