@@ -194,6 +194,8 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
     auto *cancel = new QPushButton(dadiPrinterText(QStringLiteral("cancel")));
     cancel->setObjectName(QStringLiteral("dadi-printer-name-cancel"));
     cancel->setMinimumHeight(40);
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #334155; border: 1px solid"
+                                         " #CBD5E1; border-radius: 10px; padding: 0 18px; font-weight: 600; }"));
     auto *save = new QPushButton(dadiPrinterText(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("dadi-printer-name-save"));
     save->setMinimumHeight(40);

@@ -69,6 +69,12 @@ QCoro::Task<void> cutRecordMark(QList<CutMarked> *marks, qint64 printId, int lab
     co_return;
 }
 
+QCoro::Task<void> cutRefuseMark()
+{
+    throw std::runtime_error("mark refused");
+    co_return;
+}
+
 } // namespace
 
 /// The cut labels dialog against a loopback workspace: the preview and its language, the count
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<KScreenTestEnv> m_env;
     int m_pages = 5;
     bool m_broken = false;
+    QByteArray m_rows = kCutRows;
     QList<QVariantMap> m_labelCalls;
     QList<CutMarked> m_marks;
 
@@ -94,7 +101,8 @@ private:
                 return KScript::raw(200, "text/html", "<html>");
             return KScript::raw(200, "application/pdf", cutPdf(m_pages));
         });
-        server().on("GET", kCutPrinters, KScript::json(200, kCutRows));
+        server().on("GET", kCutPrinters,
+                    [this](const KLocalHttpRequest &) { return KScript::json(200, m_rows); });
         server().on("POST", kCutPrinters, KScript::json(200, R"({"ok":true,"printer":{"id":3}})"));
         KPrefs::instance().setString(QStringLiteral("dadi_printer_last"), QStringLiteral("uuid:abc"));
     }
@@ -169,6 +177,7 @@ private Q_SLOTS:
     {
         m_pages = 5;
         m_broken = false;
+        m_rows = kCutRows;
         m_labelCalls.clear();
         m_marks.clear();
         KPlatformChannels::instance().clear();
@@ -252,8 +261,17 @@ private Q_SLOTS:
         QCOMPARE(pdfQueries().size(), 1);
         QCOMPARE(m_labelCalls.size(), 1);
         QVERIFY(m_marks.isEmpty());
+
+        // The printer left the registry: Print again asks for one.
+        m_rows = R"({"ok":true,"printers":[]})";
+        kAwait(dialog()->picker()->refresh());
+        QVERIFY(!dialog()->printer());
+        button("dadi-cut-labels-reprint")->click();
+        QCOMPARE(dialog()->phase(), DadiCutLabelsDialog::Phase::failed);
+        QCOMPARE(dialog()->message(), QStringLiteral("Choose the printer in the list."));
+        QCOMPARE(m_labelCalls.size(), 1);
         dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->click();
-        QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::printed);
+        QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::closed);
     }
 
     void startFailsAndStartOnly_data()
@@ -285,8 +303,28 @@ private Q_SLOTS:
         QVERIFY(button("dadi-cut-labels-start-only")->isVisible());
         QCOMPARE(button("dadi-cut-labels-dismiss")->text(), QStringLiteral("Cancel"));
         QVERIFY(m_labelCalls.isEmpty());
+        // The step never started: choosing a printer clears the failure.
+        QTest::mouseClick(dialog()->findChild<QWidget *>(QStringLiteral("dadi-printer-tile")), Qt::LeftButton);
+        QCOMPARE(dialog()->phase(), DadiCutLabelsDialog::Phase::ready);
         dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->click();
         QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::cancelled);
+    }
+
+    void markPrintedFailureIgnored()
+    {
+        startEnv();
+        answerLabels(KChannelReply::success(true));
+        DadiCutLabelsSetup setup = beforeStartSetup({});
+        setup.stepKey.clear();
+        setup.printId = 57;
+        setup.markPrinted = [](qint64, int, QString) { return cutRefuseMark(); };
+        QCoro::Task<std::optional<CutLabelsOutcome>> opened = openReady(std::move(setup));
+        QCOMPARE(button("dadi-cut-labels-main")->text(), QStringLiteral("Print now"));
+        button("dadi-cut-labels-main")->click();
+        QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::done; }));
+        QCOMPARE(m_labelCalls.size(), 1);
+        dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->click();
+        QVERIFY(kAwait(std::move(opened)) == CutLabelsOutcome::printed);
     }
 
     void failedPrintAfterStart()
