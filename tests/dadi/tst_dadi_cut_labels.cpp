@@ -1,5 +1,6 @@
 #include "screen_test_env.h"
 
+#include "core/detach.h"
 #include "core/platform_channels.h"
 #include "core/prefs.h"
 #include "dadi/dadi_cut_labels.h"
@@ -502,6 +503,30 @@ private Q_SLOTS:
         // Back closes an idle dialog without an outcome.
         QTest::keyClick(dialog(), Qt::Key_Escape);
         QVERIFY(!kAwait(std::move(opened)).has_value());
+    }
+
+    void routeOpensTheDialog_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("startOffered");
+        QTest::newRow("before the start") << "dadi_cut_labels:42"
+                                          << "kind=cut_labels&label_lang=jp&step_key=cut&ticket_id=42" << true;
+        QTest::newRow("reprint") << "dadi_cut_labels:42-reprint"
+                                 << "kind=cut_labels&label_lang=jp&ticket_id=42" << false;
+    }
+    void routeOpensTheDialog()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, query);
+        QFETCH(bool, startOffered);
+        startEnv();
+        kDetach(KNav::instance().open(route), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return dialog() && !dialog()->loading(); }));
+        QCOMPARE(pdfQueries(), QStringList{query});
+        QCOMPARE(dialog()->beforeStart(), startOffered);
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
     }
 
     void closedWhileStarting()
