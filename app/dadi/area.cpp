@@ -1,5 +1,6 @@
 #include "dadi/area.h"
 
+#include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
 #include "dadi/dadi_print_dialog.h"
@@ -46,6 +47,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerDadiRoutes(registry);
     registerStationQueueScreen(registry);
     registerDadiPrint(registry);
+    registerDadiCutLabels(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);
     registry.addScreenRoute("dadi_quote", [](const KRouteRequest &request) {

@@ -108,26 +108,22 @@ QList<QImage> printThumbImages(QByteArray pdf)
     return pages;
 }
 
-/// A scroll area as high as its content (up to its maximum height), so the dialog grows with
-/// its body and the thumbnails with their rows; the overlay keeps the dialog inside the window,
-/// and only then does the body scroll.
-class DadiPrintFitScroll final : public QScrollArea {
-public:
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QWidget *content = widget();
-        if (!content)
-            return QScrollArea::sizeHint();
-        const QMargins frame = contentsMargins();
-        QSize hint = content->sizeHint();
-        const int across = viewport()->width() > 0 ? viewport()->width() : hint.width();
-        if (content->hasHeightForWidth())
-            hint.setHeight(std::max(hint.height(), content->heightForWidth(across)));
-        return hint.grownBy(frame).boundedTo(maximumSize());
-    }
-};
-
 } // namespace
+
+// --- fitting scroll area ----------------------------------------------------------------------
+
+QSize DadiFitScroll::sizeHint() const
+{
+    const QWidget *content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    const QMargins frame = contentsMargins();
+    QSize hint = content->sizeHint();
+    const int across = viewport()->width() > 0 ? viewport()->width() : hint.width();
+    if (content->hasHeightForWidth())
+        hint.setHeight(std::max(hint.height(), content->heightForWidth(across)));
+    return hint.grownBy(frame).boundedTo(maximumSize());
+}
 
 // --- texts ----------------------------------------------------------------------------------
 
@@ -166,7 +162,7 @@ DadiLabelThumbs::DadiLabelThumbs(QByteArray pdf, QWidget *parent) : QWidget(pare
     column->setContentsMargins(0, 0, 0, 0);
     m_loading = new KLoading(this);
     column->addWidget(m_loading);
-    m_scroll = new DadiPrintFitScroll;
+    m_scroll = new DadiFitScroll;
     m_scroll->setParent(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -327,7 +323,7 @@ void DadiPrintDialog::build()
     outer->addWidget(printDivider());
 
     // Body.
-    auto *scroll = new DadiPrintFitScroll;
+    auto *scroll = new DadiFitScroll;
     m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("dadi-print-body"));
     scroll->setWidgetResizable(true);
@@ -453,7 +449,7 @@ void DadiPrintDialog::build()
             [this] { kDetach(print(), QStringLiteral("printing a document")); });
     flow->addWidget(m_cancel);
     flow->addWidget(m_printButton);
-    flow->setAlignment(Qt::AlignRight);
+    flow->setRightAligned(true);
     outer->addWidget(buttons);
     setStyleSheet(QStringLiteral("DadiPrintDialog { background: white; }"));
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -21,11 +22,18 @@ class QLabel;
 class QPdfDocument;
 class QPdfView;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
 class KFlowLayout;
 class KLoading;
 class KAreaRegistry;
+
+/// A scroll area as high as its content (up to its maximum height), so a dialog grows with its
+/// body; the overlay keeps the dialog inside the window, and only then does the body scroll.
+class DadiFitScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override;
+};
 
 /// The print dialog's texts: its own table in the floor language ("zh", "vi", "es" and any
 /// other language read English), a server text winning where the server gave a non-empty one.

@@ -1,9 +1,10 @@
 // The floor's printing. GET /api/mobile/v1/print_pdf.php?texts=1 gives the print texts in the
 // floor language (pt, jp, else en); with kind=stock_cards|receipt_labels|kanban|logistics_58 it
-// draws a small PDF (receipt labels: five labels for two or more part_ids). POST print_job.php
-// takes a multipart job for a registered office printer. printers.php lists the registry (a
-// named label printer, an office printer, another tablet's USB printer) and takes the "report"
-// and "save" actions.
+// draws a small PDF (receipt labels: five labels for two or more part_ids; cut labels: five
+// 62 mm labels of work order 42's cutting step in the label_lang asked for). POST print_job.php
+// takes a multipart job for a registered office printer. printers.php lists the registry (three
+// named label printers, one of them stopped with its cover open, an office printer, another
+// tablet's USB printer) and takes the "report" and "save" actions.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -103,11 +104,61 @@ QByteArray printSheetsPdf(const QList<PrintSheet> &sheets, QSizeF size, const QS
     return bytes;
 }
 
+/// The texts of a cut label in the label language: heading, the part line and the order line.
+struct CutLabelWords {
+    const char *lang;
+    const char *piece;
+    const char *length;
+    const char *next;
+};
+
+const CutLabelWords kCutLabelWords[] = {
+    {"jp", "部材", "長さ", "次工程: 溶接"},
+    {"pt", "Peça", "Comprimento", "Próxima etapa: Solda"},
+    {"en", "Part", "Length", "Next step: Welding"},
+    {"tl", "Piraso", "Haba", "Susunod: Hinang"},
+    {"zh", "零件", "长度", "下一工序: 焊接"},
+    {"vi", "Chi tiết", "Chiều dài", "Bước tiếp: Hàn"},
+    {"es", "Pieza", "Longitud", "Siguiente: Soldadura"},
+};
+
+QByteArray cutLabelsPdf(const KLocalHttpRequest &request)
+{
+    const QString lang = request.queryValue(QStringLiteral("label_lang"));
+    const CutLabelWords *words = &kCutLabelWords[0];
+    for (const CutLabelWords &entry : kCutLabelWords)
+        if (lang == QLatin1String(entry.lang))
+            words = &entry;
+    const QString job = request.queryValue(QStringLiteral("print_id"));
+    const QString order = QStringLiteral("OS-1042 · Base frame B1");
+    const struct {
+        const char *mark;
+        const char *profile;
+        int mm;
+    } parts[] = {
+        {"B1-01", "Tubo 50×30×2", 1200}, {"B1-02", "Tubo 50×30×2", 1200},
+        {"B1-03", "Tubo 40×40×2", 860},  {"B1-04", "Tubo 40×40×2", 860},
+        {"B1-05", "Cantoneira 1½\"", 420},
+    };
+    QList<PrintSheet> sheets;
+    for (const auto &part : parts) {
+        sheets.append({QString::fromUtf8(words->piece) + QLatin1Char(' ') + QString::fromUtf8(part.mark),
+                       {QString::fromUtf8(part.profile),
+                        QString::fromUtf8(words->length) + QStringLiteral(": %1 mm").arg(part.mm),
+                        order, QString::fromUtf8(words->next)},
+                       QStringLiteral("CUT-") + (job.isEmpty() ? QStringLiteral("42") : job) +
+                           QLatin1Char('-') + QString::fromUtf8(part.mark)});
+    }
+    return printSheetsPdf(sheets, QSizeF(62, 40), QStringLiteral("cut-labels"));
+}
+
 QByteArray printDocument(const KLocalHttpRequest &request)
 {
     const QString kind = request.queryValue(QStringLiteral("kind"));
     const QString layout = request.queryValue(QStringLiteral("layout"));
     const bool landscape = layout == QLatin1String("landscape");
+    if (kind == QLatin1String("cut_labels"))
+        return cutLabelsPdf(request);
     if (kind == QLatin1String("stock_cards")) {
         const QString id = request.queryValue(QStringLiteral("ids"));
         const bool a4 = request.queryValue(QStringLiteral("paper")) == QLatin1String("standard");
@@ -188,6 +239,14 @@ QJsonArray printerRegistry()
                     {"kind", "label"}, {"status", "idle"}, {"status_text", ""},
                     {"connection", "network"}, {"ip", "192.168.0.9"}, {"usb_serial", ""},
                     {"host_device", ""}},
+        QJsonObject{{"id", 11}, {"name", "Corte — LP-62N"}, {"place", "Box 2"}, {"roll_mm", 62},
+                    {"model", "LP-62N"}, {"uuid", "abc"}, {"kind", "label"}, {"status", "idle"},
+                    {"status_text", ""}, {"connection", "network"}, {"ip", "192.168.0.31"},
+                    {"usb_serial", ""}, {"host_device", ""}},
+        QJsonObject{{"id", 12}, {"name", "Almox"}, {"place", "Almoxarifado"}, {"roll_mm", 62},
+                    {"model", "QL-820NWB"}, {"uuid", ""}, {"kind", "label"}, {"status", "stopped"},
+                    {"status_text", "Tampa aberta"}, {"connection", "network"}, {"ip", "192.168.0.32"},
+                    {"usb_serial", ""}, {"host_device", ""}},
         QJsonObject{{"id", 7}, {"name", "Escritório"}, {"place", "Administração"},
                     {"roll_mm", QJsonValue(QJsonValue::Null)}, {"model", "LaserJet M404"}, {"uuid", ""},
                     {"kind", "office"}, {"status", "idle"}, {"status_text", ""},
