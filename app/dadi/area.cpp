@@ -5,6 +5,7 @@
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"
+#include "dadi/dadi_stock_qr.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 
@@ -43,6 +44,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(KScreenRegistry::make(QStringLiteral("DadiHubScreen"), values));
     });
     registerDadiRoutes(registry);
+    registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiDeviceScreens(registry);
     registry.addRoute("dadi_call", openFloorCall);

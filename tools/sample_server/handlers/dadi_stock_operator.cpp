@@ -47,7 +47,10 @@ const KSampleRoute stockOperatorMeta(
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
-        kSampleJson(exchange, 200, R"({"ok":true,"operator_required":true,"operator_idle_seconds":90})");
+        kSampleJson(exchange, 200,
+                    R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,)"
+                    R"("output_reasons":[{"key":"production","label":"Produção"},)"
+                    R"({"key":"maintenance","label":"Manutenção"},{"key":"scrap","label":"Sucata"}]})");
     });
 
 const KSampleRoute stockOperatorPost(
@@ -66,10 +69,9 @@ const KSampleRoute stockOperatorPost(
             } else if (code.startsWith(QLatin1String("EMP-"))) {
                 kSampleJson(exchange, 200,
                             R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
-            } else if (code.startsWith(QLatin1String("MAT-"))) {
-                kSampleJson(exchange, 200, R"({"ok":true,"kind":"material"})");
             } else {
-                kSampleJson(exchange, 200, R"({"ok":false,"error":"Código desconhecido."})");
+                // Anything but a badge is a material code, a name or a QR link.
+                kSampleJson(exchange, 200, R"({"ok":true,"kind":"material"})");
             }
             return;
         }
