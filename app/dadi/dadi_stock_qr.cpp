@@ -468,7 +468,7 @@ void DadiStockQrScreen::retryItem()
 void DadiStockQrScreen::submitSearch()
 {
     m_search->clearFocus();
-    if (!StockOperator::hasInstance())
+    if (m_search->text().trimmed().isEmpty() || !StockOperator::hasInstance())
         return;
     kDetach(StockOperator::instance().scan(m_search->text()), QStringLiteral("scanning a code"));
 }

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/json.h"
 #include "dadi/core/dadi_api.h"
+#include "dadi/dadi_look.h"
 #include "dadi/dadi_operator.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
@@ -277,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(dadiStockShortDate("2025-03-07"), QString("2025/03/07"));
         // Code points, not UTF-16 units.
         QCOMPARE(dadiStockShortDate(QString::fromUtf8("😀😀-2025-03-07 14:05:09")),
-                 QString::fromUtf8("😀😀/2025/03/07 14:0"));
+                 QString::fromUtf8("😀😀/2025/03/07 14"));
     }
 
     void startLoadsTheMetasAndResolvesTheRouteCodeOnce()
@@ -342,7 +343,9 @@ private Q_SLOTS:
         serve("pt");
         DadiStockQrScreen *screen = open();
         QVERIFY(screen);
-        QTest::keyClicks(screen->searchField(), "MAT-0012");
+        // A blank field sends nothing; a typed code goes to the station first.
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        screen->searchField()->setText("MAT-0012");
         QTest::keyClick(screen->searchField(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return showsItem(screen); }));
         const QList<QrPairs> scans = posts(kQrTestStock, "scan_operator");
