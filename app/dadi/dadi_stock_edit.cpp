@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,6 +59,19 @@ QString stockEditCaption(const kjson::Object &meta, const QString &key)
     if (!entry)
         return key;
     return entry->is_string() ? kjson::str(entry) : dadiText(*copy, key.toStdString());
+}
+
+/// A step of the edit endpoint; nothing when the request failed on the way.
+QCoro::Task<std::optional<DadiFormReply>> stockEditPost(DadiPairs fields)
+{
+    try {
+        QCoro::Task<DadiFormReply> posting =
+            DadiApi::instance().postForm(QString::fromLatin1(kDadiStockEditPath), fields);
+        DadiFormReply reply = co_await std::move(posting);
+        co_return reply;
+    } catch (...) {
+        co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -157,9 +169,9 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
 
-    m_pages = new QStackedWidget(body);
     // Waiting for a badge, or for a prepare to be tried again.
-    auto *waiting = new QWidget;
+    m_waiting = new QWidget(body);
+    QWidget *waiting = m_waiting;
     auto *waitingColumn = new QVBoxLayout(waiting);
     waitingColumn->setContentsMargins(0, 6, 0, 6);
     waitingColumn->setSpacing(10);
@@ -183,10 +195,11 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
             kDetach(prepare(), QStringLiteral("preparing a stock edit"));
     });
     waitingColumn->addWidget(m_start, 0, Qt::AlignLeft);
-    m_pages->addWidget(waiting);
+    column->addWidget(waiting);
 
     // The form.
-    auto *form = new QWidget;
+    m_form = new QWidget(body);
+    QWidget *form = m_form;
     auto *formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(6);
@@ -258,8 +271,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
         cellColumn->addStretch(1);
     }
     formColumn->addWidget(m_dimensions);
-    m_pages->addWidget(form);
-    column->addWidget(m_pages);
+    column->addWidget(form);
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
@@ -329,14 +341,8 @@ QCoro::Task<void> DadiStockEditDialog::prepare(std::optional<QString> badge)
                      {QStringLiteral("item_id"), QString::number(m_id)}};
     if (badge)
         fields.append({QStringLiteral("qr_payload"), *badge});
-    std::optional<DadiFormReply> reply;
-    try {
-        QCoro::Task<DadiFormReply> posting =
-            DadiApi::instance().postForm(QString::fromLatin1(kDadiStockEditPath), fields);
-        reply = co_await std::move(posting);
-    } catch (...) {
-        reply.reset();
-    }
+    QCoro::Task<std::optional<DadiFormReply>> posting = stockEditPost(fields);
+    const std::optional<DadiFormReply> reply = co_await std::move(posting);
     if (!self || self->m_closed)
         co_return;
     if (!reply) {
@@ -408,14 +414,8 @@ QCoro::Task<void> DadiStockEditDialog::save()
                      {QStringLiteral("edit_token"), echoed("edit_token")}};
     for (const QString &key : fieldKeys())
         fields.append({key, fieldText(key).trimmed()});
-    std::optional<DadiFormReply> reply;
-    try {
-        QCoro::Task<DadiFormReply> posting =
-            DadiApi::instance().postForm(QString::fromLatin1(kDadiStockEditPath), fields);
-        reply = co_await std::move(posting);
-    } catch (...) {
-        reply.reset();
-    }
+    QCoro::Task<std::optional<DadiFormReply>> posting = stockEditPost(fields);
+    const std::optional<DadiFormReply> reply = co_await std::move(posting);
     if (!self || self->m_closed)
         co_return;
     if (reply && kjson::isTrue(kjson::at(reply->body, "ok"))) {
@@ -503,7 +503,8 @@ void DadiStockEditDialog::refresh()
     m_progress->setVisible(m_busy);
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
-    m_pages->setCurrentIndex(m_prepared ? 1 : 0);
+    m_waiting->setVisible(!m_prepared);
+    m_form->setVisible(m_prepared.has_value());
     m_start->setEnabled(!m_busy);
     m_close->setEnabled(!m_busy);
     m_cancel->setEnabled(!m_busy);

@@ -18,7 +18,6 @@ class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 inline constexpr char kDadiStockEditPath[] = "/api/mobile/v1/stock_edit.php";
@@ -94,7 +93,8 @@ private:
     QToolButton *m_close = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_errorLabel = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    QWidget *m_waiting = nullptr;
+    QWidget *m_form = nullptr;
     QPushButton *m_start = nullptr;
     QLabel *m_editor = nullptr;
     QWidget *m_dimensions = nullptr;

@@ -511,12 +511,8 @@ QCoro::Task<void> DadiStockQrScreen::returnItem(kjson::Object item)
     const bool saved = co_await std::move(showing);
     if (!saved || !self)
         co_return;
-    QCoro::Task<void> reloading = self->details(dadiInt(item, "id"));
-    co_await std::move(reloading);
-    if (!self)
-        co_return;
-    QCoro::Task<void> recent = self->loadRecent();
-    co_await std::move(recent);
+    QCoro::Task<void> refreshing = self->refreshItem(dadiInt(item, "id"));
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<void> DadiStockQrScreen::createItem()
@@ -544,8 +540,15 @@ QCoro::Task<void> DadiStockQrScreen::createItem()
     } else if (result->typeId() != QMetaType::Bool || !result->toBool()) {
         co_return;
     }
-    if (createdId > 0) {
-        QCoro::Task<void> reloading = self->details(createdId);
+    QCoro::Task<void> refreshing = self->refreshItem(createdId);
+    co_await std::move(refreshing);
+}
+
+QCoro::Task<void> DadiStockQrScreen::refreshItem(qint64 id)
+{
+    QPointer<DadiStockQrScreen> self(this);
+    if (id > 0) {
+        QCoro::Task<void> reloading = details(id);
         co_await std::move(reloading);
         if (!self)
             co_return;
@@ -564,12 +567,8 @@ QCoro::Task<void> DadiStockQrScreen::editItem(qint64 id)
     const bool saved = co_await std::move(editing);
     if (!saved || !self)
         co_return;
-    QCoro::Task<void> reloading = self->details(id);
-    co_await std::move(reloading);
-    if (!self)
-        co_return;
-    QCoro::Task<void> recent = self->loadRecent();
-    co_await std::move(recent);
+    QCoro::Task<void> refreshing = self->refreshItem(id);
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
@@ -671,12 +670,8 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
     self->render();
     if (!reload)
         co_return;
-    QCoro::Task<void> reloading = self->details(dadiInt(item, "id"));
-    co_await std::move(reloading);
-    if (!self)
-        co_return;
-    QCoro::Task<void> recent = self->loadRecent();
-    co_await std::move(recent);
+    QCoro::Task<void> refreshing = self->refreshItem(dadiInt(item, "id"));
+    co_await std::move(refreshing);
 }
 
 void DadiStockQrScreen::chooseReason(const QString &key)

@@ -96,6 +96,8 @@ private:
 
     QCoro::Task<void> loadMeta(Meta which);
     QCoro::Task<void> runItemRequest(int seq, DadiPairs query);
+    /// After a change: the item (when `id` is above 0), then the recent list.
+    QCoro::Task<void> refreshItem(qint64 id);
     QCoro::Task<void> returnItem(kjson::Object item);
     QCoro::Task<void> itemSheet(kjson::Object item);
     void requestPurchase(const kjson::Object &item);

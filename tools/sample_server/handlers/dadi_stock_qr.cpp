@@ -6,6 +6,7 @@
 // steps: prepare (with the badge) hands out a token and the item's version, save refuses an
 // old version with 409. Stock levels, movements and edits live as long as the server.
 #include "handlers/auth.h"
+#include "multipart.h"
 #include "sample_server.h"
 
 #include <QDateTime>
@@ -22,17 +23,6 @@ const QString kQrStockPath = QStringLiteral("/api/mobile/v1/stock.php");
 const QString kQrFormsPath = QStringLiteral("/api/mobile/v1/stock_forms.php");
 const QString kQrEditPath = QStringLiteral("/api/mobile/v1/stock_edit.php");
 const QString kQrWorldKey = QStringLiteral("dadi_stock_qr_world");
-
-QHash<QString, QString> stockQrFields(const QByteArray &raw)
-{
-    QByteArray body = raw;
-    body.replace('+', ' ');
-    QHash<QString, QString> fields;
-    for (const auto &[name, value] :
-         QUrlQuery(QString::fromUtf8(body)).queryItems(QUrl::FullyDecoded))
-        fields.insert(name, value);
-    return fields;
-}
 
 QByteArray stockQrJson(const QJsonObject &object)
 {
@@ -315,7 +305,7 @@ QJsonObject stockQrEditCopy()
 
 void stockQrEdit(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
-    const QHash<QString, QString> fields = stockQrFields(exchange->request().body);
+    const QHash<QString, QString> fields = kSampleUrlEncodedFields(exchange->request().body);
     const QString action = fields.value("action");
     QJsonObject world = stockQrWorld(server);
     QJsonObject items = world.value("items").toObject();
@@ -400,7 +390,7 @@ const KSampleGate stockQrGate([](KSampleServer &server,
     if (path == kQrStockPath) {
         // The operator side (meta, scan_operator) stays with its own handler.
         const QString action = get ? request.queryValue(QStringLiteral("action"))
-                                   : stockQrFields(request.body).value("action");
+                                   : kSampleUrlEncodedFields(request.body).value("action");
         const bool ours = get ? (action == QLatin1String("resolve_qr") ||
                                  action == QLatin1String("item_details") ||
                                  action == QLatin1String("fetch_recent"))
@@ -412,7 +402,7 @@ const KSampleGate stockQrGate([](KSampleServer &server,
         if (get)
             stockQrGet(server, exchange);
         else
-            stockQrAdjust(server, exchange, stockQrFields(request.body));
+            stockQrAdjust(server, exchange, kSampleUrlEncodedFields(request.body));
         return true;
     }
     if (path == kQrFormsPath && get) {
