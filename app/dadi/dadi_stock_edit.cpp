@@ -74,6 +74,20 @@ QCoro::Task<std::optional<DadiFormReply>> stockEditPost(DadiPairs fields)
     }
 }
 
+/// The body's scroll view asks for its content's whole height, so the dialog grows with the
+/// form up to the window before it scrolls.
+class DadiStockEditScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const QSize content = widget()->sizeHint();
+        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
+    }
+};
+
 } // namespace
 
 QString dadiRefusalText(const kjson::Object &answer, const QString &fallback)
@@ -149,7 +163,8 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_progress->hide();
     outer->addWidget(m_progress);
 
-    auto *scroll = new QScrollArea(this);
+    m_scroll = new DadiStockEditScroll(this);
+    QScrollArea *scroll = m_scroll;
     scroll->setObjectName(QStringLiteral("dadi-stock-edit-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -186,7 +201,9 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_start->setObjectName(m_shared ? QStringLiteral("dadi-stock-edit-identify")
                                     : QStringLiteral("dadi-stock-edit-retry"));
     m_start->setMinimumHeight(48);
-    m_start->setIcon(QIcon());
+    m_start->setIcon(dadiStockIcon(m_shared ? QStringLiteral("fa-qrcode")
+                                            : QStringLiteral("fa-arrows-rotate"),
+                                   Qt::white));
     m_start->setStyleSheet(stockEditButtonStyle(kStockEditBlue));
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (m_shared)
@@ -290,6 +307,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_save->setObjectName(QStringLiteral("dadi-stock-edit-save"));
     m_save->setMinimumHeight(48);
     m_save->setStyleSheet(stockEditButtonStyle(kStockEditBlue));
+    m_save->setIcon(dadiStockIcon(QStringLiteral("fa-floppy-disk"), Qt::white));
     connect(m_save, &QPushButton::clicked, this,
             [this] { kDetach(save(), QStringLiteral("saving a stock edit")); });
     actions->addWidget(m_save);
@@ -505,6 +523,7 @@ void DadiStockEditDialog::refresh()
     m_errorLabel->setVisible(m_error.has_value());
     m_waiting->setVisible(!m_prepared);
     m_form->setVisible(m_prepared.has_value());
+    m_scroll->updateGeometry();
     m_start->setEnabled(!m_busy);
     m_close->setEnabled(!m_busy);
     m_cancel->setEnabled(!m_busy);

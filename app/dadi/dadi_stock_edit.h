@@ -18,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 inline constexpr char kDadiStockEditPath[] = "/api/mobile/v1/stock_edit.php";
@@ -93,6 +94,7 @@ private:
     QToolButton *m_close = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_errorLabel = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_waiting = nullptr;
     QWidget *m_form = nullptr;
     QPushButton *m_start = nullptr;

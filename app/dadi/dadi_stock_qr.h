@@ -4,6 +4,8 @@
 #include "dadi/core/dadi_texts.h"
 #include "ui/runtime/screen.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -36,6 +38,9 @@ class StockOperatorStation;
 /// The first 16 characters (code points) of a date text with every "-" as "/":
 /// "2025-03-07 14:05:09" → "2025/03/07 14:05".
 [[nodiscard]] QString dadiStockShortDate(const QString &text);
+
+/// A floor icon (Font Awesome class name) drawn in `color` as a button icon of `size` pixels.
+[[nodiscard]] QIcon dadiStockIcon(const QString &name, const QColor &color, int size = 16);
 
 /// Opens a floor stock dialog made by class name (`showDadiStockEdit`, `showDadiStockCreate`,
 /// `showDadiStockReturn`, `showDadiStockItem`) in a dialog over `context`'s window that a

@@ -28,19 +28,6 @@ constexpr QColor kQrViewOrange{0xC2, 0x41, 0x0C};
 constexpr QColor kQrViewGrey{0x64, 0x74, 0x8B};
 constexpr QColor kQrViewInk{0x0F, 0x17, 0x2A};
 
-/// A Font Awesome glyph as a button icon.
-QIcon qrViewIcon(const QString &name, const QColor &color, int size = 16)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    dadiPaintFa(painter, name, QRectF(0, 0, size, size), size * 0.85, color);
-    painter.end();
-    return QIcon(pixmap);
-}
-
 /// A floor button: filled in `color` (white text) or outlined in it, corners of radius 4.
 QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor &color,
                           bool filled, int minHeight, const QString &key, QWidget *parent)
@@ -50,7 +37,7 @@ QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor
     button->setMinimumHeight(minHeight);
     button->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty())
-        button->setIcon(qrViewIcon(icon, filled ? QColor(Qt::white) : color));
+        button->setIcon(dadiStockIcon(icon, filled ? QColor(Qt::white) : color));
     button->setStyleSheet(
         filled ? QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
                                 "padding:0 16px;font-weight:bold;}"
@@ -72,7 +59,7 @@ QToolButton *qrViewIconButton(const QString &icon, const QColor &color, const QS
     button->setAutoRaise(true);
     button->setFixedSize(40, 40);
     button->setIconSize(QSize(20, 20));
-    button->setIcon(qrViewIcon(icon, color, 20));
+    button->setIcon(dadiStockIcon(icon, color, 20));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
@@ -227,6 +214,18 @@ QWidget *qrViewSwap(QWidget *holder)
 }
 
 } // namespace
+
+QIcon dadiStockIcon(const QString &name, const QColor &color, int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    dadiPaintFa(painter, name, QRectF(0, 0, size, size), size * 0.85, color);
+    painter.end();
+    return QIcon(pixmap);
+}
 
 void DadiStockQrScreen::render()
 {
@@ -513,7 +512,7 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent, cons
         auto *pill = new StatusPill(pillText, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
         pill->setProperty("tone", tone);
-        line->addWidget(pill);
+        line->addWidget(pill, 0, Qt::AlignVCenter);
         QLabel *what = qrViewLabel(dadiText(entry, "performed_by_name") + QStringLiteral("  ·  ") +
                                        dadiText(entry, "previous_stock") + QStringLiteral(" → ") +
                                        dadiText(entry, "resulting_stock"),

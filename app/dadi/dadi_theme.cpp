@@ -1,5 +1,7 @@
 #include "dadi/dadi_theme.h"
 
+#include <cmath>
+
 #include "ui/theme/theme.h"
 
 #include <QKeyEvent>
@@ -132,9 +134,10 @@ QFont StatusPill::pillFont() const
 
 QSize StatusPill::sizeHint() const
 {
-    const QFontMetrics metrics(pillFont());
-    return {metrics.horizontalAdvance(m_text) + 2 * KTheme::px(10),
-            metrics.height() + 2 * KTheme::px(4)};
+    // The exact advance rounded up: a rounded-down one makes the painted text elide itself.
+    const QFontMetricsF metrics(pillFont());
+    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 1 + 2 * KTheme::px(10),
+            int(std::ceil(metrics.height())) + 2 * KTheme::px(4)};
 }
 
 void StatusPill::paintEvent(QPaintEvent *)
