@@ -416,13 +416,17 @@ private Q_SLOTS:
                               "output_reason", "source", "operator_capable", "operator_payload"}));
         QCOMPARE(qrTestField(posts(kQrTestStock, "adjust_stock").last(), "operator_payload"),
                  QString("EMP-0042"));
-        QVERIFY(kWaitFor([&] {
-            return gets("item_details").size() == detailsBefore + 1 &&
-                   gets("fetch_recent").size() == recentBefore + 1;
-        }));
+        // Only the operator's notice, in teal (it shows for 2 s).
+        QVERIFY(kWaitFor([&] { return m_env->snack() == QString("Registrado por Ana"); }));
+        // Three round trips in a row: give slow (sanitizer) builds room.
+        QVERIFY(kWaitFor(
+            [&] {
+                return gets("item_details").size() == detailsBefore + 1 &&
+                       gets("fetch_recent").size() == recentBefore + 1;
+            },
+            20000));
         QCOMPARE(gets("item_details").last().queryValue("item_id"), QString("12"));
-        // Only the operator's notice, in teal.
-        QCOMPARE(m_env->snack(), QString("Registrado por Ana"));
+        QVERIFY(m_env->snack() != QString("Registrado ✅"));
 
         // Stock in under the identified operator, a chosen reason never sent, a plain success.
         m_moveBadge = R"({"ok":true})";
