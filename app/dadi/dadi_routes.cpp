@@ -19,7 +19,9 @@ namespace {
 /// Floor screens that are not built yet: each opens as a stand-in under its class name until
 /// its own registration takes its line's place.
 constexpr const char *kDadiStandIns[] = {
-    "TicketLookupScreen", "FactoryOverviewScreen", "DadiStockQrScreen", "DadiPurchaseScreen",
+    "TicketLookupScreen",
+    "FactoryOverviewScreen",
+    "DadiPurchaseScreen",
 };
 
 constexpr const char *kDadiRouteKeys[] = {
@@ -168,6 +170,9 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
         className = QStringLiteral("DadiStockQrScreen");
         values["label"] = kjson::jstr(label.isEmpty() ? QStringLiteral("QrCode在庫") : label);
         values["code"] = kjson::jstr(kjson::str(kjson::at(args, "code")));
+        // "edit" opens the resolved item's edit dialog at once.
+        if (const QString open = kjson::str(kjson::at(args, "open")); !open.isEmpty())
+            values["open"] = kjson::jstr(open);
     } else if (key == QLatin1String("dadi_purchase")) {
         className = QStringLiteral("DadiPurchaseScreen");
         values["stockItemId"] = 0;

@@ -1,5 +1,7 @@
 #include "dadi/dadi_theme.h"
 
+#include <cmath>
+
 #include "ui/theme/theme.h"
 
 #include <QKeyEvent>

@@ -317,6 +317,15 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             else
                 text("open", p[2]);
         }
+    } else if (first == QLatin1String("dadi_stock_qr") && n >= 2) {
+        // dadi_stock_qr:<code>[:edit]: the code resolved at once (a QR link keeps its colons);
+        // ":edit" at the end opens the item's edit dialog over it.
+        QStringList rest = p.mid(1);
+        if (rest.size() >= 2 && rest.last() == QLatin1String("edit")) {
+            rest.removeLast();
+            text("open", QStringLiteral("edit"));
+        }
+        text("code", rest.join(QLatin1Char(':')));
     } else if (first == QLatin1String("dadi_station") && n >= 2) {
         // dadi_station:<step>[:<order>]: the queue of a step, or an order at that step.
         text("step", p[1]);

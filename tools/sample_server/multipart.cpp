@@ -1,5 +1,7 @@
 #include "multipart.h"
 
+#include <QUrlQuery>
+
 #include <QRegularExpression>
 
 std::optional<QList<KSamplePart>> kSampleMultipart(const KLocalHttpRequest &request)
@@ -54,4 +56,15 @@ QString kSampleFormField(const KLocalHttpRequest &request, const QString &name)
     const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
     const KSamplePart *part = parts ? kSamplePart(*parts, name) : nullptr;
     return part ? QString::fromUtf8(part->value) : QString();
+}
+
+QHash<QString, QString> kSampleUrlEncodedFields(const QByteArray &body)
+{
+    QByteArray raw = body;
+    raw.replace('+', ' ');
+    QHash<QString, QString> fields;
+    for (const auto &[name, value] :
+         QUrlQuery(QString::fromUtf8(raw)).queryItems(QUrl::FullyDecoded))
+        fields.insert(name, value);
+    return fields;
 }

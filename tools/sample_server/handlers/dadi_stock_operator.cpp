@@ -4,6 +4,7 @@
 // and an item's QR code apart. Any other action is a stock move recorded under the operator
 // badge sent as operator_payload, or refused with operator_required while none is sent.
 #include "handlers/auth.h"
+#include "multipart.h"
 #include "sample_server.h"
 
 #include <QJsonDocument>
@@ -11,17 +12,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-QHash<QString, QString> stockOperatorFields(const QByteArray &raw)
-{
-    QByteArray body = raw;
-    body.replace('+', ' ');
-    QHash<QString, QString> fields;
-    for (const auto &[name, value] :
-         QUrlQuery(QString::fromUtf8(body)).queryItems(QUrl::FullyDecoded))
-        fields.insert(name, value);
-    return fields;
-}
 
 /// The people whose badges the sample workspace knows.
 QJsonObject stockOperatorPerson(const QString &code)
@@ -47,7 +37,10 @@ const KSampleRoute stockOperatorMeta(
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
-        kSampleJson(exchange, 200, R"({"ok":true,"operator_required":true,"operator_idle_seconds":90})");
+        kSampleJson(exchange, 200,
+                    R"({"ok":true,"operator_required":true,"operator_idle_seconds":90,)"
+                    R"("output_reasons":[{"key":"production","label":"Produção"},)"
+                    R"({"key":"maintenance","label":"Manutenção"},{"key":"scrap","label":"Sucata"}]})");
     });
 
 const KSampleRoute stockOperatorPost(
@@ -55,7 +48,7 @@ const KSampleRoute stockOperatorPost(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
-        const QHash<QString, QString> fields = stockOperatorFields(exchange->request().body);
+        const QHash<QString, QString> fields = kSampleUrlEncodedFields(exchange->request().body);
         const QString action = fields.value(QStringLiteral("action"));
         if (action == QLatin1String("scan_operator")) {
             const QString code = fields.value(QStringLiteral("qr_payload")).trimmed();
@@ -66,10 +59,9 @@ const KSampleRoute stockOperatorPost(
             } else if (code.startsWith(QLatin1String("EMP-"))) {
                 kSampleJson(exchange, 200,
                             R"({"ok":true,"kind":"badge_error","error":"Crachá inativo"})");
-            } else if (code.startsWith(QLatin1String("MAT-"))) {
-                kSampleJson(exchange, 200, R"({"ok":true,"kind":"material"})");
             } else {
-                kSampleJson(exchange, 200, R"({"ok":false,"error":"Código desconhecido."})");
+                // Anything but a badge is a material code, a name or a QR link.
+                kSampleJson(exchange, 200, R"({"ok":true,"kind":"material"})");
             }
             return;
         }
