@@ -334,9 +334,10 @@ private Q_SLOTS:
             QVERIFY(opened.urls.first().toString().endsWith("t=SECRET1"));
             QVERIFY(m_env->made.isEmpty());
         } else {
-            // The web route takes the link as sent, whatever it does with it.
-            QVERIFY(opened.urls.isEmpty() || !opened.urls.first().toString().contains("SECRET"));
-            QVERIFY(opened.urls.size() + m_env->made.size() == 1);
+            // The web route takes the relative link as sent (which the browser cannot open),
+            // never the ticket.
+            QVERIFY(opened.urls.isEmpty());
+            QCOMPARE(m_env->made.size(), 1);
         }
         for (const QString &line : std::as_const(g_pickLog))
             QVERIFY2(!line.contains("SECRET"), qPrintable(line));
