@@ -122,7 +122,8 @@ private:
             return out;
         auto *model = qobject_cast<QStandardItemModel *>(view->model());
         for (int index = 0; index < model->rowCount(); ++index)
-            out << model->item(index)->text().section(u'\n', 0, 0);
+            if (!view->isRowHidden(index))
+                out << model->item(index)->text().section(u'\n', 0, 0);
         return out;
     }
     static QString storedText() { return KPrefs::instance().getString(AvailabilityTeamStore::kKey).value_or(QString()); }

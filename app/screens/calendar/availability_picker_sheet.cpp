@@ -113,6 +113,10 @@ AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qin
 {
     setObjectName(QStringLiteral("av-picker"));
     m_allPeople = avPickList(m_picker, "people");
+    m_haystacks.reserve(m_allPeople.size());
+    for (const kjson::Object &person : std::as_const(m_allPeople))
+        m_haystacks.append((kcalav::s(kjson::at(person, "name")) + u' ' +
+                            kcalav::s(kjson::at(person, "department"))).toLower());
     for (const qint64 id : users)
         if (!m_users.contains(id))
             m_users.append(id);
@@ -341,33 +345,58 @@ QWidget *AvailabilityPickerSheet::resTab()
 
 QList<kjson::Object> AvailabilityPickerSheet::people() const
 {
-    return m_results ? *m_results : m_allPeople;
+    if (m_results)
+        return *m_results;
+    if (m_localQuery.isEmpty())
+        return m_allPeople;
+    QList<kjson::Object> out;
+    for (qsizetype index = 0; index < m_allPeople.size(); ++index)
+        if (m_haystacks.at(index).contains(m_localQuery))
+            out.append(m_allPeople.at(index));
+    return out;
 }
 
 void AvailabilityPickerSheet::fillPeople()
 {
-    const QList<kjson::Object> shown = people();
-    QList<QStandardItem *> items;
-    items.reserve(shown.size());
-    const QString self = QStringLiteral(" (") + t("self") + u')';
-    for (const kjson::Object &person : shown) {
-        const qint64 id = kcalav::i(kjson::at(person, "id"));
-        QString title = kcalav::s(kjson::at(person, "name"));
-        if (kjson::isTrue(kjson::at(person, "self")))
-            title += self;
-        auto *item = new QStandardItem(avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
-        avPickCheckRow(item);
-        item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
-        item->setData(id, kRoleKey);
-        items.append(item);
+    // The model holds either the picker's people (a local filter hides rows, so a keystroke
+    // rebuilds nothing) or the server's answer.
+    const bool wantAll = !m_results;
+    if (!m_modelBuilt || wantAll != m_modelAll) {
+        const QList<kjson::Object> &source = wantAll ? m_allPeople : *m_results;
+        QList<QStandardItem *> items;
+        items.reserve(source.size());
+        const QString self = QStringLiteral(" (") + t("self") + u')';
+        for (const kjson::Object &person : source) {
+            const qint64 id = kcalav::i(kjson::at(person, "id"));
+            QString title = kcalav::s(kjson::at(person, "name"));
+            if (kjson::isTrue(kjson::at(person, "self")))
+                title += self;
+            auto *item = new QStandardItem(avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
+            avPickCheckRow(item);
+            item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
+            item->setData(id, kRoleKey);
+            items.append(item);
+        }
+        m_syncing = true;
+        m_peopleModel->clear();
+        if (!items.isEmpty())
+            m_peopleModel->invisibleRootItem()->appendRows(items);
+        m_syncing = false;
+        m_modelBuilt = true;
+        m_modelAll = wantAll;
+        m_hidden.fill(false, m_peopleModel->rowCount());
     }
-    m_syncing = true;
-    m_peopleModel->clear();
-    if (!items.isEmpty())
-        m_peopleModel->invisibleRootItem()->appendRows(items);
-    m_syncing = false;
-    m_peopleList->setVisible(!shown.isEmpty());
-    m_peopleEmpty->setVisible(shown.isEmpty());
+    int shown = 0;
+    for (int row = 0; row < m_peopleModel->rowCount(); ++row) {
+        const bool hide = m_modelAll && !m_localQuery.isEmpty() && !m_haystacks.at(row).contains(m_localQuery);
+        if (hide != m_hidden.at(row)) {
+            m_peopleList->setRowHidden(row, hide);
+            m_hidden[row] = hide;
+        }
+        shown += hide ? 0 : 1;
+    }
+    m_peopleList->setVisible(shown > 0);
+    m_peopleEmpty->setVisible(shown == 0);
 }
 
 void AvailabilityPickerSheet::fillTeams()
@@ -447,24 +476,11 @@ void AvailabilityPickerSheet::onQuery(const QString &text)
 {
     m_timer->stop();
     const QString query = text.trimmed();
-    if (query.isEmpty()) {
-        if (m_results) {
-            m_results.reset();
-            fillPeople();
-        }
-        return;
-    }
-    const QString lowered = query.toLower();
-    QList<kjson::Object> found;
-    for (const kjson::Object &person : m_allPeople) {
-        const QString haystack = kcalav::s(kjson::at(person, "name")) + u' ' +
-                                 kcalav::s(kjson::at(person, "department"));
-        if (haystack.toLower().contains(lowered))
-            found.append(person);
-    }
-    m_results = std::move(found);
+    m_results.reset();
+    m_localQuery = query.toLower();
     fillPeople();
-    m_timer->start();
+    if (!query.isEmpty())
+        m_timer->start();
 }
 
 void AvailabilityPickerSheet::runSearch()

@@ -86,7 +86,15 @@ private:
     QStringList m_res;
     QString m_lang;
     Search m_search;
+    /// The server's answer to the search, shown in place of the picker's people.
     std::optional<QList<kjson::Object>> m_results;
+    /// The lower-cased search text filtering the picker's people, and their lower-cased
+    /// "name department" texts.
+    QString m_localQuery;
+    QStringList m_haystacks;
+    bool m_modelBuilt = false;
+    bool m_modelAll = true;
+    QList<bool> m_hidden;
     QList<kjson::Object> m_teams;
     bool m_syncing = false;
     quint64 m_searchSerial = 0;
