@@ -72,6 +72,15 @@ void avPickCheckRow(QStandardItem *item)
     item->setData(Qt::Unchecked, Qt::CheckStateRole);
 }
 
+/// Adds `value` to the insertion-ordered `set` (once) or removes it.
+template <typename T> void avPickToggle(QList<T> &set, const T &value, bool on)
+{
+    if (!on)
+        set.removeAll(value);
+    else if (!set.contains(value))
+        set.append(value);
+}
+
 QString avPickTwoLines(const QString &title, const QString &subtitle)
 {
     return subtitle.isEmpty() ? title : title + u'\n' + subtitle;
@@ -238,13 +247,7 @@ QWidget *AvailabilityPickerSheet::peopleTab()
     connect(m_peopleModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (m_syncing)
             return;
-        const qint64 id = item->data(kRoleKey).toLongLong();
-        if (item->checkState() == Qt::Checked) {
-            if (!m_users.contains(id))
-                m_users.append(id);
-        } else {
-            m_users.removeAll(id);
-        }
+        avPickToggle(m_users, item->data(kRoleKey).toLongLong(), item->checkState() == Qt::Checked);
         syncChecks();
     });
     return page;
@@ -272,15 +275,8 @@ QWidget *AvailabilityPickerSheet::deptTab()
         if (m_syncing)
             return;
         const QVariantList members = item->data(kAvPickRoleMembers).toList();
-        for (const QVariant &member : members) {
-            const qint64 id = member.toLongLong();
-            if (item->checkState() == Qt::Checked) {
-                if (!m_users.contains(id))
-                    m_users.append(id);
-            } else {
-                m_users.removeAll(id);
-            }
-        }
+        for (const QVariant &member : members)
+            avPickToggle(m_users, member.toLongLong(), item->checkState() == Qt::Checked);
         syncChecks();
     });
     return checkList(QStringLiteral("av-depts"), m_deptModel);
@@ -331,13 +327,7 @@ QWidget *AvailabilityPickerSheet::resTab()
     connect(m_resModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (m_syncing)
             return;
-        const QString key = item->data(kRoleKey).toString();
-        if (item->checkState() == Qt::Checked) {
-            if (!m_res.contains(key))
-                m_res.append(key);
-        } else {
-            m_res.removeAll(key);
-        }
+        avPickToggle(m_res, item->data(kRoleKey).toString(), item->checkState() == Qt::Checked);
         syncChecks();
     });
     return checkList(QStringLiteral("av-resources"), m_resModel);
