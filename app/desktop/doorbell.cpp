@@ -11,6 +11,7 @@
 #include "core/timing_scale.h"
 #include "desktop/doorbell_modal.h"
 #include "l10n/text_tables.h"
+#include "nav/browser_ticket.h"
 #include "nav/nav.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
@@ -129,12 +130,6 @@ QCoro::Task<bool> playWithMedia(QObject *owner, QByteArray bytes)
         guard->deleteLater();
     }
     co_return ok;
-}
-
-bool isHttpsOn(const QUrl &url, const QUrl &base)
-{
-    return url.isValid() && url.scheme() == QLatin1String("https") &&
-           KHostRules::sameOrigin(url, base);
 }
 
 } // namespace
@@ -606,34 +601,13 @@ QCoro::Task<void> KDoorbell::openCall(QString page)
 {
     const QUrl base(KConfig::baseUrl());
     const QUrl target = base.resolved(QUrl(page.trimmed()));
-    if (!isHttpsOn(target, base)) {
+    if (!kIsHttpsOn(target, base)) {
         qCInfo(lcDoorbell) << "[doorbell] página de chamada fora do workspace; nada aberto";
         co_return;
     }
-    try {
-        QString to = target.path(QUrl::FullyEncoded);
-        if (target.hasQuery())
-            to += QLatin1Char('?') + target.query(QUrl::FullyEncoded);
-        KMultipartForm form;
-        form.addField(QStringLiteral("to"), to);
-        const QString url =
-            KConfig::baseUrl() + QStringLiteral("/api/mobile/v1/browser_ticket.php");
-        const kjson::Object ticket = co_await KApi::instance().postMultipart(url, std::move(form));
-        const QUrl enter(kjson::trimmed(kjson::at(ticket, "url")), QUrl::StrictMode);
-        static const QRegularExpression kEnterPath(
-            QStringLiteral("/api/mobile/v1/browser_enter(\\.php)?$"));
-        const QString t = QUrlQuery(enter).queryItemValue(QStringLiteral("t"));
-        if (isHttpsOn(enter, base) && enter.userInfo().isEmpty() &&
-            kEnterPath.match(enter.path()).hasMatch() && !t.isEmpty()) {
-            qCInfo(lcDoorbell).noquote()
-                << "[doorbell] abrindo a chamada no navegador:"
-                << enter.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-            if (QDesktopServices::openUrl(enter))
-                co_return;
-        }
-    } catch (...) {
-        qCInfo(lcDoorbell) << "[doorbell] bilhete do navegador falhou";
-    }
+    QCoro::Task<bool> opening = kOpenBrowserSignedIn(target, base);
+    if (co_await std::move(opening))
+        co_return;
     kOpenWeb(target.toString());
 }
 

@@ -5,6 +5,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "nav/web_native_route.h"
+#include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
 #include "screens/calendar/calendar_screen.h"
@@ -32,6 +33,20 @@ void area::calendar::registerArea(KAreaRegistry &registry)
     registry.addScreen("CalendarAvailabilityScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
+                       });
+    // The finder's choice: {"picker", "users": [ids], "resources": [keys], "lang"}.
+    registry.addScreen("AvailabilityPickerSheet",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           QList<qint64> users;
+                           if (const kjson::Value *ids = kjson::at(values, "users"); ids && ids->is_array())
+                               for (const kjson::Value &id : ids->as_array())
+                                   users.append(kcalav::i(&id));
+                           QStringList resources;
+                           if (const kjson::Value *keys = kjson::at(values, "resources"); keys && keys->is_array())
+                               for (const kjson::Value &key : keys->as_array())
+                                   resources.append(kcalav::s(&key));
+                           return new AvailabilityPickerSheet(kcalav::map(kjson::at(values, "picker")), users,
+                                                              resources, kjson::str(values, "lang"));
                        });
     registry.addScreen("CalendarEventCreateScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -6,7 +6,10 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "l10n/s.h"
+#include "nav/browser_ticket.h"
+#include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_filters.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
@@ -593,9 +596,19 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
     for (const QString &key : m_resources)
         resources.push_back(kjson::jstr(key));
     values["resources"] = resources;
+    values["lang"] = kjson::jstr(kcalav::lang(KSession::instance().lang()));
     QWidget *sheet = KScreenRegistry::make(QStringLiteral("AvailabilityPickerSheet"), values);
+    if (auto *picker = qobject_cast<AvailabilityPickerSheet *>(sheet))
+        picker->setSearch([finder = QPointer<CalendarAvailabilityScreen>(this)](QString text) {
+            if (!finder)
+                throw std::runtime_error("the finder is gone");
+            return finder->searchPeople(std::move(text));
+        });
     KOverlayOptions options;
+    options.dragHandle = true;
+    options.heightFactor = 0.92;
     options.maxHeightFactor = 0.95;
+    options.snapHeights = {0.5, 0.95};
     options.objectName = QStringLiteral("av-picker-sheet");
     QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showSheet(sheet, options);
     const std::optional<QVariant> chosen = co_await std::move(shown);
@@ -626,7 +639,51 @@ QCoro::Task<QList<kjson::Object>> CalendarAvailabilityScreen::searchPeople(QStri
     co_return kcalav::list(kjson::at(picker, "people"));
 }
 
+QCoro::Task<void> CalendarAvailabilityScreen::openSchedulePoll(QString link)
+{
+    if (m_pollOpening)
+        co_return;
+    QPointer<CalendarAvailabilityScreen> guard(this);
+    const QUrl base(KConfig::baseUrl());
+    const QUrl target = base.resolved(QUrl(link));
+    m_pollOpening = true;
+    QCoro::Task<bool> signedIn = kOpenBrowserSignedIn(target, base);
+    const bool opened = co_await std::move(signedIn);
+    if (opened) {
+        if (guard)
+            m_pollOpening = false;
+        co_return;
+    }
+    KOpenParams params;
+    params.webUrl = link;
+    QCoro::Task<QVariant> fallback = KNav::instance().open(QStringLiteral("web"), std::move(params));
+    const QVariant ended = co_await std::move(fallback);
+    Q_UNUSED(ended);
+    if (guard)
+        m_pollOpening = false;
+}
+
 // ---- view
+
+QWidget *CalendarAvailabilityScreen::schedulePollButton()
+{
+    const kjson::Object poll = kcalav::map(kjson::at(*m_page, "schedule_poll"));
+    const kjson::Value *canCreate = kjson::at(poll, "can_create");
+    const bool create = canCreate && canCreate->is_bool() && canCreate->as_bool();
+    const QString link = kcalav::s(kjson::at(poll, create ? "create_url" : "list_url"));
+    const QString text = kcalav::s(kjson::at(poll, create ? "create_label" : "list_label"));
+    if (link.isEmpty() || text.isEmpty())
+        return nullptr;
+    auto *button = new QPushButton(KIcons::named(QStringLiteral("ballot"), KTheme::kPrimary), text);
+    button->setObjectName(QStringLiteral("av-schedule-poll"));
+    button->setProperty("kind", QStringLiteral("outlined"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    kcalav::btn(button);
+    connect(button, &QPushButton::clicked, this, [this, link] {
+        kDetach(openSchedulePoll(link), QStringLiteral("availability schedule poll"));
+    });
+    return button;
+}
 
 void CalendarAvailabilityScreen::render()
 {
@@ -657,6 +714,8 @@ void CalendarAvailabilityScreen::render()
         column->addWidget(notice(noticeText, kAvBlue, QStringLiteral("av-notice")));
     column->addWidget(selectionCard());
     column->addWidget(periodCard());
+    if (QWidget *poll = schedulePollButton())
+        column->addWidget(poll);
     if (!m_error.isEmpty())
         column->addWidget(errorBanner());
     if (kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "selection")), "truncated")))

@@ -147,6 +147,11 @@ public:
     /// The people of the picker lists whose name or department holds `text` (the picker
     /// sheet's search): asked for the first day of the period; failures reach the caller.
     QCoro::Task<QList<kjson::Object>> searchPeople(QString text);
+    /// Opens the scheduling poll page of `link` (as the server sent it): in the browser signed
+    /// in through a one-time ticket, else through the "web" route. A press while an opening
+    /// runs does nothing.
+    QCoro::Task<void> openSchedulePoll(QString link);
+    [[nodiscard]] bool pollOpening() const { return m_pollOpening; }
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -156,6 +161,7 @@ private:
     void render();
     QWidget *selectionCard();
     QWidget *periodCard();
+    QWidget *schedulePollButton();
     QWidget *notice(const QString &text, const QColor &colour, const QString &key);
     QWidget *errorBanner();
     QWidget *candidateCard(const kjson::Object &day);
@@ -181,6 +187,7 @@ private:
     bool m_selectionKnown = false;
     QHash<QString, bool> m_open;
     bool m_othersOpen = false;
+    bool m_pollOpening = false;
 
     QProgressBar *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;

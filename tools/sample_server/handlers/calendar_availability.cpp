@@ -290,6 +290,13 @@ const KSampleRoute calendarAvailabilityRoute(
                         shortcut("next_week", "Próxima semana", sunday.addDays(8), sunday.addDays(12))}},
             {QStringLiteral("limits"), QJsonObject{{QStringLiteral("max_period_days"), 31}}},
             {QStringLiteral("can_create"), true},
+            {QStringLiteral("schedule_poll"),
+             QJsonObject{{QStringLiteral("can_create"), true},
+                         {QStringLiteral("create_url"),
+                          QStringLiteral("/modules/calendar/polls/create.php?from=") + start.toString(Qt::ISODate)},
+                         {QStringLiteral("create_label"), QStringLiteral("Criar enquete de datas")},
+                         {QStringLiteral("list_url"), QStringLiteral("/modules/calendar/polls/")},
+                         {QStringLiteral("list_label"), QStringLiteral("Ver enquetes de datas")}}},
             {QStringLiteral("days"), days},
             {QStringLiteral("candidate_dates"), candidates},
         };

@@ -1,0 +1,595 @@
+#include "screens/calendar/availability_picker_sheet.h"
+
+#include "core/detach.h"
+#include "core/prefs.h"
+#include "core/timers.h"
+#include "screens/calendar/calendar_availability_screen.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcAvPicker, "brisel.calendar.picker")
+
+namespace {
+
+constexpr int kAvPickRoleMembers = Qt::UserRole + 2;
+
+/// A department's member ids; anything but a list counts as no members.
+QList<qint64> avPickMembers(const kjson::Object &department)
+{
+    QList<qint64> out;
+    const kjson::Value *ids = kjson::at(department, "member_ids");
+    if (ids == nullptr || !ids->is_array())
+        return out;
+    for (const kjson::Value &id : ids->as_array())
+        out.append(kcalav::i(&id));
+    return out;
+}
+
+/// The picker's list under `key`; a value that is no list: none.
+QList<kjson::Object> avPickList(const kjson::Object &picker, std::string_view key)
+{
+    try {
+        return kcalav::list(kjson::at(picker, key));
+    } catch (const kcalav::TypeError &) {
+        return {};
+    }
+}
+
+QLabel *avPickGrey(const QString &text, const QString &key)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 24px; }").arg(KTheme::kMuted.name()));
+    return label;
+}
+
+/// A row that shows a check box; the list toggles it on a click anywhere on the row (the box
+/// itself does not toggle, or a click on it would count twice).
+void avPickCheckRow(QStandardItem *item)
+{
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setData(Qt::Unchecked, Qt::CheckStateRole);
+}
+
+/// Adds `value` to the insertion-ordered `set` (once) or removes it.
+template <typename T> void avPickToggle(QList<T> &set, const T &value, bool on)
+{
+    if (!on)
+        set.removeAll(value);
+    else if (!set.contains(value))
+        set.append(value);
+}
+
+QString avPickTwoLines(const QString &title, const QString &subtitle)
+{
+    return subtitle.isEmpty() ? title : title + u'\n' + subtitle;
+}
+
+} // namespace
+
+// ---- saved teams
+
+QList<kjson::Object> AvailabilityTeamStore::load()
+{
+    if (!KPrefs::hasInstance())
+        return {};
+    const std::optional<QString> text = KPrefs::instance().getString(QString::fromLatin1(kKey));
+    if (!text || text->trimmed().isEmpty())
+        return {};
+    const std::optional<kjson::Value> parsed = kjson::parse(text->toUtf8());
+    if (!parsed || !parsed->is_array())
+        return {};
+    return kjson::objects(&*parsed);
+}
+
+void AvailabilityTeamStore::save(const QList<kjson::Object> &teams)
+{
+    if (!KPrefs::hasInstance())
+        throw std::runtime_error("no preferences store");
+    kjson::Array array;
+    for (const kjson::Object &team : teams)
+        array.push_back(team);
+    KPrefs::instance().setString(QString::fromLatin1(kKey),
+                                 QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array)))));
+}
+
+// ---- sheet
+
+AvailabilityPickerSheet::AvailabilityPickerSheet(kjson::Object picker, QList<qint64> users,
+                                                 QStringList resources, QString lang, QWidget *parent)
+    : QWidget(parent), m_picker(std::move(picker)), m_lang(std::move(lang))
+{
+    setObjectName(QStringLiteral("av-picker"));
+    m_allPeople = avPickList(m_picker, "people");
+    m_haystacks.reserve(m_allPeople.size());
+    for (const kjson::Object &person : std::as_const(m_allPeople))
+        m_haystacks.append((kcalav::s(kjson::at(person, "name")) + u' ' +
+                            kcalav::s(kjson::at(person, "department"))).toLower());
+    for (const qint64 id : users)
+        if (!m_users.contains(id))
+            m_users.append(id);
+    for (const QString &key : resources)
+        if (!m_res.contains(key))
+            m_res.append(key);
+    m_teams = AvailabilityTeamStore::load();
+
+    m_timer = KTimers::make(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(std::chrono::milliseconds(350));
+    connect(m_timer, &KTimer::timeout, this, &AvailabilityPickerSheet::runSearch);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(KTheme::kSpaceM, 0, KTheme::kSpaceM, KTheme::kSpaceM);
+    column->setSpacing(KTheme::kSpaceS);
+    const QList<KTab> tabs{{QStringLiteral("av-tab-people"), t("people"), {}, {}},
+                           {QStringLiteral("av-tab-depts"), t("depts"), {}, {}},
+                           {QStringLiteral("av-tab-teams"), t("teams"), {}, {}},
+                           {QStringLiteral("av-tab-res"), t("resources"), {}, {}}};
+    m_tabs = new KTabStrip(tabs, QStringLiteral("av-tab-people"));
+    m_tabs->setObjectName(QStringLiteral("av-tabs"));
+    for (KTabButton *button : m_tabs->buttons())
+        button->setObjectName(button->tab().key);
+    column->addWidget(m_tabs);
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(peopleTab());
+    m_pages->addWidget(deptTab());
+    m_pages->addWidget(teamTab());
+    m_pages->addWidget(resTab());
+    column->addWidget(m_pages, 1);
+    connect(m_tabs, &KTabStrip::changed, this, [this](const QString &key) {
+        m_tabs->setSelected(key);
+        for (int index = 0; index < m_tabs->buttons().size(); ++index)
+            if (m_tabs->buttons().value(index) && m_tabs->buttons().value(index)->tab().key == key)
+                m_pages->setCurrentIndex(index);
+        for (KTabButton *button : m_tabs->buttons())
+            button->setObjectName(button->tab().key);
+    });
+
+    auto *footer = new QHBoxLayout;
+    m_count = new QLabel;
+    m_count->setObjectName(QStringLiteral("av-count"));
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(KTheme::kMuted.name()));
+    footer->addWidget(m_count, 1);
+    auto *cancel = new QPushButton(t("cancel"));
+    cancel->setObjectName(QStringLiteral("av-cancel"));
+    cancel->setProperty("kind", QStringLiteral("text"));
+    kcalav::btn(cancel);
+    connect(cancel, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+    footer->addWidget(cancel);
+    auto *apply = new QPushButton(t("apply"));
+    apply->setObjectName(QStringLiteral("av-apply"));
+    apply->setProperty("kind", QStringLiteral("filled"));
+    kcalav::btn(apply);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        QVariantList ids;
+        for (const qint64 id : m_users)
+            ids.append(id);
+        QVariantMap selection;
+        selection.insert(QStringLiteral("users"), ids);
+        selection.insert(QStringLiteral("resources"), QVariant(m_res));
+        KOverlayHost::close(this, QVariant(selection));
+    });
+    footer->addWidget(apply);
+    column->addLayout(footer);
+
+    fillPeople();
+    fillTeams();
+    syncChecks();
+}
+
+AvailabilityPickerSheet::~AvailabilityPickerSheet()
+{
+    m_timer->stop();
+}
+
+QString AvailabilityPickerSheet::t(const char *key) const
+{
+    return kcalav::t(m_lang, QString::fromLatin1(key));
+}
+
+QListView *AvailabilityPickerSheet::checkList(const QString &key, QStandardItemModel *model)
+{
+    auto *view = new QListView;
+    view->setObjectName(key);
+    view->setModel(model);
+    view->setUniformItemSizes(false);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setSpacing(2);
+    // A click anywhere on a row toggles it.
+    const auto toggle = [model](const QModelIndex &index) {
+        QStandardItem *item = model->itemFromIndex(index);
+        if (item && item->data(Qt::CheckStateRole).isValid())
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    };
+    connect(view, &QListView::clicked, model, toggle);
+
+    return view;
+}
+
+QWidget *AvailabilityPickerSheet::peopleTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, KTheme::kSpaceS, 0, 0);
+    m_field = new KSearchField(t("search"));
+    m_field->setObjectName(QStringLiteral("av-search"));
+    connect(m_field, &QLineEdit::textChanged, this, &AvailabilityPickerSheet::onQuery);
+    column->addWidget(m_field);
+    m_peopleModel = new QStandardItemModel(this);
+    m_peopleList = checkList(QStringLiteral("av-people"), m_peopleModel);
+    column->addWidget(m_peopleList, 1);
+    m_peopleEmpty = avPickGrey(t("no_results"), QStringLiteral("av-people-none"));
+    column->addWidget(m_peopleEmpty, 1);
+    connect(m_peopleModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (m_syncing)
+            return;
+        avPickToggle(m_users, item->data(kRoleKey).toLongLong(), item->checkState() == Qt::Checked);
+        syncChecks();
+    });
+    return page;
+}
+
+QWidget *AvailabilityPickerSheet::deptTab()
+{
+    m_deptModel = new QStandardItemModel(this);
+    const QList<kjson::Object> departments = avPickList(m_picker, "departments");
+    if (departments.isEmpty())
+        return avPickGrey(t("no_results"), QStringLiteral("av-depts-none"));
+    for (const kjson::Object &department : departments) {
+        const QList<qint64> members = avPickMembers(department);
+        auto *item = new QStandardItem(avPickTwoLines(kcalav::s(kjson::at(department, "name")),
+                                                      QString::number(members.size())));
+        avPickCheckRow(item);
+        item->setData(QStringLiteral("av-dept-") + kcalav::s(kjson::at(department, "id")), kRoleKey);
+        QVariantList ids;
+        for (const qint64 id : members)
+            ids.append(id);
+        item->setData(ids, kAvPickRoleMembers);
+        m_deptModel->appendRow(item);
+    }
+    connect(m_deptModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (m_syncing)
+            return;
+        const QVariantList members = item->data(kAvPickRoleMembers).toList();
+        for (const QVariant &member : members)
+            avPickToggle(m_users, member.toLongLong(), item->checkState() == Qt::Checked);
+        syncChecks();
+    });
+    return checkList(QStringLiteral("av-depts"), m_deptModel);
+}
+
+QWidget *AvailabilityPickerSheet::teamTab()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("av-teams"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, KTheme::kSpaceS, 0, 0);
+    m_saveTeam = new QPushButton(KIcons::named(QStringLiteral("bookmark_add"), KTheme::kPrimary), t("save_team"));
+    m_saveTeam->setObjectName(QStringLiteral("av-save-team"));
+    m_saveTeam->setProperty("kind", QStringLiteral("outlined"));
+    kcalav::btn(m_saveTeam);
+    connect(m_saveTeam, &QPushButton::clicked, this, [this] { kDetach(saveTeam(), QStringLiteral("availability team")); });
+    column->addWidget(m_saveTeam);
+    m_teamBox = new QWidget;
+    m_teamRows = new QVBoxLayout(m_teamBox);
+    m_teamRows->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_teamBox);
+    column->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *AvailabilityPickerSheet::resTab()
+{
+    m_resModel = new QStandardItemModel(this);
+    const QList<kjson::Object> resources = avPickList(m_picker, "resources");
+    if (resources.isEmpty())
+        return avPickGrey(t("no_results"), QStringLiteral("av-res-none"));
+    for (const kjson::Object &resource : resources) {
+        const QString kind = kcalav::s(kjson::at(resource, "kind"));
+        const QString icon = kind == u"room"      ? QStringLiteral("meeting_room")
+                             : kind == u"vehicle" ? QStringLiteral("directions_car")
+                                                  : QStringLiteral("devices");
+        auto *item = new QStandardItem(KIcons::named(icon, KTheme::kSlate),
+                                       avPickTwoLines(kcalav::s(kjson::at(resource, "label")),
+                                                      kcalav::s(kjson::at(resource, "sub"))));
+        avPickCheckRow(item);
+        item->setData(kcalav::s(kjson::at(resource, "key")), kRoleKey);
+        m_resModel->appendRow(item);
+    }
+    connect(m_resModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (m_syncing)
+            return;
+        avPickToggle(m_res, item->data(kRoleKey).toString(), item->checkState() == Qt::Checked);
+        syncChecks();
+    });
+    return checkList(QStringLiteral("av-resources"), m_resModel);
+}
+
+QList<kjson::Object> AvailabilityPickerSheet::people() const
+{
+    if (m_results)
+        return *m_results;
+    if (m_localQuery.isEmpty())
+        return m_allPeople;
+    QList<kjson::Object> out;
+    for (qsizetype index = 0; index < m_allPeople.size(); ++index)
+        if (m_haystacks.at(index).contains(m_localQuery))
+            out.append(m_allPeople.at(index));
+    return out;
+}
+
+void AvailabilityPickerSheet::fillPeople()
+{
+    // The model holds either the picker's people (a local filter hides rows, so a keystroke
+    // rebuilds nothing) or the server's answer.
+    const bool wantAll = !m_results;
+    if (!m_modelBuilt || wantAll != m_modelAll) {
+        const QList<kjson::Object> &source = wantAll ? m_allPeople : *m_results;
+        QList<QStandardItem *> items;
+        items.reserve(source.size());
+        const QString self = QStringLiteral(" (") + t("self") + u')';
+        for (const kjson::Object &person : source) {
+            const qint64 id = kcalav::i(kjson::at(person, "id"));
+            QString title = kcalav::s(kjson::at(person, "name"));
+            if (kjson::isTrue(kjson::at(person, "self")))
+                title += self;
+            auto *item = new QStandardItem(avPickTwoLines(title, kcalav::s(kjson::at(person, "department"))));
+            avPickCheckRow(item);
+            item->setCheckState(m_users.contains(id) ? Qt::Checked : Qt::Unchecked);
+            item->setData(id, kRoleKey);
+            items.append(item);
+        }
+        m_syncing = true;
+        m_peopleModel->clear();
+        if (!items.isEmpty())
+            m_peopleModel->invisibleRootItem()->appendRows(items);
+        m_syncing = false;
+        m_modelBuilt = true;
+        m_modelAll = wantAll;
+        m_hidden.fill(false, m_peopleModel->rowCount());
+    }
+    int shown = 0;
+    for (int row = 0; row < m_peopleModel->rowCount(); ++row) {
+        const bool hide = m_modelAll && !m_localQuery.isEmpty() && !m_haystacks.at(row).contains(m_localQuery);
+        if (hide != m_hidden.at(row)) {
+            m_peopleList->setRowHidden(row, hide);
+            m_hidden[row] = hide;
+        }
+        shown += hide ? 0 : 1;
+    }
+    m_peopleList->setVisible(shown > 0);
+    m_peopleEmpty->setVisible(shown == 0);
+}
+
+void AvailabilityPickerSheet::fillTeams()
+{
+    while (QLayoutItem *item = m_teamRows->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // Out of the tree at once (a click on it may still be on the stack).
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (m_teams.isEmpty()) {
+        QLabel *none = avPickGrey(t("no_teams"), QStringLiteral("av-no-teams"));
+        none->setAlignment(Qt::AlignLeft);
+        m_teamRows->addWidget(none);
+        return;
+    }
+    for (const kjson::Object &team : m_teams) {
+        const QString name = kcalav::s(kjson::at(team, "name"));
+        const kjson::Value *ids = kjson::at(team, "ids");
+        const qsizetype count = ids && ids->is_array() ? static_cast<qsizetype>(ids->as_array().size()) : 0;
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *use = new QPushButton(KIcons::named(QStringLiteral("group"), KTheme::kSlate),
+                                    name + QStringLiteral("  ·  ") + QString::number(count));
+        use->setObjectName(QStringLiteral("av-team-") + name);
+        use->setProperty("kind", QStringLiteral("text"));
+        use->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+        use->setMinimumHeight(40);
+        connect(use, &QPushButton::clicked, this, [this, team] { useTeam(team); });
+        line->addWidget(use, 1);
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("av-team-delete-") + name);
+        remove->setIcon(KIcons::named(QStringLiteral("delete"), KTheme::kMuted));
+        remove->setToolTip(t("delete"));
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this, [this, name] { deleteTeam(name); });
+        line->addWidget(remove);
+        m_teamRows->addWidget(row);
+    }
+}
+
+void AvailabilityPickerSheet::syncChecks()
+{
+    m_syncing = true;
+    for (int row = 0; row < m_peopleModel->rowCount(); ++row) {
+        QStandardItem *item = m_peopleModel->item(row);
+        const Qt::CheckState state = m_users.contains(item->data(kRoleKey).toLongLong()) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state)
+            item->setCheckState(state);
+    }
+    for (int row = 0; row < m_deptModel->rowCount(); ++row) {
+        QStandardItem *item = m_deptModel->item(row);
+        const QVariantList members = item->data(kAvPickRoleMembers).toList();
+        bool all = !members.isEmpty();
+        for (const QVariant &member : members)
+            all = all && m_users.contains(member.toLongLong());
+        const Qt::CheckState state = all ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state)
+            item->setCheckState(state);
+    }
+    for (int row = 0; row < m_resModel->rowCount(); ++row) {
+        QStandardItem *item = m_resModel->item(row);
+        const Qt::CheckState state = m_res.contains(item->data(kRoleKey).toString()) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state)
+            item->setCheckState(state);
+    }
+    m_syncing = false;
+    m_count->setText(QString::number(m_users.size() + m_res.size()) + u' ' + t("selected"));
+    m_saveTeam->setEnabled(!m_users.isEmpty());
+}
+
+void AvailabilityPickerSheet::onQuery(const QString &text)
+{
+    m_timer->stop();
+    const QString query = text.trimmed();
+    m_results.reset();
+    m_localQuery = query.toLower();
+    fillPeople();
+    if (!query.isEmpty())
+        m_timer->start();
+}
+
+void AvailabilityPickerSheet::runSearch()
+{
+    const QString query = m_field->text().trimmed();
+    if (query.isEmpty() || !m_search)
+        return;
+    kDetach(askServer(query), QStringLiteral("availability people search"));
+}
+
+QCoro::Task<void> AvailabilityPickerSheet::askServer(QString query)
+{
+    QPointer<AvailabilityPickerSheet> guard(this);
+    std::optional<QList<kjson::Object>> answer;
+    try {
+        QCoro::Task<QList<kjson::Object>> pending = m_search(query);
+        answer = co_await std::move(pending);
+    } catch (...) {
+        // The locally filtered list stays.
+    }
+    if (!guard || !answer || m_field->text().trimmed() != query)
+        co_return;
+    m_results = std::move(*answer);
+    fillPeople();
+}
+
+void AvailabilityPickerSheet::useTeam(const kjson::Object &team)
+{
+    QList<qint64> listed;
+    for (const kjson::Object &person : m_allPeople)
+        listed.append(kcalav::i(kjson::at(person, "id")));
+    const kjson::Value *ids = kjson::at(team, "ids");
+    if (ids == nullptr || !ids->is_array())
+        return;
+    for (const kjson::Value &value : ids->as_array()) {
+        const qint64 id = kcalav::i(&value);
+        if (listed.contains(id) && !m_users.contains(id))
+            m_users.append(id);
+    }
+    syncChecks();
+}
+
+QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
+{
+    if (m_users.isEmpty())
+        co_return;
+    QPointer<AvailabilityPickerSheet> guard(this);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("av-team-form"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
+    auto *title = new QLabel(t("save_team"));
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(QStringLiteral("QLabel { font-size: 17px; font-weight: 600; }"));
+    column->addWidget(title);
+    auto *field = new QLineEdit;
+    field->setObjectName(QStringLiteral("av-team-name"));
+    field->setPlaceholderText(t("team_name"));
+    column->addWidget(field);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto *cancel = new QPushButton(t("cancel"));
+    cancel->setObjectName(QStringLiteral("av-team-cancel"));
+    cancel->setProperty("kind", QStringLiteral("text"));
+    kcalav::btn(cancel);
+    connect(cancel, &QPushButton::clicked, box, [box] { KOverlayHost::close(box, std::nullopt); });
+    actions->addWidget(cancel);
+    auto *save = new QPushButton(t("save"));
+    save->setObjectName(QStringLiteral("av-team-save"));
+    save->setProperty("kind", QStringLiteral("filled"));
+    kcalav::btn(save);
+    const auto submit = [box, field] { KOverlayHost::close(box, QVariant(field->text().trimmed())); };
+    connect(save, &QPushButton::clicked, box, submit);
+    connect(field, &QLineEdit::returnPressed, box, submit);
+    actions->addWidget(save);
+    column->addLayout(actions);
+    field->setFocus();
+
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("av-team-dialog");
+    QCoro::Task<std::optional<QVariant>> shown = KOverlayHost::of(this)->showDialog(box, options);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    if (!guard || !result)
+        co_return;
+    const QString name = result->toString().trimmed();
+    if (name.isEmpty())
+        co_return;
+    QList<kjson::Object> teams;
+    for (const kjson::Object &team : m_teams)
+        if (kcalav::s(kjson::at(team, "name")) != name)
+            teams.append(team);
+    kjson::Object added;
+    added["name"] = kjson::jstr(name);
+    kjson::Array ids;
+    for (const qint64 id : m_users)
+        ids.push_back(id);
+    added["ids"] = std::move(ids);
+    teams.append(std::move(added));
+    storeTeams(teams);
+}
+
+void AvailabilityPickerSheet::deleteTeam(const QString &name)
+{
+    QList<kjson::Object> teams;
+    for (const kjson::Object &team : m_teams)
+        if (kcalav::s(kjson::at(team, "name")) != name)
+            teams.append(team);
+    storeTeams(teams);
+}
+
+void AvailabilityPickerSheet::storeTeams(const QList<kjson::Object> &teams)
+{
+    try {
+        AvailabilityTeamStore::save(teams);
+    } catch (const std::exception &error) {
+        // The shown list stays as it was.
+        qCWarning(lcAvPicker) << "saved teams not written:" << error.what();
+        return;
+    }
+    m_teams = teams;
+    fillTeams();
+}
