@@ -7,6 +7,7 @@
 #include "nav/web_native_route.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
+#include "screens/calendar/calendar_resources_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
 
@@ -32,6 +33,10 @@ void area::calendar::registerArea(KAreaRegistry &registry)
     registry.addScreen("CalendarAvailabilityScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new CalendarAvailabilityScreen(kjson::str(values, "focus"));
+                       });
+    registry.addScreen("CalendarResourcesScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new CalendarResourcesScreen(kjson::str(values, "focus"));
                        });
     registry.addScreen("CalendarEventCreateScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
