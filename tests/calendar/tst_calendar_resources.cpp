@@ -2,7 +2,9 @@
 
 #include "core/detach.h"
 #include "core/session.h"
+#include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_resources_screen.h"
+#include "ui/kit/panes.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -278,7 +280,7 @@ private Q_SLOTS:
 
     void periodDrillAndBack()
     {
-        serve({kResPeriod, kResDay, kResPeriod});
+        serve({kResDay, kResPeriod, kResDay, kResPeriod});
         setLang(QStringLiteral("pt"));
         CalendarResourcesScreen *screen = open("2024-05-03");
         screen->setMode(QStringLiteral("period"));

@@ -660,9 +660,11 @@ kjson::Object CalendarResourcesScreen::query() const
 
 QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
 {
+    // The page is rebuilt when the answer comes; the control that started this load may still
+    // be inside its own signal, so nothing is torn down here.
     m_error.clear();
-    if (m_page)
-        render();
+    if (auto *banner = findChild<QWidget *>(QStringLiteral("res-error")))
+        banner->hide();
     const QString url = KConfig::calendarResourcesPage();
     kjson::Object asked = query();
     std::exception_ptr failure;
@@ -1052,9 +1054,9 @@ QWidget *CalendarResourcesScreen::modeBar()
         segment->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 4px 12px; background: transparent; color: %1; }"
                                               "QPushButton:checked { background: %2; color: white; font-weight: 600; }")
                                    .arg(KTheme::kText.name(), KTheme::kPrimary.name()));
-        connect(segment, &QPushButton::clicked, this, [this, value] {
+        connect(segment, &QPushButton::clicked, this, [this, segment, value] {
+            segment->setChecked(value == m_mode);
             setMode(value);
-            render();
         });
         segmentRow->addWidget(segment);
     }
