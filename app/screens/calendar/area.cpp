@@ -36,7 +36,9 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                        });
     registry.addScreen("CalendarResourcesScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new CalendarResourcesScreen(kjson::str(values, "focus"));
+                           auto *screen = new CalendarResourcesScreen(kjson::str(values, "focus"));
+                           screen->startIn(kjson::str(values, "mode"));
+                           return screen;
                        });
     registry.addScreen("CalendarEventCreateScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

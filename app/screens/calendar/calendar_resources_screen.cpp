@@ -725,6 +725,12 @@ void CalendarResourcesScreen::setMode(const QString &mode)
     reload();
 }
 
+void CalendarResourcesScreen::startIn(const QString &mode)
+{
+    if (!m_page && (mode == u"period" || mode == u"month"))
+        m_mode = mode;
+}
+
 void CalendarResourcesScreen::shift(int direction)
 {
     if (!m_page || isLoading())

@@ -163,6 +163,8 @@ public:
     [[nodiscard]] bool hasWindow() const;
 
     void setMode(const QString &mode);
+    /// Before the first load: opens in "period" or "month" instead of the day.
+    void startIn(const QString &mode);
     void shift(int direction);
     void goToday();
     void useShortcut(const kjson::Object &shortcut);
