@@ -66,8 +66,10 @@ QFrame *resCard(const QString &key)
 {
     auto *card = new QFrame;
     card->setObjectName(key);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-                            .arg(key, kResBorder.name()));
+    // Row keys hold ":", which a selector by name cannot match: select by a property.
+    card->setProperty("resCard", true);
+    card->setStyleSheet(QStringLiteral("QFrame[resCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 10px; }")
+                            .arg(kResBorder.name()));
     return card;
 }
 
@@ -1171,10 +1173,10 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
             chip->setObjectName(QStringLiteral("res-kind-") + value);
             chip->setCheckable(true);
             chip->setChecked(selected);
-            chip->setMinimumHeight(36);
-            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 16px; padding: 4px 12px; background: white; }"
+            chip->setFixedHeight(34);
+            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 0 12px; min-height: 0; background: white; color: %3; }"
                                                "QPushButton:checked { background: %2; border-color: %2; color: white; }")
-                                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name()));
+                                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name(), KTheme::kText.name()));
             connect(chip, &QPushButton::clicked, this, [this, value] { toggleKind(value); });
             flow->addWidget(chip);
         }
@@ -1345,11 +1347,11 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                 auto *chip = new QPushButton(times);
                 chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' + kcalav::s(kjson::at(slot, "from")));
                 chip->setAccessibleName(rowLabel + u' ' + times);
-                chip->setMinimumHeight(36);
+                chip->setFixedHeight(32);
                 chip->setCursor(Qt::PointingHandCursor);
                 chip->setStyleSheet(
-                    pickable ? QStringLiteral("QPushButton { background: #DCFCE7; border: 1px solid #16A34A; color: #166534; border-radius: 16px; padding: 4px 14px; font-weight: 600; }")
-                             : QStringLiteral("QPushButton { background: #F1F3F5; border: 1px solid rgba(0,0,0,66); color: #6C757D; border-radius: 16px; padding: 4px 14px; font-weight: 600; }"));
+                    pickable ? QStringLiteral("QPushButton { background: #DCFCE7; border: 1px solid #16A34A; color: #166534; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }")
+                             : QStringLiteral("QPushButton { background: #F1F3F5; border: 1px solid rgba(0,0,0,66); color: #6C757D; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }"));
                 if (!pickable)
                     chip->setFocusPolicy(Qt::TabFocus);
                 const QString refused = kcalav::s(kjson::at(labels, "no_create"));
