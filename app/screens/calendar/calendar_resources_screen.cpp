@@ -1037,8 +1037,8 @@ QWidget *CalendarResourcesScreen::modeBar()
     }
     QList<kjson::Object> modes = kcalres::rows(kjson::at(*m_page, "modes"));
     if (modes.isEmpty()) {
-        for (const char *const *entry : {std::array{"day", "Day"}.data(), std::array{"period", "Period"}.data(),
-                                         std::array{"month", "Month"}.data()}) {
+        static const char *const kResModes[3][2] = {{"day", "Day"}, {"period", "Period"}, {"month", "Month"}};
+        for (const auto &entry : kResModes) {
             kjson::Object mode;
             mode["value"] = entry[0];
             mode["label"] = entry[1];
