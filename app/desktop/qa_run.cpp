@@ -439,6 +439,14 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         text("target", p[1] + QLatin1Char(':') + p[2]);
         if (n >= 4)
             text("month", p[3]);
+    } else if (first == QLatin1String("calendar_resources")) {
+        // calendar_resources[:day|period|month[:<YYYY-MM-DD>]]: the resource booking screen in
+        // that mode, on that day.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("CalendarResourcesScreen");
+        text("mode", n >= 2 ? p[1] : QStringLiteral("day"));
+        if (n >= 3)
+            text("focus", p[2]);
     } else if (first == QLatin1String("month_sheet")) {
         // The punch clock's month sheet, over the attendance page the clock loads.
         nav.kind = KQaNavigation::Kind::MonthSheet;

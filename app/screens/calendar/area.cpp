@@ -8,6 +8,7 @@
 #include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_event_create_screen.h"
+#include "screens/calendar/calendar_resources_screen.h"
 #include "screens/calendar/calendar_screen.h"
 #include "screens/calendar/driver_shift_calendar_screen.h"
 
@@ -47,6 +48,12 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                                    resources.append(kcalav::s(&key));
                            return new AvailabilityPickerSheet(kcalav::map(kjson::at(values, "picker")), users,
                                                               resources, kjson::str(values, "lang"));
+                       });
+    registry.addScreen("CalendarResourcesScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           auto *screen = new CalendarResourcesScreen(kjson::str(values, "focus"));
+                           screen->startIn(kjson::str(values, "mode"));
+                           return screen;
                        });
     registry.addScreen("CalendarEventCreateScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -1,0 +1,1505 @@
+#include "screens/calendar/calendar_resources_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/session.h"
+#include "desktop/work_habits.h"
+#include "l10n/s.h"
+#include "screens/calendar/calendar_availability_screen.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int kResListWidth = 960;
+const QColor kResBorder(0xE9, 0xEC, 0xEF);
+const QColor kResRed(0xB9, 0x1C, 0x1C);
+const QColor kResGreen(0x16, 0xA3, 0x4A);
+const QColor kResDarkGreen(0x16, 0x65, 0x34);
+const QColor kResFree(0xDC, 0xFC, 0xE7);
+const QColor kResAmber(0xF5, 0x9E, 0x0B);
+const QColor kResNoticeBlue(0x25, 0x63, 0xEB);
+const QColor kResBlue(0x00, 0x7B, 0xFF);
+const QColor kResOrange(0xEA, 0x58, 0x0C);
+const QColor kResViolet(0x8B, 0x5C, 0xF6);
+const QColor kResGrey(0x6C, 0x75, 0x7D);
+
+QColor resAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+
+QFrame *resCard(const QString &key)
+{
+    auto *card = new QFrame;
+    card->setObjectName(key);
+    // Row keys hold ":", which a selector by name cannot match: select by a property.
+    card->setProperty("resCard", true);
+    card->setStyleSheet(QStringLiteral("QFrame[resCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 10px; }")
+                            .arg(kResBorder.name()));
+    return card;
+}
+
+using ResTextTable = QHash<QString, QHash<QString, QString>>;
+
+const ResTextTable &resTexts()
+{
+    static const ResTextTable table = [] {
+        ResTextTable out;
+        QFile file(QStringLiteral(":/screens/calendar/calendar_resources.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
+        const kjson::Object *languages = parsed ? kjson::obj(&*parsed) : nullptr;
+        if (!languages)
+            return out;
+        for (const auto &language : *languages) {
+            const kjson::Object *texts = kjson::obj(&language.value());
+            if (!texts)
+                continue;
+            QHash<QString, QString> &into = out[QString::fromUtf8(language.key().data(), int(language.key().size()))];
+            for (const auto &entry : *texts)
+                into.insert(QString::fromUtf8(entry.key().data(), int(entry.key().size())),
+                            kjson::str(&entry.value()));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// A verdict's colour and icon for the window chip and glyph.
+QColor resVerdictColour(const QString &verdict)
+{
+    if (verdict == u"free")
+        return kResGreen;
+    if (verdict == u"busy")
+        return kResRed;
+    return kResOrange;
+}
+
+QString resVerdictGlyph(const QString &verdict)
+{
+    if (verdict.isEmpty())
+        return {};
+    if (verdict == u"free")
+        return QStringLiteral("\u2713");
+    if (verdict == u"busy")
+        return QStringLiteral("\u2715");
+    return QStringLiteral("!");
+}
+
+} // namespace
+
+// ---- dates, texts, colours
+
+namespace kcalres {
+
+QList<kjson::Object> rows(const kjson::Value *value)
+{
+    if (value == nullptr || !value->is_array())
+        return {};
+    return kjson::objects(value);
+}
+
+QString t(const QString &lang, const QString &key)
+{
+    const QString table = lang == u"jp" ? QStringLiteral("ja") : lang;
+    const QString text = resTexts().value(table).value(key);
+    return text.isNull() ? key : text;
+}
+
+QString dayLabel(const QString &text, const QString &lang)
+{
+    const std::optional<QDate> day = kcalav::parse(text);
+    if (!day)
+        return text;
+    if (lang == u"jp")
+        return QStringLiteral("%1年%2月%3日(%4)")
+            .arg(day->year())
+            .arg(day->month())
+            .arg(day->day())
+            .arg(kcalav::dowOf(text, lang));
+    return QStringLiteral("%1/%2/%3 %4")
+        .arg(day->day(), 2, 10, QLatin1Char('0'))
+        .arg(day->month(), 2, 10, QLatin1Char('0'))
+        .arg(day->year())
+        .arg(kcalav::dowOf(text, lang));
+}
+
+QString shortDay(const QString &text, const QString &lang)
+{
+    const std::optional<QDate> day = kcalav::parse(text);
+    if (!day)
+        return text;
+    if (lang == u"jp")
+        return QStringLiteral("%1/%2").arg(day->month()).arg(day->day());
+    return QStringLiteral("%1/%2").arg(day->day()).arg(day->month());
+}
+
+QString monthLabel(const QString &text, const QString &lang)
+{
+    const QStringList parts = text.split(u'-');
+    if (parts.size() < 2)
+        return text;
+    if (lang == u"jp") {
+        bool ok = false;
+        const int month = parts[1].toInt(&ok);
+        return parts[0] + QStringLiteral("年") + (ok ? QString::number(month) : parts[1]) + QStringLiteral("月");
+    }
+    return parts[1] + u'/' + parts[0];
+}
+
+QString stepMonth(const QString &month, const QString &day, int direction)
+{
+    std::optional<QDate> first = kcalav::parse(month + QStringLiteral("-01"));
+    if (!first)
+        first = kcalav::parse(day);
+    const QDate base = first ? QDate(first->year(), first->month(), 1)
+                             : QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate moved = base.addMonths(direction < 0 ? -1 : 1);
+    return kcalav::ymd(moved).left(kcalav::ymd(moved).size() - 3);
+}
+
+CellColors cellColors(const QString &state)
+{
+    if (state == u"free")
+        return {QColor(0xDC, 0xFC, 0xE7), QColor(0x16, 0xA3, 0x4A), QColor(0x16, 0x65, 0x34)};
+    if (state == u"partial")
+        return {QColor(0xFE, 0xD7, 0xAA), QColor(0xEA, 0x58, 0x0C), QColor(0x9A, 0x34, 0x12)};
+    if (state == u"full")
+        return {QColor(0x7C, 0x2D, 0x12), QColor(0x7C, 0x2D, 0x12), Qt::white};
+    return {QColor(0xF1, 0xF3, 0xF5), QColor(0xDE, 0xE2, 0xE6), kResGrey};
+}
+
+QColor legendColor(const QString &state)
+{
+    if (state == u"free")
+        return QColor(0xDC, 0xFC, 0xE7);
+    if (state == u"partial" || state == u"booked")
+        return QColor(0xFE, 0xD7, 0xAA);
+    if (state == u"meeting")
+        return resAlpha(kResViolet, 0.35);
+    if (state == u"full")
+        return QColor(0x7C, 0x2D, 0x12);
+    return QColor(0xF1, 0xF3, 0xF5);
+}
+
+QString kindIcon(const QString &kind)
+{
+    if (kind == u"room")
+        return QStringLiteral("meeting_room");
+    if (kind == u"vehicle")
+        return QStringLiteral("directions_car");
+    return QStringLiteral("devices");
+}
+
+QString stateLabel(const kjson::Object &page, const QString &state)
+{
+    for (const kjson::Object &entry : rows(kjson::at(page, "legend")))
+        if (kcalav::s(kjson::at(entry, "state")) == state)
+            return kcalav::s(kjson::at(entry, "label"));
+    return state;
+}
+
+QString timeOf(const QString &dateTime)
+{
+    static const QRegularExpression pattern(QStringLiteral("[T ](\\d{2}:\\d{2})"));
+    const QRegularExpressionMatch match = pattern.match(dateTime);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+DayBarGeometry::DayBarGeometry(qint64 fromHour, qint64 toHour, qreal barWidth)
+    : first(int(fromHour)), last(toHour > fromHour ? int(toHour) : int(fromHour) + 1), width(barWidth)
+{
+}
+
+qreal DayBarGeometry::x(qint64 minute) const
+{
+    const qreal span = qreal(last - first) * 60;
+    const qreal at = std::clamp(qreal(minute) - qreal(first) * 60, 0.0, span);
+    return at / span * width;
+}
+
+QRectF DayBarGeometry::booking(qint64 startMin, qint64 endMin, qreal height) const
+{
+    const qreal left = x(startMin);
+    // At least 3 px, at most the bar; in a bar narrower than 3 px the segment fills it.
+    const qreal segment = std::min(std::max(x(endMin) - left, 3.0), width);
+    return {left, 0, segment, height};
+}
+
+QList<int> DayBarGeometry::ticks() const
+{
+    QList<int> out;
+    const int step = last - first > 12 ? 2 : 1;
+    for (int hour = first; hour <= last; hour += step)
+        out << hour;
+    return out;
+}
+
+qreal DayBarGeometry::past(qint64 nowMin) const
+{
+    return nowMin < 0 ? 0 : x(nowMin);
+}
+
+qreal DayBarGeometry::labelLeft(int hour) const
+{
+    if (width < 28)
+        return 0;
+    return std::clamp(x(qint64(hour) * 60) - 14, 0.0, width - 28);
+}
+
+} // namespace kcalres
+
+// ---- day bar
+
+KResDayBar::KResDayBar(QList<kjson::Object> items, qint64 fromHour, qint64 toHour, qint64 nowMin,
+                       QWidget *parent)
+    : QWidget(parent), m_items(std::move(items)), m_from(fromHour), m_to(toHour), m_now(nowMin)
+{
+    setFixedHeight(22 + 16);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize KResDayBar::sizeHint() const
+{
+    return {300, 38};
+}
+
+QSize KResDayBar::minimumSizeHint() const
+{
+    return {0, 38};
+}
+
+void KResDayBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const kcalres::DayBarGeometry bar(m_from, m_to, width());
+    const QRectF box(0, 0, width(), 22);
+    QPainterPath clip;
+    clip.addRoundedRect(box, 6, 6);
+    painter.save();
+    painter.setClipPath(clip);
+    painter.fillRect(box, kResFree);
+    for (const int hour : bar.ticks())
+        painter.fillRect(QRectF(bar.x(qint64(hour) * 60), 0, 1, 22), resAlpha(Qt::white, 0.7));
+    for (const kjson::Object &item : m_items) {
+        const bool meeting = kcalav::s(kjson::at(item, "origin")) == u"meeting";
+        painter.fillRect(bar.booking(kcalav::i(kjson::at(item, "start_min")),
+                                     kcalav::i(kjson::at(item, "end_min")), 22),
+                         meeting ? resAlpha(kResViolet, 0.75) : resAlpha(kResOrange, 0.85));
+    }
+    if (m_now >= 0)
+        painter.fillRect(QRectF(0, 0, bar.past(m_now), 22), resAlpha(QColor(0x9C, 0xA3, 0xAF), 0.55));
+    painter.restore();
+    painter.setPen(QPen(resAlpha(kResGreen, 0.5), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    painter.setPen(kResGrey);
+    for (const int hour : bar.ticks())
+        painter.drawText(QRectF(bar.labelLeft(hour), 22, 28, 16), Qt::AlignCenter, QString::number(hour));
+}
+
+// ---- period grid
+
+namespace {
+
+// One painted cell of the grid, announced as a button.
+class ResGridCellAccessible final : public QAccessibleInterface {
+public:
+    ResGridCellAccessible(KResGridCanvas *canvas, int index) : m_canvas(canvas), m_index(index) {}
+    bool isValid() const override { return m_canvas && m_index < m_canvas->cellCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_canvas ? m_canvas->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_canvas.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid() || kind != QAccessible::Name)
+            return {};
+        return m_canvas->cellAt(m_index).name;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_canvas->cellAt(m_index).rect;
+        return QRect(m_canvas->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<KResGridCanvas> m_canvas;
+    int m_index;
+};
+
+class ResGridAccessible final : public QAccessibleWidget {
+public:
+    explicit ResGridAccessible(KResGridCanvas *canvas) : QAccessibleWidget(canvas, QAccessible::Table) {}
+    int childCount() const override { return canvas()->cellCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto found = m_children.constFind(index);
+        if (found != m_children.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *cell = new ResGridCellAccessible(canvas(), index);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(cell);
+        m_children.insert(index, id);
+        return cell;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_children.constBegin(); it != m_children.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    ~ResGridAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+private:
+    KResGridCanvas *canvas() const { return static_cast<KResGridCanvas *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface *resGridAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == u"KResGridCanvas" && object && object->isWidgetType())
+        return new ResGridAccessible(static_cast<KResGridCanvas *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+KResGridCanvas::KResGridCanvas(kjson::Object page, QWidget *parent)
+    : QWidget(parent), m_page(std::move(page))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(resGridAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("res-grid"));
+    setCursor(Qt::PointingHandCursor);
+    m_days = kcalres::rows(kjson::at(m_page, "days"));
+    m_rows = kcalres::rows(kjson::at(m_page, "rows"));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        m_cells << kcalres::rows(kjson::at(m_rows[r], "cells"));
+        for (int c = 0; c < m_cells.back().size(); ++c)
+            m_index << QPoint(r, c);
+    }
+    setFixedSize(sizeHint());
+}
+
+QSize KResGridCanvas::sizeHint() const
+{
+    qsizetype columns = m_days.size();
+    for (const QList<kjson::Object> &cells : m_cells)
+        columns = std::max(columns, cells.size());
+    return {int(columns) * kColumn, kHead + int(m_rows.size()) * kRow};
+}
+
+int KResGridCanvas::cellCount() const
+{
+    return int(m_index.size());
+}
+
+KResGridCanvas::Cell KResGridCanvas::cellAt(int index) const
+{
+    if (index < 0 || index >= m_index.size())
+        return {};
+    const QPoint at = m_index[index];
+    const kjson::Object &row = m_rows[at.x()];
+    const kjson::Object &cell = m_cells[at.x()][at.y()];
+    Cell out;
+    out.date = kcalav::s(kjson::at(cell, "date"));
+    out.key = QStringLiteral("res-cell-") + kcalav::s(kjson::at(row, "key")) + u'-' + out.date;
+    out.rect = QRect(at.y() * kColumn + 1, kHead + at.x() * kRow + 1, kColumn - 3, kRow - 3);
+    const QString lang = kcalav::lang(KSession::instance().lang());
+    out.name = kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") + kcalres::dayLabel(out.date, lang) +
+               QStringLiteral(": ") + kcalres::stateLabel(m_page, kcalav::s(kjson::at(cell, "state")));
+    const qint64 count = kcalav::i(kjson::at(cell, "count"));
+    if (count >= 1)
+        out.name += QStringLiteral(", ") + QString::number(count);
+    return out;
+}
+
+QRect KResGridCanvas::cellRect(const QString &key) const
+{
+    for (int index = 0; index < m_index.size(); ++index) {
+        const Cell cell = cellAt(index);
+        if (cell.key == key)
+            return cell.rect;
+    }
+    return {};
+}
+
+void KResGridCanvas::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect dirty = event->rect();
+    const int firstColumn = std::max(0, dirty.left() / kColumn);
+    const int lastColumn = dirty.right() / kColumn;
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    bold.setPixelSize(13);
+    QFont small = font();
+    small.setPixelSize(10);
+    // Day heads.
+    if (dirty.top() < kHead) {
+        for (int c = firstColumn; c <= lastColumn && c < m_days.size(); ++c) {
+            const kjson::Object &day = m_days[c];
+            const QRectF box(c * kColumn + 1.5, 1.5, 46, 52);
+            const bool today = kjson::isTrue(kjson::at(day, "today"));
+            painter.setPen(QPen(today ? kResBlue : kResBorder, 1));
+            painter.setBrush(today ? QColor(0xE7, 0xF1, 0xFF) : QColor(Qt::white));
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            const qint64 dow = kcalav::i(kjson::at(day, "dow"));
+            const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0 ? kResRed
+                                  : dow == 6                                              ? kResBlue
+                                                                                          : QColor(0x34, 0x3A, 0x40);
+            painter.setPen(colour);
+            painter.setFont(bold);
+            painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
+                             QString::number(kcalav::i(kjson::at(day, "day"))));
+            painter.setFont(small);
+            painter.drawText(QRectF(box.left(), box.top() + 26, 46, 18), Qt::AlignCenter,
+                             kcalav::s(kjson::at(day, "dow_label")));
+        }
+    }
+    // Cells, by position under the heads.
+    const int firstRow = std::max(0, (dirty.top() - kHead) / kRow);
+    const int lastRow = (dirty.bottom() - kHead) / kRow;
+    for (int r = firstRow; r <= lastRow && r < m_cells.size(); ++r) {
+        const QList<kjson::Object> &cells = m_cells[r];
+        for (int c = firstColumn; c <= lastColumn && c < cells.size(); ++c) {
+            const kjson::Object &cell = cells[c];
+            const kcalres::CellColors colours = kcalres::cellColors(kcalav::s(kjson::at(cell, "state")));
+            const QRectF box(c * kColumn + 1.5, kHead + r * kRow + 1.5, 46, 48);
+            painter.setPen(QPen(resAlpha(colours.border, 0.6), 1));
+            painter.setBrush(colours.background);
+            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+            painter.setPen(colours.text);
+            const qint64 count = kcalav::i(kjson::at(cell, "count"));
+            const QString glyph = resVerdictGlyph(kcalav::s(kjson::at(cell, "win")));
+            if (count > 0) {
+                painter.setFont(bold);
+                painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter, QString::number(count));
+            }
+            if (!glyph.isEmpty()) {
+                painter.setFont(small);
+                painter.drawText(QRectF(box.left(), count > 0 ? box.top() + 26 : box.top(), 46,
+                                        count > 0 ? 18 : 48),
+                                 Qt::AlignCenter, glyph);
+            }
+        }
+    }
+}
+
+void KResGridCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    for (int index = 0; index < m_index.size(); ++index) {
+        const Cell cell = cellAt(index);
+        if (cell.rect.contains(at)) {
+            Q_EMIT drill(cell.date);
+            return;
+        }
+    }
+}
+
+// ---- screen
+
+CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("CalendarResourcesScreen"));
+    // A failed reload shows the red banner inside the list (drawn by `render`).
+    setReloadFailure(KReloadFailure::Silent);
+    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+    m_day = dated.match(focus).hasMatch() ? focus : kcalav::ymd(QDate::currentDate());
+    m_month = m_day.left(7);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("res"));
+    bar->setTitle(tx("title"));
+    outer->addWidget(bar);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("res-progress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }")
+                                  .arg(KTheme::kNavIndicator.name(), KTheme::kPrimary.name()));
+    outer->addWidget(m_progress);
+    m_scroll = kPageScroll(QStringLiteral("res-list"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    outer->addWidget(m_scroll, 1);
+    setFailurePaneArea(m_scroll);
+    connect(this, &KScreen::loadingChanged, this, [this](bool) { syncBusy(); });
+    render();
+}
+
+CalendarResourcesScreen::~CalendarResourcesScreen() = default;
+
+QString CalendarResourcesScreen::language() const
+{
+    return kcalav::lang(KSession::instance().lang());
+}
+
+QString CalendarResourcesScreen::tx(const char *key) const
+{
+    return kcalres::t(language(), QString::fromLatin1(key));
+}
+
+void CalendarResourcesScreen::syncBusy()
+{
+    m_progress->setVisible(isLoading() && m_page);
+    if (m_prev)
+        m_prev->setEnabled(!isLoading());
+    if (m_next)
+        m_next->setEnabled(!isLoading());
+}
+
+void CalendarResourcesScreen::showEvent(QShowEvent *event)
+{
+    KScreen::showEvent(event);
+    if (m_backInstalled)
+        return;
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        return;
+    for (int i = 0; i < navigator->depth(); ++i) {
+        QWidget *page = navigator->pageAt(i);
+        if (page != this && !page->isAncestorOf(this))
+            continue;
+        QPointer<CalendarResourcesScreen> self(this);
+        // While a drill has a back point, back returns to the period or month.
+        navigator->setBackHandler(page, [self] { return self && self->goBack(); });
+        m_backInstalled = true;
+        break;
+    }
+}
+
+bool CalendarResourcesScreen::hasWindow() const
+{
+    return !m_timeFrom.isEmpty() && !m_timeTo.isEmpty() && m_timeTo > m_timeFrom;
+}
+
+kjson::Object CalendarResourcesScreen::query() const
+{
+    kjson::Object out;
+    out["mode"] = kjson::jstr(m_mode);
+    if (m_mode == u"day")
+        out["date"] = kjson::jstr(m_day);
+    if (m_mode == u"period" && !m_start.isEmpty()) {
+        out["start"] = kjson::jstr(m_start);
+        out["end"] = kjson::jstr(m_end);
+    }
+    if (m_mode == u"month" && !m_month.isEmpty())
+        out["month"] = kjson::jstr(m_month);
+    if (!m_kinds.isEmpty())
+        out["kinds"] = kjson::jstr(m_kinds.join(u','));
+    if (hasWindow()) {
+        out["time_from"] = kjson::jstr(m_timeFrom);
+        out["time_to"] = kjson::jstr(m_timeTo);
+        if (m_onlyFree)
+            out["only_free"] = "1";
+    }
+    return out;
+}
+
+QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
+{
+    // The page is rebuilt when the answer comes; the control that started this load may still
+    // be inside its own signal, so nothing is torn down here.
+    m_error.clear();
+    if (auto *banner = findChild<QWidget *>(QStringLiteral("res-error")))
+        banner->hide();
+    const QString url = KConfig::calendarResourcesPage();
+    kjson::Object asked = query();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+        const kjson::Object answer = co_await std::move(pending);
+        if (!ticket)
+            co_return;
+        apply(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (!failure) {
+        render();
+        co_return;
+    }
+    if (!m_page)
+        std::rethrow_exception(failure);
+    // With a page on screen a failed reload keeps it and shows the banner.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KApiError &error) {
+        m_error = error.message();
+    } catch (...) {
+        m_error = S::t(QStringLiteral("common_error"));
+    }
+    render();
+}
+
+void CalendarResourcesScreen::apply(const kjson::Object &answer)
+{
+    m_page = answer;
+    if (m_mode == u"period") {
+        const kjson::Object range = kcalav::map(kjson::at(answer, "range"));
+        m_start = kcalav::s(kjson::at(range, "start"));
+        m_end = kcalav::s(kjson::at(range, "end"));
+    } else if (m_mode == u"month") {
+        const QString month = kcalav::s(kjson::at(answer, "month"));
+        if (!month.isEmpty())
+            m_month = month;
+    } else {
+        const QString date = kcalav::s(kjson::at(answer, "date"));
+        if (!date.isEmpty())
+            m_day = date;
+    }
+}
+
+// ---- actions
+
+void CalendarResourcesScreen::setMode(const QString &mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    m_back.reset();
+    reload();
+}
+
+void CalendarResourcesScreen::startIn(const QString &mode)
+{
+    if (!m_page && (mode == u"period" || mode == u"month"))
+        m_mode = mode;
+}
+
+void CalendarResourcesScreen::shift(int direction)
+{
+    if (!m_page || isLoading())
+        return;
+    const kjson::Object &page = *m_page;
+    const char *key = direction < 0 ? "prev" : "next";
+    if (m_mode == u"day") {
+        m_day = kcalav::s(kjson::at(page, key));
+    } else if (m_mode == u"period") {
+        const kjson::Object step = kcalav::map(kjson::at(page, key));
+        m_start = kcalav::s(kjson::at(step, "start"));
+        m_end = kcalav::s(kjson::at(step, "end"));
+    } else {
+        const QString month = kcalav::s(kjson::at(page, direction < 0 ? "month_prev" : "month_next"));
+        m_month = month.isEmpty() ? kcalres::stepMonth(m_month, m_day, direction) : month;
+    }
+    reload();
+}
+
+void CalendarResourcesScreen::goToday()
+{
+    if (!m_page)
+        return;
+    m_day = kcalav::s(kjson::at(*m_page, "today"));
+    reload();
+}
+
+void CalendarResourcesScreen::useShortcut(const kjson::Object &shortcut)
+{
+    m_mode = QStringLiteral("period");
+    m_back.reset();
+    m_start = kcalav::s(kjson::at(shortcut, "start"));
+    m_end = kcalav::s(kjson::at(shortcut, "end"));
+    reload();
+}
+
+void CalendarResourcesScreen::drill(const QString &date)
+{
+    m_back = Back{m_mode, m_start, m_end, m_month};
+    m_mode = QStringLiteral("day");
+    m_day = date;
+    reload();
+}
+
+bool CalendarResourcesScreen::goBack()
+{
+    if (!m_back)
+        return false;
+    const Back back = *m_back;
+    m_back.reset();
+    m_mode = back.mode;
+    m_start = back.start;
+    m_end = back.end;
+    m_month = back.month;
+    reload();
+    return true;
+}
+
+void CalendarResourcesScreen::toggleKind(const QString &kind)
+{
+    if (m_kinds.contains(kind))
+        m_kinds.removeAll(kind);
+    else
+        m_kinds << kind;
+    reload();
+}
+
+void CalendarResourcesScreen::setTime(bool start, const QString &time)
+{
+    if (!start) {
+        m_timeTo = time;
+        if (m_timeFrom.isEmpty())
+            m_timeFrom = QStringLiteral("09:00");
+    } else {
+        m_timeFrom = time;
+        if (m_timeTo.isEmpty() || m_timeTo <= time) {
+            const QTime chosen = QTime::fromString(time, QStringLiteral("HH:mm"));
+            m_timeTo = !chosen.isValid() || chosen.hour() == 23
+                           ? QStringLiteral("23:59")
+                           : QTime(chosen.hour() + 1, chosen.minute()).toString(QStringLiteral("HH:mm"));
+        }
+    }
+    reload();
+}
+
+void CalendarResourcesScreen::clearWindow()
+{
+    m_timeFrom.clear();
+    m_timeTo.clear();
+    m_onlyFree = false;
+    reload();
+}
+
+void CalendarResourcesScreen::setOnlyFree(bool on)
+{
+    m_onlyFree = on;
+    reload();
+}
+
+void CalendarResourcesScreen::pickSlot(const kjson::Object &row, const kjson::Object &slot)
+{
+    const kjson::Object create = kcalav::map(kjson::at(slot, "create"));
+    if (create.empty())
+        return;
+    QVariantMap result;
+    result.insert(QStringLiteral("start"), kcalav::s(kjson::at(create, "start")));
+    result.insert(QStringLiteral("end"), kcalav::s(kjson::at(create, "end")));
+    const QString rb = kcalav::s(kjson::at(create, "rb"));
+    result.insert(QStringLiteral("rb"), rb.isEmpty() ? kcalav::s(kjson::at(row, "key")) : rb);
+    result.insert(QStringLiteral("rb_label"), kcalav::s(kjson::at(row, "label")));
+    if (KNavigator *navigator = KNavigator::of(this))
+        navigator->pop(result);
+}
+
+QCoro::Task<void> CalendarResourcesScreen::pickDate()
+{
+    QPointer<CalendarResourcesScreen> guard(this);
+    const QDate today = QDate::currentDate();
+    KDatePickerOptions options;
+    options.mode = KDatePickerOptions::Mode::Day;
+    options.minimum = today.addDays(-365);
+    options.maximum = today.addDays(730);
+    options.initial = std::clamp(kcalav::parse(m_day).value_or(today), options.minimum, options.maximum);
+    options.objectName = QStringLiteral("res-date-picker");
+    QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
+    const std::optional<KDatePick> picked = co_await std::move(asked);
+    if (!guard || !picked || !picked->date.isValid())
+        co_return;
+    m_day = kcalav::ymd(picked->date);
+    reload();
+}
+
+QCoro::Task<void> CalendarResourcesScreen::pickRange()
+{
+    QPointer<CalendarResourcesScreen> guard(this);
+    const QDate today = QDate::currentDate();
+    const QDate first = kcalav::parse(m_start).value_or(today);
+    QDate last = kcalav::parse(m_end).value_or(first);
+    if (last < first)
+        last = first;
+    KDatePickerOptions options;
+    options.mode = KDatePickerOptions::Mode::Range;
+    options.minimum = today.addDays(-365);
+    options.maximum = today.addDays(730);
+    options.initial = std::clamp(first, options.minimum, options.maximum);
+    options.initialEnd = std::clamp(last, options.initial, options.maximum);
+    options.objectName = QStringLiteral("res-range-picker");
+    QCoro::Task<std::optional<KDatePick>> asked = KDatePicker::pick(this, std::move(options));
+    const std::optional<KDatePick> picked = co_await std::move(asked);
+    if (!guard || !picked || !picked->date.isValid())
+        co_return;
+    m_start = kcalav::ymd(picked->date);
+    m_end = kcalav::ymd(picked->end.isValid() ? picked->end : picked->date);
+    reload();
+}
+
+QCoro::Task<void> CalendarResourcesScreen::pickTime(bool start)
+{
+    QPointer<CalendarResourcesScreen> guard(this);
+    const QString current = start ? m_timeFrom : m_timeTo;
+    const QStringList parts = (current.isEmpty() ? (start ? QStringLiteral("09:00") : QStringLiteral("10:00")) : current)
+                                  .split(u':');
+    bool ok = false;
+    int hour = parts.value(0).toInt(&ok);
+    if (!ok)
+        hour = 9;
+    const int minute = parts.value(1).toInt();
+    QCoro::Task<std::optional<QTime>> asked = kPickTime(this, QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)));
+    const std::optional<QTime> picked = co_await std::move(asked);
+    if (!guard || !picked || !picked->isValid())
+        co_return;
+    setTime(start, picked->toString(QStringLiteral("HH:mm")));
+}
+
+// ---- view
+
+void CalendarResourcesScreen::render()
+{
+    m_progress->setVisible(isLoading() && m_page);
+    if (!m_page) {
+        auto *waiting = new KLoading;
+        waiting->setObjectName(QStringLiteral("res-loading"));
+        m_scroll->setWidget(waiting);
+        m_scroll->setWidgetResizable(true);
+        return;
+    }
+    const kjson::Object &page = *m_page;
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    const QString title = kcalav::s(kjson::at(page, "title"));
+    if (auto *bar = findChild<KAppBar *>(QStringLiteral("res-app-bar")))
+        bar->setTitle(title.isEmpty() ? tx("title") : title);
+    const kjson::Object labels = kcalav::map(kjson::at(page, "labels"));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("res-content"));
+    content->setMaximumWidth(kResListWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceXl);
+    column->setSpacing(KTheme::kSpaceM);
+
+    const QString noticeText = kcalav::s(kjson::at(page, "notice"));
+    if (kjson::isTrue(kjson::at(page, "review_fixture")) && !noticeText.isEmpty())
+        column->addWidget(notice(noticeText, kResNoticeBlue, QStringLiteral("res-notice")));
+    column->addWidget(modeBar());
+    column->addWidget(navBlock());
+    column->addWidget(filters(labels));
+    if (!m_error.isEmpty())
+        column->addWidget(errorBanner());
+    if (m_mode != u"day" && kjson::isTrue(kjson::at(kcalav::map(kjson::at(page, "range")), "clamped")))
+        column->addWidget(notice(kcalav::s(kjson::at(labels, "limit_hint")), kResAmber, QStringLiteral("res-clamped")));
+
+    const QList<kjson::Object> rows = kcalres::rows(kjson::at(page, "rows"));
+    if (!kjson::isTrue(kjson::at(page, "ready"))) {
+        column->addWidget(emptyState(tx("unavailable"), QStringLiteral("event_busy"), QStringLiteral("res-unavailable")));
+    } else if (!rows.isEmpty()) {
+        column->addWidget(legend());
+        if (m_mode == u"day") {
+            column->addWidget(dayRows(labels));
+        } else if (m_mode == u"period") {
+            column->addWidget(periodGrid());
+            auto *hint = new KKitLabel(tx("tap_cell"), 12, QFont::Normal, KTheme::kHint);
+            hint->setObjectName(QStringLiteral("res-tap-cell"));
+            column->addWidget(hint);
+        } else {
+            column->addWidget(monthCards());
+        }
+    } else {
+        const QString none = kcalav::s(kjson::at(labels, "none"));
+        const QString text = hasWindow() && m_onlyFree ? kcalav::s(kjson::at(labels, "no_match"))
+                             : !none.isEmpty()         ? none
+                                                       : tx("no_rows");
+        column->addWidget(emptyState(text, QStringLiteral("search_off"), QStringLiteral("res-empty")));
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    syncBusy();
+    BriselWorkHabits::instance().ready(this, HabitPage::calendar);
+}
+
+QWidget *CalendarResourcesScreen::emptyState(const QString &text, const QString &icon, const QString &key)
+{
+    auto *empty = new KEmpty(text, KIcons::named(icon, KTheme::kIconMuted));
+    empty->setObjectName(key);
+    return empty;
+}
+
+QWidget *CalendarResourcesScreen::notice(const QString &text, const QColor &colour, const QString &key)
+{
+    auto *box = new QFrame;
+    box->setObjectName(key);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                           .arg(key, resAlpha(colour, 0.12).name(QColor::HexArgb),
+                                resAlpha(colour, 0.5).name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
+    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+    label->setObjectName(key + QStringLiteral("-text"));
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return box;
+}
+
+QWidget *CalendarResourcesScreen::errorBanner()
+{
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("res-error"));
+    box->setStyleSheet(QStringLiteral("QFrame#res-error { background: #FEE2E2; border-radius: 10px; }"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
+    row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kResRed));
+    auto *text = new KKitLabel(m_error, 13, QFont::Medium, kResRed);
+    text->setObjectName(QStringLiteral("res-error-text"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto *retry = new QPushButton(tx("retry"));
+    retry->setObjectName(QStringLiteral("res-retry"));
+    retry->setProperty("kind", QStringLiteral("text"));
+    kcalav::btn(retry);
+    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+    row->addWidget(retry);
+    return box;
+}
+
+QWidget *CalendarResourcesScreen::modeBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("res-modes"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(KTheme::kSpaceS);
+    if (m_back) {
+        auto *back = new QPushButton(KIcons::named(QStringLiteral("arrow_back"), KTheme::kPrimary),
+                                     m_back->mode == u"month" ? tx("back_month") : tx("back_period"));
+        back->setObjectName(QStringLiteral("res-back"));
+        back->setProperty("kind", QStringLiteral("text"));
+        kcalav::btn(back);
+        connect(back, &QPushButton::clicked, this, [this] { goBack(); });
+        row->addWidget(back);
+    }
+    QList<kjson::Object> modes = kcalres::rows(kjson::at(*m_page, "modes"));
+    if (modes.isEmpty()) {
+        static const char *const kResModes[3][2] = {{"day", "Day"}, {"period", "Period"}, {"month", "Month"}};
+        for (const auto &entry : kResModes) {
+            kjson::Object mode;
+            mode["value"] = entry[0];
+            mode["label"] = entry[1];
+            modes << mode;
+        }
+    }
+    auto *segments = new QFrame;
+    segments->setObjectName(QStringLiteral("res-segments"));
+    segments->setStyleSheet(QStringLiteral("QFrame#res-segments { border: 1px solid %1; border-radius: 8px; background: white; }")
+                                .arg(kResBorder.name()));
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(2, 2, 2, 2);
+    segmentRow->setSpacing(2);
+    for (const kjson::Object &mode : modes) {
+        const QString value = kcalav::s(kjson::at(mode, "value"));
+        auto *segment = new QPushButton(kcalav::s(kjson::at(mode, "label")));
+        segment->setObjectName(QStringLiteral("res-mode-") + value);
+        segment->setCheckable(true);
+        segment->setChecked(value == m_mode);
+        segment->setMinimumHeight(36);
+        segment->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; padding: 4px 12px; background: transparent; color: %1; }"
+                                              "QPushButton:checked { background: %2; color: white; font-weight: 600; }")
+                                   .arg(KTheme::kText.name(), KTheme::kPrimary.name()));
+        connect(segment, &QPushButton::clicked, this, [this, segment, value] {
+            segment->setChecked(value == m_mode);
+            setMode(value);
+        });
+        segmentRow->addWidget(segment);
+    }
+    row->addWidget(segments);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget *CalendarResourcesScreen::navBlock()
+{
+    const kjson::Object &page = *m_page;
+    const QString lang = language();
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("res-nav"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+    auto *row = new QHBoxLayout;
+    const auto arrow = [this](const QString &key, const QString &icon, const QString &tip, int direction) {
+        auto *button = new QToolButton;
+        button->setObjectName(key);
+        button->setIcon(KIcons::named(icon, KTheme::kText));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setAutoRaise(true);
+        button->setMinimumSize(44, 44);
+        connect(button, &QToolButton::clicked, this, [this, direction] { shift(direction); });
+        return button;
+    };
+    m_prev = arrow(QStringLiteral("res-prev"), QStringLiteral("chevron_left"), tx("prev"), -1);
+    m_next = arrow(QStringLiteral("res-next"), QStringLiteral("chevron_right"), tx("next"), 1);
+    QString label;
+    if (m_mode == u"day") {
+        label = kcalres::dayLabel(m_day, lang);
+    } else if (m_mode == u"month") {
+        label = kcalres::monthLabel(m_month, lang);
+    } else {
+        const kjson::Object range = kcalav::map(kjson::at(page, "range"));
+        label = kcalres::shortDay(kcalav::s(kjson::at(range, "start")), lang) + QStringLiteral(" – ") +
+                kcalres::shortDay(kcalav::s(kjson::at(range, "end")), lang);
+    }
+    auto *range = new QPushButton(label);
+    range->setObjectName(QStringLiteral("res-range"));
+    range->setProperty("kind", QStringLiteral("text"));
+    kcalav::btn(range);
+    QFont bold = range->font();
+    bold.setWeight(QFont::Bold);
+    range->setFont(bold);
+    if (m_mode != u"month") {
+        range->setIcon(KIcons::named(QStringLiteral("edit_calendar"), KTheme::kMuted));
+        range->setLayoutDirection(Qt::RightToLeft);
+        connect(range, &QPushButton::clicked, this, [this] {
+            if (m_mode == u"day")
+                kDetach(pickDate(), QStringLiteral("resources date"));
+            else
+                kDetach(pickRange(), QStringLiteral("resources range"));
+        });
+    } else {
+        range->setFocusPolicy(Qt::NoFocus);
+        range->setFlat(true);
+    }
+    row->addWidget(m_prev);
+    row->addWidget(range, 1);
+    row->addWidget(m_next);
+    column->addLayout(row);
+
+    const QList<kjson::Object> shortcuts = kcalres::rows(kjson::at(page, "shortcuts"));
+    if (!shortcuts.isEmpty() || m_mode == u"day") {
+        auto *chips = new QWidget;
+        chips->setObjectName(QStringLiteral("res-shortcuts"));
+        auto *flow = new KFlowLayout(chips, 8, 4);
+        const auto chip = [this, flow](const QString &key, const QString &text) {
+            auto *button = new QPushButton(text);
+            button->setObjectName(key);
+            button->setProperty("kind", QStringLiteral("outlined"));
+            button->setMinimumHeight(36);
+            flow->addWidget(button);
+            return button;
+        };
+        if (m_mode == u"day")
+            connect(chip(QStringLiteral("res-today"), tx("today")), &QPushButton::clicked, this, [this] { goToday(); });
+        for (const kjson::Object &shortcut : shortcuts)
+            connect(chip(QStringLiteral("res-sc-") + kcalav::s(kjson::at(shortcut, "key")),
+                         kcalav::s(kjson::at(shortcut, "label"))),
+                    &QPushButton::clicked, this, [this, shortcut] { useShortcut(shortcut); });
+        column->addWidget(chips);
+    }
+    return block;
+}
+
+QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
+{
+    QFrame *panel = resCard(QStringLiteral("res-filters"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+    column->setSpacing(KTheme::kSpaceS);
+    const QList<kjson::Object> kinds = kcalres::rows(kjson::at(*m_page, "kinds"));
+    if (!kinds.isEmpty()) {
+        auto *chips = new QWidget;
+        auto *flow = new KFlowLayout(chips, 8, 4);
+        for (const kjson::Object &kind : kinds) {
+            const QString value = kcalav::s(kjson::at(kind, "value"));
+            const bool selected = m_kinds.contains(value);
+            auto *chip = new QPushButton(KIcons::named(kcalres::kindIcon(value), selected ? Qt::white : KTheme::kText),
+                                         kcalav::s(kjson::at(kind, "label")));
+            chip->setObjectName(QStringLiteral("res-kind-") + value);
+            chip->setCheckable(true);
+            chip->setChecked(selected);
+            chip->setFixedHeight(34);
+            chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 0 12px; min-height: 0; background: white; color: %3; }"
+                                               "QPushButton:checked { background: %2; border-color: %2; color: white; }")
+                                    .arg(kResBorder.darker(115).name(), KTheme::kPrimary.name(), KTheme::kText.name()));
+            connect(chip, &QPushButton::clicked, this, [this, value] { toggleKind(value); });
+            flow->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+    auto *caption = new KKitLabel(kcalav::s(kjson::at(labels, "window")), 12, QFont::DemiBold, KTheme::kMuted);
+    caption->setObjectName(QStringLiteral("res-window-caption"));
+    column->addWidget(caption);
+    auto *times = new QHBoxLayout;
+    const auto timeButton = [this](const QString &key, const QString &value, bool start) {
+        auto *button = new QPushButton(KIcons::named(QStringLiteral("schedule"), KTheme::kMuted),
+                                       value.isEmpty() ? QStringLiteral("--:--") : value);
+        button->setObjectName(key);
+        button->setProperty("kind", QStringLiteral("outlined"));
+        kcalav::btn(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, start] { kDetach(pickTime(start), QStringLiteral("resources time")); });
+        return button;
+    };
+    times->addWidget(timeButton(QStringLiteral("res-tf"), m_timeFrom, true));
+    times->addWidget(new QLabel(QStringLiteral("–")));
+    times->addWidget(timeButton(QStringLiteral("res-tt"), m_timeTo, false));
+    if (!m_timeFrom.isEmpty() || !m_timeTo.isEmpty()) {
+        auto *clear = new QPushButton(tx("clear"));
+        clear->setObjectName(QStringLiteral("res-clear"));
+        clear->setProperty("kind", QStringLiteral("text"));
+        kcalav::btn(clear);
+        connect(clear, &QPushButton::clicked, this, [this] { clearWindow(); });
+        times->addWidget(clear);
+    }
+    times->addStretch(1);
+    column->addLayout(times);
+    if (hasWindow()) {
+        auto *onlyFree = new QCheckBox(kcalav::s(kjson::at(labels, "only_free")));
+        onlyFree->setObjectName(QStringLiteral("res-onlyfree"));
+        onlyFree->setChecked(m_onlyFree);
+        onlyFree->setMinimumHeight(36);
+        connect(onlyFree, &QCheckBox::toggled, this, [this](bool on) { setOnlyFree(on); });
+        column->addWidget(onlyFree);
+    }
+    return panel;
+}
+
+QWidget *CalendarResourcesScreen::legend()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("res-legend"));
+    auto *flow = new KFlowLayout(box, 12, 4);
+    for (const kjson::Object &entry : kcalres::rows(kjson::at(*m_page, "legend"))) {
+        auto *item = new QWidget;
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto *swatch = new QFrame;
+        swatch->setFixedSize(14, 14);
+        swatch->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid #ADB5BD; border-radius: 3px; }")
+                                  .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state"))).name(QColor::HexArgb)));
+        row->addWidget(swatch);
+        row->addWidget(new KKitLabel(kcalav::s(kjson::at(entry, "label")), 12, QFont::Normal, KTheme::kMuted));
+        flow->addWidget(item);
+    }
+    return box;
+}
+
+QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
+{
+    const kjson::Object &page = *m_page;
+    const kjson::Object span = kcalav::map(kjson::at(page, "span"));
+    const qint64 fromHour = kcalav::i(kjson::at(span, "from_hour"));
+    const qint64 toHour = kcalav::i(kjson::at(span, "to_hour"));
+    const qint64 nowMin = kcalav::i(kjson::at(page, "now_min"));
+    const kjson::Object verdicts = kcalav::map(kjson::at(labels, "win"));
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("res-day-rows"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    for (const kjson::Object &row : kcalres::rows(kjson::at(page, "rows"))) {
+        const QString key = kcalav::s(kjson::at(row, "key"));
+        QFrame *card = resCard(QStringLiteral("res-row-") + key);
+        auto *body = new QVBoxLayout(card);
+        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+        body->setSpacing(KTheme::kSpaceXs);
+        auto *head = new QHBoxLayout;
+        head->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        auto *names = new QVBoxLayout;
+        names->setSpacing(0);
+        names->addWidget(new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
+        const QString sub = kcalav::s(kjson::at(row, "sub"));
+        if (!sub.isEmpty())
+            names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
+        head->addLayout(names, 1);
+        const QString verdict = kcalav::s(kjson::at(row, "win"));
+        if (!verdict.isEmpty()) {
+            const QColor colour = resVerdictColour(verdict);
+            auto *chip = new QLabel(resVerdictGlyph(verdict) + u' ' + kcalav::s(kjson::at(verdicts, verdict.toUtf8().constData())));
+            chip->setObjectName(QStringLiteral("res-win-") + key);
+            chip->setTextFormat(Qt::PlainText);
+            chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: 11px; padding: 2px 8px; font-size: 12px; font-weight: 600; }")
+                                    .arg(resAlpha(colour, 0.12).name(QColor::HexArgb), resAlpha(colour, 0.6).name(QColor::HexArgb),
+                                         colour.name()));
+            head->addWidget(chip);
+        }
+        body->addLayout(head);
+        body->addSpacing(8);
+        const QList<kjson::Object> items = kcalres::rows(kjson::at(row, "items"));
+        auto *bar = new KResDayBar(items, fromHour, toHour, nowMin);
+        bar->setObjectName(QStringLiteral("res-bar-") + key);
+        body->addWidget(bar);
+        body->addSpacing(8);
+        const QString freeDay = kcalav::s(kjson::at(labels, "free_day"));
+        if (kjson::isTrue(kjson::at(row, "free_all_day")) && !freeDay.isEmpty())
+            body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, kResGreen));
+        for (const kjson::Object &item : items) {
+            auto *line = new QHBoxLayout;
+            auto *dot = new QFrame;
+            dot->setFixedSize(8, 8);
+            dot->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 4px; }")
+                                   .arg((kcalav::s(kjson::at(item, "origin")) == u"meeting" ? kResViolet : kResOrange).name()));
+            line->addWidget(dot);
+            QString text = kcalav::s(kjson::at(item, "from")) + QStringLiteral("–") + kcalav::s(kjson::at(item, "to")) +
+                           QStringLiteral("  ") + kcalav::s(kjson::at(item, "title"));
+            const QString user = kcalav::s(kjson::at(item, "user_name"));
+            if (!user.isEmpty())
+                text += QStringLiteral(" · ") + user;
+            auto *label = new KKitLabel(text, 13, QFont::Normal, KTheme::kText);
+            label->setWordWrap(true);
+            line->addWidget(label, 1);
+            body->addLayout(line);
+        }
+        const kjson::Value *notes = kjson::at(row, "notes");
+        if (notes && notes->is_array())
+            for (const kjson::Value &note : notes->as_array()) {
+                auto *label = new KKitLabel(QStringLiteral("• ") + kcalav::s(&note), 13, QFont::Normal, kResOrange);
+                label->setWordWrap(true);
+                body->addWidget(label);
+            }
+        QList<kjson::Object> shown;
+        bool anyPickable = false;
+        for (const kjson::Object &slot : kcalres::rows(kjson::at(row, "slots"))) {
+            if (kjson::isTrue(kjson::at(slot, "past")))
+                continue;
+            shown << slot;
+            anyPickable = anyPickable || kjson::isTrue(kjson::at(slot, "can_create"));
+        }
+        if (shown.isEmpty()) {
+            auto *none = new KKitLabel(tx("no_slots"), 13, QFont::Normal, KTheme::kMuted);
+            none->setObjectName(QStringLiteral("res-no-slots-") + key);
+            body->addWidget(none);
+        } else {
+            const QString hint = kcalav::s(kjson::at(labels, "click_free"));
+            if (!hint.isEmpty() && anyPickable) {
+                auto *label = new KKitLabel(hint, 12, QFont::Normal, KTheme::kHint);
+                label->setObjectName(QStringLiteral("res-hint-") + key);
+                body->addWidget(label);
+            }
+            auto *chips = new QWidget;
+            auto *flow = new KFlowLayout(chips, 6, 6);
+            const QString rowLabel = kcalav::s(kjson::at(row, "label"));
+            for (const kjson::Object &slot : shown) {
+                const bool pickable = kjson::isTrue(kjson::at(slot, "can_create"));
+                const kjson::Object create = kcalav::map(kjson::at(slot, "create"));
+                const QString from = kcalres::timeOf(kcalav::s(kjson::at(create, "start")));
+                const QString to = kcalres::timeOf(kcalav::s(kjson::at(create, "end")));
+                const QString times = pickable && !from.isEmpty() && !to.isEmpty()
+                                          ? from + QStringLiteral("–") + to
+                                          : kcalav::s(kjson::at(slot, "from")) + QStringLiteral("–") + kcalav::s(kjson::at(slot, "to"));
+                auto *chip = new QPushButton(times);
+                chip->setObjectName(QStringLiteral("res-slot-") + key + u'-' + kcalav::s(kjson::at(slot, "from")));
+                chip->setAccessibleName(rowLabel + u' ' + times);
+                chip->setFixedHeight(32);
+                chip->setCursor(Qt::PointingHandCursor);
+                chip->setStyleSheet(
+                    pickable ? QStringLiteral("QPushButton { background: #DCFCE7; border: 1px solid #16A34A; color: #166534; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }")
+                             : QStringLiteral("QPushButton { background: #F1F3F5; border: 1px solid rgba(0,0,0,66); color: #6C757D; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }"));
+                if (!pickable)
+                    chip->setFocusPolicy(Qt::TabFocus);
+                const QString refused = kcalav::s(kjson::at(labels, "no_create"));
+                connect(chip, &QPushButton::clicked, this, [this, row, slot, pickable, refused] {
+                    if (pickable)
+                        pickSlot(row, slot);
+                    else
+                        KSnackBar::show(this, refused);
+                });
+                flow->addWidget(chip);
+            }
+            body->addWidget(chips);
+        }
+        column->addWidget(card);
+    }
+    return list;
+}
+
+QWidget *CalendarResourcesScreen::periodGrid()
+{
+    QFrame *box = resCard(QStringLiteral("res-period"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    auto *names = new QWidget;
+    names->setFixedWidth(112);
+    auto *nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(0);
+    nameColumn->addSpacing(KResGridCanvas::kHead);
+    for (const kjson::Object &resource : kcalres::rows(kjson::at(*m_page, "rows"))) {
+        auto *name = new QWidget;
+        name->setFixedHeight(KResGridCanvas::kRow);
+        auto *line = new QHBoxLayout(name);
+        line->setContentsMargins(6, 0, 4, 0);
+        line->setSpacing(4);
+        line->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(resource, "kind")))), 16, kResBlue));
+        auto *label = new KKitLabel(kcalav::s(kjson::at(resource, "label")), 12, QFont::DemiBold, KTheme::kText);
+        label->setWordWrap(true);
+        label->setMaximumHeight(34);
+        line->addWidget(label, 1);
+        nameColumn->addWidget(name);
+    }
+    nameColumn->addStretch(1);
+    row->addWidget(names);
+    auto *canvas = new KResGridCanvas(*m_page);
+    connect(canvas, &KResGridCanvas::drill, this, [this](const QString &date) { drill(date); });
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("res-grid-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(canvas);
+    scroll->setFixedHeight(canvas->height() + scroll->horizontalScrollBar()->sizeHint().height());
+    row->addWidget(scroll, 1);
+    return box;
+}
+
+QWidget *CalendarResourcesScreen::monthCards()
+{
+    const kjson::Object &page = *m_page;
+    const QString lang = language();
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("res-month-cards"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const kjson::Value *header = kjson::at(page, "weekday_header");
+    const kjson::Value *weeks = kjson::at(page, "weeks");
+    for (const kjson::Object &row : kcalres::rows(kjson::at(page, "rows"))) {
+        const QString key = kcalav::s(kjson::at(row, "key"));
+        QHash<QString, kjson::Object> byDate;
+        for (const kjson::Object &cell : kcalres::rows(kjson::at(row, "cells")))
+            byDate.insert(kcalav::s(kjson::at(cell, "date")), cell);
+        QFrame *card = resCard(QStringLiteral("res-month-") + key);
+        auto *body = new QVBoxLayout(card);
+        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM);
+        body->setSpacing(4);
+        auto *head = new QHBoxLayout;
+        head->addWidget(new KIconView(KIcons::named(kcalres::kindIcon(kcalav::s(kjson::at(row, "kind")))), 20, kResBlue));
+        auto *names = new QVBoxLayout;
+        names->setSpacing(0);
+        names->addWidget(new KKitLabel(kcalav::s(kjson::at(row, "label")), 14, QFont::Bold, KTheme::kText));
+        const QString sub = kcalav::s(kjson::at(row, "sub"));
+        if (!sub.isEmpty())
+            names->addWidget(new KKitLabel(sub, 12, QFont::Normal, KTheme::kMuted));
+        head->addLayout(names, 1);
+        auto *freeDays = new KKitLabel(QString::number(kcalav::i(kjson::at(row, "free_days"))) + u' ' + tx("free_days"), 13,
+                                       QFont::DemiBold, kResGreen);
+        freeDays->setObjectName(QStringLiteral("res-free-days-") + key);
+        head->addWidget(freeDays);
+        body->addLayout(head);
+        auto *grid = new QGridLayout;
+        grid->setSpacing(3);
+        int gridRow = 0;
+        if (header && header->is_array()) {
+            int c = 0;
+            for (const kjson::Value &text : header->as_array()) {
+                auto *label = new KKitLabel(kcalav::s(&text), 11, QFont::Normal, KTheme::kMuted);
+                label->setAlignment(Qt::AlignCenter);
+                grid->addWidget(label, gridRow, c++);
+            }
+            ++gridRow;
+        }
+        if (weeks && weeks->is_array()) {
+            for (const kjson::Value &week : weeks->as_array()) {
+                if (!week.is_array())
+                    continue;
+                int c = 0;
+                for (const kjson::Value &dayValue : week.as_array()) {
+                    const QString date = kcalav::s(&dayValue);
+                    const auto found = date.isEmpty() ? byDate.constEnd() : byDate.constFind(date);
+                    if (found == byDate.constEnd()) {
+                        auto *gap = new QWidget;
+                        gap->setFixedHeight(36);
+                        grid->addWidget(gap, gridRow, c++);
+                        continue;
+                    }
+                    const kjson::Object &cell = *found;
+                    const QString state = kcalav::s(kjson::at(cell, "state"));
+                    const kcalres::CellColors colours = kcalres::cellColors(state);
+                    const std::optional<QDate> parsed = kcalav::parse(date);
+                    const QString glyph = resVerdictGlyph(kcalav::s(kjson::at(cell, "win")));
+                    QString text = parsed ? QString::number(parsed->day()) : QString();
+                    if (!glyph.isEmpty())
+                        text += u'\n' + glyph;
+                    auto *button = new QPushButton(text);
+                    button->setObjectName(QStringLiteral("res-cell-") + key + u'-' + date);
+                    button->setAccessibleName(kcalav::s(kjson::at(row, "label")) + QStringLiteral(", ") +
+                                              kcalres::dayLabel(date, lang) + QStringLiteral(": ") +
+                                              kcalres::stateLabel(page, state));
+                    button->setFixedHeight(36);
+                    button->setMinimumWidth(0);
+                    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+                    button->setCursor(Qt::PointingHandCursor);
+                    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; border-radius: 6px; font-size: 11px; padding: 0; }")
+                                              .arg(colours.background.name(), resAlpha(colours.border, 0.6).name(QColor::HexArgb),
+                                                   colours.text.name()));
+                    connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
+                    grid->addWidget(button, gridRow, c++);
+                }
+                ++gridRow;
+            }
+        }
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->setColumnStretch(c, 1);
+        body->addLayout(grid);
+        column->addWidget(card);
+    }
+    return list;
+}
