@@ -41,9 +41,9 @@ struct VaduFact {
 
 /// A pill of the kit (`VaduChip`): label in the tone's colours, an optional icon before it and,
 /// when `n` is above 0, the number after it. Text size `size`.
-struct VaduChipSpec {
-    VaduChipSpec() = default;
-    VaduChipSpec(QString label, QString tone, qint64 n = 0, std::optional<VaduIcon> icon = {})
+struct VaduChipLook {
+    VaduChipLook() = default;
+    VaduChipLook(QString label, QString tone, qint64 n = 0, std::optional<VaduIcon> icon = {})
         : label(std::move(label)), tone(std::move(tone)), n(n), icon(icon)
     {
     }
@@ -137,7 +137,7 @@ public:
     /// A text cell: one line, or up to 4 lines with `wrap`; ellipsis beyond.
     [[nodiscard]] virtual VaduPart txt(QString text, bool wrap = false) = 0;
     /// Chips left to right, wrapping, 4 px apart.
-    [[nodiscard]] virtual VaduPart chips(QList<VaduChipSpec> chips) = 0;
+    [[nodiscard]] virtual VaduPart chips(QList<VaduChipLook> chips) = 0;
     /// The parts in a column inside the modal's shared vertical scroller.
     [[nodiscard]] virtual VaduPart scroll(QList<VaduPart> children) = 0;
     /// One stage row per map.
@@ -173,7 +173,7 @@ struct VaduModalConfig {
 /// The arrival date: "—" when empty; white on red when late.
 [[nodiscard]] VaduPart vaduEta(QString text, bool late, qreal size);
 /// The state chip of a material row.
-[[nodiscard]] VaduChipSpec vaduMaterialState(const kjson::Object &row,
+[[nodiscard]] VaduChipLook vaduMaterialState(const kjson::Object &row,
                                              const std::function<QString(const QString &)> &t,
                                              qreal size);
 
@@ -242,7 +242,7 @@ public:
     [[nodiscard]] VaduPart facts(QList<VaduFact> cells) override;
     [[nodiscard]] VaduPart sec(QString text) override;
     [[nodiscard]] VaduPart txt(QString text, bool wrap = false) override;
-    [[nodiscard]] VaduPart chips(QList<VaduChipSpec> chips) override;
+    [[nodiscard]] VaduPart chips(QList<VaduChipLook> chips) override;
     [[nodiscard]] VaduPart scroll(QList<VaduPart> children) override;
     [[nodiscard]] VaduPart stages(QList<kjson::Object> list) override;
     [[nodiscard]] VaduPart history(QList<kjson::Object> list) override;
@@ -253,7 +253,7 @@ public:
                                   QColor color = QColor(0xFF5B6B82),
                                   std::optional<QColor> background = {});
     /// Chips left to right, wrapping, 4 px apart (for callers without a modal).
-    [[nodiscard]] static VaduPart chipPart(QList<VaduChipSpec> chips);
+    [[nodiscard]] static VaduPart chipPart(QList<VaduChipLook> chips);
 
     [[nodiscard]] QRectF boundingRect() const override;
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}

@@ -220,8 +220,8 @@ QCoro::Task<> VaduModalCheckPage::open()
                                         kit.txt(QStringLiteral("Descarregar pela doca 2; o cliente recebe até as 17h."), true),
                                         true}}),
                     kit.sec(QStringLiteral("Situação")),
-                    kit.chips({VaduChipSpec{QStringLiteral("Carregado"), QStringLiteral("green"), 0, VaduIcon{0xF00C}},
-                               VaduChipSpec{QStringLiteral("Nota fiscal"), QStringLiteral("amber"), 2}})};
+                    kit.chips({VaduChipLook{QStringLiteral("Carregado"), QStringLiteral("green"), 0, VaduIcon{0xF00C}},
+                               VaduChipLook{QStringLiteral("Nota fiscal"), QStringLiteral("amber"), 2}})};
         };
         request = VaduModalRequest::info(std::move(info));
     } else if (m_kind == QLatin1String("v2ticket") || m_kind == QLatin1String("locked")) {

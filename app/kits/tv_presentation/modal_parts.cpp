@@ -36,32 +36,32 @@ QFont partTabular(qreal size, int weight)
 }
 
 /// One chip as an item at (0, 0); `maxWidth` bounds it (ellipsis).
-VaduModalBox *partChip(const VaduChipSpec &spec, qreal maxWidth, QGraphicsItem *parent)
+VaduModalBox *partChip(const VaduChipLook &look, qreal maxWidth, QGraphicsItem *parent)
 {
-    const auto [background, foreground] = spec.colours ? *spec.colours : vaduTone(spec.tone);
-    const qreal size = spec.size;
+    const auto [background, foreground] = look.colours ? *look.colours : vaduTone(look.tone);
+    const qreal size = look.size;
     const QFont font = vaduFont(size, 800);
     const QFont countFont = vaduFont(size, 900);
     const qreal padX = 0.55 * size;
     const qreal height = size * 1.35 + 0.2 * size + 4;
-    const qreal iconWidth = spec.icon ? size + 4 : 0;
-    const QString count = spec.n > 0 ? QStringLiteral(" ") + QString::number(spec.n) : QString();
+    const qreal iconWidth = look.icon ? size + 4 : 0;
+    const QString count = look.n > 0 ? QStringLiteral(" ") + QString::number(look.n) : QString();
     const qreal countWidth = count.isEmpty() ? 0 : VaduModalText::widthOf(count, countFont) + 1;
-    qreal labelWidth = VaduModalText::widthOf(spec.label, font) + 1;
+    qreal labelWidth = VaduModalText::widthOf(look.label, font) + 1;
     const qreal room = std::max<qreal>(10, maxWidth - 2 * padX - iconWidth - countWidth);
     labelWidth = std::min(labelWidth, room);
     const qreal width = 2 * padX + iconWidth + labelWidth + countWidth;
     auto *chip = new VaduModalBox(QRectF(0, 0, width, height), background, height / 2, parent);
     chip->setObjectName(QStringLiteral("vadu-chip"));
-    chip->setData(0, spec.label + count);
-    chip->setData(1, spec.tone);
+    chip->setData(0, look.label + count);
+    chip->setData(1, look.tone);
     qreal x = padX;
-    if (spec.icon) {
-        auto *icon = new VaduModalIcon(*spec.icon, size, foreground, chip);
+    if (look.icon) {
+        auto *icon = new VaduModalIcon(*look.icon, size, foreground, chip);
         icon->setPos(x, (height - size) / 2);
         x += iconWidth;
     }
-    auto *label = new VaduModalText(spec.label, font, foreground, labelWidth, 1, Qt::AlignLeft, chip);
+    auto *label = new VaduModalText(look.label, font, foreground, labelWidth, 1, Qt::AlignLeft, chip);
     label->setPos(x, (height - label->height()) / 2);
     x += labelWidth;
     if (!count.isEmpty()) {
@@ -136,12 +136,12 @@ VaduPart vaduEta(QString text, bool late, qreal size)
     };
 }
 
-VaduChipSpec vaduMaterialState(const kjson::Object &row, const std::function<QString(const QString &)> &t,
+VaduChipLook vaduMaterialState(const kjson::Object &row, const std::function<QString(const QString &)> &t,
                                qreal size)
 {
     const bool waiting = partStr(row, "state") == QLatin1String("purchase_wait");
     const bool released = kjson::isTrue(kjson::at(row, "released"));
-    VaduChipSpec chip;
+    VaduChipLook chip;
     chip.size = size;
     if (waiting) {
         chip.tone = released ? QStringLiteral("amber") : QStringLiteral("red");
@@ -175,7 +175,7 @@ VaduPart VaduModal::sec(QString text)
     };
 }
 
-VaduPart VaduModal::chips(QList<VaduChipSpec> list)
+VaduPart VaduModal::chips(QList<VaduChipLook> list)
 {
     return chipPart(std::move(list));
 }
@@ -434,9 +434,9 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
             auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2, Qt::AlignLeft, parent);
             name->setPos(c.item, 0);
             qreal height = name->height();
-            const QString spec = partStr(material, "spec");
-            if (!spec.isEmpty() && spec != nameText) {
-                auto *line = new VaduModalText(spec, vaduFont(12, 500), kPartGrey, c.itemW, 1, Qt::AlignLeft, parent);
+            const QString look = partStr(material, "look");
+            if (!look.isEmpty() && look != nameText) {
+                auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1, Qt::AlignLeft, parent);
                 line->setPos(c.item, height);
                 height += line->height();
             }
@@ -488,12 +488,12 @@ VaduPart VaduModal::bom(QList<kjson::Object> list)
     };
 }
 
-VaduPart VaduModal::chipPart(QList<VaduChipSpec> list)
+VaduPart VaduModal::chipPart(QList<VaduChipLook> list)
 {
     return [list](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal x = 0, y = 0, line = 0;
-        for (const VaduChipSpec &spec : list) {
-            VaduModalBox *chip = partChip(spec, box.width(), parent);
+        for (const VaduChipLook &look : list) {
+            VaduModalBox *chip = partChip(look, box.width(), parent);
             const qreal w = chip->rect().width();
             if (x > 0 && x + w > box.width()) {
                 x = 0;
@@ -517,7 +517,7 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
     const kjson::Object quote = vaduM(kjson::at(detail, "quote"));
     if (!quote.empty()) {
         const kjson::Object status = vaduM(kjson::at(quote, "status"));
-        VaduChipSpec pill;
+        VaduChipLook pill;
         pill.label = partStr(status, "label");
         pill.icon = vaduIcon(partStr(status, "icon"));
         pill.colours = std::make_pair(vaduHex(partStr(status, "bg"), QColor(0xFFE2E8F0)),
@@ -525,10 +525,10 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         cells << VaduFact{t(QStringLiteral("c_status")), chipPart({pill})};
         const QString amount = partStr(quote, "amount");
         cells << VaduFact{t(QStringLiteral("c_amount")), txt(amount.isEmpty() ? QStringLiteral("—") : amount)};
-        QList<VaduChipSpec> approvals;
+        QList<VaduChipLook> approvals;
         for (const kjson::Object &approval : modalListOf(quote, "approvals")) {
             const bool done = kjson::isTrue(kjson::at(approval, "done"));
-            VaduChipSpec chip;
+            VaduChipLook chip;
             const QString name = partStr(approval, "name");
             chip.label = partStr(approval, "label") + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
             chip.tone = done ? QStringLiteral("green") : QStringLiteral("slate");
@@ -542,16 +542,16 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
     const auto row = std::find_if(m_config.orders.cbegin(), m_config.orders.cend(),
                                   [id](const kjson::Object &order) { return vaduI(kjson::at(order, "id")) == id; });
     if (row != m_config.orders.cend()) {
-        QList<VaduChipSpec> blockers;
+        QList<VaduChipLook> blockers;
         for (const kjson::Object &blocker : modalListOf(*row, "blockers")) {
-            VaduChipSpec chip;
+            VaduChipLook chip;
             chip.label = partStr(blocker, "label");
             chip.tone = partStr(blocker, "tone");
             chip.n = vaduI(kjson::at(blocker, "n"));
             blockers << chip;
         }
         if (blockers.isEmpty())
-            blockers << VaduChipSpec{t(QStringLiteral("ready")), QStringLiteral("green"), 0, VaduIcon{0xF00C}};
+            blockers << VaduChipLook{t(QStringLiteral("ready")), QStringLiteral("green"), 0, VaduIcon{0xF00C}};
         cells << VaduFact{t(QStringLiteral("c_blockers")), chipPart(blockers), true};
         const QString stage = partStr(*row, "stage");
         const QString tone = stage == QLatin1String("project")      ? QStringLiteral("violet")
@@ -563,7 +563,7 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         if (!sub.isEmpty())
             more << sub;
         more << QLatin1Char('#') + QString::number(vaduI(kjson::at(*row, "exec")));
-        const VaduPart chip = chipPart({VaduChipSpec{partStr(*row, "stage_label"), tone}});
+        const VaduPart chip = chipPart({VaduChipLook{partStr(*row, "stage_label"), tone}});
         const VaduPart tail = txt(more.join(QStringLiteral(" · ")));
         cells << VaduFact{t(QStringLiteral("c_stage")), [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
                               const qreal h1 = chip(parent, box);
@@ -586,21 +586,21 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
     const kjson::Object summary = vaduM(kjson::at(detail, "material_summary"));
     const qint64 total = vaduI(kjson::at(summary, "total"));
     if (total > 0) {
-        QList<VaduChipSpec> list;
+        QList<VaduChipLook> list;
         const qint64 notReleased = vaduI(kjson::at(summary, "not_released"));
         const qint64 toOrder = vaduI(kjson::at(summary, "to_order"));
         const qint64 arriving = vaduI(kjson::at(summary, "arriving"));
         const qint64 late = vaduI(kjson::at(summary, "late"));
         const qint64 received = vaduI(kjson::at(summary, "received"));
         if (notReleased > 0)
-            list << VaduChipSpec{t(QStringLiteral("b_not_released")), QStringLiteral("red"), notReleased};
+            list << VaduChipLook{t(QStringLiteral("b_not_released")), QStringLiteral("red"), notReleased};
         if (toOrder > 0)
-            list << VaduChipSpec{t(QStringLiteral("b_to_order")), QStringLiteral("amber"), toOrder};
+            list << VaduChipLook{t(QStringLiteral("b_to_order")), QStringLiteral("amber"), toOrder};
         if (arriving > 0)
-            list << VaduChipSpec{t(QStringLiteral("b_arrival")),
+            list << VaduChipLook{t(QStringLiteral("b_arrival")),
                                  late < 1 ? QStringLiteral("cyan") : QStringLiteral("red"), arriving};
         if (received > 0)
-            list << VaduChipSpec{QString::number(received) + QLatin1Char('/') + QString::number(total),
+            list << VaduChipLook{QString::number(received) + QLatin1Char('/') + QString::number(total),
                                  QStringLiteral("green")};
         cells << VaduFact{t(QStringLiteral("c_materials")),
                           list.isEmpty() ? txt(QStringLiteral("—")) : chipPart(list), true};
@@ -614,7 +614,7 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
     const auto open = m_config.onOpen;
     for (const kjson::Object &item : modalListOf(client, "items")) {
         const bool quote = partStr(item, "kind") == QLatin1String("quote");
-        const VaduPart kindChip = chipPart({VaduChipSpec{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
+        const VaduPart kindChip = chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
                                                          quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
         const qint64 id = vaduI(kjson::at(item, "id"));
         QPointer<VaduModal> self(this);
