@@ -9,6 +9,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -790,23 +791,13 @@ void DadiHubScreen::showEvent(QShowEvent *event)
     updateBar();
     if (m_backInstalled)
         return;
-    KNavigator *navigator = KNavigator::of(this);
-    if (!navigator)
-        return;
-    for (int i = 0; i < navigator->depth(); ++i) {
-        QWidget *page = navigator->pageAt(i);
-        if (page != this && !page->isAncestorOf(this))
-            continue;
-        QPointer<DadiHubScreen> self(this);
-        navigator->setBackHandler(page, [self] {
-            if (!self || !self->m_open)
-                return false;
-            self->openAreaRecord(std::nullopt);
-            return true;
-        });
-        m_backInstalled = true;
-        break;
-    }
+    QPointer<DadiHubScreen> self(this);
+    m_backInstalled = kSetPageBackHandler(this, [self] {
+        if (!self || !self->m_open)
+            return false;
+        self->openAreaRecord(std::nullopt);
+        return true;
+    });
 }
 
 void DadiHubScreen::resizeEvent(QResizeEvent *event)

@@ -249,6 +249,31 @@ void btn(QPushButton *button)
     button->setMinimumHeight(44);
 }
 
+QCoro::Task<Fetched> fetchPage(QString url, kjson::Object query, KLoadTicket ticket,
+                               std::function<void(const kjson::Object &)> apply)
+{
+    try {
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(query));
+        const kjson::Object answer = co_await std::move(pending);
+        if (ticket)
+            apply(answer);
+    } catch (...) {
+        co_return Fetched{std::current_exception()};
+    }
+    co_return Fetched{};
+}
+
+QString reloadError(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KApiError &error) {
+        return error.message();
+    } catch (...) {
+        return S::t(QStringLiteral("common_error"));
+    }
+}
+
 } // namespace kcalav
 
 // ---- painted views
@@ -401,33 +426,17 @@ QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
     m_error.clear();
     if (m_page)
         render();
-    const QString url = KConfig::calendarAvailabilityPage();
-    kjson::Object asked = query(!m_picker.has_value());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
-        const kjson::Object answer = co_await std::move(pending);
-        if (!ticket)
-            co_return;
-        apply(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kcalav::Fetched> pending =
+        kcalav::fetchPage(KConfig::calendarAvailabilityPage(), query(!m_picker.has_value()), ticket,
+                          [this](const kjson::Object &answer) { apply(answer); });
+    const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)
         co_return;
-    if (!failure) {
-        render();
-        co_return;
-    }
-    if (!m_page)
-        std::rethrow_exception(failure);
-    // With days on screen a failed reload keeps them and shows the banner.
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KApiError &error) {
-        m_error = error.message();
-    } catch (...) {
-        m_error = S::t(QStringLiteral("common_error"));
+    if (failure) {
+        if (!m_page)
+            std::rethrow_exception(failure);
+        // With days on screen a failed reload keeps them and shows the banner.
+        m_error = kcalav::reloadError(failure);
     }
     render();
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -72,6 +74,18 @@ struct BarSegment {
 
 /// The shared look of the finder's buttons: at least 44 px high.
 void btn(QPushButton *button);
+
+/// How a page fetch ended: the failure, none on success or once the ticket has died.
+struct Fetched {
+    std::exception_ptr failure;
+};
+/// Gets `url` with `query` and, while `ticket` lives, hands the answer to `apply`.
+[[nodiscard]] QCoro::Task<Fetched>
+fetchPage(QString url, kjson::Object query, KLoadTicket ticket,
+          std::function<void(const kjson::Object &)> apply);
+/// The banner text of a failed reload that keeps the page: the server's message, else the
+/// common error.
+[[nodiscard]] QString reloadError(const std::exception_ptr &failure);
 
 } // namespace kcalav
 

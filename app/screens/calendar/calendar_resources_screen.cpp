@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -617,19 +618,9 @@ void CalendarResourcesScreen::showEvent(QShowEvent *event)
     KScreen::showEvent(event);
     if (m_backInstalled)
         return;
-    KNavigator *navigator = KNavigator::of(this);
-    if (!navigator)
-        return;
-    for (int i = 0; i < navigator->depth(); ++i) {
-        QWidget *page = navigator->pageAt(i);
-        if (page != this && !page->isAncestorOf(this))
-            continue;
-        QPointer<CalendarResourcesScreen> self(this);
-        // While a drill has a back point, back returns to the period or month.
-        navigator->setBackHandler(page, [self] { return self && self->goBack(); });
-        m_backInstalled = true;
-        break;
-    }
+    QPointer<CalendarResourcesScreen> self(this);
+    // While a drill has a back point, back returns to the period or month.
+    m_backInstalled = kSetPageBackHandler(this, [self] { return self && self->goBack(); });
 }
 
 bool CalendarResourcesScreen::hasWindow() const
@@ -667,33 +658,17 @@ QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
     m_error.clear();
     if (auto *banner = findChild<QWidget *>(QStringLiteral("res-error")))
         banner->hide();
-    const QString url = KConfig::calendarResourcesPage();
-    kjson::Object asked = query();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
-        const kjson::Object answer = co_await std::move(pending);
-        if (!ticket)
-            co_return;
-        apply(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<kcalav::Fetched> pending =
+        kcalav::fetchPage(KConfig::calendarResourcesPage(), query(), ticket,
+                          [this](const kjson::Object &answer) { apply(answer); });
+    const std::exception_ptr failure = (co_await std::move(pending)).failure;
     if (!ticket)
         co_return;
-    if (!failure) {
-        render();
-        co_return;
-    }
-    if (!m_page)
-        std::rethrow_exception(failure);
-    // With a page on screen a failed reload keeps it and shows the banner.
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KApiError &error) {
-        m_error = error.message();
-    } catch (...) {
-        m_error = S::t(QStringLiteral("common_error"));
+    if (failure) {
+        if (!m_page)
+            std::rethrow_exception(failure);
+        // With a page on screen a failed reload keeps it and shows the banner.
+        m_error = kcalav::reloadError(failure);
     }
     render();
 }
