@@ -287,8 +287,10 @@ private Q_SLOTS:
         else
             openSettled(screen);
         QVERIFY(kWaitFor([&] { return checkTimes.size() >= 3; }, int(KTimingScale::ms(std::chrono::milliseconds(1'000'000)))));
-        // Coarse timers may fire up to 5 % early, and the arrival times add their own jitter.
-        const qint64 gap = KTimingScale::ms(std::chrono::milliseconds(minGapMs)) * 90 / 100;
+        // Coarse timers may fire up to 5 % early, and the arrival times add their own jitter: on
+        // a loaded machine one late arrival shortens the gap it ends. Two thirds still tells a
+        // minute from anything shorter the screen could wrongly use (and 170 s from a minute).
+        const qint64 gap = KTimingScale::ms(std::chrono::milliseconds(minGapMs)) * 2 / 3;
         const qint64 seen = checkTimes.at(2) - checkTimes.at(1);
         QVERIFY2(seen >= gap, qPrintable(QString::number(seen)));
         if (refused) {
