@@ -67,10 +67,10 @@ public:
         painter->restore();
     }
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &,
                                  const QModelIndex &) const override
     {
-        return {option.rect.width(), kStockPickerRowHeight};
+        return {0, kStockPickerRowHeight};
     }
 };
 
@@ -150,7 +150,7 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("stock-picker-search"));
-    m_search->setClearButtonEnabled(false);
+    m_search->setPlaceholderText(S::t(QStringLiteral("common_search")));
     m_search->addAction(KIcons::named(QStringLiteral("search"), KTheme::kMuted),
                         QLineEdit::LeadingPosition);
     QAction *go = m_search->addAction(KIcons::named(QStringLiteral("arrow_forward"), KTheme::kPrimary),
@@ -180,6 +180,7 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setCursor(Qt::PointingHandCursor);
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { choose(index.row()); });

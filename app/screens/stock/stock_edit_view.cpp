@@ -72,19 +72,19 @@ QPushButton *stockEditButton(const QString &key, const QString &kind, const QStr
         button->setIcon(KIcons::named(icon, tint));
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text);
+    // Text buttons stand in rows with filled and outlined ones: the same height keeps them level.
+    button->setStyleSheet(QStringLiteral("min-height: %1px;").arg(KTheme::kButtonMinHeight - 8));
     return button;
 }
 
-/// A row of widgets at their own width, `gap` apart, at the left.
+/// A row of widgets at their own width, `gap` apart, at the left; it wraps when narrow.
 QWidget *stockEditRow(const QList<QWidget *> &widgets, int gap)
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
+    auto *layout = new KFlowLayout(row, gap, gap);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
     for (QWidget *w : widgets)
         layout->addWidget(w);
-    layout->addStretch(1);
     return row;
 }
 
@@ -457,8 +457,9 @@ QWidget *StockEditScreen::buttonRow()
     if (kjson::isTrue(kjson::at(*m_page, "can_delete"))) {
         auto *remove = stockEditButton(QStringLiteral("stock-edit-delete"), QStringLiteral("text"),
                                   QStringLiteral("delete"), t(QStringLiteral("delete")), kEditRed);
-        remove->setStyleSheet(QStringLiteral("QPushButton#stock-edit-delete { color: %1; }")
-                                  .arg(kEditRed.name()));
+        remove->setStyleSheet(QStringLiteral("color: %1; min-height: %2px;")
+                                  .arg(kEditRed.name())
+                                  .arg(KTheme::kButtonMinHeight - 8));
         remove->setEnabled(!m_saving);
         connect(remove, &QPushButton::clicked, this,
                 [this] { kDetach(StockEditScreen::save(true), QStringLiteral("deleting a stock item")); });

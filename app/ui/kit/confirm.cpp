@@ -36,6 +36,8 @@ QWidget *mpConfirmContent(const QString &message, bool danger)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
     scroll->setWidget(text);
     scroll->setMaximumHeight(kMpConfirmMessageMaxHeight);
     scroll->setMinimumWidth(280);

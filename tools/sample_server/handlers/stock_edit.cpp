@@ -149,8 +149,10 @@ QJsonObject stockEditModel(KSampleServer &server, const QJsonObject &item, const
     values["quantity"] = stockEditNumber(item.value("qty").toDouble());
     values["minimum_stock"] = stockEditNumber(item.value("min").toDouble());
     values["unit_cost"] = item.value("unit_cost").toString();
-    values["material_category"] = item.value("category");
-    values["material_subcategory"] = item.value("subcategory");
+    values["material_category"] =
+        sheet && item.value("category").toString().isEmpty() ? QStringLiteral("Aço") : item.value("category").toString();
+    values["material_subcategory"] =
+        sheet && item.value("subcategory").toString().isEmpty() ? QStringLiteral("Carbono") : item.value("subcategory").toString();
     values["map_zone_id"] = stockEditZoneOf(item.value("location").toString());
     values["weight_value"] = sheet ? QStringLiteral("84,8") : QString();
     values["weight_unit"] = QStringLiteral("kg");
