@@ -383,6 +383,9 @@ private Q_SLOTS:
     void selectsKeepUnknownValuesAndCategoryEmptiesSubcategory()
     {
         StockEditScreen *screen = open();
+        // The catalog panel outlives the layouts, so its choices stay.
+        QPointer<QWidget> panel = screen->findChild<QWidget *>(QStringLiteral("stock-edit-catalog-panel"));
+        QVERIFY(panel);
         QComboBox *units = box(screen, QStringLiteral("unit_type"));
         QCOMPARE(units->count(), 3);
         QCOMPARE(units->itemText(2), QStringLiteral("chapa"));
@@ -402,6 +405,9 @@ private Q_SLOTS:
 
         chooseOption(screen, QStringLiteral("status"), QStringLiteral("inactive"));
         QCOMPARE(screen->v(QStringLiteral("status")), QStringLiteral("inactive"));
+        QTest::qWait(20);
+        QVERIFY(panel);
+        QVERIFY(panel->isVisibleTo(screen));
     }
 
     // ---- save and delete

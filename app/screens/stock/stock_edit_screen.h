@@ -17,6 +17,7 @@ class KImagePicker;
 class KLoading;
 class QScrollArea;
 class QStackedWidget;
+class StockCatalogSelector;
 
 /// The full edit form of one stock item (`stock_edit_page.php`): the item's values in
 /// sections whose optional parts follow the profile of the chosen stock type, beside them
@@ -133,6 +134,7 @@ private:
     QString m_photoUrl;
 
     KImagePicker *m_picker = nullptr;
+    QPointer<StockCatalogSelector> m_catalogPanel;
     KAppBar *m_bar = nullptr;
     QStackedWidget *m_body = nullptr;
     KLoading *m_loadingView = nullptr;

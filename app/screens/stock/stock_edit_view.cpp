@@ -128,6 +128,10 @@ void StockEditScreen::render()
         kept->setParent(this);
         kept->hide();
     }
+    if (m_catalogPanel) {
+        m_catalogPanel->setParent(this);
+        m_catalogPanel->hide();
+    }
     if (QWidget *old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -158,13 +162,17 @@ void StockEditScreen::render()
     formColumn->setSpacing(12);
     const kjson::Object current = profile();
     if (kjson::isTrue(kjson::at(current, "show_master_picker"))) {
-        QPointer<StockEditScreen> self(this);
-        auto *selector = new StockCatalogSelector(m_id, [self](const kjson::Object &entry) {
-            if (self)
-                self->applyCatalog(entry);
-        });
-        selector->setObjectName(QStringLiteral("stock-edit-catalog-panel"));
-        formColumn->addWidget(selector);
+        // One panel for the form's life: its kind and filters stay while the form changes.
+        if (!m_catalogPanel) {
+            QPointer<StockEditScreen> self(this);
+            m_catalogPanel = new StockCatalogSelector(m_id, [self](const kjson::Object &entry) {
+                if (self)
+                    self->applyCatalog(entry);
+            });
+            m_catalogPanel->setObjectName(QStringLiteral("stock-edit-catalog-panel"));
+        }
+        formColumn->addWidget(m_catalogPanel);
+        m_catalogPanel->show();
     }
     formColumn->addWidget(mainSection());
     formColumn->addWidget(categorySection());
