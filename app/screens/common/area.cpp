@@ -9,8 +9,4 @@ void area::common_views::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new KTicketDetailPage(values);
                        });
-    registry.addScreen("StockEditScreen",
-                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
-                           return new KStockEditPage(values);
-                       });
 }

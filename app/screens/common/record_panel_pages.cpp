@@ -8,15 +8,12 @@
 #include "nav/screen_registry.h"
 #include "screens/common/feasibility_card.h"
 #include "screens/common/request_tags.h"
-#include "screens/common/stock_catalog_selector.h"
 #include "screens/common/ticket_stages.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
 #include "ui/theme/theme.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -85,29 +82,3 @@ QCoro::Task<void> KTicketDetailPage::load(KLoadTicket ticket)
     if (const kjson::Object *stages = kjson::obj(kjson::at(*data, "stages")))
         column->addWidget(new TicketStagesSection(*stages, m_focus, m_body));
 }
-
-KStockEditPage::KStockEditPage(const kjson::Object &values, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("KStockEditPage"));
-    const qint64 id = kjson::integer(values, "id");
-    QVBoxLayout *column = panelScrollingPage(this);
-    auto *fields = new QWidget;
-    auto *form = new QFormLayout(fields);
-    const QList<std::pair<const char *, const char *>> names = {
-        {"canonical_type_name", "Name"},     {"material", "Grade"},         {"thickness_mm", "Thickness (mm)"},
-        {"width_mm", "Width (mm)"},          {"height_mm", "Height (mm)"}, {"standard_length_mm", "Length (mm)"}};
-    QList<std::pair<QByteArray, QLineEdit *>> edits;
-    for (const auto &[key, label] : names) {
-        auto *edit = new QLineEdit(fields);
-        edit->setObjectName(QStringLiteral("stock-field-") + QLatin1String(key));
-        form->addRow(QString::fromLatin1(label), edit);
-        edits.append({QByteArray(key), edit});
-    }
-    m_selector = new StockCatalogSelector(id, [edits](const kjson::Object &row) {
-        for (const auto &[key, edit] : edits)
-            edit->setText(kjson::str(row, std::string_view(key.constData(), size_t(key.size()))));
-    });
-    column->insertWidget(0, m_selector);
-    column->insertWidget(1, fields);
-}
-

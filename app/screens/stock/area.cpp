@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/stock_create_screen.h"
+#include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
 #include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_screen.h"
@@ -24,6 +25,10 @@ void area::stock::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockCreateScreen(kjson::str(kjson::at(values, "stockType")),
                                                         kjson::str(kjson::at(values, "browserUrl")));
+                       });
+    registry.addScreen("StockEditScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockEditScreen(kjson::integer(values, "id"));
                        });
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -4,8 +4,10 @@
 // stock item 12 narrowed by the filters sent.
 //   GET  /api/mobile/v1/request_roadmap.php parte=tags&ids=…, parte=detail&id=…, parte=copy
 //   GET  factory_feasibility.php?ticket_id=42, tickets.php?id=42
-//   GET  stock_edit_page.php?id=12&action=panelCatalog&source=…&symbol=…&spec=…
+//   GET  stock_edit_page.php?id=12&action=catalog&source=…&symbol=…&spec=… (the rest of that
+//        endpoint is the stock edit form's, in stock_edit.cpp)
 #include "handlers/auth.h"
+#include "handlers/stock_edit.h"
 #include "sample_server.h"
 
 #include <QFile>
@@ -111,7 +113,7 @@ const KSampleRoute panelCatalog(
             return;
         const KLocalHttpRequest &request = exchange->request();
         if (request.queryValue(QStringLiteral("action")) != u"catalog") {
-            kSampleJson(exchange, 404, R"({"ok":false,"error":"not_found"})");
+            kSampleStockEditPage(server, exchange);
             return;
         }
         const QString source = request.queryValue(QStringLiteral("source"));

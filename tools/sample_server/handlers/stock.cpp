@@ -5,8 +5,12 @@
 //       item 5, a sheet of steel with every field, and item 6, whose answer carries no item)
 //   POST stock_page.php {"action":"adjust","id":N,"movement_type":"in|out","quantity":…}: a
 //       stock movement; an out beyond the balance is refused with 422 "Saldo insuficiente"
+// Items edited or deleted through the edit form (handlers/stock_edit.cpp) show as changed or
+// are gone (state "stock_edits/<id>", "stock_deleted").
 // Texts are Portuguese, as the demo company's server writes them. Photos lie under
 // data/media/uploads/stock; some items have none and one names a file that does not exist.
+#include "handlers/stock.h"
+
 #include "handlers/auth.h"
 #include "sample_server.h"
 
@@ -57,6 +61,8 @@ struct Item {
     QString subcategory;
     QString updatedAt;
     QString levelColor;
+    QString notes;
+    QString unitCost;
 
     [[nodiscard]] QString level() const
     {
@@ -332,6 +338,60 @@ QList<Item> stockCreatedItems(KSampleServer &server)
     return items;
 }
 
+bool stockDeleted(KSampleServer &server, qint64 id)
+{
+    return server.state().value(QStringLiteral("stock_deleted")).toList().contains(QVariant(id));
+}
+
+/// The item as the edit form last saved it.
+void stockApplyEdits(KSampleServer &server, Item &item)
+{
+    const QVariantMap edits = server.state().value(QStringLiteral("stock_edits/%1").arg(item.id)).toMap();
+    if (edits.isEmpty())
+        return;
+    const auto text = [&edits](const char *key, QString &into) {
+        if (edits.contains(QLatin1String(key)))
+            into = edits.value(QLatin1String(key)).toString();
+    };
+    text("name", item.name);
+    text("model", item.model);
+    text("dimensions", item.dimensions);
+    text("category", item.category);
+    text("subcategory", item.subcategory);
+    text("location", item.location);
+    text("notes", item.notes);
+    text("unit_cost", item.unitCost);
+    text("photo", item.photo);
+    if (edits.contains(QStringLiteral("type"))) {
+        for (const StockType &type : kTypes) {
+            if (edits.value(QStringLiteral("type")).toString() == QLatin1String(type.key)) {
+                item.type = QString::fromLatin1(type.key);
+                item.typeLabel = QString::fromUtf8(type.label);
+            }
+        }
+    }
+    if (edits.contains(QStringLiteral("qty")))
+        item.qty = edits.value(QStringLiteral("qty")).toDouble();
+    if (edits.contains(QStringLiteral("min")))
+        item.min = edits.value(QStringLiteral("min")).toDouble();
+    item.updatedAt = QStringLiteral("2026-12-17 23:59:00");
+}
+
+/// Every item as the list shows it now: the demo items and those created here, edits applied,
+/// deleted ones left out.
+QList<Item> stockCurrentItems(KSampleServer &server)
+{
+    static const QList<Item> demo = makeItems();
+    QList<Item> all;
+    for (Item item : demo + stockCreatedItems(server)) {
+        if (stockDeleted(server, item.id))
+            continue;
+        stockApplyEdits(server, item);
+        all.append(item);
+    }
+    return all;
+}
+
 QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
 {
     QJsonObject answer;
@@ -342,11 +402,12 @@ QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
         if (item.id == id)
             found = item;
     }
-    if (!found) {
+    if (!found || stockDeleted(server, id)) {
         answer["movements"] = QJsonArray();
         return answer;
     }
     Item item = *found;
+    stockApplyEdits(server, item);
     item.qty = stockBalance(server, item);
     const QString level = item.level();
     if (item.id != 5 && item.id != 1010)
@@ -368,8 +429,12 @@ QJsonObject stockDetail(KSampleServer &server, const QString &base, qint64 id)
     o["model"] = item.model;
     o["dimensions"] = item.dimensions;
     o["partner"] = item.id % 2 ? QStringLiteral("Aços Paraná Ltda.") : QString();
-    o["unit_cost"] = item.id == 5 ? QStringLiteral("1200") : number(180 + (item.id * 37) % 900);
-    o["notes"] = item.id == 5 ? QStringLiteral("Guardar na horizontal, longe da umidade.") : QString();
+    o["unit_cost"] = !item.unitCost.isEmpty() ? item.unitCost
+                     : item.id == 5          ? QStringLiteral("1200")
+                                             : number(180 + (item.id * 37) % 900);
+    o["notes"] = !item.notes.isEmpty() ? item.notes
+                 : item.id == 5        ? QStringLiteral("Guardar na horizontal, longe da umidade.")
+                                       : QString();
     o["updated"] = item.updatedAt;
     answer["item"] = o;
     answer["movements"] = stockMovements(server, item);
@@ -389,9 +454,9 @@ const KSampleRoute stockAdjustRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const qint64 id = body.value("id").toInteger();
         const std::optional<Item> found =
-            body.value("id").toInteger() == 6 ? std::nullopt
-                                              : stockFindItem(body.value("id").toInteger());
+            id == 6 || stockDeleted(server, id) ? std::nullopt : stockFindItem(id);
         const auto refuse = [&](const QString &message) {
             kSampleJson(exchange, 422,
                         QJsonDocument(QJsonObject{{"ok", false}, {"message", message}})
@@ -445,8 +510,7 @@ const KSampleRoute stockRoute(
             kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
             return;
         }
-        static const QList<Item> demo = makeItems();
-        const QList<Item> all = demo + stockCreatedItems(server);
+        const QList<Item> all = stockCurrentItems(server);
         const QString type = request.queryValue(QStringLiteral("stock_type"));
         const QString filter = request.queryValue(QStringLiteral("filter"));
         const QString sort = request.queryValue(QStringLiteral("sort"));
@@ -560,3 +624,79 @@ const KSampleRoute stockRoute(
     });
 
 } // namespace
+
+// ---- what the edit form reads and changes
+
+namespace {
+
+QJsonObject stockPublicItem(const Item &item, double qty)
+{
+    QJsonObject o;
+    o["id"] = item.id;
+    o["type"] = item.type;
+    o["type_label"] = item.typeLabel;
+    o["name"] = item.name;
+    o["model"] = item.model;
+    o["code"] = item.code;
+    o["dimensions"] = item.dimensions;
+    o["measurements"] = item.measurements;
+    o["qty"] = qty;
+    o["min"] = item.min;
+    o["location"] = item.location;
+    o["category"] = item.category;
+    o["subcategory"] = item.subcategory;
+    o["photo"] = item.photo;
+    o["notes"] = item.notes;
+    o["unit_cost"] = item.unitCost;
+    return o;
+}
+
+} // namespace
+
+std::optional<QJsonObject> kSampleStockItem(KSampleServer &server, qint64 id)
+{
+    if (stockDeleted(server, id))
+        return std::nullopt;
+    std::optional<Item> found = stockFindItem(id);
+    for (const Item &item : stockCreatedItems(server)) {
+        if (item.id == id)
+            found = item;
+    }
+    if (!found)
+        return std::nullopt;
+    Item item = *found;
+    if (item.id == 5) {
+        item.notes = QStringLiteral("Guardar na horizontal, longe da umidade.");
+        item.unitCost = QStringLiteral("1200");
+    }
+    stockApplyEdits(server, item);
+    return stockPublicItem(item, stockBalance(server, item));
+}
+
+QList<QJsonObject> kSampleStockItems(KSampleServer &server)
+{
+    QList<QJsonObject> out;
+    for (const Item &item : stockCurrentItems(server))
+        out.append(stockPublicItem(item, stockBalance(server, item)));
+    return out;
+}
+
+void kSampleStockEdit(KSampleServer &server, qint64 id, const QVariantMap &changes)
+{
+    const QString key = QStringLiteral("stock_edits/%1").arg(id);
+    QVariantMap edits = server.state().value(key).toMap();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        edits.insert(it.key(), it.value());
+    server.state()[key] = edits;
+    // A new balance is the item's balance from now on.
+    if (changes.contains(QStringLiteral("qty")))
+        server.state()[QStringLiteral("stock_qty/%1").arg(id)] = changes.value(QStringLiteral("qty")).toDouble();
+}
+
+void kSampleStockDelete(KSampleServer &server, qint64 id)
+{
+    QVariantList deleted = server.state().value(QStringLiteral("stock_deleted")).toList();
+    if (!deleted.contains(QVariant(id)))
+        deleted.append(QVariant(id));
+    server.state()[QStringLiteral("stock_deleted")] = deleted;
+}

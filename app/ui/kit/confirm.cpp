@@ -1,0 +1,92 @@
+#include "ui/kit/confirm.h"
+
+#include "l10n/s.h"
+#include "ui/kit/kit_label.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kMpConfirmDanger{0xDC, 0x35, 0x45};
+constexpr QColor kMpConfirmNormal{0x0D, 0x6E, 0xFD};
+constexpr int kMpConfirmButtonHeight = 44;
+constexpr int kMpConfirmMessageMaxHeight = 360;
+
+QWidget *mpConfirmContent(const QString &message, bool danger)
+{
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("confirm-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
+                               KTheme::kSpaceL);
+    column->setSpacing(KTheme::kSpaceL);
+
+    auto *text = new KKitLabel(message, 15, QFont::Normal, KTheme::kText);
+    text->setObjectName(QStringLiteral("confirm-message"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("confirm-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                         "{ background: transparent; }"));
+    scroll->setWidget(text);
+    scroll->setMaximumHeight(kMpConfirmMessageMaxHeight);
+    scroll->setMinimumWidth(280);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(KTheme::kSpaceS);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    cancel->setObjectName(QStringLiteral("confirm-cancel"));
+    cancel->setProperty("kind", QStringLiteral("text"));
+    cancel->setMinimumHeight(kMpConfirmButtonHeight);
+    cancel->setCursor(Qt::PointingHandCursor);
+    QObject::connect(cancel, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant(false)); });
+    buttons->addWidget(cancel);
+
+    const QColor fill = danger ? kMpConfirmDanger : kMpConfirmNormal;
+    auto *ok = new QPushButton(S::t(QStringLiteral("common_confirm")));
+    ok->setObjectName(QStringLiteral("confirm-ok"));
+    ok->setProperty("fill", fill);
+    ok->setMinimumHeight(kMpConfirmButtonHeight);
+    ok->setCursor(Qt::PointingHandCursor);
+    ok->setStyleSheet(QStringLiteral("QPushButton#confirm-ok { background: %1; color: white; "
+                                     "min-height: %2px; }"
+                                     "QPushButton#confirm-ok:hover { background: %3; }")
+                          .arg(fill.name())
+                          .arg(kMpConfirmButtonHeight)
+                          .arg(fill.darker(110).name()));
+    QObject::connect(ok, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant(true)); });
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    return content;
+}
+
+} // namespace
+
+QCoro::Task<bool> mpConfirm(QWidget *context, QString message, bool danger)
+{
+    KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
+    if (!host)
+        co_return false;
+    KOverlayOptions options;
+    options.maxWidth = 480;
+    options.objectName = QStringLiteral("confirm-dialog");
+    options.scrimObjectName = QStringLiteral("confirm-scrim");
+    QWidget *content = mpConfirmContent(message, danger);
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
+    const std::optional<QVariant> result = co_await std::move(shown);
+    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
