@@ -724,7 +724,7 @@ void registerDadiStockQr(KAreaRegistry &registry)
                   });
     registerDadiStockEdit(registry);
     // Stock dialogs and sheets still to come: each stand-in closes with false.
-    for (const char *name : {"showDadiStockItem", "showDadiStockCreate", "showDadiStockReturn"}) {
+    for (const char *name : {"showDadiStockCreate", "showDadiStockReturn"}) {
         const QString className = QString::fromLatin1(name);
         registry.addScreen(className, [className](const kjson::Object &values,
                                                   const KScreenActions &) -> QWidget * {

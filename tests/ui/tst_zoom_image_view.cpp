@@ -2,6 +2,8 @@
 
 #include "ui/image/zoom_image_view.h"
 
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 
 class TestZoomImageView : public QObject {
@@ -54,6 +56,27 @@ private Q_SLOTS:
         QCOMPARE(view.zoom(), 1.0);
         view.setZoomRange(2.0, 3.0);
         QCOMPARE(view.zoom(), 2.0);
+    }
+
+    void pinchZoomsWithinTheRange()
+    {
+        KZoomImageView view(new QWidget, 1.0, 5.0);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto pinch = [&view](double delta) {
+            const QPointF at(100, 100);
+            QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                      2, at, at, view.mapToGlobal(at), delta, QPointF());
+            QCoreApplication::sendEvent(&view, &event);
+        };
+        pinch(0.5);
+        QCOMPARE(view.zoom(), 1.5);
+        for (int i = 0; i < 6; ++i)
+            pinch(0.5);
+        QCOMPARE(view.zoom(), 5.0);
+        pinch(-0.9);
+        QCOMPARE(view.zoom(), 1.0);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
+#include "screens/stock/dadi_stock_item_sheet.h"
 #include "screens/stock/stock_create_screen.h"
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
@@ -40,4 +41,5 @@ void area::stock::registerArea(KAreaRegistry &registry)
                                                              kjson::str(kjson::at(values, "type")),
                                                              kjson::integer(values, "zone"));
                        });
+    registerDadiStockItemSheet(registry);
 }

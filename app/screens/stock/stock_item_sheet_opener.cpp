@@ -1,10 +1,13 @@
 #include "screens/stock/stock_item_sheet_opener.h"
 
 #include "nav/screen_registry.h"
+#include "screens/stock/dadi_stock_item_sheet.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QPointer>
 #include <QVariant>
+
+#include <memory>
 
 QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canManage,
                                     QList<kjson::Object> outputReasons, bool canRequest)
@@ -12,6 +15,8 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
     QPointer<QWidget> guard(over);
     if (!over)
         co_return false;
+    KOverlayHost *host = KOverlayHost::of(over);
+    const bool wide = host->width() >= DadiStockItemSheet::kDialogFrom;
     kjson::Object values;
     values["item"] = std::move(item);
     values["canManage"] = canManage;
@@ -20,14 +25,34 @@ QCoro::Task<bool> showDadiStockItem(QWidget *over, kjson::Object item, bool canM
     for (kjson::Object &reason : outputReasons)
         reasons.emplace_back(std::move(reason));
     values["outputReasons"] = std::move(reasons);
+    values["wide"] = wide;
     QWidget *sheet = KScreenRegistry::make(QStringLiteral("showDadiStockItem"), values);
+    if (!sheet)
+        co_return false;
+    // The sheet answers with its changed flag; when the overlay goes without an answer (the
+    // window closing), the flag as it stood then is the answer.
+    std::shared_ptr<const bool> changed;
+    if (auto *real = qobject_cast<DadiStockItemSheet *>(sheet))
+        changed = real->changedFlag();
     KOverlayOptions options;
     options.objectName = QStringLiteral("estock-item-sheet");
-    options.maxHeightFactor = 0.92;
+    if (wide) {
+        options.maxWidth = 820;
+        options.sideGap = 32;
+        options.edgeGap = 24;
+        options.radius = 8;
+    } else {
+        options.dragHandle = true;
+        options.heightFactor = 0.86;
+        options.maxHeightFactor = 0.95;
+        options.snapHeights = {0.86, 0.95};
+    }
     QCoro::Task<std::optional<QVariant>> shown =
-        KOverlayHost::of(over)->showAdaptive(sheet, std::move(options));
+        host->showAdaptive(sheet, std::move(options), DadiStockItemSheet::kDialogFrom);
     const std::optional<QVariant> answer = co_await std::move(shown);
-    if (!guard || !answer || answer->typeId() != QMetaType::Bool)
+    if (!guard)
         co_return false;
-    co_return answer->toBool();
+    if (!answer)
+        co_return changed &&*changed;
+    co_return answer->typeId() == QMetaType::Bool && answer->toBool();
 }

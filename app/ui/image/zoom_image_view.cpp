@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -58,6 +59,20 @@ void KZoomImageView::place()
     m_offset.setX(keep(m_offset.x(), width(), scaled.width()));
     m_offset.setY(keep(m_offset.y(), height(), scaled.height()));
     m_content->setGeometry(QRectF(m_offset, scaled).toRect());
+}
+
+bool KZoomImageView::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            // The value is the change of scale since the last event of the pinch.
+            setZoom(m_zoom * (1.0 + gesture->value()), gesture->position());
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void KZoomImageView::resizeEvent(QResizeEvent *)

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 /// Shows one content widget that can be zoomed (wheel, +/-, 0 for the fitted size) within a
-/// range (1 to `kMaxZoom` times unless told otherwise) and panned by dragging while it is
-/// larger than the view. The content is resized to the zoomed size, so painted pictures stay
+/// range (1 to `kMaxZoom` times unless told otherwise; trackpad pinches zoom too) and panned
+/// by dragging while it is larger than the view. The content is resized to the zoomed size, so painted pictures stay
 /// sharp; below 1× it is centred in the view. A press and release without a drag emits
 /// `tapped`. Owns the content. UI thread.
 ///
@@ -34,6 +34,7 @@ Q_SIGNALS:
     void tapped();
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -2,6 +2,8 @@
 // yard has only a name), two stock types and four categories, 24 per page, filtered by type,
 // location, category and search text; with category=fixed_assets the location's fixed assets.
 //   GET dadi_stock_page.php?[type=…]&[map_zone_id=N]&[category=…]&[q=…]&page=N
+//   GET dadi_stock_page.php?action=item&id=N: one item's detail (figures, places, suppliers,
+//   movements or only the older history, server texts); item 3004 may not be moved here.
 // The items carry the awkward values a floor catalog meets: stock 0, negative, fractional and
 // absent; a size of "-" with and without a code; a one-letter name, a name of blanks, a name
 // starting outside the BMP; requested quantities whole, fractional and zero. Texts are
@@ -184,13 +186,162 @@ QJsonArray catalogCounted(const CatalogKey *keys, int size, const QList<CatalogI
     return out;
 }
 
+const QJsonObject &catalogTexts()
+{
+    static const QJsonObject texts{{"balance", "Saldo"},
+                                   {"minimum", "Mínimo"},
+                                   {"size", "Medida"},
+                                   {"location", "Local"},
+                                   {"model", "Modelo"},
+                                   {"status", "Situação"},
+                                   {"operator", "Operador"},
+                                   {"updated", "Atualizado em"},
+                                   {"purchase_active", "Em compra"},
+                                   {"purchase_open", "Pedir compra"},
+                                   {"out", "Saída"},
+                                   {"in", "Entrada"},
+                                   {"qr", "Código QR"},
+                                   {"print", "Imprimir etiquetas"},
+                                   {"places", "Onde está guardado"},
+                                   {"suppliers", "Fornecedores"},
+                                   {"purchases", "compras"},
+                                   {"last_purchase", "última em"},
+                                   {"movements", "Últimas movimentações"},
+                                   {"no_movements", "Nenhuma movimentação ainda"},
+                                   {"detail", "Material do estoque"}};
+    return texts;
+}
+
+QJsonObject catalogMove(const char *type, double qty, double before, const char *who,
+                        const char *when, const char *source, const char *notes = "")
+{
+    const double after = QLatin1String(type) == QLatin1String("out") ? before - qty : before + qty;
+    return {{"type", type},   {"qty", qty},   {"before", before}, {"after", after},
+            {"who", who},     {"notes", notes}, {"when", when},   {"source", source}};
+}
+
+/// One catalog item's detail, or an empty object when there is no such item.
+QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).json.value("id").toInt() == id)
+            index = i;
+    }
+    if (index < 0)
+        return {};
+    const int i = int(index);
+    const CatalogItem &entry = all.at(index);
+    QJsonObject item = entry.json;
+    const double stock = item.value("current_stock").toDouble();
+    const double minimum = 4 + i % 3 * 2;
+    const QString unit = i % 3 == 0 ? QStringLiteral("pç") : QStringLiteral("m");
+    item["stock_type"] = entry.type;
+    item["stock_type_label"] =
+        entry.type == u"materials" ? QStringLiteral("Materiais") : QStringLiteral("Consumíveis");
+    if (!item.contains("current_stock"))
+        item["stock_level"] = QStringLiteral("unknown");
+    else if (stock <= 0)
+        item["stock_level"] = QStringLiteral("zero");
+    else if (stock < minimum)
+        item["stock_level"] = QStringLiteral("critical");
+    else
+        item["stock_level"] = QStringLiteral("ok");
+    const QString level = item.value("stock_level").toString();
+    item["stock_level_label"] = level == u"zero"       ? QStringLiteral("Sem estoque")
+                                : level == u"critical" ? QStringLiteral("Abaixo do mínimo")
+                                : level == u"ok"       ? QStringLiteral("Normal")
+                                                       : QString();
+    item["minimum_stock_label"] = QStringLiteral("%1 %2").arg(minimum).arg(unit);
+    // Every third item repeats its size in the specification, which shows once.
+    item["specification"] = i % 3 == 0   ? item.value("dimensions_label").toString()
+                            : i % 3 == 1 ? QStringLiteral("Aço SAE 1020")
+                                         : QStringLiteral("-");
+    QString location;
+    for (const CatalogZone &z : kCatalogZones) {
+        if (z.id == entry.zone)
+            location = QString::fromUtf8(*z.label ? z.label : z.name);
+    }
+    item["location"] = location + QStringLiteral(" · Prateleira %1").arg(1 + i % 5);
+    item["model"] = i % 2 == 0 ? QStringLiteral("Gerdau") : QStringLiteral("-");
+    item["status_label"] = i % 4 == 1 ? QStringLiteral("-") : QStringLiteral("Ativo");
+    item["status"] = QStringLiteral("active");
+    if (i % 2 == 0) {
+        item["operator"] = i % 4 == 0 ? QStringLiteral("Ana Souza") : QStringLiteral("Kenji Tanaka");
+        item["updated_at"] = QStringLiteral("2026-03-%1 14:05").arg(10 + i % 18);
+    }
+    if (i % 6 == 0)
+        item["notes"] = QStringLiteral("Separar as peças com marcação vermelha para a linha 2; "
+                                       "não usar em peças de solda estrutural.");
+    const QString token = QStringLiteral("STK-%1-%2").arg(id).arg(QString::number(id * 7919 % 65536, 16).toUpper());
+    if (i % 5 != 3) {
+        item["qr_url"] = QStringLiteral("https://core.brisel.test/m/stock?qr=") + token;
+        item["qr_token"] = token;
+    }
+
+    QJsonObject answer;
+    answer["ok"] = true;
+    answer["item"] = item;
+    answer["texts"] = catalogTexts();
+    if (id == 3004)
+        answer["can_manage"] = false;
+    const QString photo = item.value("photo_url").toString();
+    QJsonArray places;
+    if (i % 4 != 2) {
+        places.append(QJsonObject{{"photo_url", photo},
+                                  {"location", location},
+                                  {"name", QStringLiteral("Prateleira %1 · gaveta inferior, ao lado "
+                                                          "das chapas de reposição").arg(1 + i % 5)},
+                                  {"stock_label", item.value("current_stock_label")},
+                                  {"stock_level", level}});
+    }
+    if (i % 4 == 0) {
+        places.append(QJsonObject{{"location", "-"},
+                                  {"name", "Reserva da manutenção"},
+                                  {"stock_label", QStringLiteral("0 %1").arg(unit)},
+                                  {"stock_level", "zero"}});
+    }
+    answer["places"] = places;
+    QJsonArray suppliers;
+    if (i % 4 == 0 || i % 4 == 3) {
+        suppliers.append(QJsonObject{{"name", "Aços Paulista Ltda."}, {"purchases", 12},
+                                     {"last", "2026-02-18"}});
+        suppliers.append(QJsonObject{{"name", "Ferragens Kanto"}, {"purchases", 0}, {"last", ""}});
+    }
+    answer["suppliers"] = suppliers;
+    QJsonArray moves{
+        catalogMove("out", 5, stock + 3, "Ana Souza", "2026-03-12 09:41", "Ordem 42",
+                    "Corte para a base do transportador"),
+        catalogMove("in", 8, stock - 5, "Kenji Tanaka", "2026-03-05 16:20", "Recebimento"),
+        catalogMove("out", 3, stock + 0, "Bruno Lima", "2026-02-27 11:02", "")};
+    if (i % 4 == 0 || i % 4 == 3)
+        answer["movements"] = moves;
+    else if (i % 4 == 1) // only the older history
+        answer["history"] = QJsonArray{
+            catalogMove("in", 20, 0, "Kenji Tanaka", "2025-11-14 08:15", "Inventário")};
+    else
+        answer["movements"] = QJsonArray();
+    return answer;
+}
+
 const KSampleRoute dadiStockCatalogRoute(
     "GET", "/api/mobile/brisel/v1/dadi_stock_page.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
         const auto &request = exchange->request();
-        if (!request.queryValue(QStringLiteral("action")).isEmpty()) {
+        const QString action = request.queryValue(QStringLiteral("action"));
+        if (action == u"item") {
+            static const QList<CatalogItem> all = catalogItems();
+            const QJsonObject detail =
+                catalogDetail(all, request.queryValue(QStringLiteral("id")).toInt());
+            if (detail.isEmpty())
+                kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
+            else
+                kSampleJson(exchange, 200, QJsonDocument(detail).toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (!action.isEmpty()) {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
             return;
         }

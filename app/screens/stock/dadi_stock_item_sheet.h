@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class KAreaRegistry;
+class KKitLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+/// Readers of the floor stock item sheet. Pure; any thread.
+namespace stockSheet {
+/// A value's text, trimmed; "" when that is empty or "-".
+[[nodiscard]] QString _v(const kjson::Value *value);
+[[nodiscard]] inline QString _v(const kjson::Object &object, std::string_view key)
+{
+    return _v(kjson::at(object, key));
+}
+/// The tone of a stock level: "zero" red, "critical" amber, anything else green.
+[[nodiscard]] QColor levelColor(const QString &level);
+/// The size figure: `specification` and `dimensions_label` (each by `_v`), the non-empty ones,
+/// a repeated text once, joined by " · ".
+[[nodiscard]] QString sizeText(const kjson::Object &item);
+/// The status figure: `_v` of `status_label`, else `_v` of `status`.
+[[nodiscard]] QString statusText(const kjson::Object &item);
+/// The item id of the print action: the text of `id` read as a whole number, 0 otherwise.
+[[nodiscard]] qint64 printId(const kjson::Object &item);
+} // namespace stockSheet
+
+/// The figure tiles of the item sheet: 3 columns from 640 px of width, else 2; tiles of equal
+/// width 10 apart both ways, row by row, each row as high as its tallest tile. Its height
+/// follows its width. Owned by its parent; UI thread.
+class DadiStockFigureGrid final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kGap = 10;
+    static constexpr int kThreeFrom = 640;
+
+    explicit DadiStockFigureGrid(QWidget *parent = nullptr);
+
+    [[nodiscard]] static int columnsFor(int width);
+    [[nodiscard]] static double tileWidthFor(int width);
+    /// Adds a tile: the label upper-cased above the value ("—" when it is empty).
+    void addTile(const QString &label, const QString &value);
+    [[nodiscard]] const QList<QWidget *> &tiles() const { return m_tiles; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    QList<QWidget *> m_tiles;
+};
+
+/// The floor stock item sheet: one item of the shop floor with its photo, badges, figures,
+/// notes, places, suppliers and recent movements, and the actions the opener and the server
+/// allow (edit, purchase request, stock out and in, QR code, stock cards). It shows the item
+/// the opener passes at once and completes it with the item's detail from the floor stock
+/// page endpoint; the floor stock edit endpoint says whether it may be edited.
+///
+/// Every detail load takes a new number, and only the answer of the newest one is applied, so
+/// a reload after a change never gives way to an older answer. Failed loads leave no trace.
+/// The sheet closes its overlay with its changed flag (a bool): from its close icon and
+/// button, and in place of every dismissal from outside (back, a scrim click), which it
+/// refuses. The flag is also shared with the opener (`changedFlag`), which reads it when the
+/// overlay goes away without an answer. Answers that arrive after the sheet is gone are
+/// dropped.
+///
+/// Stock out and in emit `moveAsked`, the purchase request button `purchaseAsked`: the
+/// actions run against `setBusy`, `snack`, `markChanged` and `loadDetail`.
+///
+/// Controls: "estock-sheet-photo", "estock-sheet-name", "estock-sheet-code",
+/// "estock-sheet-type", "estock-sheet-level", "estock-sheet-figures", "estock-sheet-notes",
+/// "estock-sheet-busy", "estock-sheet-message", "estock-sheet-edit", "estock-sheet-requested",
+/// "estock-sheet-request", "estock-sheet-out", "estock-sheet-in", "estock-sheet-qr",
+/// "estock-sheet-print", "estock-sheet-places", "estock-sheet-suppliers",
+/// "estock-sheet-movements", "estock-sheet-movement", "estock-sheet-amount",
+/// "estock-sheet-no-movements", "estock-sheet-close", "estock-sheet-close-button".
+/// Owned by its overlay; UI thread.
+class DadiStockItemSheet final : public QWidget {
+    Q_OBJECT
+public:
+    /// Windows at least this wide show the sheet as a dialog, narrower ones as a bottom sheet.
+    static constexpr int kDialogFrom = 700;
+
+    DadiStockItemSheet(kjson::Object item, bool canManage, bool canRequest,
+                       QList<kjson::Object> outputReasons, bool wide, QString lang = {},
+                       QWidget *parent = nullptr);
+    ~DadiStockItemSheet() override;
+
+    [[nodiscard]] const kjson::Object &item() const { return m_item; }
+    [[nodiscard]] bool canManage() const { return m_canManage; }
+    [[nodiscard]] bool canRequest() const { return m_canRequest; }
+    [[nodiscard]] const QList<kjson::Object> &outputReasons() const { return m_reasons; }
+    [[nodiscard]] bool wide() const { return m_wide; }
+    [[nodiscard]] const QString &lang() const { return m_lang; }
+
+    [[nodiscard]] const std::optional<kjson::Object> &detail() const { return m_detail; }
+    [[nodiscard]] const std::optional<kjson::Object> &editMeta() const { return m_editMeta; }
+    [[nodiscard]] bool busy() const { return m_busy; }
+    [[nodiscard]] bool changed() const { return *m_changed; }
+    [[nodiscard]] std::shared_ptr<const bool> changedFlag() const { return m_changed; }
+    [[nodiscard]] const std::optional<QString> &message() const { return m_message; }
+    [[nodiscard]] bool messageOk() const { return m_messageOk; }
+
+    /// The item's id as the opener gave it; 0 when absent.
+    [[nodiscard]] qint64 id() const;
+    /// The shown item: the opener's item with the detail's `item` put over it.
+    [[nodiscard]] kjson::Object shownItem() const;
+    /// A server text of the detail's `texts`, else `fallback`.
+    [[nodiscard]] QString serverText(std::string_view key, const QString &fallback = {}) const;
+    /// Stock out and in are offered: the opener allows them and the detail does not refuse.
+    [[nodiscard]] bool movesAllowed() const;
+    /// The open purchase request's quantity (0 when there is none or it is no number).
+    [[nodiscard]] double requestedQuantity() const;
+    /// The rows of the movements section: `movements`, else `history`.
+    [[nodiscard]] QList<kjson::Object> movementRows() const;
+
+    /// Loads the detail; its answer is applied only while it is the newest load.
+    QCoro::Task<void> loadDetail();
+    /// Opens the floor edit dialog; after a save, marks the sheet changed and reloads.
+    QCoro::Task<void> edit();
+    /// The QR code dialog of the shown item (nothing without `qr_url`).
+    QCoro::Task<void> showQr();
+    /// The photo viewer: `url` with the workspace's tenant, zoomable up to 5×.
+    QCoro::Task<void> showPhoto(QString url);
+    /// The floor print dialog for the item's stock cards.
+    void print();
+    /// Closes the overlay with the changed flag.
+    void closeSheet();
+
+    void setBusy(bool busy);
+    void markChanged();
+    /// Shows `text` in the sheet's message box (green when `ok`, else red).
+    void snack(const QString &text, bool ok = true);
+
+Q_SIGNALS:
+    void moveAsked(const QString &movementType);
+    void purchaseAsked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<void> loadEditMeta();
+    void render();
+    void buildHeader(QVBoxLayout *column, const kjson::Object &it);
+    void buildFigures(QVBoxLayout *column, const kjson::Object &it);
+    void buildActions(QVBoxLayout *column, const kjson::Object &it);
+    void buildPlaces(QVBoxLayout *column);
+    void buildSuppliers(QVBoxLayout *column);
+    void buildMovements(QVBoxLayout *column);
+    [[nodiscard]] QList<kjson::Object> detailList(std::string_view key) const;
+
+    const kjson::Object m_item;
+    const bool m_canManage;
+    const bool m_canRequest;
+    const QList<kjson::Object> m_reasons;
+    const bool m_wide;
+    const QString m_lang;
+
+    std::optional<kjson::Object> m_detail;
+    std::optional<kjson::Object> m_editMeta;
+    bool m_busy = false;
+    std::shared_ptr<bool> m_changed = std::make_shared<bool>(false);
+    std::optional<QString> m_message;
+    bool m_messageOk = true;
+    quint64 m_detailLoads = 0;
+
+    KKitLabel *m_title = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPointer<QWidget> m_body;
+};
+
+/// Registers the sheet as "showDadiStockItem" (values: "item", "canManage", "canRequest",
+/// "outputReasons" or "reasons", "wide" (true when absent), "lang").
+void registerDadiStockItemSheet(KAreaRegistry &registry);
