@@ -319,28 +319,30 @@ ReportPanelRowsDelegate::ReportPanelRowsDelegate(ReportPanelRowsModel *model, KR
 {
 }
 
-namespace {
-
-struct RplistFonts {
-    QFont title = KKitStyle::font(13, QFont::DemiBold);
-    QFont date = KKitStyle::font(10.5);
-    QFont id = KKitStyle::font(10.5, QFont::DemiBold);
-    QFont message = KKitStyle::font(11.5);
-    QFont button = KKitStyle::font(13, QFont::DemiBold);
-    QFont initials = KKitStyle::font(11.5, QFont::Bold);
-};
-
-} // namespace
+const ReportPanelRowFonts &ReportPanelRowsDelegate::fonts() const
+{
+    // Made once per text scale: rows are measured and painted many times a frame.
+    const qreal scale = KKitStyle::textScale();
+    if (!m_fonts || m_fontsScale != scale) {
+        ReportPanelRowFonts made;
+        made.title = KKitStyle::font(13, QFont::DemiBold);
+        made.date = KKitStyle::font(10.5);
+        made.id = KKitStyle::font(10.5, QFont::DemiBold);
+        made.message = KKitStyle::font(11.5);
+        made.button = KKitStyle::font(13, QFont::DemiBold);
+        made.initials = KKitStyle::font(11.5, QFont::Bold);
+        const int line1 = std::max(QFontMetrics(made.title).height(), QFontMetrics(made.date).height());
+        const int line2 = QFontMetrics(made.id).height() + 6;
+        made.rowHeight = std::max(10 + line1 + 6 + line2 + 10, kRplistLead + 2 * kRplistPad);
+        m_fonts = made;
+        m_fontsScale = scale;
+    }
+    return *m_fonts;
+}
 
 int ReportPanelRowsDelegate::rowHeight(bool confirm) const
 {
-    const RplistFonts fonts;
-    const int line1 = std::max(QFontMetrics(fonts.title).height(), QFontMetrics(fonts.date).height());
-    const int line2 = QFontMetrics(fonts.id).height() + 6;
-    int height = std::max(10 + line1 + 6 + line2 + 10, kRplistLead + 2 * kRplistPad);
-    if (confirm)
-        height += 36 + 8;
-    return height;
+    return fonts().rowHeight + (confirm ? 36 + 8 : 0);
 }
 
 QSize ReportPanelRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -357,7 +359,7 @@ QSize ReportPanelRowsDelegate::sizeHint(const QStyleOptionViewItem &option, cons
 
 ReportPanelRowGeometry ReportPanelRowsDelegate::geometry(const ReportPanelRowLook &look, const QRect &r) const
 {
-    const RplistFonts fonts;
+    const ReportPanelRowFonts &fonts = this->fonts();
     const QFontMetrics titleM(fonts.title);
     const QFontMetrics dateM(fonts.date);
     const QFontMetrics idM(fonts.id);
@@ -422,7 +424,7 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
 {
     const ReportPanelRowContext &context = m_model->context();
     const bool dark = context.dark;
-    const RplistFonts fonts;
+    const ReportPanelRowFonts &fonts = this->fonts();
     const QColor text = dark ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x1F, 0x23, 0x28);
     const QColor muted = rplistGrey(dark);
     const QColor surface = dark ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white);
@@ -882,6 +884,7 @@ QWidget *ReportPanelHome::listView()
                                 t(QStringLiteral("rpanel_new_report")));
     add->setObjectName(QStringLiteral("report-panel-new"));
     add->setCursor(Qt::PointingHandCursor);
+    add->setFixedHeight(34);
     add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
                                       "padding:6px 12px;font-weight:600;}")
                            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),

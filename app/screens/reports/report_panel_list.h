@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QListView>
 #include <QPixmap>
@@ -116,6 +117,17 @@ struct ReportPanelRowGeometry {
     QRect confirm;
 };
 
+/// The fonts of a list row and the height of a row without its confirm button.
+struct ReportPanelRowFonts {
+    QFont title;
+    QFont date;
+    QFont id;
+    QFont message;
+    QFont button;
+    QFont initials;
+    int rowHeight = 0;
+};
+
 /// Paints the items of `ReportPanelRowsView`.
 class ReportPanelRowsDelegate final : public QStyledItemDelegate {
     Q_OBJECT
@@ -136,10 +148,13 @@ private:
                   bool pressedConfirm) const;
     void paintMore(QPainter &p, const QRect &r, bool hovered) const;
     [[nodiscard]] int rowHeight(bool confirm) const;
+    [[nodiscard]] const ReportPanelRowFonts &fonts() const;
 
     ReportPanelRowsModel *m_model;
     KRecordPictures *m_pictures;
     int m_angle = 0;
+    mutable std::optional<ReportPanelRowFonts> m_fonts;
+    mutable qreal m_fontsScale = 0;
 };
 
 /// The panel's list (view key "report-panel-list"): the rows, separators and load-more item
