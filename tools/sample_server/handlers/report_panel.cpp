@@ -175,6 +175,11 @@ const KSampleRoute panelPost(
 
 } // namespace
 
+QList<QJsonObject> kSamplePanelRows(KSampleServer &server, const KLocalHttpRequest &request)
+{
+    return panelSampleRows(server, request);
+}
+
 std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
                                                   const KLocalHttpRequest &request, int id)
 {
@@ -263,6 +268,11 @@ bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLoca
     const QString key = kPanelStatus + QString::number(id);
     QJsonObject out{{"ok", true}};
     if (action == u"confirm") {
+        if (const QString refusal = row->value(QStringLiteral("refuse_confirm")).toString(); !refusal.isEmpty()) {
+            kSampleJson(exchange, 400, QJsonDocument(QJsonObject{{"ok", false}, {"reason", "bad_request"}, {"message", refusal}})
+                                           .toJson(QJsonDocument::Compact));
+            return true;
+        }
         if (status != u"awaiting_confirmation") {
             kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
             return true;

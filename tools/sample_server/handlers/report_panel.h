@@ -3,9 +3,12 @@
 #include "sample_server.h"
 
 #include <QJsonObject>
+#include <QList>
 
 #include <optional>
 
+/// The signed-in user's reports as the actions left them, in the list's order.
+QList<QJsonObject> kSamplePanelRows(KSampleServer &server, const KLocalHttpRequest &request);
 /// The report page of a report the panel sample knows (12: the signed-in user's, with its
 /// conversation; 13: another reporter's), or nothing for any other id.
 std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
