@@ -604,9 +604,10 @@ QRect ReportPanelRowsView::keyRect(const QString &key)
         return {};
     const qint64 id = match.captured(2).toLongLong();
     for (int row = 0; row < m_model->rowsCount(); ++row) {
-        const ReportPanelRowLook &look = m_model->look(row);
-        if (look.id != id)
+        // Only the row asked for is read.
+        if (kjson::integer(kjson::at(m_model->rowAt(row), "id")) != id)
             continue;
+        const ReportPanelRowLook &look = m_model->look(row);
         QRect r = visualRect(m_model->index(m_model->itemOfRow(row)));
         if (r.isEmpty())
             return {};
