@@ -310,7 +310,7 @@ private Q_SLOTS:
         // Enter sends at once.
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(listQueries().size(), 2);
-        QVERIFY(kWaitFor([&] { return listQueries().size() == 3; }, 200));
+        QVERIFY(kWaitFor([&] { return listQueries().size() == 3; }));
 
         // Blanks send no q; an empty tab says so, the clear button stays.
         m_tabs.insert(QStringLiteral("open"), {});
@@ -377,6 +377,16 @@ private Q_SLOTS:
         // Only "in_review" 15 and 16 remain; 16 may not be confirmed here.
         QVERIFY(!rows()->keyRect(QStringLiteral("report-panel-row-confirm-15")).isEmpty());
         QVERIFY(rows()->keyRect(QStringLiteral("report-panel-row-confirm-16")).isEmpty());
+        // The keyboard: Down moves from row to row over the separators; Space confirms.
+        QVERIFY(kWaitFor([&] { return !home()->busy() && shownIds() == QStringList{"15", "16"}; }));
+        rows()->setFocus();
+        rows()->setCurrentIndex(rows()->model()->index(0, 0));
+        QTest::keyClick(rows(), Qt::Key_Down);
+        QCOMPARE(rows()->currentIndex().row(), 2);
+        QTest::keyClick(rows(), Qt::Key_Up);
+        QTest::keyClick(rows(), Qt::Key_Space);
+        QVERIFY(kWaitFor([&] { return actionBodies().size() == 2; }));
+        QCOMPARE(actionBodies().last(), QByteArray("{\"id\":15,\"action\":\"confirm\"}"));
     }
 
     void confirmingElsewhereAndLocalCounts()

@@ -181,6 +181,14 @@ const ReportPanelRowLook &ReportPanelRowsModel::look(int index) const
     return *slot;
 }
 
+Qt::ItemFlags ReportPanelRowsModel::flags(const QModelIndex &index) const
+{
+    // Separators are never current; the keyboard moves from row to row.
+    if (!index.isValid() || kindOf(index.row()) == Separator)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
 QVariant ReportPanelRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
@@ -715,6 +723,21 @@ void ReportPanelRowsView::keyPressEvent(QKeyEvent *event)
         const QModelIndex current = currentIndex();
         if (current.isValid() && m_model->kindOf(current.row()) == ReportPanelRowsModel::Row) {
             Q_EMIT opened(current.row() / 2);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Space) {
+        // Space confirms the current row when it offers its confirm button.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && m_model->kindOf(current.row()) == ReportPanelRowsModel::Row) {
+            const ReportPanelRowLook &look = m_model->look(current.row() / 2);
+            if (look.confirm && !m_model->context().busy)
+                Q_EMIT confirmed(look.id);
+            return;
+        }
+        if (current.isValid() && m_model->kindOf(current.row()) == ReportPanelRowsModel::More) {
+            if (!m_model->loadingMore())
+                Q_EMIT moreAsked();
             return;
         }
     }

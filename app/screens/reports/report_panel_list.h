@@ -92,6 +92,7 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
     [[nodiscard]] Kind kindOf(int item) const;
 
 private:
@@ -159,7 +160,8 @@ private:
 
 /// The panel's list (view key "report-panel-list"): the rows, separators and load-more item
 /// of `ReportPanelRowsModel`, painted. A click on a row emits `opened`, on its confirm button
-/// `confirmed`, on the load-more button `moreAsked`; Enter opens the current row. F5 or a pull
+/// `confirmed`, on the load-more button `moreAsked`; Enter opens the current row, Space
+/// confirms it (or loads more on the load-more item). F5 or a pull
 /// past the top (the wheel at the top) asks for a reload. Tool tips for the working dot.
 /// Owned by the panel's list face; UI thread.
 class ReportPanelRowsView final : public QListView {
