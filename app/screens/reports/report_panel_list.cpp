@@ -908,9 +908,8 @@ QWidget *ReportPanelHome::listView()
                                 t(QStringLiteral("rpanel_new_report")));
     add->setObjectName(QStringLiteral("report-panel-new"));
     add->setCursor(Qt::PointingHandCursor);
-    add->setFixedHeight(34);
     add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
-                                      "padding:6px 12px;font-weight:600;}")
+                                      "padding:6px 12px;font-weight:600;min-height:22px;max-height:22px;}")
                            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
                                 pal.dark ? QStringLiteral("#BFDBFE") : kReportPanelAccent.name()));
     connect(add, &QPushButton::clicked, this, [this] {
