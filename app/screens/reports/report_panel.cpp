@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/common/report_reply_card.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/report_panel_list.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -329,6 +330,11 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
         m_toastAction = {};
         placeToast();
     });
+    m_searchDebounce = KTimers::make(this);
+    m_searchDebounce->setSingleShot(true);
+    connect(m_searchDebounce, &KTimer::timeout, this, [this] {
+        kDetach(loadList(), QStringLiteral("searching the report panel list"));
+    });
     connect(KPlatformBrightness::instance(), &KPlatformBrightness::changed, this,
             &ReportPanelHome::rebuild);
     rebuild();
@@ -347,6 +353,12 @@ ReportPanelHome::ReportPanelHome(bool sheet, qint64 reportId, bool list,
 ReportPanelHome::~ReportPanelHome()
 {
     m_toastTimer->stop();
+    m_searchDebounce->stop();
+}
+
+std::chrono::milliseconds ReportPanelHome::toastDuration() const
+{
+    return m_toastTimer->interval();
 }
 
 QString ReportPanelHome::t(const QString &key)
@@ -381,22 +393,44 @@ kjson::Object ReportPanelHome::report() const
 
 void ReportPanelHome::rebuild()
 {
+    const bool listShown = m_detailId < 1;
+    if (listShown && m_listFace && m_face == m_listFace && m_listDark == palette().dark) {
+        // The list face follows the state in place.
+        syncListFace();
+        placeToast();
+        Q_EMIT rebuilt();
+        return;
+    }
     if (m_face) {
+        if (m_face == m_listFace) {
+            if (m_rowsView)
+                m_listScroll = m_rowsView->verticalScrollBar()->value();
+            m_listFace = nullptr;
+            m_rowsView = nullptr;
+            m_searchField = nullptr;
+            m_searchClear = nullptr;
+            m_listBodyHost = nullptr;
+            m_listState = nullptr;
+            m_newButton = nullptr;
+        }
         // Keep the draft: the reply field is built again with it.
         m_face->hide();
         m_face->deleteLater();
     }
     m_convScroll = nullptr;
     m_replyField = nullptr;
+    m_reopenField = nullptr;
     m_send = nullptr;
     // The panel's own surface, whatever the page colour of the program is.
     QPalette colours = QWidget::palette();
     colours.setColor(QPalette::Window, palette().surface());
     QWidget::setPalette(colours);
     setAutoFillBackground(true);
-    QWidget *face = m_detailId < 1 ? listView() : detailView();
+    QWidget *face = listShown ? listView() : m_reopening ? pellixReopen() : detailView();
     m_face = face;
     m_column->addWidget(face, 1);
+    if (face == m_listFace)
+        syncListFace();
     placeToast();
     Q_EMIT rebuilt();
 }
@@ -452,12 +486,7 @@ QWidget *ReportPanelHome::header(QWidget *title, const QList<QWidget *> &actions
 QWidget *ReportPanelHome::statusPill(const QString &label, const QString &colour, const QString &status)
 {
     const bool dark = palette().dark;
-    QColor base;
-    if (status == u"awaiting_confirmation")
-        base = dark ? QColor(0xFB, 0xBF, 0x24) : QColor(0xB4, 0x53, 0x09);
-    else
-        base = rcard::hexColor(colour, dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80));
-    return new RpanelPill(label, base, dark);
+    return new RpanelPill(label, reportPanelPillBase(status, colour, dark), dark);
 }
 
 QWidget *ReportPanelHome::stateBox(const QString &icon, const QString &text, QWidget *action)
@@ -549,6 +578,9 @@ QCoro::Task<void> ReportPanelHome::openDetail(qint64 id)
     m_detailError = false;
     m_detailTab = QStringLiteral("conv");
     m_reply.clear();
+    m_reopening = false;
+    m_reopenError.clear();
+    m_reopenText.clear();
     rebuild();
     QCoro::Task<void> loading = loadDetail(serial);
     co_await std::move(loading);
@@ -653,6 +685,10 @@ void ReportPanelHome::scrollStep(int run, int left)
 
 bool ReportPanelHome::handleBack()
 {
+    if (m_reopening) {
+        setReopening(false);
+        return true;
+    }
     if (m_detailId < 1)
         return false;
     backToList();
@@ -664,6 +700,7 @@ void ReportPanelHome::backToList()
     m_detailId = 0;
     m_detail.reset();
     m_group.reset();
+    m_reopening = false;
     ++m_scrollRun;
     rebuild();
     kDetach(loadList(), QStringLiteral("loading the report panel list"));

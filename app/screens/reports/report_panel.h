@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "nav/report_action.h"
 #include "ui/theme/brightness.h"
 
 #include <QColor>
@@ -11,16 +12,23 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class KNavigator;
 class KTimer;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
+class ReportCardActions;
+class ReportPanelRowsView;
+class ReportPanelTabTile;
 
 /// The quick view of the signed-in user's own reports, over whatever screen is showing: a side
 /// panel from 720 px, else a bottom sheet. It shows the composer first to a user allowed to
@@ -59,9 +67,10 @@ struct ReportPanelPalette {
 /// The accent of the panel.
 inline constexpr QColor kReportPanelAccent{0x0D, 0x6E, 0xFD};
 
-/// The panel's first page and the owner of all its data: the list (its header for now; the
-/// rows come as a face of their own), one open report (conversation, details, chat group,
-/// reply) and the toast. Loads take a generation each and apply only the newest answer;
+/// The panel's first page and the owner of all its data: the list (tabs, search, rows), one
+/// open report (conversation, details, chat group, reply, confirmation), the reopen pane and
+/// the toast. The list face lives as long as the list shows and follows the state in place,
+/// so that the search field keeps its focus and the rows their scroll position. Loads take a generation each and apply only the newest answer;
 /// every continuation checks that the home still exists. Owned by the panel's navigator;
 /// UI thread.
 class ReportPanelHome final : public QWidget {
@@ -99,6 +108,34 @@ public:
     /// Switches the open report between "conv" and "info".
     void setDetailTab(const QString &tab);
 
+    /// The list's tab: another tab empties the rows and loads its first page; the current one
+    /// does nothing.
+    void selectTab(const QString &key);
+    /// The search text changed: the list loads 350 ms after the last change.
+    void searchChanged(const QString &text);
+    /// Loads the list for the search text now (Enter).
+    void submitSearch();
+    /// Empties the search text and loads the list now.
+    void clearSearch();
+    /// Opens row `index` of the list (the reply field takes the focus once a finished report
+    /// has loaded).
+    void openRow(int index);
+
+    /// Confirms report `id` (0: the open report) as solved; offers the undo in the toast.
+    QCoro::Task<void> confirm(qint64 id = 0);
+    /// Takes the confirmation of report `id` back.
+    QCoro::Task<void> undoConfirm(qint64 id);
+    /// Shows an action's outcome at once in the rows, the "pending" count and the open report.
+    void applyConfirmLocally(qint64 id, const ReportActionResult &result, bool confirmed);
+    /// Reloads the open report when it is `id`, and the list.
+    void refreshAfterAction(qint64 id);
+    /// Reopens the open report with `reason`; true when the server reopened it.
+    QCoro::Task<bool> reopenWith(QString reason);
+    /// Sends the reopen pane's reason.
+    QCoro::Task<void> sendReopen();
+    /// Shows or leaves the reopen pane.
+    void setReopening(bool on);
+
     [[nodiscard]] const QString &tab() const { return m_tab; }
     void setTab(const QString &tab) { m_tab = tab; }
     [[nodiscard]] qint64 me() const { return m_me; }
@@ -107,6 +144,16 @@ public:
     [[nodiscard]] bool busy() const { return m_busy; }
     [[nodiscard]] bool mine() const;
     [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const kjson::Object &counts() const { return m_counts; }
+    [[nodiscard]] const QString &search() const { return m_search; }
+    [[nodiscard]] bool reopening() const { return m_reopening; }
+    [[nodiscard]] const QString &reopenError() const { return m_reopenError; }
+    [[nodiscard]] bool undoUnavailable() const { return m_undoUnavailable; }
+    [[nodiscard]] QString toastActionLabel() const { return m_toastAction ? m_toastActionLabel : QString(); }
+    /// How long the current toast stays.
+    [[nodiscard]] std::chrono::milliseconds toastDuration() const;
+    [[nodiscard]] ReportPanelRowsView *rowsView() const;
+    [[nodiscard]] QLineEdit *searchField() const { return m_searchField; }
     [[nodiscard]] const std::optional<kjson::Object> &group() const { return m_group; }
     [[nodiscard]] QString toastText() const { return m_toastText; }
     [[nodiscard]] bool toastBad() const { return m_toastBad; }
@@ -133,10 +180,21 @@ private:
 
     // The list face (report_panel_list.cpp).
     QWidget *listView();
+    void syncListFace();
+    void syncListBody();
+    [[nodiscard]] QWidget *listBodyState();
+
+    // The confirmation and the reopen pane (report_panel_confirm.cpp).
+    QWidget *confirmBox();
+    QWidget *pellixReopen();
+    /// Sets the busy flag and enables or disables the controls that start an action.
+    void setBusy(bool on);
+    void showReopenError();
 
     // One open report (report_panel_conversation.cpp).
     QWidget *detailView();
-    QWidget *detailHeader();
+    /// The header of the open report; back leaves for the list unless `onBack` is given.
+    QWidget *detailHeader(std::function<void()> onBack = {});
     QWidget *conversation();
     /// Puts the next older messages above those shown (long conversations are built from
     /// their end, a part per frame).
@@ -146,8 +204,7 @@ private:
     QWidget *attachmentRow(const kjson::Object &attachment, const QColor &colour);
     QWidget *avatar(const QString &name, const QString &photo, int size);
     QWidget *pellixAvatar(int radius);
-    /// The controls under the latest reply card of a report that awaits me; null while the
-    /// panel has no confirmation face.
+    /// The controls under the latest reply card of a report that awaits me: the quick reopen.
     QWidget *cardActions();
     QWidget *groupStrip();
     QWidget *composer(const kjson::Object &report);
@@ -190,6 +247,35 @@ private:
     int m_convFirstIndex = 0; // layout index of the oldest shown message
     QPointer<QWidget> m_convList;
     int m_lastViewport = -1;
+
+    bool m_reopening = false;
+    QString m_reopenError;
+    QString m_reopenText;
+    bool m_undoUnavailable = false;
+    bool m_reopenFocus = false;
+    QString m_cardNote;
+    QPointer<QPlainTextEdit> m_reopenField;
+    QPointer<QPushButton> m_reopenSend;
+    QPointer<QWidget> m_reopenSpinner;
+    QPointer<QLabel> m_reopenErrorLabel;
+    QPointer<QPushButton> m_confirmYes;
+    QPointer<QPushButton> m_confirmNo;
+    QPointer<ReportCardActions> m_cardActions;
+    KTimer *m_searchDebounce = nullptr;
+
+    // The list face while it shows.
+    QPointer<QWidget> m_listFace;
+    bool m_listDark = false;
+    QString m_listTab;
+    QPointer<QPushButton> m_newButton;
+    std::array<QPointer<ReportPanelTabTile>, 4> m_tiles;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<QToolButton> m_searchClear;
+    QPointer<QWidget> m_listBodyHost;
+    QPointer<QWidget> m_listState;
+    int m_listStateKind = -1;
+    QPointer<ReportPanelRowsView> m_rowsView;
+    int m_listScroll = 0;
 
     QString m_toastText;
     bool m_toastBad = false;

@@ -307,6 +307,8 @@ QWidget *ReportPanelHome::detailView()
         segments->addWidget(segment, 1);
     }
     column->addWidget(switchRow);
+    if (kjson::isTrue(kjson::at(reportMap, "is_awaiting")) && mine())
+        column->addWidget(confirmBox());
     if (m_detailTab == u"info") {
         column->addWidget(info(reportMap), 1);
     } else {
@@ -327,7 +329,7 @@ void ReportPanelHome::setDetailTab(const QString &tab)
         scrollConvToEnd();
 }
 
-QWidget *ReportPanelHome::detailHeader()
+QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
 {
     const ReportPanelPalette pal = palette();
     const kjson::Object reportMap = report();
@@ -366,7 +368,12 @@ QWidget *ReportPanelHome::detailHeader()
     back->setIconSize({20, 20});
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] { backToList(); });
+    connect(back, &QToolButton::clicked, this, [this, onBack] {
+        if (onBack)
+            onBack();
+        else
+            backToList();
+    });
     return header(titleBox, {}, back);
 }
 
@@ -596,13 +603,6 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     if (card)
         item->setObjectName(QStringLiteral("report-panel-card-item-") + QString::number(id));
     return item;
-}
-
-QWidget *ReportPanelHome::cardActions()
-{
-    // Confirming and reopening are done from the confirmation face, which the panel does not
-    // have yet.
-    return nullptr;
 }
 
 // ---- the chat group

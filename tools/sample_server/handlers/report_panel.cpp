@@ -1,11 +1,16 @@
 // The report panel of the signed-in user (data/reports/panel_reports.json), kept in memory:
-//   GET  report_panel.php?tab=…&page=…[&q=…]   {me, counts, has_more, items}: the user's reports
+//   GET  report_panel.php?tab=…&page=…[&q=…]   {me, counts, has_more, items}: the user's reports,
+//                                                eight a page; "{host}" in the data is the
+//                                                workspace host the request came to
 //   GET  report_panel.php?id=12&group=1          {me, group}: the report's chat group, which
 //                                                exists only after "group_ensure"
 //   POST report_panel.php {"id":12,"action":"group_ensure"}   {ok, group} with conversation 99
 // `me` is the signed-in user: 900001 for the QA account, else 42 (the demo account). Report 12
-// is theirs (Pellix, an agent member, a reply card, a photo and a file); report 13 is Bruno's.
-// The report pages themselves answer through report_view_page.php (see report_view.cpp).
+// is theirs (Pellix, an agent member, a reply card, a photo and a file); report 13 is Bruno's;
+// the other rows of the list open as a page made from their row. The report pages and the
+// actions on them (confirm, undo_confirm, reopen) answer through report_view_page.php (see
+// report_view.cpp); a confirmation offers its undo for 12 s, and only the first undo of a run
+// is taken back (later ones: 400 bad_request).
 #include "handlers/report_panel.h"
 
 #include "handlers/auth.h"
@@ -15,17 +20,73 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPanelGroupEnsured = QStringLiteral("report_panel.group_ensured");
 const QString kPanelComments = QStringLiteral("report_panel.comments");
+const QString kPanelStatus = QStringLiteral("report_panel.status.");
+const QString kPanelUndos = QStringLiteral("report_panel.undos");
+constexpr int kPanelPageSize = 8;
 
-QJsonObject panelSampleData(KSampleServer &server)
+QJsonObject panelSampleData(KSampleServer &server, const KLocalHttpRequest *request = nullptr)
 {
     QFile file(server.dataDir() + QStringLiteral("/reports/panel_reports.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QByteArray raw = file.readAll();
+    const QString host = request ? QString::fromLatin1(request->header("Host")).section(QLatin1Char(':'), 0, 0)
+                                 : QStringLiteral("core.brisel.test");
+    raw.replace("{host}", host.toUtf8());
+    return QJsonDocument::fromJson(raw).object();
+}
+
+struct PanelStatus {
+    QString status;
+    QString label;
+    QString colour;
+};
+
+// A row as the actions left it.
+QJsonObject panelSampleRow(KSampleServer &server, QJsonObject item)
+{
+    const QVariant stored = server.state().value(kPanelStatus + QString::number(item.value(QStringLiteral("id")).toInt()));
+    if (!stored.isValid())
+        return item;
+    const QString status = stored.toString();
+    static const QHash<QString, PanelStatus> looks{
+        {QStringLiteral("awaiting_confirmation"), {QStringLiteral("awaiting_confirmation"), QStringLiteral("Awaiting your confirmation"), QStringLiteral("#D97706")}},
+        {QStringLiteral("resolved"), {QStringLiteral("resolved"), QStringLiteral("Completed"), QStringLiteral("#16A34A")}},
+        {QStringLiteral("reopened"), {QStringLiteral("reopened"), QStringLiteral("Reopened"), QStringLiteral("#DC2626")}},
+    };
+    const PanelStatus look = looks.value(status);
+    item.insert(QStringLiteral("status"), look.status);
+    item.insert(QStringLiteral("status_label"), look.label);
+    item.insert(QStringLiteral("status_color"), look.colour);
+    item.insert(QStringLiteral("awaiting"), status == u"awaiting_confirmation");
+    return item;
+}
+
+QList<QJsonObject> panelSampleRows(KSampleServer &server, const KLocalHttpRequest &request)
+{
+    QList<QJsonObject> rows;
+    for (const QJsonValue &value : panelSampleData(server, &request).value(QStringLiteral("items")).toArray())
+        rows.append(panelSampleRow(server, value.toObject()));
+    return rows;
+}
+
+bool panelSampleInTab(const QJsonObject &item, const QString &tab)
+{
+    const QString status = item.value(QStringLiteral("status")).toString();
+    const bool done = status == u"resolved";
+    if (tab == u"pending")
+        return item.value(QStringLiteral("awaiting")).toBool();
+    if (tab == u"done")
+        return done;
+    if (tab == u"open")
+        return !done;
+    return true;
 }
 
 int panelSampleMe(const KLocalHttpRequest &request)
@@ -51,25 +112,32 @@ QJsonObject panelSampleGroup(KSampleServer &server)
 void panelSampleList(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const KLocalHttpRequest &request = exchange->request();
-    const QJsonObject data = panelSampleData(server);
     const QString tab = request.queryValue(QStringLiteral("tab"));
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
-    QJsonArray items;
-    for (const QJsonValue &value : data.value(QStringLiteral("items")).toArray()) {
-        const QJsonObject item = value.toObject();
-        const QString status = item.value(QStringLiteral("status")).toString();
-        const bool done = status == u"resolved";
-        const bool pending = status == u"awaiting_confirmation";
-        if ((tab == u"open" && done) || (tab == u"pending" && !pending) || (tab == u"done" && !done))
+    const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
+    const QList<QJsonObject> rows = panelSampleRows(server, request);
+    QJsonObject counts;
+    for (const char *key : {"open", "pending", "done", "all"}) {
+        int count = 0;
+        for (const QJsonObject &row : rows)
+            count += panelSampleInTab(row, QString::fromLatin1(key)) ? 1 : 0;
+        counts.insert(QString::fromLatin1(key), count);
+    }
+    QJsonArray found;
+    for (const QJsonObject &item : rows) {
+        if (!panelSampleInTab(item, tab))
             continue;
         if (!q.isEmpty() && !item.value(QStringLiteral("subject")).toString().contains(q, Qt::CaseInsensitive))
             continue;
-        items.append(item);
+        found.append(item);
     }
+    QJsonArray items;
+    for (qsizetype i = qsizetype(page - 1) * kPanelPageSize; i < found.size() && items.size() < kPanelPageSize; ++i)
+        items.append(found.at(i));
     panelSampleAnswer(exchange, {{"ok", true},
                                  {"me", panelSampleMe(request)},
-                                 {"counts", data.value(QStringLiteral("counts"))},
-                                 {"has_more", false},
+                                 {"counts", counts},
+                                 {"has_more", qsizetype(page) * kPanelPageSize < found.size()},
                                  {"items", items}});
 }
 
@@ -107,25 +175,71 @@ const KSampleRoute panelPost(
 
 } // namespace
 
+QList<QJsonObject> kSamplePanelRows(KSampleServer &server, const KLocalHttpRequest &request)
+{
+    return panelSampleRows(server, request);
+}
+
 std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
                                                   const KLocalHttpRequest &request, int id)
 {
-    QJsonObject page = panelSampleData(server)
-                           .value(QStringLiteral("reports"))
-                           .toObject()
-                           .value(QString::number(id))
-                           .toObject();
-    if (page.isEmpty())
-        return std::nullopt;
-    if (id != 12)
-        return page;
+    const QJsonObject data = panelSampleData(server, &request);
+    QJsonObject page = data.value(QStringLiteral("reports")).toObject().value(QString::number(id)).toObject();
     const int me = panelSampleMe(request);
+    std::optional<QJsonObject> row;
+    for (const QJsonObject &item : panelSampleRows(server, request)) {
+        if (item.value(QStringLiteral("id")).toInt() == id)
+            row = item;
+    }
+    if (page.isEmpty() && !row)
+        return std::nullopt;
+    if (page.isEmpty()) {
+        // A row of the list without a page of its own: its page is made from the row.
+        const QJsonObject last = row->value(QStringLiteral("last")).toObject();
+        QJsonArray timeline;
+        if (!last.isEmpty()) {
+            const bool mine = last.value(QStringLiteral("mine")).toBool();
+            timeline.append(QJsonObject{{"kind", "comment"},
+                                        {"id", id * 10},
+                                        {"user_id", mine ? me : (last.value(QStringLiteral("who")).toString() == u"Pellix" ? 43 : 21)},
+                                        {"user_name", last.value(QStringLiteral("who"))},
+                                        {"user_photo", last.value(QStringLiteral("photo"))},
+                                        {"at", last.value(QStringLiteral("at_label"))},
+                                        {"is_mine", mine},
+                                        {"text", last.value(QStringLiteral("text"))}});
+        }
+        page = QJsonObject{
+            {"ok", true},
+            {"report",
+             QJsonObject{{"id", id},
+                         {"type", "bug"},
+                         {"type_label", "Issue"},
+                         {"subject", row->value(QStringLiteral("subject"))},
+                         {"description", row->value(QStringLiteral("subject"))},
+                         {"created_at", row->value(QStringLiteral("created_label"))},
+                         {"open_age", "3 d"},
+                         {"page_title", ""},
+                         {"context_label", "Workspace"}}},
+            {"timeline", timeline}};
+    }
     QJsonObject report = page.value(QStringLiteral("report")).toObject();
+    if (row) {
+        const QString status = row->value(QStringLiteral("status")).toString();
+        report.insert(QStringLiteral("status"), status);
+        report.insert(QStringLiteral("status_label"), row->value(QStringLiteral("status_label")));
+        report.insert(QStringLiteral("status_color"), row->value(QStringLiteral("status_color")));
+        report.insert(QStringLiteral("is_awaiting"), row->value(QStringLiteral("awaiting")).toBool());
+        report.insert(QStringLiteral("is_completed"), status == u"resolved");
+    }
+    if (id == 13) {
+        page.insert(QStringLiteral("report"), report);
+        return page;
+    }
     report.insert(QStringLiteral("reporter"),
                   QJsonObject{{"id", me}, {"name", QStringLiteral("Ana Lima")}, {"photo", ""}});
     page.insert(QStringLiteral("report"), report);
     QJsonArray timeline;
-    const QJsonArray written = server.state().value(kPanelComments).toJsonArray();
+    const QJsonArray written = id == 12 ? server.state().value(kPanelComments).toJsonArray() : QJsonArray();
     for (const QJsonValue &value : page.value(QStringLiteral("timeline")).toArray() + written) {
         QJsonObject entry = value.toObject();
         if (entry.value(QStringLiteral("is_mine")).toBool()) {
@@ -136,6 +250,59 @@ std::optional<QJsonObject> kSamplePanelReportPage(KSampleServer &server,
     }
     page.insert(QStringLiteral("timeline"), timeline);
     return page;
+}
+
+bool kSamplePanelReportAction(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                              const QJsonObject &body)
+{
+    const int id = body.value(QStringLiteral("id")).toInt();
+    std::optional<QJsonObject> row;
+    for (const QJsonObject &item : panelSampleRows(server, exchange->request())) {
+        if (item.value(QStringLiteral("id")).toInt() == id)
+            row = item;
+    }
+    if (!row)
+        return false;
+    const QString action = body.value(QStringLiteral("action")).toString();
+    const QString status = row->value(QStringLiteral("status")).toString();
+    const QString key = kPanelStatus + QString::number(id);
+    QJsonObject out{{"ok", true}};
+    if (action == u"confirm") {
+        if (const QString refusal = row->value(QStringLiteral("refuse_confirm")).toString(); !refusal.isEmpty()) {
+            kSampleJson(exchange, 400, QJsonDocument(QJsonObject{{"ok", false}, {"reason", "bad_request"}, {"message", refusal}})
+                                           .toJson(QJsonDocument::Compact));
+            return true;
+        }
+        if (status != u"awaiting_confirmation") {
+            kSampleJson(exchange, 409, R"({"ok":false,"reason":"conflict","message":"This report is not waiting for a confirmation."})");
+            return true;
+        }
+        server.state().insert(key, QStringLiteral("resolved"));
+        out.insert(QStringLiteral("undo_seconds"), 12);
+    } else if (action == u"undo_confirm") {
+        const int undos = server.state().value(kPanelUndos).toInt();
+        if (status != u"resolved" || undos >= 1) {
+            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request"})");
+            return true;
+        }
+        server.state().insert(kPanelUndos, undos + 1);
+        server.state().insert(key, QStringLiteral("awaiting_confirmation"));
+    } else if (action == u"reopen") {
+        if (body.value(QStringLiteral("reopen_reason")).toString().trimmed().isEmpty()) {
+            kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Tell us what is still missing."})");
+            return true;
+        }
+        server.state().insert(key, QStringLiteral("reopened"));
+    } else {
+        kSampleJson(exchange, 400, R"({"ok":false,"reason":"bad_request","message":"Unknown action."})");
+        return true;
+    }
+    const QJsonObject now = panelSampleRow(server, *row);
+    out.insert(QStringLiteral("report"), QJsonObject{{"id", id},
+                                                     {"status", now.value(QStringLiteral("status"))},
+                                                     {"status_label", now.value(QStringLiteral("status_label"))}});
+    panelSampleAnswer(exchange, out);
+    return true;
 }
 
 bool kSamplePanelReportComment(KSampleServer &server, const KLocalHttpRequest &request, int id,

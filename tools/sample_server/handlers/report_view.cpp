@@ -427,6 +427,7 @@ const KSampleRoute viewPost(
             panelAction(server, exchange, body);
         } else if (id == 7) {
             report7Action(server, exchange, body);
+        } else if (kSamplePanelReportAction(server, exchange, body)) {
         } else {
             kSampleJson(exchange, 404, R"({"ok":false,"reason":"not_found","message":"Relato não encontrado."})");
         }

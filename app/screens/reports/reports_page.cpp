@@ -1,0 +1,171 @@
+#include "screens/reports/reports_page.h"
+
+#include "screens/reports/report_common.h"
+
+#include <algorithm>
+
+namespace {
+
+QHash<QString, QString> reportsTexts(const kjson::Object &map)
+{
+    QHash<QString, QString> out;
+    for (const auto &entry : map)
+        out.insert(kjson::qstr(entry.key()), rs(&entry.value()));
+    return out;
+}
+
+QList<ReportsFilterOption> reportsOptions(const kjson::Object &filters, std::string_view key)
+{
+    QList<ReportsFilterOption> out;
+    for (const kjson::Object &option : rl(filters, key))
+        out.append({rs(option, "value"), rs(option, "label")});
+    return out;
+}
+
+qint64 reportsNumber(const kjson::Object &answer, std::string_view key, qint64 fallback)
+{
+    const kjson::Value *value = kjson::at(answer, key);
+    if (!value || value->is_null())
+        return fallback;
+    if (!value->is_number())
+        throw RTypeError(std::string(key));
+    return kjson::integer(value, fallback);
+}
+
+} // namespace
+
+const ReportsFolder *ReportsPage::folder(const QString &key) const
+{
+    for (const ReportsFolder &candidate : folders) {
+        if (candidate.key == key)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
+{
+    ReportsPage page;
+    page.title = rs(answer, "title");
+    page.intro = rs(answer, "intro");
+    page.kana = rs(answer, "kana");
+    page.labels = reportsTexts(rm(answer, "labels"));
+    for (const kjson::Object &folder : rl(answer, "folders")) {
+        ReportsFolder made{rs(folder, "key"), rs(folder, "label"), rs(folder, "icon"), std::nullopt};
+        const kjson::Value *count = kjson::at(folder, "count");
+        if (count && count->is_number())
+            made.count = kjson::integer(count);
+        page.folders.append(made);
+    }
+    page.foldersHint = rs(answer, "folders_hint");
+    page.resultsLabel = rs(answer, "results_label");
+    if (const kjson::Value *total = kjson::at(answer, "total"); total && !total->is_null())
+        page.total = rs(total);
+    const kjson::Object filters = rm(answer, "filters");
+    page.filtersTitle = rs(filters, "title");
+    page.filterLabels = reportsTexts(rm(filters, "labels"));
+    page.types = reportsOptions(filters, "types");
+    page.statuses = reportsOptions(filters, "statuses");
+    page.items = rl(answer, "items");
+    page.page = reportsNumber(answer, "page", 1);
+    page.totalPages = reportsNumber(answer, "total_pages", 1);
+    if (const kjson::Object *center = kjson::obj(kjson::at(answer, "center")))
+        page.center = ReportsCenterSwitch{rs(*center, "mine_label"), rs(*center, "label")};
+    return page;
+}
+
+kjson::Object ReportsQuery::toJson() const
+{
+    kjson::Object query;
+    query["folder"] = kjson::jstr(folder);
+    const QString q = search.trimmed();
+    if (!q.isEmpty())
+        query["q"] = kjson::jstr(q);
+    if (!type.isEmpty())
+        query["ftype"] = kjson::jstr(type);
+    if (!status.isEmpty())
+        query["status"] = kjson::jstr(status);
+    if (!from.isEmpty())
+        query["dfrom"] = kjson::jstr(from);
+    if (!to.isEmpty())
+        query["dto"] = kjson::jstr(to);
+    query["page"] = page;
+    query["translation_watch"] = "1";
+    return query;
+}
+
+QString reportsFill(const QString &text, const QList<qint64> &values)
+{
+    QString out = text;
+    qsizetype from = 0;
+    for (qint64 value : values) {
+        const qsizetype at = out.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString number = QString::number(value);
+        out.replace(at, 2, number);
+        // The filled value is never searched again.
+        from = at + number.size();
+    }
+    return out;
+}
+
+QString reportsDateLabel(const QString &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("—");
+    return QString(value).replace(QLatin1Char('-'), QLatin1Char('/'));
+}
+
+ReportsDateRange reportsDateRange(const QString &value, const QDateTime &now)
+{
+    ReportsDateRange range;
+    range.first = QDate(2020, 1, 1);
+    range.last = now.addSecs(2'592'000).date();
+    QDate initial = QDate::fromString(value, Qt::ISODate);
+    if (!initial.isValid())
+        initial = now.date();
+    range.initial = std::clamp(initial, range.first, range.last);
+    return range;
+}
+
+QString reportsDateValue(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QList<qint64> reportsConfirmable(const QList<kjson::Object> &items)
+{
+    QList<qint64> ids;
+    for (const kjson::Object &item : items) {
+        if (kjson::isTrue(kjson::at(item, "bulk_confirmable")))
+            ids.append(kjson::integer(kjson::at(item, "id")));
+    }
+    return ids;
+}
+
+QSet<qint64> reportsToggleAll(QSet<qint64> selected, const QList<kjson::Object> &items)
+{
+    const QList<qint64> ids = reportsConfirmable(items);
+    if (ids.isEmpty())
+        return selected;
+    const bool all = std::all_of(ids.begin(), ids.end(), [&](qint64 id) { return selected.contains(id); });
+    for (qint64 id : ids) {
+        if (all)
+            selected.remove(id);
+        else
+            selected.insert(id);
+    }
+    return selected;
+}
+
+ReportsBulkSummary reportsBulkSummary(const ReportsPage &page, int done, int failed)
+{
+    ReportsBulkSummary summary;
+    summary.text = reportsFill(page.label(QStringLiteral("bulk_done")), {done});
+    if (failed > 0) {
+        summary.text += QLatin1Char('\n') + reportsFill(page.label(QStringLiteral("bulk_failed")), {failed});
+        summary.failed = true;
+    }
+    return summary;
+}
