@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +31,30 @@ void V2Item::setSize(QSizeF size)
 }
 
 // ---- text
+
+namespace {
+
+/// Natural widths of texts by font: the frame lays the same texts out on every build, and
+/// shaping them is the larger part of a build's time. Bounded; UI thread only.
+qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
+{
+    static QHash<QString, qreal> cache;
+    QString key = span.text;
+    key += QChar(0x1F);
+    key += QString::number(span.size.value_or(style.size)) + QLatin1Char('/') +
+           QString::number(span.weight.value_or(style.weight)) + QLatin1Char('/') +
+           QString::number(style.letterSpacing);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 20000)
+        cache.clear();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(span.text);
+    cache.insert(key, width);
+    return width;
+}
+
+} // namespace
 
 V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
     : V2Item(parent), m_spans(std::move(spans)), m_style(style)
@@ -70,7 +95,7 @@ void V2Text::measure()
     qreal width = 0;
     qreal size = m_style.size;
     for (int i = 0; i < m_spans.size(); ++i) {
-        width += QFontMetricsF(fontOf(i)).horizontalAdvance(m_spans[i].text);
+        width += advanceOf(fontOf(i), m_spans[i], m_style);
         size = std::max(size, m_spans[i].size.value_or(m_style.size));
     }
     m_natural = width;

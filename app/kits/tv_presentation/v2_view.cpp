@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QGraphicsWidget>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -94,6 +95,9 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     m_frame->setObjectName(QStringLiteral("tv-v2"));
+    // The whole content is made anew on every build: an index of item positions would only be
+    // rebuilt each time.
+    m_frame->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_frame->viewport()->setMouseTracking(true);
     m_frame->viewport()->installEventFilter(this);
 
