@@ -7,6 +7,7 @@
 #include "core/http_transport.h"
 #include "core/media.h"
 #include "core/support_paths.h"
+#include "core/workspace.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -182,6 +183,10 @@ bool isWebUrl(const QUrl &url)
 /// origin, so the bearer never travels to a host named by a redirect.
 QCoro::Task<QByteArray> download(QString url, KMediaHeaders headers)
 {
+    // A load that resumes after the composition root is gone (the program is ending) has no
+    // workspace or transport left to ask: it fails like any other load.
+    if (!KWorkspaceStore::hasInstance() || !KHttpTransport::hasInstance())
+        throw KImageError("no workspace");
     const QUrl origin(KConfig::baseUrl());
     QUrl current(url);
     const bool credentialed = !headers.isEmpty() && KHostRules::sameOrigin(current, origin);

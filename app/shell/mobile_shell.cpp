@@ -287,9 +287,10 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
 
 KMobileShell::~KMobileShell()
 {
-    KDoorbell::instance().stop();
     // At exit the composition root goes with the window's destroyed signal, before the
     // window's children.
+    if (KDoorbell::hasInstance())
+        KDoorbell::instance().stop();
     if (KNav::hasInstance())
         KNav::instance().releaseGoToTab(this);
 }

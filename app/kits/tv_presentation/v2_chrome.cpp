@@ -1,0 +1,571 @@
+// The V2 frame's block card, header, footer and table strips.
+#include "kits/tv_presentation/v2_view.h"
+
+#include "core/detach.h"
+#include "core/media_cache.h"
+#include "core/timers.h"
+#include "kits/tv_presentation/chrome.h"
+#include "kits/tv_presentation/model_view.h"
+#include "kits/tv_presentation/page_loop.h"
+#include "ui/theme/motion.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr QRgb kRule = 0xFFDCE6F2;
+constexpr QRgb kNavy = 0xFF10264C;
+constexpr QRgb kBlue = 0xFF184B82;
+constexpr QRgb kGrey = 0xFF5B6B82;
+constexpr QRgb kStrong = 0xFF334155;
+constexpr QRgb kAmber = 0xFFFBBF24;
+constexpr QRgb kOutline = 0x55FFFFFF;
+constexpr int kSlideMs = 550;
+constexpr int kBlinkMs = 400;
+
+V2Text *text(const QString &line, qreal size, int weight, QColor color)
+{
+    V2TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.color = color;
+    return new V2Text(line, style);
+}
+
+/// A picture fitted inside its box; nothing while it loads or when it fails.
+class V2Picture final : public V2Item {
+public:
+    V2Picture(const QString &url, QSizeF size) : m_url(url)
+    {
+        setSize(size);
+        if (!url.isEmpty())
+            kDetach(load(), QStringLiteral("loading a TV logo"));
+    }
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (m_image.isNull())
+            return;
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(m_size, Qt::KeepAspectRatio);
+        const QRectF target(QPointF((m_size.width() - fitted.width()) / 2,
+                                    (m_size.height() - fitted.height()) / 2),
+                            fitted);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, m_image);
+    }
+
+private:
+    QCoro::Task<void> load()
+    {
+        QPointer<V2Picture> guard(this);
+        // Logo links are public: no credentials go with them.
+        const KCachedImage provider(m_url, {}, int(m_size.width() * 2));
+        try {
+            QCoro::Task<QImage> loading = provider.load();
+            QImage image = co_await std::move(loading);
+            if (!guard)
+                co_return;
+            m_image = std::move(image);
+            update();
+        } catch (const KImageError &) {
+        }
+    }
+
+    QString m_url;
+    QImage m_image;
+};
+
+} // namespace
+
+// ---- block card
+
+class V2View::BlockCard final : public V2Box {
+public:
+    BlockCard(V2View *view, const VaduMetrics &m, QString count, QString empty, VaduIcon icon,
+              QString id, std::function<QList<V2Line>(qreal)> lines, QString title,
+              QColor accent, V2BlockOptions options)
+        : m_view(view), m_m(m), m_count(std::move(count)), m_empty(std::move(empty)),
+          m_icon(icon), m_id(std::move(id)), m_lines(std::move(lines)),
+          m_title(std::move(title)), m_accent(accent), m_options(std::move(options))
+    {
+        fill = Qt::white;
+        border = QColor::fromRgba(kRule);
+        borderWidth = 1;
+        radius = 12;
+        setClip(true);
+        setObjectName(QStringLiteral("tv-v2-block-") + m_id);
+        for (V2Item *item : kept())
+            item->setParentItem(this);
+    }
+
+    void resize(QSizeF size) override
+    {
+        setSize(size);
+        for (V2Item *item : kept())
+            item->setParentItem(this);
+        qDeleteAll(m_made);
+        m_made.clear();
+        if (!m_view || size.width() <= 0 || size.height() <= 0)
+            return;
+        const VaduMetrics &m = m_m;
+        const qreal w = size.width();
+        const qreal s = m.h3();
+        const qreal padH = m.tall() ? 12 : 10;
+        const qreal padV = m.tall() ? 6 : 4;
+
+        auto *bar = new V2Box(this);
+        bar->fill = m_accent;
+        bar->resize({w, m_options.topWidth});
+        m_made.append(bar);
+        qreal y = m_options.topWidth;
+
+        const qreal pill = m.count() * 1.2 + 4;
+        const qreal headerHeight = padV * 2 + std::max({1 + s, s * 1.2, pill});
+        const qreal headerTop = y;
+        y += headerHeight;
+        for (V2Item *item : m_options.above) {
+            item->resize({w, item->size().height()});
+            item->setPos(0, y);
+            y += item->size().height();
+        }
+
+        // The lines first: the page number follows their layout.
+        V2Block &block = m_view->block(m_id);
+        const qreal areaHeight = std::max<qreal>(0, size.height() - y);
+        QList<V2Line> lines = m_lines ? m_lines(w) : QList<V2Line>{};
+        if (block.layout(std::move(lines), areaHeight))
+            m_view->rebuild();
+
+        auto *header = new V2Box(this);
+        header->fill = QColor(0xFFF8FAFC);
+        header->resize({w, headerHeight});
+        header->setPos(0, headerTop);
+        m_made.append(header);
+        header->bottomRule = QColor::fromRgba(kRule);
+        auto *strip = new V2Strip(header);
+        strip->add(new V2Glyph(m_icon, 1 + s, QColor::fromRgba(kBlue)));
+        auto *title = text(m_title, s, 900, QColor(0xFF14213A));
+        title->setObjectName(QStringLiteral("tv-v2-block-title"));
+        if (m_options.tail) {
+            title->flex = 1;
+            strip->add(title, 7);
+            for (V2Item *item : *m_options.tail)
+                strip->add(item);
+        } else {
+            if (m_options.head.isEmpty()) {
+                title->flex = 1;
+                strip->add(title, 7);
+            } else {
+                title->resize({std::min(title->naturalWidth(), m.w * 0.14), title->size().height()});
+                strip->add(title, 7);
+                for (V2Item *item : m_options.head)
+                    strip->add(item);
+                auto *push = new V2Item;
+                push->flex = 1;
+                strip->add(push);
+            }
+            strip->add(v2Count(m, m_count, m_options.countColor));
+            if (m_options.pageNo)
+                strip->add(v2PageNo(m, block));
+        }
+        strip->resize({w - 2 * padH, headerHeight - 2 * padV});
+        strip->setPos(padH, padV);
+
+        // The lines area.
+        auto *area = new V2Item(this);
+        area->setFlag(ItemClipsChildrenToShape);
+        area->resize({w, areaHeight});
+        area->setPos(0, y);
+        m_made.append(area);
+        if (block.lines.isEmpty()) {
+            V2Item *empty = v2Empty(m, m_empty, m_options.emptyIcon);
+            empty->setParentItem(area);
+            empty->resize({w, areaHeight});
+            block.shownTop = 0;
+            return;
+        }
+        auto *column = new V2Item(area);
+        column->setObjectName(QStringLiteral("tv-v2-lines"));
+        const auto [start, end] = block.range(block.page);
+        for (int i = start; i < end; ++i) {
+            const V2Line &line = block.lines[i];
+            if (!line.builder)
+                continue;
+            const QSizeF box(w, line.height);
+            QGraphicsItem *item = line.builder(m_view->cursorCell(m_id, i), box, column);
+            if (!item)
+                continue;
+            item->setParentItem(column);
+            if (auto *element = dynamic_cast<V2Item *>(item); element && element->size() != box)
+                element->resize(box);
+            item->setPos(0, block.topOf(i));
+        }
+        const qreal target = block.topOf(start);
+        const int slide = KMotion::ms(kSlideMs);
+        if (slide > 0 && !qFuzzyCompare(block.shownTop + 1, target + 1)) {
+            auto *animation = new QVariantAnimation(column);
+            animation->setStartValue(-block.shownTop);
+            animation->setEndValue(-target);
+            animation->setDuration(slide);
+            animation->setEasingCurve(QEasingCurve::InOutCubic);
+            QObject::connect(animation, &QVariantAnimation::valueChanged, column,
+                             [column](const QVariant &value) { column->setY(value.toDouble()); });
+            column->setY(-block.shownTop);
+            animation->start(QAbstractAnimation::DeleteWhenStopped);
+        } else {
+            column->setY(-target);
+        }
+        block.shownTop = target;
+    }
+
+private:
+    [[nodiscard]] QList<V2Item *> kept() const
+    {
+        QList<V2Item *> out = m_options.above + m_options.head;
+        if (m_options.tail)
+            out += *m_options.tail;
+        return out;
+    }
+
+    QPointer<V2View> m_view;
+    VaduMetrics m_m;
+    QString m_count;
+    QString m_empty;
+    VaduIcon m_icon;
+    QString m_id;
+    std::function<QList<V2Line>(qreal)> m_lines;
+    QString m_title;
+    QColor m_accent;
+    V2BlockOptions m_options;
+    QList<QGraphicsItem *> m_made;
+};
+
+V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QString &empty,
+                        VaduIcon icon, const QString &id,
+                        std::function<QList<V2Line>(qreal width)> lines, const QString &title,
+                        QColor accent, V2BlockOptions options)
+{
+    block(id);
+    const int flash = options.flash;
+    auto *card = new BlockCard(this, m, count, empty, icon, id, std::move(lines), title, accent,
+                               std::move(options));
+    flashBlock(id, flash, card);
+    return card;
+}
+
+void V2View::flashBlock(const QString &id, int flash, V2Box *card)
+{
+    if (flash < 1) {
+        // The blink wrapper is gone: the next value above 0 counts as a first build again.
+        const auto it = m_flash.find(id);
+        if (it != m_flash.end()) {
+            delete it->timer;
+            m_flash.erase(it);
+        }
+        return;
+    }
+    auto it = m_flash.find(id);
+    if (it == m_flash.end()) {
+        Flash state;
+        state.last = flash;
+        state.card = card;
+        m_flash.insert(id, state);
+        return;
+    }
+    Flash &state = *it;
+    state.card = card;
+    if (flash != state.last) {
+        state.last = flash;
+        state.count = 8;
+        if (!state.timer) {
+            state.timer = KTimers::make(this);
+            state.timer->setInterval(std::chrono::milliseconds(kBlinkMs));
+            connect(state.timer, &KTimer::timeout, this, [this, id] {
+                const auto found = m_flash.find(id);
+                if (found == m_flash.end())
+                    return;
+                Flash &blink = *found;
+                --blink.count;
+                if (blink.count < 1)
+                    blink.timer->stop();
+                if (blink.card) {
+                    blink.card->setRing(blink.count > 0 && blink.count % 2 == 1
+                                            ? std::optional<QColor>(QColor::fromRgba(kAmber))
+                                            : std::nullopt);
+                }
+            });
+        }
+        state.timer->start();
+    }
+    card->ringSpread = 5;
+    card->setRing(state.count > 0 && state.count % 2 == 1
+                      ? std::optional<QColor>(QColor::fromRgba(kAmber))
+                      : std::nullopt);
+}
+
+V2Item *V2View::v2PageNo(const VaduMetrics &m, const V2Block &block)
+{
+    if (block.pageCount() < 2)
+        return new V2Item;
+    auto *label = text(QString::number(block.page + 1) + QStringLiteral(" / ") +
+                           QString::number(block.pageCount()),
+                       m.fsXs(), 800, QColor::fromRgba(kGrey));
+    label->setObjectName(QStringLiteral("tv-v2-page-no"));
+    auto *box = new V2Box;
+    box->padding = QMarginsF(8, 0, 0, 0);
+    box->setChild(label);
+    return box;
+}
+
+V2Item *V2View::v2Count(const VaduMetrics &m, const QString &label, QColor color)
+{
+    auto *pill = new V2Box;
+    pill->fill = color;
+    pill->radius = 999;
+    pill->padding = QMarginsF(11, 2, 11, 2);
+    pill->setChild(text(label, m.count(), 900, Qt::white));
+    pill->radius = pill->size().height() / 2;
+    pill->setObjectName(QStringLiteral("tv-v2-count"));
+    return pill;
+}
+
+V2Item *V2View::v2Empty(const VaduMetrics &m, const QString &label, VaduIcon icon)
+{
+    const qreal e = m.fsS();
+    auto *column = new V2Column;
+    column->stretch = false;
+    column->alignment = Qt::AlignHCenter;
+    column->add(new V2Glyph(icon, e + 2, QColor::fromRgba(kGrey)));
+    auto *line = text(label, e, 700, QColor::fromRgba(kGrey));
+    line->setAlignment(Qt::AlignHCenter);
+    line->setObjectName(QStringLiteral("tv-v2-empty"));
+    column->add(line, 8);
+    auto *box = new V2Box;
+    box->padding = QMarginsF(8, 8, 8, 8);
+    box->setChild(column);
+    return box;
+}
+
+// ---- header
+
+V2Item *V2View::heroBox(const VaduMetrics &m, QList<V2Item *> children)
+{
+    auto *box = new V2Box;
+    box->gradient = V2Box::Gradient{QColor::fromRgba(kNavy), QColor::fromRgba(kBlue),
+                                     QPointF(-1, -0.4), QPointF(1, 0.4)};
+    box->radius = m.tall() ? 14 : 12;
+    box->shadow = V2Box::Shadow{QColor::fromRgba(0x2410264C), QPointF(0, 10), 26};
+    const qreal v = m.tall() ? 7 : 5;
+    box->padding = QMarginsF(14, v, 14, v);
+    auto *strip = new V2Strip;
+    for (V2Item *child : children)
+        strip->add(child);
+    strip->flex = 1;
+    box->setChild(strip);
+    box->setObjectName(QStringLiteral("tv-v2-hero"));
+    return box;
+}
+
+QList<V2Item *> V2View::heroLead()
+{
+    QList<V2Item *> out;
+    if (m_host.close) {
+        QPointer<V2View> self(this);
+        V2Item *back = heroBtn(*Fa::icon(u"arrow-left"), t(QStringLiteral("back")), [self] {
+            if (self && self->m_host.close)
+                self->m_host.close();
+        });
+        back->setObjectName(QStringLiteral("tv-v2-back"));
+        out << back << v2Gap(12);
+    }
+    const QString logo = m_loop->response() ? vaduS(kjson::at(*m_loop->response(), "logo"))
+                                            : QString();
+    if (!logo.isEmpty()) {
+        auto *box = new V2Box;
+        box->fill = Qt::white;
+        box->radius = 9;
+        box->padding = QMarginsF(4, 4, 4, 4);
+        box->setChild(new V2Picture(vaduPhoto(logo), QSizeF(46, 28)));
+        box->setObjectName(QStringLiteral("tv-v2-logo"));
+        out << box << v2Gap(12);
+    }
+    return out;
+}
+
+V2Item *V2View::heroTitle(const VaduMetrics &m, const QString &kicker, const QString &title)
+{
+    auto *column = new V2Column;
+    V2TextStyle kickerStyle;
+    kickerStyle.color = QColor(0xFFBFDBFE);
+    kickerStyle.size = 9.6;
+    kickerStyle.weight = 800;
+    kickerStyle.letterSpacing = 1.2;
+    column->add(new V2Text(kicker, kickerStyle));
+    V2TextStyle titleStyle;
+    titleStyle.color = Qt::white;
+    titleStyle.size = m.h1();
+    titleStyle.weight = 800;
+    titleStyle.lineHeight = 1.1;
+    auto *line = new V2Text(title, titleStyle);
+    line->setObjectName(QStringLiteral("tv-v2-title"));
+    column->add(line);
+    column->flex = 1;
+    return column;
+}
+
+QList<V2Item *> V2View::heroSide(const VaduMetrics &m, QList<V2Item *> extras)
+{
+    QList<V2Item *> out;
+    auto *clock = new V2Wrap(new VaduClock(m_loop->clockOffsetMs(), m_lang, m.clock(), 10.5));
+    clock->setObjectName(QStringLiteral("tv-v2-clock"));
+    out << clock;
+    if (m_host.onLang) {
+        out << v2Gap(6);
+        static const std::pair<const char *, const char *> kLangs[] = {
+            {"jp", "JP"}, {"pt", "PT"}, {"en", "EN"}, {"tl", "TL"}};
+        for (const auto &[code, label] : kLangs)
+            out << v2Gap(4) << langBtn(QLatin1String(code), QLatin1String(label));
+    }
+    for (V2Item *extra : extras)
+        out << v2Gap(8) << extra;
+    return out;
+}
+
+V2Item *V2View::heroBtn(VaduIcon icon, const QString &tooltip, std::function<void()> onTap,
+                        qreal size)
+{
+    auto *button = new V2Box;
+    button->border = QColor::fromRgba(kOutline);
+    button->borderWidth = 1;
+    button->radius = 10;
+    button->minSize = {size, size};
+    button->setChild(new V2Glyph(icon, 17, Qt::white));
+    button->setToolTip(tooltip.toHtmlEscaped());
+    button->setOnTap(std::move(onTap));
+    return button;
+}
+
+V2Item *V2View::langBtn(const QString &code, const QString &label)
+{
+    const bool current = code == m_lang;
+    auto *button = new V2Box;
+    button->fill = current ? QColor(Qt::white) : QColor(Qt::transparent);
+    button->border = QColor::fromRgba(kOutline);
+    button->borderWidth = 1;
+    button->radius = 8;
+    button->padding = QMarginsF(6, 0, 6, 0);
+    button->minSize = {30, 26};
+    button->setChild(text(label, 10.9, 800, current ? QColor::fromRgba(kNavy) : QColor(Qt::white)));
+    button->setObjectName(QStringLiteral("tv-v2-lang-") + code);
+    if (!current) {
+        QPointer<V2View> self(this);
+        button->setOnTap([self, code] {
+            if (self && self->m_host.onLang)
+                self->m_host.onLang(code);
+        });
+    }
+    return button;
+}
+
+// ---- footer
+
+V2TextStyle V2View::footStyle(const VaduMetrics &m)
+{
+    V2TextStyle style;
+    style.color = QColor::fromRgba(kGrey);
+    style.weight = 700;
+    style.size = m.fsXs();
+    return style;
+}
+
+QList<V2Item *> V2View::footLead(const VaduMetrics &m)
+{
+    const bool live = !m_loop->offline();
+    const V2TextStyle style = footStyle(m);
+    QList<V2Item *> out;
+    auto *dot = new V2Wrap(new VaduPulse(live, 9, true));
+    dot->setObjectName(QStringLiteral("tv-v2-live-dot"));
+    out << dot << v2Gap(6);
+    V2TextStyle liveStyle = style;
+    liveStyle.weight = 900;
+    liveStyle.color = live ? QColor(0xFF047857) : QColor(0xFF94A3B8);
+    auto *label = new V2Text(t(QStringLiteral("live")), liveStyle);
+    label->setObjectName(QStringLiteral("tv-v2-live"));
+    out << label << v2Gap(14);
+    V2Text *lead = nullptr;
+    if (!live) {
+        lead = new V2Text(t(QStringLiteral("offline")), style);
+    } else {
+        lead = new V2Text(
+            QList<V2Span>{
+                V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
+                V2Span{vaduS(kjson::at(m_loop->payload(), "updated")), QColor::fromRgba(kStrong), 900, {}},
+            },
+            style);
+    }
+    lead->setObjectName(QStringLiteral("tv-v2-updated"));
+    out << lead;
+    return out;
+}
+
+QList<V2Item *> V2View::footHint(const VaduMetrics &m)
+{
+    const V2TextStyle style = footStyle(m);
+    auto *hint = new V2Text(t(QStringLiteral("click_hint")), style);
+    hint->setObjectName(QStringLiteral("tv-v2-hint"));
+    return {new V2Glyph(*Fa::icon(u"computer-mouse"), style.size + 2, QColor::fromRgba(kGrey)),
+            v2Gap(6), hint};
+}
+
+QList<V2Item *> V2View::legendBar(const VaduMetrics &m, QColor color, const QString &label,
+                                  std::optional<QColor> ring)
+{
+    auto *bar = new V2Box;
+    bar->fill = color;
+    bar->radius = 2;
+    bar->minSize = {4, 14};
+    bar->fit();
+    if (ring) {
+        bar->ringSpread = 2;
+        bar->setRing(ring);
+    }
+    auto *box = new V2Box;
+    box->padding = QMarginsF(2, 2, 2, 2);
+    box->setChild(bar);
+    return {box, v2Gap(5), new V2Text(label, footStyle(m)), v2Gap(10)};
+}
+
+// ---- tables
+
+V2Item *V2View::v2Cells(QList<V2Item *> cells)
+{
+    auto *strip = new V2Strip;
+    strip->addAll(cells, 8);
+    return strip;
+}
+
+V2Item *V2View::v2Cols(const VaduMetrics &m, QList<V2Item *> cols)
+{
+    V2TextStyle style;
+    style.color = QColor::fromRgba(kGrey);
+    style.weight = 800;
+    style.letterSpacing = 0.4;
+    style.size = m.fsXs();
+    auto *strip = new V2Strip;
+    for (V2Item *col : cols) {
+        // The strip's text style, as inherited by its column labels.
+        if (auto *label = dynamic_cast<V2Text *>(col))
+            label->setStyle(style);
+    }
+    strip->addAll(cols, 8);
+    strip->flex = 1;
+    auto *box = new V2Box;
+    box->centre = false;
+    box->padding = m.tall() ? QMarginsF(m.padX() + 4, 3, m.padX(), 3) : QMarginsF(14, 2, 10, 2);
+    box->setChild(strip);
+    box->bottomRule = QColor::fromRgba(kRule);
+    box->setObjectName(QStringLiteral("tv-v2-cols"));
+    box->flex = 1;
+    return box;
+}

@@ -1,0 +1,634 @@
+#include "kits/tv_presentation/v2_items.h"
+
+#include "core/timers.h"
+#include "kits/tv_presentation/style.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+// ---- base
+
+V2Item::V2Item(QGraphicsItem *parent) : QGraphicsObject(parent) {}
+
+void V2Item::resize(QSizeF size)
+{
+    setSize(size);
+}
+
+void V2Item::setSize(QSizeF size)
+{
+    if (size == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = size;
+}
+
+// ---- text
+
+namespace {
+
+/// Natural widths of texts by font: the frame lays the same texts out on every build, and
+/// shaping them is the larger part of a build's time. Bounded; UI thread only.
+qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
+{
+    static QHash<QString, qreal> cache;
+    QString key = span.text;
+    key += QChar(0x1F);
+    key += QString::number(span.size.value_or(style.size)) + QLatin1Char('/') +
+           QString::number(span.weight.value_or(style.weight)) + QLatin1Char('/') +
+           QString::number(style.letterSpacing);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 20000)
+        cache.clear();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(span.text);
+    cache.insert(key, width);
+    return width;
+}
+
+} // namespace
+
+V2Text::V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent)
+    : V2Item(parent), m_spans(std::move(spans)), m_style(style)
+{
+    measure();
+    setSize({m_natural, m_size.height()});
+}
+
+V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
+    : V2Text(QList<V2Span>{V2Span{text, {}, {}, {}}}, style, parent)
+{
+}
+
+QString V2Text::text() const
+{
+    QString out;
+    for (const V2Span &span : m_spans)
+        out += span.text;
+    return out;
+}
+
+QFont V2Text::fontOf(int i) const
+{
+    const V2Span &span = m_spans[i];
+    QFont font = vaduFont(span.size.value_or(m_style.size), span.weight.value_or(m_style.weight));
+    if (m_style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
+    return font;
+}
+
+QColor V2Text::colorOf(int i) const
+{
+    return m_spans[i].color.value_or(m_style.color);
+}
+
+void V2Text::measure()
+{
+    qreal width = 0;
+    qreal size = m_style.size;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        width += advanceOf(fontOf(i), m_spans[i], m_style);
+        size = std::max(size, m_spans[i].size.value_or(m_style.size));
+    }
+    m_natural = width;
+    setSize({m_size.width(), size * m_style.lineHeight});
+}
+
+void V2Text::resize(QSizeF size)
+{
+    setSize({std::max<qreal>(0, size.width()), m_size.height()});
+    update();
+}
+
+void V2Text::setStyle(V2TextStyle style)
+{
+    const bool natural = qFuzzyCompare(m_size.width() + 1, m_natural + 1);
+    m_style = style;
+    measure();
+    if (natural)
+        setSize({m_natural, m_size.height()});
+    update();
+}
+
+void V2Text::setShrink(bool shrink)
+{
+    m_shrink = shrink;
+    update();
+}
+
+void V2Text::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+qreal V2Text::scale() const
+{
+    if (!m_shrink || m_natural <= m_size.width() || m_natural <= 0)
+        return 1;
+    return m_size.width() / m_natural;
+}
+
+void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_spans.isEmpty() || m_size.width() <= 0)
+        return;
+    const qreal s = scale();
+    const qreal width = m_size.width() / s;
+    qreal x = 0;
+    if (m_natural < width) {
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width - m_natural) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width - m_natural;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    if (s < 1) {
+        painter->translate(0, m_size.height() / 2);
+        painter->scale(s, s);
+        painter->translate(0, -m_size.height() / 2);
+    }
+    // One baseline for every span: the largest font's, centred in the line box.
+    qreal ascent = 0;
+    qreal descent = 0;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const QFontMetricsF metrics(fontOf(i));
+        ascent = std::max(ascent, metrics.ascent());
+        descent = std::max(descent, metrics.descent());
+    }
+    const qreal baseline = (m_size.height() - ascent - descent) / 2 + ascent;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const QFont font = fontOf(i);
+        const QFontMetricsF metrics(font);
+        QString text = m_spans[i].text;
+        const qreal advance = metrics.horizontalAdvance(text);
+        const bool last = x + advance > width + 0.01;
+        if (last)
+            text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
+        painter->setFont(font);
+        painter->setPen(colorOf(i));
+        painter->drawText(QPointF(x, baseline), text);
+        if (last)
+            break;
+        x += advance;
+    }
+    painter->restore();
+}
+
+// ---- glyph
+
+V2Glyph::V2Glyph(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent)
+    : V2Item(parent), m_icon(icon), m_color(color)
+{
+    setSize({side, side});
+}
+
+void V2Glyph::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF box = boundingRect();
+    m_icon.paint(*painter, box, box.width(), m_color);
+    if (m_struck) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal w = box.width();
+        painter->setPen(QPen(m_color, w / 11, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(w * 0.1, w * 0.1), QPointF(w * 0.9, w * 0.9));
+    }
+}
+
+// ---- box
+
+V2Box::V2Box(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Box::setChild(V2Item *child)
+{
+    m_child = child;
+    if (child)
+        child->setParentItem(this);
+    fit();
+}
+
+void V2Box::fit()
+{
+    QSizeF natural(padding.left() + padding.right(), padding.top() + padding.bottom());
+    if (m_child)
+        natural += m_child->size();
+    setSize(natural.expandedTo(minSize));
+    placeChild();
+}
+
+void V2Box::resize(QSizeF size)
+{
+    setSize(size);
+    if (m_child && m_child->flex > 0) {
+        m_child->resize({std::max<qreal>(0, size.width() - padding.left() - padding.right()),
+                         m_child->size().height()});
+    }
+    placeChild();
+    update();
+}
+
+void V2Box::placeChild()
+{
+    if (!m_child)
+        return;
+    const QRectF inner = QRectF(QPointF(), m_size).marginsRemoved(padding);
+    if (centre)
+        m_child->setPos(inner.center() - QPointF(m_child->size().width(), m_child->size().height()) / 2);
+    else
+        m_child->setPos(inner.left(), inner.top() + (inner.height() - m_child->size().height()) / 2);
+}
+
+void V2Box::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setAcceptedMouseButtons(m_onTap ? Qt::LeftButton : Qt::NoButton);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void V2Box::setRing(std::optional<QColor> color)
+{
+    if (ring == color)
+        return;
+    prepareGeometryChange();
+    ring = color;
+    update();
+}
+
+void V2Box::tap()
+{
+    if (m_onTap)
+        m_onTap();
+}
+
+QRectF V2Box::boundingRect() const
+{
+    QRectF box(QPointF(), m_size);
+    qreal out = ring ? ringSpread : 0;
+    if (shadow)
+        box |= QRectF(QPointF(), m_size)
+                   .translated(shadow->offset)
+                   .adjusted(-shadow->blur, -shadow->blur, shadow->blur, shadow->blur);
+    return box.adjusted(-out, -out, out, out);
+}
+
+QPainterPath V2Box::shape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(), m_size), radius, radius);
+    return path;
+}
+
+void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(), m_size);
+    painter->setPen(Qt::NoPen);
+    if (shadow && shadow->color.alpha() > 0) {
+        // A soft shadow from a few widening, fading layers.
+        constexpr int kLayers = 6;
+        QColor layer = shadow->color;
+        layer.setAlphaF(shadow->color.alphaF() / kLayers * 1.6f);
+        painter->setBrush(layer);
+        for (int i = 0; i < kLayers; ++i) {
+            const qreal grow = shadow->blur * (i + 1) / kLayers / 2;
+            const QRectF r = box.translated(shadow->offset).adjusted(-grow, -grow, grow, grow);
+            painter->drawRoundedRect(r, radius + grow, radius + grow);
+        }
+    }
+    if (ring) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(*ring, ringSpread));
+        const qreal half = ringSpread / 2;
+        painter->drawRoundedRect(box.adjusted(-half, -half, half, half), radius + half,
+                                 radius + half);
+        painter->setPen(Qt::NoPen);
+    }
+    if (gradient) {
+        const QPointF c = box.center();
+        const QPointF h(box.width() / 2, box.height() / 2);
+        QLinearGradient fillGradient(c + QPointF(gradient->begin.x() * h.x(), gradient->begin.y() * h.y()),
+                                     c + QPointF(gradient->end.x() * h.x(), gradient->end.y() * h.y()));
+        fillGradient.setColorAt(0, gradient->from);
+        fillGradient.setColorAt(1, gradient->to);
+        painter->setBrush(fillGradient);
+    } else {
+        painter->setBrush(fill);
+    }
+    if (bottomRule) {
+        const QBrush keep = painter->brush();
+        painter->drawRect(box);
+        painter->fillRect(QRectF(0, box.height() - 1, box.width(), 1), *bottomRule);
+        painter->setBrush(keep);
+        return;
+    }
+    if (borderWidth > 0 && border.alpha() > 0) {
+        painter->setPen(QPen(border, borderWidth));
+        const qreal half = borderWidth / 2;
+        painter->drawRoundedRect(box.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half),
+                                 std::max<qreal>(0, radius - half));
+    } else if (fill.alpha() > 0 || gradient) {
+        painter->drawRoundedRect(box, radius, radius);
+    }
+}
+
+void V2Box::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_onTap && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void V2Box::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_onTap && boundingRect().contains(event->pos()))
+        m_onTap();
+}
+
+// ---- strip
+
+V2Strip::V2Strip(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Strip::add(V2Item *item, qreal before)
+{
+    before += m_pending;
+    m_pending = 0;
+    if (!item)
+        return;
+    item->setParentItem(this);
+    m_items.append(item);
+    m_before.append(before);
+    setSize({m_size.width() + before + item->size().width(),
+             std::max(m_size.height(), item->size().height())});
+    layout();
+}
+
+void V2Strip::addAll(const QList<V2Item *> &items, qreal gap)
+{
+    bool first = true;
+    for (V2Item *item : items) {
+        if (!item)
+            continue;
+        add(item, first ? 0 : gap);
+        first = false;
+    }
+}
+
+void V2Strip::resize(QSizeF size)
+{
+    setSize(size);
+    qreal fixed = 0;
+    qreal flexTotal = 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        fixed += m_before[i];
+        if (m_items[i]->flex > 0)
+            flexTotal += m_items[i]->flex;
+        else
+            fixed += m_items[i]->size().width();
+    }
+    const qreal free = std::max<qreal>(0, size.width() - fixed);
+    for (V2Item *item : m_items) {
+        if (item->flex <= 0)
+            continue;
+        qreal share = free * item->flex / flexTotal;
+        if (item->loose)
+            share = std::min(share, item->naturalWidth());
+        item->resize({share, item->size().height()});
+    }
+    layout();
+}
+
+void V2Strip::layout()
+{
+    qreal x = 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        x += m_before[i];
+        V2Item *item = m_items[i];
+        item->setPos(x, (m_size.height() - item->size().height()) / 2);
+        x += item->size().width();
+    }
+}
+
+// ---- column
+
+V2Column::V2Column(QGraphicsItem *parent) : V2Item(parent) {}
+
+void V2Column::add(V2Item *item, qreal before)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    m_items.append(item);
+    m_before.append(before);
+    setSize({std::max(m_size.width(), item->size().width()),
+             m_size.height() + before + item->size().height()});
+    layout();
+}
+
+void V2Column::resize(QSizeF size)
+{
+    setSize(size);
+    for (V2Item *item : m_items) {
+        if (stretch || item->size().width() > size.width())
+            item->resize({size.width(), item->size().height()});
+    }
+    layout();
+}
+
+void V2Column::layout()
+{
+    qreal total = 0;
+    for (int i = 0; i < m_items.size(); ++i)
+        total += m_before[i] + m_items[i]->size().height();
+    qreal y = (m_size.height() - total) / 2;
+    for (int i = 0; i < m_items.size(); ++i) {
+        y += m_before[i];
+        V2Item *item = m_items[i];
+        qreal x = 0;
+        if (alignment & Qt::AlignHCenter)
+            x = (m_size.width() - item->size().width()) / 2;
+        else if (alignment & Qt::AlignRight)
+            x = m_size.width() - item->size().width();
+        item->setPos(x, y);
+        y += item->size().height();
+    }
+}
+
+// ---- row
+
+namespace {
+
+/// The frame drawn over a row's content.
+class V2RowFrame final : public QGraphicsItem {
+public:
+    V2RowFrame(QSizeF size, QColor color, qreal width, QGraphicsItem *parent)
+        : QGraphicsItem(parent), m_size(size), m_color(color), m_width(width)
+    {
+        setZValue(10);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+    [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        painter->setPen(QPen(m_color, m_width));
+        painter->setBrush(Qt::NoBrush);
+        const qreal half = m_width / 2;
+        painter->drawRect(boundingRect().adjusted(half, half, -half, -half));
+    }
+
+private:
+    QSizeF m_size;
+    QColor m_color;
+    qreal m_width;
+};
+
+constexpr QRgb kRowSelected = 0xFFE8F1FF;
+constexpr QRgb kRowHover = 0xFFF1F6FF;
+constexpr QRgb kRowRule = 0xFFEDF2F7;
+constexpr QRgb kCursorBlue = 0xFF1468E8;
+
+} // namespace
+
+V2Row::V2Row(Config config, QGraphicsItem *parent) : V2Item(parent), m_config(std::move(config))
+{
+    if (m_config.child)
+        m_config.child->setParentItem(this);
+    if (m_config.onTap) {
+        setAcceptHoverEvents(true);
+        setAcceptedMouseButtons(Qt::LeftButton);
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+}
+
+QColor V2Row::currentFill() const
+{
+    if (m_config.selected)
+        return QColor::fromRgba(kRowSelected);
+    if (m_hover && m_config.onTap)
+        return QColor::fromRgba(kRowHover);
+    return m_config.background;
+}
+
+void V2Row::resize(QSizeF size)
+{
+    setSize(size);
+    for (QGraphicsItem *child : childItems()) {
+        if (child != m_config.child)
+            delete child;
+    }
+    const QMarginsF inset = m_config.padding + QMarginsF(4, 0, m_config.divider ? 1 : 0, 1);
+    if (m_config.child) {
+        m_config.child->setPos(inset.left(), inset.top());
+        m_config.child->resize({std::max<qreal>(0, size.width() - inset.left() - inset.right()),
+                                std::max<qreal>(0, size.height() - inset.top() - inset.bottom())});
+    }
+    if (m_config.selected)
+        new V2RowFrame(size, QColor::fromRgba(kCursorBlue), 3, this);
+    else if (m_config.outline)
+        new V2RowFrame(size, *m_config.outline, 2, this);
+}
+
+void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QRectF box(QPointF(), m_size);
+    painter->fillRect(box, currentFill());
+    if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
+        QLinearGradient gradient(box.left(), box.center().y(), box.right(), box.center().y());
+        gradient.setColorAt(0, m_config.gradient->from);
+        gradient.setColorAt(1, m_config.gradient->to);
+        painter->fillRect(box, gradient);
+    }
+    painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
+    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), QColor::fromRgba(kRowRule));
+    if (m_config.divider)
+        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), QColor::fromRgba(kRowRule));
+}
+
+void V2Row::tap()
+{
+    if (m_config.onTap)
+        m_config.onTap();
+}
+
+void V2Row::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+    m_hover = true;
+    update();
+}
+
+void V2Row::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+{
+    m_hover = false;
+    update();
+}
+
+void V2Row::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_config.onTap && event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void V2Row::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_config.onTap && boundingRect().contains(event->pos()))
+        m_config.onTap();
+}
+
+// ---- wrap
+
+V2Wrap::V2Wrap(QGraphicsItem *item, QGraphicsItem *parent) : V2Item(parent), m_item(item)
+{
+    if (!item)
+        return;
+    item->setParentItem(this);
+    const QRectF box = item->boundingRect();
+    item->setPos(-box.topLeft());
+    setSize(box.size());
+}
+
+V2Item *v2Gap(qreal width)
+{
+    auto *gap = new V2Item;
+    gap->resize({width, 0});
+    return gap;
+}
+
+// ---- spinner
+
+V2Spinner::V2Spinner(qreal side, QColor color, QGraphicsItem *parent)
+    : V2Item(parent), m_color(color)
+{
+    setSize({side, side});
+    KTimer *timer = KTimers::make(this);
+    timer->setInterval(std::chrono::milliseconds(80));
+    connect(timer, &KTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % 24;
+        update();
+    });
+    timer->start();
+}
+
+void V2Spinner::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal w = m_size.width();
+    painter->setPen(QPen(m_color, w / 10, Qt::SolidLine, Qt::RoundCap));
+    const QRectF arc = boundingRect().adjusted(w / 10, w / 10, -w / 10, -w / 10);
+    painter->drawArc(arc, -m_step * 15 * 16, 270 * 16);
+}

@@ -1,0 +1,305 @@
+#pragma once
+
+#include "kits/tv_presentation/fa.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsObject>
+#include <QList>
+#include <QMarginsF>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+/// The painted elements of the V2 television views: text, icons, boxes, a strip that lays
+/// elements out left to right, a column, and the selectable row. Every element is a graphics
+/// item whose box runs from (0, 0) to `size()`; layouts give flexible elements their width
+/// through `resize`. Texts are plain (never interpreted). UI thread.
+
+/// The base of the V2 elements: a box of `size()` that layouts may resize.
+class V2Item : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit V2Item(QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] QSizeF size() const { return m_size; }
+    /// Lays the element out in a box of `size` (an element may keep a height of its own).
+    virtual void resize(QSizeF size);
+    void setWidth(qreal width) { resize({width, m_size.height()}); }
+
+    /// A share of the free width of a strip; 0 keeps the natural width.
+    qreal flex = 0;
+    /// With `flex`: takes at most its natural width of its share (the rest stays free).
+    bool loose = false;
+    /// The width the element would take unconstrained.
+    [[nodiscard]] virtual qreal naturalWidth() const { return m_size.width(); }
+
+    [[nodiscard]] QRectF boundingRect() const override { return {QPointF(), m_size}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+protected:
+    void setSize(QSizeF size);
+
+    QSizeF m_size{0, 0};
+};
+
+/// One piece of styled text; unset parts take the text element's style.
+struct V2Span {
+    QString text;
+    std::optional<QColor> color;
+    std::optional<int> weight;
+    std::optional<qreal> size;
+};
+
+/// The style of a text element.
+struct V2TextStyle {
+    QColor color = QColor(0xFF14213A);
+    qreal size = 13;
+    int weight = 400;
+    qreal lineHeight = 1.2;
+    qreal letterSpacing = 0;
+};
+
+/// One line of spans. Its natural width is the text's; narrower, it ends in an ellipsis, or
+/// with `shrink` it scales down to fit (never up).
+class V2Text final : public V2Item {
+    Q_OBJECT
+public:
+    V2Text(QList<V2Span> spans, V2TextStyle style, QGraphicsItem *parent = nullptr);
+    V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent = nullptr);
+
+    void resize(QSizeF size) override;
+    /// Restyles the spans that have no colour, weight or size of their own.
+    void setStyle(V2TextStyle style);
+    void setShrink(bool shrink);
+    void setAlignment(Qt::Alignment alignment);
+
+    [[nodiscard]] const V2TextStyle &style() const { return m_style; }
+    [[nodiscard]] const QList<V2Span> &spans() const { return m_spans; }
+    /// The whole text.
+    [[nodiscard]] QString text() const;
+    /// The width the whole text takes.
+    [[nodiscard]] qreal naturalWidth() const override { return m_natural; }
+    /// The scale the text is drawn at (below 1 when shrunk).
+    [[nodiscard]] qreal scale() const;
+    /// The colour and font of span `i` as drawn.
+    [[nodiscard]] QColor colorOf(int i) const;
+    [[nodiscard]] QFont fontOf(int i) const;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    void measure();
+
+    QList<V2Span> m_spans;
+    V2TextStyle m_style;
+    qreal m_natural = 0;
+    bool m_shrink = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+/// One icon of the solid font in a square of `side`.
+class V2Glyph final : public V2Item {
+    Q_OBJECT
+public:
+    V2Glyph(VaduIcon icon, qreal side, QColor color, QGraphicsItem *parent = nullptr);
+    [[nodiscard]] VaduIcon icon() const { return m_icon; }
+    [[nodiscard]] QColor color() const { return m_color; }
+    /// Draws a slash over the icon (a Wi-Fi that is off).
+    void setStruck(bool struck) { m_struck = struck; }
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    VaduIcon m_icon;
+    QColor m_color;
+    bool m_struck = false;
+};
+
+/// A rounded box around one optional child: fill or a two-colour gradient, a border, a shadow,
+/// a ring outside the edge and a tap action (hand cursor). The child sits inside the padding;
+/// the box's natural size is the child's plus the padding, at least `minSize`.
+class V2Box : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Box(QGraphicsItem *parent = nullptr);
+
+    struct Gradient {
+        QColor from;
+        QColor to;
+        /// Alignments in [-1, 1] of the box (Flutter-style): (-1, -1) top left.
+        QPointF begin{-1, 0};
+        QPointF end{1, 0};
+    };
+    struct Shadow {
+        QColor color;
+        QPointF offset;
+        qreal blur = 0;
+    };
+
+    QColor fill = Qt::transparent;
+    std::optional<Gradient> gradient;
+    qreal radius = 0;
+    QColor border = Qt::transparent;
+    qreal borderWidth = 0;
+    std::optional<Shadow> shadow;
+    /// A 1-pixel line along the bottom edge.
+    std::optional<QColor> bottomRule;
+    /// A ring `ringSpread` pixels wide outside the edge.
+    std::optional<QColor> ring;
+    qreal ringSpread = 2;
+    QMarginsF padding;
+    QSizeF minSize;
+    /// Centres the child instead of placing it at the padding's corner.
+    bool centre = true;
+
+    /// Puts `child` in the box (reparented) and takes its natural size plus the padding.
+    void setChild(V2Item *child);
+    [[nodiscard]] V2Item *child() const { return m_child; }
+    /// Recomputes the natural size from the child (after the fields were set).
+    void fit();
+    void resize(QSizeF size) override;
+
+    void setOnTap(std::function<void()> onTap);
+    [[nodiscard]] bool tappable() const { return bool(m_onTap); }
+    void tap();
+
+    /// Sets or clears the ring and repaints.
+    void setRing(std::optional<QColor> color);
+    /// Clips the children to the rounded shape.
+    void setClip(bool clip) { setFlag(ItemClipsChildrenToShape, clip); }
+
+    [[nodiscard]] QRectF boundingRect() const override;
+    [[nodiscard]] QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void placeChild();
+
+    V2Item *m_child = nullptr;
+    std::function<void()> m_onTap;
+};
+
+/// Elements left to right, each after its own space, centred vertically. Elements with `flex`
+/// share the free width; the others keep their natural width. Its natural size is the sum of
+/// the widths and spaces by the tallest element.
+class V2Strip final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Strip(QGraphicsItem *parent = nullptr);
+
+    /// Adds an element (reparented) `before` pixels after the previous one; none is skipped.
+    void add(V2Item *item, qreal before = 0);
+    /// Adds the elements with `gap` pixels between neighbours.
+    void addAll(const QList<V2Item *> &items, qreal gap);
+    /// Space before the next element.
+    void space(qreal width) { m_pending += width; }
+    [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
+    void resize(QSizeF size) override;
+
+private:
+    void layout();
+
+    QList<V2Item *> m_items;
+    QList<qreal> m_before;
+    qreal m_pending = 0;
+};
+
+/// Elements top to bottom, each after its own space, at the column's width (`stretch`) or
+/// their natural width (at most the column's) aligned left or centred; the block is centred
+/// vertically in the box.
+class V2Column final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Column(QGraphicsItem *parent = nullptr);
+
+    void add(V2Item *item, qreal before = 0);
+    bool stretch = true;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    [[nodiscard]] const QList<V2Item *> &items() const { return m_items; }
+    void resize(QSizeF size) override;
+
+private:
+    void layout();
+
+    QList<V2Item *> m_items;
+    QList<qreal> m_before;
+};
+
+/// A selectable row of a V2 block's line: its content inside `padding`, a 4-pixel bar in
+/// `accent` on the left, a bottom divider, an optional right divider, the cursor's fill and
+/// 3-pixel frame when `selected`, else an optional 2-pixel `outline`. With `onTap` a tap runs
+/// it, the pointer shows a hand and hovering tints the fill.
+class V2Row final : public V2Item {
+    Q_OBJECT
+public:
+    struct Config {
+        V2Item *child = nullptr;
+        bool selected = false;
+        bool divider = false;
+        std::function<void()> onTap;
+        QColor accent = Qt::transparent;
+        QColor background = Qt::white;
+        /// Drawn over the background while neither selected nor hovered.
+        std::optional<V2Box::Gradient> gradient;
+        QMarginsF padding;
+        std::optional<QColor> outline;
+        /// Passed alike by every view; they change nothing in the drawing.
+        bool dense = false;
+        bool animated = true;
+    };
+
+    V2Row(Config config, QGraphicsItem *parent = nullptr);
+
+    [[nodiscard]] bool hovered() const { return m_hover; }
+    [[nodiscard]] bool selected() const { return m_config.selected; }
+    /// The fill as drawn now.
+    [[nodiscard]] QColor currentFill() const;
+    void tap();
+    void resize(QSizeF size) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    Config m_config;
+    bool m_hover = false;
+};
+
+/// Any graphics item as a V2 element: its box is the item's bounding box moved to (0, 0).
+class V2Wrap final : public V2Item {
+    Q_OBJECT
+public:
+    explicit V2Wrap(QGraphicsItem *item, QGraphicsItem *parent = nullptr);
+    [[nodiscard]] QGraphicsItem *item() const { return m_item; }
+    void resize(QSizeF) override {}
+
+private:
+    QGraphicsItem *m_item;
+};
+
+/// Blank width between elements of a strip.
+[[nodiscard]] V2Item *v2Gap(qreal width);
+
+/// A turning arc (the frame's first load).
+class V2Spinner final : public V2Item {
+    Q_OBJECT
+public:
+    V2Spinner(qreal side, QColor color, QGraphicsItem *parent = nullptr);
+    void resize(QSizeF) override {}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QColor m_color;
+    int m_step = 0;
+};
