@@ -192,6 +192,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return settled(screen); }));
         screen->selectTab("history");
         QVERIFY(!screen->panel());
+        QCOMPARE(screen->searchField()->placeholderText(), QString("Search"));
         QCOMPARE(shownTickets(screen), (QStringList{"OS-1", "OS-2", "OS-3"}));
 
         screen->searchField()->setText("ana");

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -146,7 +147,7 @@ public:
     [[nodiscard]] QColor badge() const { return m_badge; }
     [[nodiscard]] QSize sizeHint() const override
     {
-        int width = 12 + 18 + 6 + QFontMetrics(textFont()).horizontalAdvance(m_text) + 12;
+        int width = 10 + 18 + 6 + QFontMetrics(textFont()).horizontalAdvance(m_text) + 10;
         if (m_count)
             width += 6 + badgeWidth();
         return {width, 40};
@@ -163,7 +164,7 @@ protected:
             painter.setBrush(kTabTint);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 2, -1, -2), 10, 10);
         }
-        int x = 12;
+        int x = 10;
         const int mid = height() / 2;
         painter.drawPixmap(QRect(x, mid - 9, 18, 18),
                            KIcons::pixmap(m_icon, 18, ink, devicePixelRatioF()));
@@ -277,19 +278,23 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 8, 12, 12);
     cardColumn->setSpacing(10);
-    auto *strip = new QScrollArea(card);
+    auto *strip = m_tabScroll = new QScrollArea(card);
     strip->setObjectName(QStringLiteral("factory-tab-strip"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setFixedHeight(52);
-    strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    strip->setFixedHeight(48);
+    strip->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; border: none; }\n"
+        "QScrollBar:horizontal { height: 6px; background: transparent; }\n"
+        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 3px; }\n"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     m_tabStrip = new QWidget;
     m_tabStrip->setObjectName(QStringLiteral("factory-tabs"));
     auto *tabRow = new QHBoxLayout(m_tabStrip);
     tabRow->setContentsMargins(0, 0, 0, 0);
-    tabRow->setSpacing(4);
+    tabRow->setSpacing(2);
     strip->setWidget(m_tabStrip);
     cardColumn->addWidget(strip);
 
@@ -538,6 +543,13 @@ void FactoryOverviewScreen::renderTabs()
         tab->setObjectName(QStringLiteral("factory-tab-") + key);
         connect(tab, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
         row->addWidget(tab);
+        if (key == m_tab) {
+            // The chosen tab in view once the strip is laid out (narrow windows scroll it).
+            QTimer::singleShot(0, tab, [tab, scroll = QPointer<QScrollArea>(m_tabScroll)] {
+                if (scroll)
+                    scroll->ensureWidgetVisible(tab, 24, 0);
+            });
+        }
     }
     row->addStretch(1);
 }
@@ -546,6 +558,7 @@ void FactoryOverviewScreen::renderContent()
 {
     const bool history = m_tab == QLatin1String("history");
     m_historyBox->setVisible(history);
+    m_search->setPlaceholderText(serverText("search", m_texts.search()));
     if (history)
         renderHistory();
 

@@ -89,6 +89,7 @@ private:
     QWidget *m_spinner = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_figures = nullptr;
+    QScrollArea *m_tabScroll = nullptr;
     QWidget *m_tabStrip = nullptr;
     QVBoxLayout *m_tabContent = nullptr;
     QWidget *m_historyBox = nullptr;

@@ -178,10 +178,12 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
         const bool strong = !stacked && last;
         button->setStyleSheet(
             strong ? QStringLiteral("QPushButton { background: #2563EB; color: white; border: none; "
-                                    "border-radius: 8px; padding: 0 16px; font-weight: bold; }")
+                                    "border-radius: 8px; min-height: 36px; padding: 0 16px; "
+                                    "font-size: 14px; font-weight: bold; }")
                    : QStringLiteral("QPushButton { background: white; color: #1E293B; "
                                     "border: 1px solid #CBD5E1; border-radius: 8px; "
-                                    "padding: 0 16px; font-weight: bold; }"));
+                                    "min-height: 36px; padding: 0 16px; font-size: 14px; "
+                                    "font-weight: bold; }"));
         const QVariant value = buttons.at(i).second;
         QObject::connect(button, &QPushButton::clicked, button, [button, value] {
             KOverlayHost::close(button, value.isValid() ? std::optional<QVariant>(value)
@@ -461,7 +463,8 @@ void DadiFactoryPanel::buildToolbar()
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
                 "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1; "
-                "border-radius: 16px; padding: 6px 12px; }\n"
+                "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
+                "font-size: 13px; font-weight: normal; }\n"
                 "QPushButton:checked { background: #DBEAFE; color: #1D4ED8; "
                 "border-color: #93C5FD; font-weight: bold; }"));
             connect(button, &QPushButton::clicked, this, [this, value] { setBucket(value); });

@@ -95,20 +95,23 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
     case ButtonLook::Filled:
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-            "padding: 6px 12px; font-weight: bold; }\n"
+            "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: 13px; "
+            "font-weight: bold; }\n"
             "QPushButton:disabled { background: #CBD5E1; }").arg(css));
         break;
     case ButtonLook::Outlined:
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: white; color: %1; border: 1px solid #CBD5E1; "
-            "border-radius: 8px; padding: 5px 10px; font-weight: bold; }\n"
+            "border-radius: 8px; min-height: 30px; max-height: 30px; padding: 0 10px; "
+            "font-size: 13px; font-weight: bold; }\n"
             "QPushButton:hover { background: #F8FAFC; }\n"
             "QPushButton:disabled { color: #94A3B8; }").arg(css));
         break;
     case ButtonLook::Flat:
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: transparent; color: %1; border: none; "
-            "padding: 4px 6px; font-weight: bold; }\n"
+            "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: 13px; "
+            "font-weight: bold; }\n"
             "QPushButton:hover { background: #EFF6FF; border-radius: 6px; }\n"
             "QPushButton:disabled { color: #94A3B8; }").arg(css));
         break;

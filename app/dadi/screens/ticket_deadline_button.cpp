@@ -56,7 +56,8 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
                                      text, this);
         push->setStyleSheet(QStringLiteral(
             "QPushButton { background: white; color: #1D4ED8; border: 1px solid #93C5FD; "
-            "border-radius: 8px; padding: 5px 10px; font-weight: bold; }\n"
+            "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
+            "font-size: 13px; font-weight: bold; }\n"
             "QPushButton:hover { background: #EFF6FF; }"));
         m_button = push;
     }

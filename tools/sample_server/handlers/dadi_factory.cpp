@@ -2,7 +2,7 @@
 // file dadi/factory_overview) and the production panel, /api/mobile/v1/factory_panel.php.
 // GET ?tab=<tab>&q=&page=&page_size=: the tab's data file dadi/factory_<tab>, filtered by the
 // search text over code, title and client; "completed" holds 47 generated orders paged by
-// `page_size`. POST (form) with `action` "toggle_ticket_urgent", "complete_ticket_manufacturing",
+// `page` and `page_size` (the other tabs answer all their orders). POST (form) with `action` "toggle_ticket_urgent", "complete_ticket_manufacturing",
 // "reopen_ticket_planning" or "complete_transit_delivery" answers ok, except for ticket 13,
 // which is locked.
 #include "handlers/auth.h"
@@ -97,9 +97,12 @@ void factoryPanelGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
         if (factoryMatches(item.toObject(), q))
             kept.append(item);
     }
-    const int size = qBound(1, request.queryValue(QStringLiteral("page_size")).toInt(), 100);
+    // Only "completed" pages; the other tabs answer all their orders.
+    const bool paged = tab == QLatin1String("completed");
+    const int size = paged ? qBound(1, request.queryValue(QStringLiteral("page_size")).toInt(), 100)
+                           : int(qMax<qsizetype>(1, kept.size()));
     const int pages = qMax(1, int((kept.size() + size - 1) / size));
-    const int at = qBound(1, request.queryValue(QStringLiteral("page")).toInt(), pages);
+    const int at = paged ? qBound(1, request.queryValue(QStringLiteral("page")).toInt(), pages) : 1;
     QJsonArray shown;
     for (qsizetype i = qsizetype(at - 1) * size; i < kept.size() && i < qsizetype(at) * size; ++i)
         shown.append(kept.at(i));
