@@ -20,7 +20,6 @@ namespace {
 /// its own registration takes its line's place.
 constexpr const char *kDadiStandIns[] = {
     "TicketLookupScreen",
-    "FactoryOverviewScreen",
     "DadiPurchaseScreen",
 };
 

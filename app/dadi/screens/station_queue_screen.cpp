@@ -619,8 +619,9 @@ private:
 };
 
 /// One entry of the recent history in a floor panel: the actor's photo (else a person icon)
-/// beside who did what, where, the order's title, the notes and when. Not tappable.
-QWidget *stationHistoryTile(const kjson::Object &entry, QWidget *parent)
+/// beside who did what, where, the order's title, the notes and when; tappable with `onTap`.
+QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> onTap,
+                            QWidget *parent)
 {
     const auto text = [&entry](std::string_view key) { return kjson::str(kjson::at(entry, key)); };
     auto *body = new QWidget;
@@ -654,7 +655,8 @@ QWidget *stationHistoryTile(const kjson::Object &entry, QWidget *parent)
     line(text("at_label") + QStringLiteral("  ") + text("source"), 11, QFont::Normal, kStationSlate,
          QStringLiteral("station-history-when"));
     row->addLayout(lines, 1);
-    auto *panel = new DadiPanel(body, QMargins(12, 12, 12, 12), {}, std::nullopt, parent);
+    auto *panel = new DadiPanel(body, QMargins(12, 12, 12, 12), std::move(onTap), std::nullopt,
+                                parent);
     panel->setObjectName(QStringLiteral("station-history"));
     return panel;
 }
@@ -943,7 +945,7 @@ void StationQueueScreen::render()
             if (history.isEmpty())
                 centred(m_texts.empty(), QStringLiteral("station-no-history"));
             for (const kjson::Object &entry : history)
-                column->addWidget(stationHistoryTile(entry, content));
+                column->addWidget(stationHistoryTile(entry, {}, content));
         }
     }
     m_content = content;
@@ -1055,6 +1057,11 @@ QCoro::Task<void> StationQueueScreen::scanDemand()
         co_return;
     self->m_field->setText(*code);
     self->loadWith(*code);
+}
+
+QWidget *dadiHistoryTile(const kjson::Object &entry, std::function<void()> onTap, QWidget *parent)
+{
+    return stationHistoryTile(entry, std::move(onTap), parent);
 }
 
 void registerStationQueueScreen(KAreaRegistry &registry)

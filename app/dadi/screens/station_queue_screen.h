@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DadiApi;
@@ -89,6 +90,12 @@ private:
     QPointer<QWidget> m_content;
     HidScanTarget *m_scanTarget = nullptr;
 };
+
+/// One entry of a floor history (`actor`, `actor_photo`, `action_label`, `step`, `ticket`,
+/// `title`, `notes`, `at_label`, `source`) as a panel card; the whole card runs `onTap` when
+/// one is given. UI thread.
+[[nodiscard]] QWidget *dadiHistoryTile(const kjson::Object &entry, std::function<void()> onTap,
+                                       QWidget *parent);
 
 /// Registers "StationQueueScreen" {step, label} with the floor's screens.
 void registerStationQueueScreen(KAreaRegistry &registry);

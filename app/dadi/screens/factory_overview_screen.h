@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/json.h"
+#include "dadi/core/dadi_texts.h"
+#include "ui/runtime/screen.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class DadiApi;
+class DadiFactoryPanel;
+class KAreaRegistry;
+class KScreenTimer;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+/// The landing screen of the factory: six key figures and a card with tabs. Everyone has the
+/// searchable recent history, whose entries open the work-order ticket; users who may manage
+/// the production panel also get its tabs ("live", "workflow", "transit", "rudazo",
+/// "completed", each a `DadiFactoryPanel`) and the batch delivery ("done"). The first reply
+/// picks "workflow" for them and "history" for everyone else; afterwards only a tap changes
+/// the tab.
+///
+/// Owns one request, the overview, which runs through `KScreen`'s load sequence so only the
+/// newest reply applies. A refused reply drops the shown data; a failed one keeps it; both show
+/// the floor's load-error view until the next load starts. While the history tab is selected
+/// and the screen is on top it reloads every 30 seconds. A hosted panel is rebuilt when the
+/// tab or the reply's `generated_at` changes. Owned by its navigator page; UI thread.
+class FactoryOverviewScreen final : public KScreen {
+    Q_OBJECT
+public:
+    static constexpr char kPath[] = "/api/mobile/v1/station.php";
+
+    FactoryOverviewScreen(DadiApi &api, DadiS texts, QString label, QWidget *parent = nullptr);
+    ~FactoryOverviewScreen() override;
+
+    /// The last reply whose `ok` was true, until a refused one.
+    [[nodiscard]] const std::optional<kjson::Object> &data() const { return m_data; }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    [[nodiscard]] const QString &tab() const { return m_tab; }
+    [[nodiscard]] std::optional<qint64> liveTotal() const { return m_liveTotal; }
+    [[nodiscard]] QLineEdit *searchField() const { return m_search; }
+    [[nodiscard]] DadiFactoryPanel *panel() const;
+    [[nodiscard]] KScreenTimer *refreshTimer() const { return m_timer; }
+    /// The key-figure columns drawn now.
+    [[nodiscard]] int figureColumns() const { return m_figureColumns; }
+    /// Key-figure columns for a window `width` logical pixels wide.
+    [[nodiscard]] static int figureColumnsFor(int width);
+    /// The tab keys shown, in order.
+    [[nodiscard]] QStringList tabs() const;
+    /// The history entries that match the search text.
+    [[nodiscard]] QList<kjson::Object> shownHistory() const;
+
+    /// Selects a tab and redraws; sends nothing itself.
+    void selectTab(const QString &key);
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    [[nodiscard]] QString serverText(std::string_view key, const QString &fallback) const;
+    [[nodiscard]] bool canManage() const;
+    void render();
+    void renderFigures();
+    void renderTabs();
+    void renderContent();
+    void renderHistory();
+    void liveTotalReported(qint64 total);
+    void openHistory(qint64 ticketId, const QString &stepKey);
+    QCoro::Task<void> runTicket(qint64 ticketId, QString stepKey);
+
+    DadiApi &m_api;
+    DadiS m_texts;
+    QString m_label;
+
+    std::optional<kjson::Object> m_data;
+    bool m_failed = false;
+    std::optional<qint64> m_liveTotal;
+    QString m_tab;
+    int m_figureColumns = 0;
+
+    QWidget *m_eyebrow = nullptr;
+    QVBoxLayout *m_outer = nullptr;
+    QPointer<QWidget> m_errorView;
+    QWidget *m_spinner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_figures = nullptr;
+    QScrollArea *m_tabScroll = nullptr;
+    QWidget *m_tabStrip = nullptr;
+    QVBoxLayout *m_tabContent = nullptr;
+    QWidget *m_historyBox = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPointer<QWidget> m_historyList;
+    QPointer<DadiFactoryPanel> m_panel;
+    QString m_panelIdentity;
+    QPointer<QWidget> m_delivery;
+    KScreenTimer *m_timer = nullptr;
+};
+
+/// Registers "FactoryOverviewScreen" {label} with the floor's screens, and the stand-ins of
+/// the manufacturing plan and the batch delivery until theirs are built.
+void registerFactoryOverviewScreen(KAreaRegistry &registry);

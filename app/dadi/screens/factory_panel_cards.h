@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class DadiApi;
+class DadiFactoryPanel;
+class QWidget;
+
+/// The cards of the production panel: the planning card of the "live" and "workflow" tabs and
+/// the plain card of "transit", "rudazo" and "completed", each with the actions the panel's
+/// permissions allow. Built by the panel on every redraw; UI thread.
+class DadiFactoryCards final {
+public:
+    DadiFactoryCards() = delete;
+
+    /// The card of `item` for the panel's tab.
+    [[nodiscard]] static QWidget *card(DadiFactoryPanel &panel, const kjson::Object &item,
+                                       QWidget *parent);
+
+private:
+    [[nodiscard]] static QWidget *workflowCard(DadiFactoryPanel &panel, const kjson::Object &item,
+                                               QWidget *parent);
+    [[nodiscard]] static QWidget *plainCard(DadiFactoryPanel &panel, const kjson::Object &item,
+                                            QWidget *parent);
+    [[nodiscard]] static QWidget *thumb(DadiFactoryPanel &panel, const kjson::Object &item,
+                                        QWidget *parent);
+};
+
+/// The parts list of a work order in the 88 % sheet, read through the floor client.
+QCoro::Task<void> dadiFactoryPieces(QWidget *context, DadiApi &api, QString lang, qint64 ticketId);
+/// The print dialog of a document kind for `id`, titled `title`; runs on by itself.
+void dadiFactoryPrint(QWidget *context, const QString &kind, qint64 id, const QString &title);

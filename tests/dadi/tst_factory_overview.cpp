@@ -1,0 +1,353 @@
+#include "manual_clock.h"
+#include "screen_test_env.h"
+
+#include "core/json.h"
+#include "dadi/core/dadi_api.h"
+#include "dadi/dadi_theme.h"
+#include "dadi/screens/factory_overview_screen.h"
+#include "dadi/screens/factory_panel.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kStation = QStringLiteral("/api/mobile/v1/station.php");
+const QString kPanel = QStringLiteral("/api/mobile/v1/factory_panel.php");
+
+QByteArray sampleFile(const QString &name)
+{
+    QFile file(kSampleDataDir() + QStringLiteral("/dadi/") + name + QStringLiteral(".json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The sample overview with some keys replaced (`null` removes a key).
+QByteArray overviewWith(const char *patch)
+{
+    kjson::Object overview = kjson::parse(sampleFile("factory_overview"))->as_object();
+    const kjson::Value changes = *kjson::parse(patch);
+    for (const auto &entry : changes.as_object()) {
+        if (entry.value().is_null())
+            overview.erase(entry.key());
+        else
+            overview[entry.key()] = entry.value();
+    }
+    return kjson::serialize(overview);
+}
+
+/// The history of the search cases: "ana" is in the actor of the first, the title of the
+/// second (lower case) and nowhere in the third.
+constexpr char kHistory[] = R"({"history":[
+ {"ticket_id":4,"step_key":"weld","ticket":"OS-1","title":"Base","actor":"ANA","step":"Corte"},
+ {"ticket_id":0,"step_key":"","ticket":"OS-2","title":"Panamá","actor":"Bo","step":"Solda"},
+ {"ticket_id":5,"step_key":"cut","ticket":"OS-3","title":"Rack","actor":"Bo","step":"Montagem"}]})";
+
+} // namespace
+
+/// The factory overview: what it asks, the tabs by permission, the key figures by window width,
+/// the history's search and taps, its refresh timer, failures and the newest-load rule.
+class TestFactoryOverview : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    QList<KScript> m_overviews; ///< answered in turn; the last one stays
+    KLoopbackServer::Responder m_panelGet;
+
+    void serve()
+    {
+        m_env->server->on("GET", kStation, [this](const KLocalHttpRequest &) {
+            return m_overviews.size() > 1 ? m_overviews.takeFirst() : m_overviews.first();
+        });
+        m_panelGet = [](const KLocalHttpRequest &) {
+            return KScript::json(200, R"({"ok":true,"items":[],"total":0})");
+        };
+        m_env->server->on("GET", kPanel, [this](const KLocalHttpRequest &r) { return m_panelGet(r); });
+    }
+    FactoryOverviewScreen *openScreen()
+    {
+        auto *screen = new FactoryOverviewScreen(DadiApi::instance(), DadiS("en"), "Factory");
+        m_env->place(screen);
+        return screen;
+    }
+    int overviewGets() const { return int(m_env->server->requestsTo(kStation).size()); }
+    static bool settled(const FactoryOverviewScreen *screen)
+    {
+        return !screen->isLoading() && (screen->data() || screen->failed());
+    }
+    static QWidget *tile(const QWidget *screen, const QString &ticket)
+    {
+        for (QWidget *found : screen->findChildren<QWidget *>("station-history")) {
+            if (found->accessibleName() == ticket && found->isVisibleTo(screen->window()))
+                return found;
+        }
+        return nullptr;
+    }
+    static QStringList shownTickets(const FactoryOverviewScreen *screen)
+    {
+        QStringList tickets;
+        for (const kjson::Object &entry : screen->shownHistory())
+            tickets << kjson::str(kjson::at(entry, "ticket"));
+        return tickets;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860));
+        m_overviews = {KScript::json(200, sampleFile("factory_overview"))};
+        serve();
+        m_env->recordScreens();
+    }
+    void cleanup() { m_env.reset(); }
+
+    void managersOpenOnPlanningAndKeepTheirTab()
+    {
+        m_overviews = {KScript::json(200, sampleFile("factory_overview")),
+                       KScript::json(200, overviewWith(R"({"can_manage_panel":false})"))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(KScreenTestEnv::ownQuery(m_env->server->requestsTo(kStation).first()),
+                 QString("op=overview&production_cards=1"));
+        QCOMPARE(screen->tab(), QString("workflow"));
+        QCOMPARE(screen->tabs(), (QStringList{"live", "history", "workflow", "done", "transit",
+                                              "rudazo", "completed"}));
+        auto *planning = screen->findChild<QAbstractButton *>("factory-tab-workflow");
+        QVERIFY(planning);
+        QCOMPARE(planning->accessibleName(), QString("Planning"));
+        QVERIFY(screen->panel());
+        QCOMPARE(screen->panel()->tab(), QString("workflow"));
+        // Badges: the history counts its entries, the others read tab_counts.
+        auto *history = screen->findChild<QAbstractButton *>("factory-tab-history");
+        QCOMPARE(history->accessibleName(), QString("Recent history"));
+
+        // A later reply without the permission keeps the chosen tab.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
+        QCOMPARE(screen->tab(), QString("workflow"));
+        QCOMPARE(screen->tabs(), QStringList{"history"});
+    }
+
+    void othersGetOnlyTheHistory()
+    {
+        m_overviews = {KScript::json(200, overviewWith(R"({"can_manage_panel":null})"))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(screen->tab(), QString("history"));
+        QCOMPARE(screen->tabs(), QStringList{"history"});
+        QVERIFY(!screen->panel());
+        QVERIFY(!screen->findChild<QWidget *>("factory-tab-live"));
+        QVERIFY(m_env->server->requestsTo(kPanel).isEmpty());
+    }
+
+    void figuresFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1281") << 1281 << 6;
+        QTest::newRow("1280") << 1280 << 3;
+        QTest::newRow("901") << 901 << 3;
+        QTest::newRow("900") << 900 << 2;
+    }
+    void figuresFollowTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(width, 800));
+        m_overviews = {KScript::json(
+            200, overviewWith(R"({"kpis":{"active_orders":18,"active_stations":6},
+                                  "texts":{"active_stations":""}})"))};
+        serve();
+        m_env->recordScreens();
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(screen->figureColumns(), columns);
+        const auto rows = [&] {
+            QList<int> tops;
+            for (const char *key : {"active_orders", "active_stations", "in_progress_orders",
+                                    "pending_start", "plan_missing", "ready_release"}) {
+                QWidget *figure = screen->findChild<QWidget *>(QString("factory-kpi-") + key);
+                if (figure && !tops.contains(figure->y()))
+                    tops << figure->y();
+            }
+            return tops.size();
+        };
+        QTRY_COMPARE(rows(), 6 / columns);
+        // A missing value shows 0; an empty server label leaves the tile without one.
+        auto *missing = screen->findChild<QWidget *>("factory-kpi-plan_missing");
+        QCOMPARE(missing->accessibleDescription(), QString("0"));
+        QCOMPARE(screen->findChild<QWidget *>("factory-kpi-active_stations")->accessibleName(), QString());
+        QCOMPARE(screen->findChild<QWidget *>("factory-kpi-active_orders")->accessibleName(),
+                 QString("Open queue"));
+    }
+
+    void historySearchesAndOpensTickets()
+    {
+        m_overviews = {KScript::json(200, overviewWith(kHistory))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        screen->selectTab("history");
+        QVERIFY(!screen->panel());
+        QCOMPARE(screen->searchField()->placeholderText(), QString("Search"));
+        QCOMPARE(shownTickets(screen), (QStringList{"OS-1", "OS-2", "OS-3"}));
+
+        screen->searchField()->setText("ana");
+        QCOMPARE(shownTickets(screen), (QStringList{"OS-1", "OS-2"}));
+        QVERIFY(kWaitFor([&] { return tile(screen, "OS-1") && tile(screen, "OS-2"); }));
+        QVERIFY(!tile(screen, "OS-3"));
+        screen->searchField()->setText("zzz");
+        QVERIFY(shownTickets(screen).isEmpty());
+        QVERIFY(!screen->findChild<QWidget *>("factory-history-empty"));
+        screen->searchField()->clear();
+        QVERIFY(kWaitFor([&] { return tile(screen, "OS-3") != nullptr; }));
+
+        // The entry without a ticket is drawn but does nothing; another opens its ticket.
+        QWidget *none = tile(screen, "OS-2");
+        QTest::mouseClick(none, Qt::LeftButton, {}, none->rect().center());
+        QTest::qWait(50);
+        QVERIFY(m_env->made.isEmpty());
+        QWidget *first = tile(screen, "OS-1");
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
+        QCOMPARE(m_env->made.size(), 1);
+        QCOMPARE(m_env->made.first().className, QString("DadiTicketScreen"));
+        QCOMPARE(kjson::integer(kjson::at(m_env->made.first().values, "ticketId")), 4);
+        QCOMPARE(kjson::str(kjson::at(m_env->made.first().values, "step")), QString("weld"));
+        QVERIFY(qobject_cast<DadiThemed *>(m_env->top()));
+    }
+
+    void emptyHistorySaysSo()
+    {
+        m_overviews = {KScript::json(200, overviewWith(R"({"history":[],"can_manage_panel":false})"))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QLabel *empty = nullptr;
+        QVERIFY(kWaitFor([&] {
+            empty = screen->findChild<QLabel *>("factory-history-empty");
+            return empty && empty->isVisible();
+        }));
+        QCOMPARE(empty->text(), QString("Nothing here"));
+    }
+
+    void historyRefreshesOnlyOnTop()
+    {
+        KManualClock clock;
+        m_overviews = {KScript::json(200, overviewWith(R"({"can_manage_panel":false})"))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(overviewGets(), 1);
+        clock.advance(std::chrono::seconds(30));
+        QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
+
+        // Under a pushed page: nothing.
+        auto pushed = m_env->navigator->push(new QWidget);
+        QVERIFY(kWaitFor([&] { return !screen->isVisible(); }));
+        clock.advance(std::chrono::seconds(90));
+        QTest::qWait(50);
+        QCOMPARE(overviewGets(), 2);
+        m_env->navigator->pop();
+        QVERIFY(kWaitFor([&] { return screen->isVisible(); }));
+        clock.advance(std::chrono::milliseconds(0));
+        QVERIFY(kWaitFor([&] { return overviewGets() == 3 && settled(screen); }));
+
+        // On a panel tab: nothing either.
+        screen->selectTab("workflow");
+        clock.advance(std::chrono::seconds(60));
+        QTest::qWait(50);
+        QCOMPARE(overviewGets(), 3);
+    }
+
+    void failuresShowTheErrorViewAndOnlyTheNewestApplies()
+    {
+        // Refused: the data goes; failed: it stays for the next load.
+        m_overviews = {KScript::json(200, sampleFile("factory_overview")),
+                       KScript::json(200, R"({"ok":false,"message":"Sem acesso"})"),
+                       KScript::json(200, sampleFile("factory_overview")),
+                       KScript::json(500, R"({"error":"boom"})")};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return screen->failed(); }));
+        QVERIFY(!screen->data());
+        QWidget *error = nullptr;
+        QVERIFY(kWaitFor([&] {
+            error = screen->findChild<QWidget *>("factory-overview-error");
+            return error && error->isVisible();
+        }));
+        QCOMPARE(error->findChild<QLabel *>()->text(), QString("Unable to load."));
+        auto *retry = error->findChild<QPushButton *>("dadi-load-error-retry");
+        retry->click();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 3 && settled(screen) && !screen->failed(); }));
+        QVERIFY(screen->data());
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return screen->failed(); }));
+        QVERIFY(screen->data());
+
+        // A slow load that a newer one overtook is dropped.
+        m_overviews = {KScript::json(200, overviewWith(R"({"generated_at":"old"})")).withDelay(400),
+                       KScript::json(200, overviewWith(R"({"generated_at":"new"})"))};
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 5; }));
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
+        QTest::qWait(600);
+        QCOMPARE(kjson::str(kjson::at(*screen->data(), "generated_at")), QString("new"));
+    }
+
+    void panelFollowsItsIdentityAndReportsTheLiveTotal()
+    {
+        m_panelGet = [](const KLocalHttpRequest &request) {
+            return KScript::json(200, request.queryValue("q").isEmpty()
+                                          ? R"({"ok":true,"items":[],"total":12})"
+                                          : R"({"ok":true,"items":[],"total":1})");
+        };
+        m_overviews = {KScript::json(200, sampleFile("factory_overview"))};
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QPointer<DadiFactoryPanel> planning = screen->panel();
+        screen->selectTab("live");
+        QVERIFY(!planning);
+        QPointer<DadiFactoryPanel> live = screen->panel();
+        QVERIFY(kWaitFor([&] { return screen->liveTotal() == 12; }));
+        // A search does not change the badge.
+        live->searchField()->setText("x");
+        live->search();
+        QVERIFY(kWaitFor([&] { return !live->loading(); }));
+        QCOMPARE(screen->liveTotal(), 12);
+
+        // Same generated_at: the panel stays; another one: a fresh panel.
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
+        QCOMPARE(screen->panel(), live.data());
+        m_overviews = {KScript::json(200, overviewWith(R"({"generated_at":"later"})"))};
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 3 && settled(screen); }));
+        QVERIFY(!live);
+        QVERIFY(screen->panel());
+    }
+
+    void deliveryReportsStartTheOverviewLoad()
+    {
+        FactoryOverviewScreen *screen = openScreen();
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        screen->selectTab("done");
+        QVERIFY(!screen->panel());
+        QCOMPARE(m_env->made.size(), 1);
+        QCOMPARE(m_env->made.first().className, QString("DadiFactoryDelivery"));
+        auto *done = screen->findChild<QPushButton *>("done");
+        QVERIFY(done);
+        done->click();
+        QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
+        // Leaving the tab closes the view.
+        screen->selectTab("history");
+        QTest::qWait(10);
+        QVERIFY(!screen->findChild<QPushButton *>("done"));
+    }
+};
+
+QTEST_MAIN(TestFactoryOverview)
+#include "tst_factory_overview.moc"
