@@ -80,6 +80,17 @@ QCoro::Task<kjson::Object> receiptSendReceipt(QString partId, QString quantity, 
     co_return refusal;
 }
 
+/// Takes a chip out of sight at once and deletes it later: it may be the one whose click is
+/// being handled.
+void receiptRetire(QWidget *chip)
+{
+    if (!chip)
+        return;
+    chip->hide();
+    chip->setObjectName(QString());
+    chip->deleteLater();
+}
+
 } // namespace
 
 StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, QWidget *parent)
@@ -87,6 +98,8 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
       m_page(std::move(page))
 {
     setObjectName(QStringLiteral("stock-receive-dialog"));
+    // As wide as the overlay allows (680 at most).
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const kjson::Object *classification = kjson::obj(kjson::at(m_line, "asset_classification"));
     m_mandatory = classification && kjson::isTrue(kjson::at(*classification, "mandatory"));
     m_kind = m_mandatory ? stock::_as(*classification, "kind") : stock::_as(m_line, "dest_kind");
@@ -141,22 +154,10 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     // Destination chips.
     column->addWidget(new KFieldLabel(t("col_dest")));
     auto *chips = new QWidget;
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    for (const char *kind : kReceiptKinds) {
-        const QString value = QString::fromLatin1(kind);
-        KStat stat;
-        stat.label = t("dest_" + std::string(kind));
-        stat.color = KTheme::kChosen;
-        stat.selected = value == m_kind;
-        stat.onTap = [this, value] { chooseKind(value); };
-        auto *chip = new KStatChip(std::move(stat));
-        chip->setObjectName(QStringLiteral("stock-receive-kind-") + value);
-        chipRow->addWidget(chip);
-        m_kindChips.append(chip);
-    }
-    chipRow->addStretch(1);
+    m_kindRow = new QHBoxLayout(chips);
+    m_kindRow->setContentsMargins(0, 0, 0, 0);
+    m_kindRow->setSpacing(8);
+    m_kindRow->addStretch(1);
     column->addWidget(chips);
 
     m_stockInfo = receiptPlainLabel(QString(), 13, QFont::Normal, KTheme::kSlate);
@@ -266,11 +267,23 @@ void StockReceiveDialog::chooseZone(const QString &zone)
 
 void StockReceiveDialog::renderKind()
 {
-    for (const QPointer<KStatChip> &chip : std::as_const(m_kindChips)) {
-        if (!chip)
-            continue;
-        chip->setSelected(chip->objectName().endsWith(QLatin1Char('-') + m_kind));
+    // The chips are made anew: a chosen chip is filled, a locked one greyed.
+    for (const QPointer<KStatChip> &chip : std::as_const(m_kindChips))
+        receiptRetire(chip);
+    m_kindChips.clear();
+    for (const char *kind : kReceiptKinds) {
+        const QString value = QString::fromLatin1(kind);
+        KStat stat;
+        stat.label = t("dest_" + std::string(kind));
+        stat.selected = value == m_kind;
+        if (!stat.selected)
+            stat.color = kindLocked() ? KTheme::kMuted : KTheme::kChosen;
+        stat.onTap = [this, value] { chooseKind(value); };
+        auto *chip = new KStatChip(std::move(stat));
+        chip->setObjectName(QStringLiteral("stock-receive-kind-") + value);
         chip->setEnabled(!kindLocked());
+        m_kindRow->insertWidget(int(m_kindChips.size()), chip);
+        m_kindChips.append(chip);
     }
 
     const bool stockKind = m_kind == u"stock";

@@ -14,6 +14,7 @@ class KAlert;
 class KLoading;
 class KStatChip;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +73,7 @@ private:
     bool m_busy = false;
 
     QLineEdit *m_qty = nullptr;
+    QHBoxLayout *m_kindRow = nullptr;
     QList<QPointer<KStatChip>> m_kindChips;
     QLabel *m_stockInfo = nullptr;
     QLabel *m_ticket = nullptr;

@@ -428,19 +428,28 @@ void StockReceivingScreen::renderChips()
 {
     if (!m_page)
         return;
-    delete m_mineChip;
-    delete m_lateChip;
+    // Either may be the chip whose click is being handled: out of sight now, deleted later.
+    for (QWidget *chip : {static_cast<QWidget *>(m_mineChip), static_cast<QWidget *>(m_lateChip)}) {
+        if (!chip)
+            continue;
+        chip->hide();
+        chip->setObjectName(QString());
+        chip->deleteLater();
+    }
     KStat mine;
     mine.label = label("only_mine") + QStringLiteral(" (") + stock::_as(*m_page, "mine_count") +
                  QLatin1Char(')');
-    mine.color = KTheme::kChosen;
+    // A chosen chip is filled.
+    if (!m_filter.onlyMine)
+        mine.color = KTheme::kChosen;
     mine.selected = m_filter.onlyMine;
     mine.onTap = [this] { setOnlyMine(!m_filter.onlyMine); };
     m_mineChip = new KStatChip(std::move(mine));
     m_mineChip->setObjectName(QStringLiteral("stock-receiving-only-mine"));
     KStat late;
     late.label = label("only_late");
-    late.color = kReceivingLate;
+    if (!m_filter.onlyLate)
+        late.color = kReceivingLate;
     late.selected = m_filter.onlyLate;
     late.onTap = [this] { setOnlyLate(!m_filter.onlyLate); };
     m_lateChip = new KStatChip(std::move(late));

@@ -23,7 +23,7 @@ constexpr int kRecvPadV = 8;
 constexpr int kRecvLockSide = 18;
 
 /// Column widths without the gap between columns.
-constexpr int kRecvWidths[KStockReceivingModel::ColumnCount] = {250, 110, 140, 150, 180, 170, 150};
+constexpr int kRecvWidths[KStockReceivingModel::ColumnCount] = {250, 80, 110, 150, 180, 100, 110};
 
 QFont recvCellFont()
 {
