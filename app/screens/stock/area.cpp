@@ -7,6 +7,7 @@
 #include "screens/stock/stock_edit_screen.h"
 #include "screens/stock/stock_item_screen.h"
 #include "screens/stock/stock_panel_screen.h"
+#include "screens/stock/stock_receiving_screen.h"
 #include "screens/stock/stock_screen.h"
 
 void area::stock::registerArea(KAreaRegistry &registry)
@@ -34,6 +35,12 @@ void area::stock::registerArea(KAreaRegistry &registry)
     registry.addScreen("StockPanelScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new StockPanelScreen(kjson::str(kjson::at(values, "tab")));
+                       });
+    registry.addScreen("StockReceivingScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           return new StockReceivingScreen(
+                               kjson::str(kjson::at(values, "searchText")),
+                               kjson::isTrue(kjson::at(values, "onlyMine")));
                        });
     registry.addScreen("DadiStockCatalogScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -1,0 +1,323 @@
+#include "screens/stock/stock_receiving_table.h"
+
+#include "screens/stock/stock_list.h"
+#include "screens/stock/stock_thumb.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kRecvMinRow = 64;
+constexpr int kRecvMaxRowPerScale = 120;
+constexpr int kRecvGap = 20;
+constexpr int kRecvPadV = 8;
+constexpr int kRecvLockSide = 18;
+
+/// Column widths without the gap between columns.
+constexpr int kRecvWidths[KStockReceivingModel::ColumnCount] = {250, 80, 110, 150, 180, 100, 110};
+
+QFont recvCellFont()
+{
+    return KKitStyle::font(13);
+}
+QFont recvNameFont()
+{
+    return KKitStyle::font(13, QFont::DemiBold);
+}
+QFont recvSupplierFont()
+{
+    return KKitStyle::font(11);
+}
+
+/// Tool tips are read as rich text when they look like it.
+QString recvPlainTip(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+void recvDrawLines(QPainter &p, const QStringList &lines, const QFont &font, const QColor &color,
+               int x, int y, int width)
+{
+    const int lineHeight = QFontMetrics(font).height();
+    p.setFont(font);
+    p.setPen(color);
+    for (const QString &line : lines) {
+        p.drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+} // namespace
+
+// ---- KStockReceivingModel
+
+KStockReceivingModel::KStockReceivingModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void KStockReceivingModel::setLabels(const kjson::Object &labels)
+{
+    static constexpr const char *keys[ColumnCount] = {"col_item",      "col_qty",  "col_order",
+                                                      "col_requester", "col_dest", "col_eta",
+                                                      "btn"};
+    for (int c = 0; c < ColumnCount; ++c)
+        m_headings[c] = stock::_as(labels, keys[c]);
+    m_late = stock::_as(labels, "late");
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void KStockReceivingModel::setLines(const QList<kjson::Object> &lines)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(lines.size());
+    for (const kjson::Object &line : lines) {
+        Row row;
+        row.id = stock::_as(line, "id");
+        row.photo = stock::_as(line, "photo").trimmed();
+        row.supplier = stock::_as(line, "supplier");
+        row.late = kjson::isTrue(kjson::at(line, "late"));
+        row.canReceive = kjson::isTrue(kjson::at(line, "can_receive"));
+        row.cells[Item] = stock::_as(line, "name");
+        row.cells[Quantity] = stock::_as(line, "qty_label");
+        row.cells[Order] = stock::_as(line, "po");
+        row.cells[Requester] = stock::_as(line, "requester");
+        row.cells[Destination] = stock::_as(line, "dest_label");
+        row.cells[Arrival] = stock::_as(line, "eta_label");
+        if (row.late)
+            row.cells[Arrival] += QStringLiteral(" · ") + m_late;
+        m_rows.append(std::move(row));
+    }
+    endResetModel();
+}
+
+int KStockReceivingModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int KStockReceivingModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant KStockReceivingModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return row.cells[index.column()];
+    case IdRole:
+        return row.id;
+    case PhotoRole:
+        return row.photo;
+    case SecondRole:
+        return row.supplier;
+    case LateRole:
+        return row.late;
+    case CanReceiveRole:
+        return row.canReceive;
+    default:
+        return {};
+    }
+}
+
+QVariant KStockReceivingModel::headerData(int section, Qt::Orientation orientation,
+                                          int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headings[section];
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+// ---- KStockReceivingDelegate
+
+KStockReceivingDelegate::KStockReceivingDelegate(KRecordPictures *pictures, QObject *parent)
+    : QStyledItemDelegate(parent), m_pictures(pictures)
+{
+}
+
+void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect cell = option.rect;
+    p.fillRect(cell, KTheme::kSurface);
+    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
+    const QRect inner = cell.adjusted(kRecvGap / 2, kRecvPadV, -kRecvGap / 2, -kRecvPadV);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    switch (index.column()) {
+    case KStockReceivingModel::Item: {
+        const int side = KStockLook::kSide;
+        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
+        const QString photo = index.data(KStockReceivingModel::PhotoRole).toString();
+        const QPixmap tile =
+            m_pictures && !photo.isEmpty()
+                ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
+                : QPixmap();
+        if (tile.isNull()) {
+            KStockLook::paintPlaceholder(p, box);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(KStockLook::kGround);
+            p.drawRoundedRect(box, KStockLook::kRadius, KStockLook::kRadius);
+            p.drawPixmap(box.topLeft(), tile);
+        }
+        const int x = inner.left() + side + 8;
+        const int width = qMax(1, inner.right() - x);
+        const QStringList name = KRecordRowPaint::elidedLines(text, recvNameFont(), width, 2);
+        const QString second = index.data(KStockReceivingModel::SecondRole).toString();
+        const QStringList supplier =
+            second.isEmpty() ? QStringList()
+                             : KRecordRowPaint::elidedLines(second, recvSupplierFont(), width, 1);
+        const int height = int(name.size()) * QFontMetrics(recvNameFont()).height() +
+                           int(supplier.size()) * QFontMetrics(recvSupplierFont()).height();
+        const int top = inner.center().y() - height / 2;
+        recvDrawLines(p, name, recvNameFont(), KTheme::kInk, x, top, width);
+        recvDrawLines(p, supplier, recvSupplierFont(), KTheme::kMuted, x,
+                  top + int(name.size()) * QFontMetrics(recvNameFont()).height(), width);
+        break;
+    }
+    case KStockReceivingModel::Action:
+        break;
+    default: {
+        const bool order = index.column() == KStockReceivingModel::Order;
+        const bool late = index.column() == KStockReceivingModel::Arrival &&
+                          index.data(KStockReceivingModel::LateRole).toBool();
+        QFont font = recvCellFont();
+        font.setUnderline(order && !text.isEmpty());
+        const QColor color = late ? KTheme::kError : order ? KTheme::kPrimary : KTheme::kText;
+        const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
+        const int top =
+            inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
+        recvDrawLines(p, lines, font, color, inner.left(), top, inner.width());
+        break;
+    }
+    }
+    p.restore();
+}
+
+// ---- KStockReceivingTable
+
+KStockReceivingTable::KStockReceivingTable(QWidget *parent)
+    : QTableView(parent), m_model(new KStockReceivingModel(this)),
+      m_pictures(new KRecordPictures(viewport()))
+{
+    setModel(m_model);
+    setItemDelegate(new KStockReceivingDelegate(m_pictures, this));
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *head = horizontalHeader();
+    head->setSectionsClickable(false);
+    head->setHighlightSections(false);
+    head->setSectionResizeMode(QHeaderView::Fixed);
+    head->setMinimumSectionSize(40);
+    for (int c = 0; c < KStockReceivingModel::ColumnCount; ++c)
+        head->resizeSection(c, kRecvWidths[c] + kRecvGap);
+    head->setStretchLastSection(true);
+    head->setFixedHeight(44);
+    head->setFont(KKitStyle::font(12.5, QFont::DemiBold));
+    head->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; border: none; "
+                                       "padding-left: %2px; }")
+                            .arg(KTheme::kNeutralSurface.name())
+                            .arg(kRecvGap / 2));
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && index.column() == KStockReceivingModel::Order) {
+            const QString po = index.data(Qt::DisplayRole).toString();
+            if (!po.isEmpty())
+                emit orderActivated(po);
+        }
+    });
+    KKitStyle::followTextScale(this, [this] { fitHeight(); });
+    fitHeight();
+}
+
+void KStockReceivingTable::setLines(const QList<kjson::Object> &lines, const kjson::Object &labels)
+{
+    m_model->setLabels(labels);
+    m_model->setLines(lines);
+    placeActions(labels);
+    fitHeight();
+}
+
+void KStockReceivingTable::placeActions(const kjson::Object &labels)
+{
+    const QString button = stock::_as(labels, "btn");
+    const QString denied = stock::_as(labels, "no_permission");
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QModelIndex index = m_model->index(r, KStockReceivingModel::Action);
+        const QString id = index.data(KStockReceivingModel::IdRole).toString();
+        auto *cell = new QWidget;
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(kRecvGap / 2, 0, kRecvGap / 2, 0);
+        if (index.data(KStockReceivingModel::CanReceiveRole).toBool()) {
+            auto *receive = new QToolButton;
+            receive->setObjectName(QStringLiteral("receive-") + id);
+            receive->setText(button);
+            receive->setToolTip(recvPlainTip(button));
+            receive->setIcon(KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary));
+            receive->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            receive->setAutoRaise(true);
+            receive->setCursor(Qt::PointingHandCursor);
+            receive->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 600; }")
+                                       .arg(KTheme::kPrimary.name()));
+            connect(receive, &QToolButton::clicked, this,
+                    [this, id] { emit receiveRequested(id); });
+            row->addWidget(receive);
+        } else {
+            auto *lock = new QLabel;
+            lock->setObjectName(QStringLiteral("receive-locked-") + id);
+            lock->setPixmap(KIcons::named(QStringLiteral("lock"), KTheme::kMuted)
+                                .pixmap(kRecvLockSide, kRecvLockSide));
+            lock->setToolTip(recvPlainTip(denied));
+            row->addWidget(lock);
+        }
+        row->addStretch(1);
+        setIndexWidget(index, cell);
+    }
+}
+
+int KStockReceivingTable::rowHeightNow()
+{
+    const int lines =
+        2 * QFontMetrics(recvNameFont()).height() + QFontMetrics(recvSupplierFont()).height() + 2 * kRecvPadV;
+    const int most = int(kRecvMaxRowPerScale * KKitStyle::textScale());
+    return qBound(kRecvMinRow, lines, qMax(kRecvMinRow, most));
+}
+
+int KStockReceivingTable::contentHeight() const
+{
+    return horizontalHeader()->height() + m_model->rowCount() * rowHeightNow() +
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+}
+
+void KStockReceivingTable::fitHeight()
+{
+    verticalHeader()->setDefaultSectionSize(rowHeightNow());
+    setFixedHeight(contentHeight());
+}
