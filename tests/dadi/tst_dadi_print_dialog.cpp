@@ -7,6 +7,7 @@
 #include "viewers/platform_print.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -20,8 +21,13 @@ namespace {
 
 const QString kPdfRoute = QStringLiteral("/api/mobile/v1/print_pdf.php");
 
+// Made once per page count: the writer stamps the current second into each file, so two
+// makings can differ.
 QByteArray dialogPdf(int pages)
 {
+    static QHash<int, QByteArray> made;
+    if (const auto it = made.constFind(pages); it != made.constEnd())
+        return *it;
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
@@ -35,6 +41,7 @@ QByteArray dialogPdf(int pages)
             painter.drawText(40, 80, QStringLiteral("label %1").arg(i + 1));
         }
     }
+    made.insert(pages, bytes);
     return bytes;
 }
 
