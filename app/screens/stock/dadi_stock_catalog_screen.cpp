@@ -220,6 +220,7 @@ DadiStockCatalogScreen::DadiStockCatalogScreen(QString label, QString type, qint
     setReloadFailure(KReloadFailure::Silent);
     buildFrame();
     render();
+    renderScanControls();
 }
 
 DadiStockCatalogScreen::~DadiStockCatalogScreen()
@@ -608,6 +609,7 @@ void DadiStockCatalogScreen::render()
         m_column->insertWidget(after, m_empty);
     }
     m_grid->setVisible(!m_assets && !m_items.isEmpty());
+    renderScanControls();
     renderBody();
 }
 
@@ -866,6 +868,7 @@ bool DadiStockCatalogScreen::eventFilter(QObject *watched, QEvent *event)
 void DadiStockCatalogScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
+    placeScanButton();
     if (m_page && wideFilters() != m_filterWide)
         later([this] {
             if (m_page && wideFilters() != m_filterWide)

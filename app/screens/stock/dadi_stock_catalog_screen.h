@@ -76,7 +76,8 @@ private:
 /// answer still on its way touches the screen. Controls: "estock-filterbox",
 /// "estock-clear-filters", "estock-zone-menu", "estock-chips-type|category",
 /// "estock-chip-<kind>-<key>", "estock-stock-tab", "estock-assets-tab", "estock-search",
-/// "estock-search-button", "estock-count", "estock-grid", "estock-empty", "estock-more".
+/// "estock-search-button", "estock-count", "estock-grid", "estock-empty", "estock-more",
+/// "estock-scan", "estock-wedge", "estock-pick-jis", "estock-new-item".
 ///
 /// Owned by its navigator page; UI thread.
 class DadiStockCatalogScreen final : public KScreen {
@@ -116,6 +117,20 @@ public:
     /// Opens the item sheet for `item`; loads page 1 again when the sheet reports a change.
     QCoro::Task<void> openItem(kjson::Object item);
 
+    // Finding an item by scan or steel profile, and creating one (dadi_stock_catalog_scan.cpp).
+    /// Scans a QR code with the camera or a 2D reader and looks it up.
+    QCoro::Task<void> scan();
+    /// Looks `code` up (sent as it came): one item opens its sheet, several a choice list,
+    /// none or a failure a red snack bar. Touches none of the list's state.
+    QCoro::Task<void> scanLookup(QString code);
+    /// The steel-shape profile picker in a full-window dialog: a picked item opens its sheet,
+    /// a register-new choice opens the create dialog with it.
+    QCoro::Task<void> pickJis();
+    /// The floor create dialog; after a creation the list shows every location and type.
+    QCoro::Task<void> createJis(std::optional<kjson::Object> prefill = std::nullopt);
+    /// The floating "Scan QR" button (hidden in assets mode).
+    [[nodiscard]] QWidget *scanButton() const { return m_scanFab; }
+
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -131,6 +146,9 @@ private:
 
     void buildFrame();
     void render();
+    /// The scan button, the wedge target and the profile row, as the view asks.
+    void renderScanControls();
+    void placeScanButton();
     void renderBody();
     void renderMore();
     QWidget *buildFilterBox();
@@ -180,4 +198,7 @@ private:
     QWidget *m_more = nullptr;
     KActionButton *m_moreButton = nullptr;
     KLoading *m_moreSpinner = nullptr;
+    QWidget *m_scanFab = nullptr;
+    QPointer<QWidget> m_wedge;
+    QPointer<QWidget> m_profileRow;
 };

@@ -400,6 +400,11 @@ DadiStockItemSheet::DadiStockItemSheet(kjson::Object item, bool canManage, bool 
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(m_scroll, 1);
     }
+    connect(this, &DadiStockItemSheet::moveAsked, this, [this](const QString &type) {
+        kDetach(move(type), QStringLiteral("moving floor stock"));
+    });
+    connect(this, &DadiStockItemSheet::purchaseAsked, this,
+            [this] { kDetach(request(), QStringLiteral("requesting a purchase")); });
     render();
     kDetach(loadDetail(), QStringLiteral("loading a floor stock item"));
     kDetach(loadEditMeta(), QStringLiteral("asking whether a floor stock item may be edited"));

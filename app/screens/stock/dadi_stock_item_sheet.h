@@ -82,8 +82,9 @@ private:
 /// overlay goes away without an answer. Answers that arrive after the sheet is gone are
 /// dropped.
 ///
-/// Stock out and in emit `moveAsked`, the purchase request button `purchaseAsked`: the
-/// actions run against `setBusy`, `snack`, `markChanged` and `loadDetail`.
+/// Stock out and in emit `moveAsked` and run `move`, the purchase request button emits
+/// `purchaseAsked` and runs `request`; while one of them posts, the sheet is busy and its
+/// edit, request and move buttons are disabled.
 ///
 /// Controls: "estock-sheet-photo", "estock-sheet-name", "estock-sheet-code",
 /// "estock-sheet-type", "estock-sheet-level", "estock-sheet-figures", "estock-sheet-notes",
@@ -136,6 +137,13 @@ public:
     QCoro::Task<void> loadDetail();
     /// Opens the floor edit dialog; after a save, marks the sheet changed and reloads.
     QCoro::Task<void> edit();
+    /// Stock out ("out") or in (any other type): asks for the quantity, the reason of a stock
+    /// out and a note, posts the move under the identified floor operator and, after a
+    /// success, reloads the detail. The outcome shows in the sheet's message.
+    QCoro::Task<void> move(QString movementType);
+    /// Asks for a count and posts a purchase request of the item under the identified floor
+    /// operator; the outcome shows in the sheet's message. Reloads nothing.
+    QCoro::Task<void> request();
     /// The QR code dialog of the shown item (nothing without `qr_url`).
     QCoro::Task<void> showQr();
     /// The photo viewer: `url` with the workspace's tenant, zoomable up to 5×.

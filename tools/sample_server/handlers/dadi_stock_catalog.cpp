@@ -4,6 +4,10 @@
 //   GET dadi_stock_page.php?[type=…]&[map_zone_id=N]&[category=…]&[q=…]&page=N
 //   GET dadi_stock_page.php?action=item&id=N: one item's detail (figures, places, suppliers,
 //   movements or only the older history, server texts); item 3004 may not be moved here.
+//   GET dadi_stock_page.php?scan=<code>[&type=…]: "STK-0012" finds one item, "PAR-10" two.
+//   POST dadi_stock_page.php {"action":"adjust"|"request",…}: a stock move or a purchase request,
+//   only under an operator's badge ("EMP-0042" is Ana); moves change the item's stock and
+//   movements, requests its requested quantity, for as long as the server runs.
 // The items carry the awkward values a floor catalog meets: stock 0, negative, fractional and
 // absent; a size of "-" with and without a code; a one-letter name, a name of blanks, a name
 // starting outside the BMP; requested quantities whole, fractional and zero. Texts are
@@ -11,9 +15,12 @@
 #include "handlers/auth.h"
 #include "sample_server.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +193,46 @@ QJsonArray catalogCounted(const CatalogKey *keys, int size, const QList<CatalogI
     return out;
 }
 
+const QString kCatalogWorldKey = QStringLiteral("dadi_stock_catalog_world");
+
+QJsonObject catalogWorld(KSampleServer &server)
+{
+    return server.state().value(kCatalogWorldKey).toJsonObject();
+}
+
+QString catalogUnit(int id)
+{
+    return (id - 3001) % 3 == 0 ? QStringLiteral("pç") : QStringLiteral("m");
+}
+
+QString catalogStockLabel(double stock, int id)
+{
+    return QString::number(stock, 'g', 12).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QLatin1Char(' ') + catalogUnit(id);
+}
+
+/// The catalog as the moves and requests made so far left it.
+QList<CatalogItem> catalogCurrent(KSampleServer &server)
+{
+    static const QList<CatalogItem> base = catalogItems();
+    const QJsonObject world = catalogWorld(server);
+    if (world.isEmpty())
+        return base;
+    QList<CatalogItem> items = base;
+    for (CatalogItem &item : items) {
+        const int id = item.json.value("id").toInt();
+        const QJsonObject state = world.value(QString::number(id)).toObject();
+        if (state.contains("current_stock")) {
+            item.json["current_stock"] = state.value("current_stock");
+            item.json["current_stock_label"] =
+                catalogStockLabel(state.value("current_stock").toDouble(), id);
+        }
+        if (state.contains("purchase_requested_quantity"))
+            item.json["purchase_requested_quantity"] = state.value("purchase_requested_quantity");
+    }
+    return items;
+}
+
 const QJsonObject &catalogTexts()
 {
     static const QJsonObject texts{{"balance", "Saldo"},
@@ -216,12 +263,12 @@ QJsonObject catalogMove(const char *type, double qty, double before, const char 
                         const char *when, const char *source, const char *notes = "")
 {
     const double after = QLatin1String(type) == QLatin1String("out") ? before - qty : before + qty;
-    return {{"type", type},   {"qty", qty},   {"before", before}, {"after", after},
-            {"who", who},     {"notes", notes}, {"when", when},   {"source", source}};
+    return {{"type", type}, {"qty", qty},     {"before", before}, {"after", after},
+            {"who", who},   {"notes", notes}, {"when", when},     {"source", source}};
 }
 
 /// One catalog item's detail, or an empty object when there is no such item.
-QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
+QJsonObject catalogDetail(const QList<CatalogItem> &all, int id, const QJsonArray &recorded)
 {
     qsizetype index = -1;
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -267,13 +314,15 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
     item["status_label"] = i % 4 == 1 ? QStringLiteral("-") : QStringLiteral("Ativo");
     item["status"] = QStringLiteral("active");
     if (i % 2 == 0) {
-        item["operator"] = i % 4 == 0 ? QStringLiteral("Ana Souza") : QStringLiteral("Kenji Tanaka");
+        item["operator"] =
+            i % 4 == 0 ? QStringLiteral("Ana Souza") : QStringLiteral("Kenji Tanaka");
         item["updated_at"] = QStringLiteral("2026-03-%1 14:05").arg(10 + i % 18);
     }
     if (i % 6 == 0)
         item["notes"] = QStringLiteral("Separar as peças com marcação vermelha para a linha 2; "
                                        "não usar em peças de solda estrutural.");
-    const QString token = QStringLiteral("STK-%1-%2").arg(id).arg(QString::number(id * 7919 % 65536, 16).toUpper());
+    const QString token =
+        QStringLiteral("STK-%1-%2").arg(id).arg(QString::number(id * 7919 % 65536, 16).toUpper());
     if (i % 5 != 3) {
         item["qr_url"] = QStringLiteral("https://core.brisel.test/m/stock?qr=") + token;
         item["qr_token"] = token;
@@ -288,12 +337,14 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
     const QString photo = item.value("photo_url").toString();
     QJsonArray places;
     if (i % 4 != 2) {
-        places.append(QJsonObject{{"photo_url", photo},
-                                  {"location", location},
-                                  {"name", QStringLiteral("Prateleira %1 · gaveta inferior, ao lado "
-                                                          "das chapas de reposição").arg(1 + i % 5)},
-                                  {"stock_label", item.value("current_stock_label")},
-                                  {"stock_level", level}});
+        places.append(
+            QJsonObject{{"photo_url", photo},
+                        {"location", location},
+                        {"name", QStringLiteral("Prateleira %1 · gaveta inferior, ao lado "
+                                                "das chapas de reposição")
+                                     .arg(1 + i % 5)},
+                        {"stock_label", item.value("current_stock_label")},
+                        {"stock_level", level}});
     }
     if (i % 4 == 0) {
         places.append(QJsonObject{{"location", "-"},
@@ -304,8 +355,8 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
     answer["places"] = places;
     QJsonArray suppliers;
     if (i % 4 == 0 || i % 4 == 3) {
-        suppliers.append(QJsonObject{{"name", "Aços Paulista Ltda."}, {"purchases", 12},
-                                     {"last", "2026-02-18"}});
+        suppliers.append(QJsonObject{
+            {"name", "Aços Paulista Ltda."}, {"purchases", 12}, {"last", "2026-02-18"}});
         suppliers.append(QJsonObject{{"name", "Ferragens Kanto"}, {"purchases", 0}, {"last", ""}});
     }
     answer["suppliers"] = suppliers;
@@ -314,15 +365,138 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id)
                     "Corte para a base do transportador"),
         catalogMove("in", 8, stock - 5, "Kenji Tanaka", "2026-03-05 16:20", "Recebimento"),
         catalogMove("out", 3, stock + 0, "Bruno Lima", "2026-02-27 11:02", "")};
-    if (i % 4 == 0 || i % 4 == 3)
+    if (!recorded.isEmpty()) {
+        QJsonArray newest = recorded;
+        if (i % 4 == 0 || i % 4 == 3) {
+            for (const QJsonValue &move : moves)
+                newest.append(move);
+        }
+        answer["movements"] = newest;
+    } else if (i % 4 == 0 || i % 4 == 3)
         answer["movements"] = moves;
     else if (i % 4 == 1) // only the older history
-        answer["history"] = QJsonArray{
-            catalogMove("in", 20, 0, "Kenji Tanaka", "2025-11-14 08:15", "Inventário")};
+        answer["history"] =
+            QJsonArray{catalogMove("in", 20, 0, "Kenji Tanaka", "2025-11-14 08:15", "Inventário")};
     else
         answer["movements"] = QJsonArray();
     return answer;
 }
+
+/// The items a scanned code finds, as the catalog lists them plus their location.
+QByteArray catalogScan(const QList<CatalogItem> &all, const QString &code)
+{
+    QJsonArray items;
+    const auto located = [&all](int id) {
+        for (const CatalogItem &item : all) {
+            if (item.json.value("id").toInt() != id)
+                continue;
+            QJsonObject o = item.json;
+            for (const CatalogZone &z : kCatalogZones) {
+                if (z.id == item.zone)
+                    o["location"] = QString::fromUtf8(*z.label ? z.label : z.name);
+            }
+            return o;
+        }
+        return QJsonObject();
+    };
+    const QString trimmed = code.trimmed();
+    if (trimmed == u"STK-0012") {
+        items.append(located(3012));
+    } else if (trimmed == u"PAR-10") {
+        items.append(located(3011));
+        QJsonObject loose = located(3023);
+        loose["code"] = QStringLiteral("-");
+        loose.remove("location");
+        items.append(loose);
+    }
+    return QJsonDocument(QJsonObject{{"ok", true}, {"items", items}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QString catalogOperator(const QString &badge)
+{
+    if (badge == u"EMP-0042")
+        return QStringLiteral("Ana");
+    if (badge == u"EMP-0017")
+        return QStringLiteral("Kenji Tanaka");
+    return {};
+}
+
+const KSampleRoute dadiStockCatalogPost(
+    "POST", "/api/mobile/brisel/v1/dadi_stock_page.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QJsonObject body = QJsonDocument::fromJson(exchange->request().body).object();
+        const QString action = body.value("action").toString();
+        if (action != u"adjust" && action != u"request") {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
+            return;
+        }
+        const int id = body.value("item_id").toInt();
+        std::optional<CatalogItem> found;
+        for (const CatalogItem &item : catalogCurrent(server)) {
+            if (item.json.value("id").toInt() == id)
+                found = item;
+        }
+        if (!found) {
+            kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
+            return;
+        }
+        const QString badge = body.value("operator_payload").toString().trimmed();
+        if (badge.isEmpty()) {
+            kSampleJson(exchange, 200, R"({"ok":false,"operator_required":true})");
+            return;
+        }
+        const QString name = catalogOperator(badge);
+        if (name.isEmpty()) {
+            kSampleJson(exchange, 200, R"({"ok":false,"error":"Crachá não reconhecido."})");
+            return;
+        }
+        QJsonObject world = catalogWorld(server);
+        QJsonObject state = world.value(QString::number(id)).toObject();
+        QJsonObject answer{{"ok", true}, {"operator_name", name}};
+        if (action == u"request") {
+            const int quantity = body.value("quantity").toInt();
+            if (quantity < 1) {
+                kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+                return;
+            }
+            state["purchase_requested_quantity"] =
+                found->json.value("purchase_requested_quantity").toDouble() + quantity;
+        } else {
+            bool ok = false;
+            const double quantity = QLocale::c().toDouble(body.value("quantity").toString(), &ok);
+            if (!ok || !std::isfinite(quantity) || quantity <= 0) {
+                kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+                return;
+            }
+            const bool out = body.value("movement_type").toString() == u"out";
+            const double before = found->json.value("current_stock").toDouble();
+            if (out && quantity > before) {
+                kSampleJson(exchange, 200, R"({"ok":false,"message":"Saldo insuficiente"})");
+                return;
+            }
+            const double after = out ? before - quantity : before + quantity;
+            state["current_stock"] = after;
+            QJsonArray moves{QJsonObject{
+                {"type", out ? "out" : "in"},
+                {"qty", quantity},
+                {"before", before},
+                {"after", after},
+                {"who", name},
+                {"notes", body.value("notes").toString()},
+                {"when", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+                {"source", "App do chão de fábrica"}}};
+            for (const QJsonValue &move : state.value("movements").toArray())
+                moves.append(move);
+            state["movements"] = moves;
+            answer["current_stock"] = after;
+        }
+        world[QString::number(id)] = state;
+        server.state().insert(kCatalogWorldKey, QVariant::fromValue(world));
+        kSampleJson(exchange, 200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
 
 const KSampleRoute dadiStockCatalogRoute(
     "GET", "/api/mobile/brisel/v1/dadi_stock_page.php",
@@ -332,9 +506,13 @@ const KSampleRoute dadiStockCatalogRoute(
         const auto &request = exchange->request();
         const QString action = request.queryValue(QStringLiteral("action"));
         if (action == u"item") {
-            static const QList<CatalogItem> all = catalogItems();
-            const QJsonObject detail =
-                catalogDetail(all, request.queryValue(QStringLiteral("id")).toInt());
+            const int id = request.queryValue(QStringLiteral("id")).toInt();
+            const QJsonArray recorded = catalogWorld(server)
+                                            .value(QString::number(id))
+                                            .toObject()
+                                            .value("movements")
+                                            .toArray();
+            const QJsonObject detail = catalogDetail(catalogCurrent(server), id, recorded);
             if (detail.isEmpty())
                 kSampleJson(exchange, 404, R"({"ok":false,"error":"Item não encontrado."})");
             else
@@ -343,6 +521,12 @@ const KSampleRoute dadiStockCatalogRoute(
         }
         if (!action.isEmpty()) {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"unknown_action"})");
+            return;
+        }
+        if (QUrlQuery(QString::fromUtf8(request.rawQuery)).hasQueryItem(QStringLiteral("scan"))) {
+            kSampleJson(
+                exchange, 200,
+                catalogScan(catalogCurrent(server), request.queryValue(QStringLiteral("scan"))));
             return;
         }
         const QString type = request.queryValue(QStringLiteral("type"));
@@ -379,7 +563,8 @@ const KSampleRoute dadiStockCatalogRoute(
         answer["can_manage"] = true;
         answer["can_request"] = true;
         answer["output_reasons"] =
-            QJsonArray{QJsonObject{{"key", "producao"}, {"label", "Consumo na produção"}},
+            QJsonArray{QJsonObject{{"key", "scrap"}, {"label", "Sucata"}},
+                       QJsonObject{{"key", "producao"}, {"label", "Consumo na produção"}},
                        QJsonObject{{"key", "perda"}, {"label", "Perda ou avaria"}},
                        QJsonObject{{"key", "devolucao"}, {"label", "Devolução ao fornecedor"}}};
         answer["assets_copy"] =
@@ -400,7 +585,7 @@ const KSampleRoute dadiStockCatalogRoute(
             return;
         }
 
-        static const QList<CatalogItem> all = catalogItems();
+        const QList<CatalogItem> all = catalogCurrent(server);
         QList<CatalogItem> located;
         for (const CatalogItem &item : all) {
             if (zone > 0 && item.zone != zone)

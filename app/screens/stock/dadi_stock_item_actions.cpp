@@ -1,0 +1,168 @@
+// The item sheet's stock moves and purchase requests: both ask in a dialog, then post to the
+// floor stock page under the identified floor operator.
+#include "screens/stock/dadi_stock_item_sheet.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "dadi/core/dadi_texts.h"
+#include "dadi/dadi_operator.h"
+#include "l10n/s.h"
+#include "screens/stock/dadi_stock_item_dialogs.h"
+#include "ui/runtime/overlay_host.h"
+
+#include <QPointer>
+#include <QVariant>
+
+#include <exception>
+
+namespace {
+
+constexpr int kMoveDialogWidth = 460;
+constexpr int kRequestDialogWidth = 420;
+
+QCoro::Task<kjson::Object> postMove(qint64 itemId, QString movementType, DadiStockMoveRecord record,
+                                    std::optional<QString> badge)
+{
+    kjson::Object body;
+    body["action"] = "adjust";
+    body["item_id"] = itemId;
+    body["movement_type"] = kjson::jstr(movementType);
+    body["quantity"] = kjson::jstr(record.qty);
+    body["output_reason"] = kjson::jstr(record.reason);
+    body["notes"] = kjson::jstr(record.notes);
+    body["operator_capable"] = "1";
+    if (badge)
+        body["operator_payload"] = kjson::jstr(*badge);
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(KConfig::dadiStockPage(), std::move(body));
+    co_return co_await std::move(posting);
+}
+
+QCoro::Task<kjson::Object> postRequest(qint64 itemId, int quantity, std::optional<QString> badge)
+{
+    kjson::Object body;
+    body["action"] = "request";
+    body["item_id"] = itemId;
+    body["quantity"] = quantity;
+    body["operator_capable"] = "1";
+    if (badge)
+        body["operator_payload"] = kjson::jstr(*badge);
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(KConfig::dadiStockPage(), std::move(body));
+    co_return co_await std::move(posting);
+}
+
+/// The text of a failure: a server error's message, else the failure's own text.
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KApiError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return S::t(QStringLiteral("common_error"));
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> DadiStockItemSheet::move(QString movementType)
+{
+    if (m_busy)
+        co_return;
+    QPointer<DadiStockItemSheet> self(this);
+    auto *dialog = new DadiStockMoveDialog(movementType, m_reasons, shownItem());
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("estock-move-surface");
+    options.maxWidth = kMoveDialogWidth;
+    QCoro::Task<std::optional<QVariant>> asking =
+        KOverlayHost::of(this)->showDialog(dialog, options);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    if (!self || !answer || !answer->canConvert<DadiStockMoveRecord>() || self->m_busy)
+        co_return;
+    const DadiStockMoveRecord record = answer->value<DadiStockMoveRecord>();
+    self->setBusy(true);
+    const qint64 itemId = self->id();
+    StockOperatorAction action = [itemId, movementType, record](std::optional<QString> badge) {
+        return postMove(itemId, movementType, record, std::move(badge));
+    };
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<kjson::Object>> running =
+            withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
+        const std::optional<kjson::Object> result = co_await std::move(running);
+        if (self && result) {
+            if (kjson::isTrue(kjson::at(*result, "ok"))) {
+                self->markChanged();
+                // A named operator was announced by the identification itself.
+                if (kjson::str(kjson::at(*result, "operator_name")).isEmpty())
+                    self->snack(S::t(QStringLiteral("estock_moved")));
+                QCoro::Task<void> reloading = self->loadDetail();
+                co_await std::move(reloading);
+            } else {
+                const kjson::Value *error = kjson::at(*result, "error");
+                if (!error || error->is_null())
+                    error = kjson::at(*result, "message");
+                const QString text = kjson::str(error);
+                self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        self->snack(failureText(failure), false);
+    self->setBusy(false);
+}
+
+QCoro::Task<void> DadiStockItemSheet::request()
+{
+    if (m_busy)
+        co_return;
+    QPointer<DadiStockItemSheet> self(this);
+    auto *dialog = new DadiStockRequestDialog(shownItem());
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("estock-request-surface");
+    options.maxWidth = kRequestDialogWidth;
+    QCoro::Task<std::optional<QVariant>> asking =
+        KOverlayHost::of(this)->showDialog(dialog, options);
+    const std::optional<QVariant> answer = co_await std::move(asking);
+    // Send answers the count; cancel answers false.
+    if (!self || !answer || answer->typeId() != QMetaType::Int || self->m_busy)
+        co_return;
+    const int count = answer->toInt();
+    self->setBusy(true);
+    const qint64 itemId = self->id();
+    StockOperatorAction action = [itemId, count](std::optional<QString> badge) {
+        return postRequest(itemId, count, std::move(badge));
+    };
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<kjson::Object>> running =
+            withStockOperator(QPointer<QWidget>(self.data()), DadiS(m_lang), std::move(action));
+        const std::optional<kjson::Object> result = co_await std::move(running);
+        if (self && result) {
+            if (kjson::isTrue(kjson::at(*result, "ok"))) {
+                self->markChanged();
+                self->snack(
+                    S::f(QStringLiteral("estock_request_done"), {{QStringLiteral("n"), count}}));
+            } else {
+                // A refused request shows its "error" only.
+                const QString text = kjson::str(kjson::at(*result, "error"));
+                self->snack(text.isEmpty() ? S::t(QStringLiteral("estock_failed")) : text, false);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        self->snack(failureText(failure), false);
+    self->setBusy(false);
+}
