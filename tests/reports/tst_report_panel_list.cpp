@@ -343,6 +343,12 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return listQueries().size() > before; }));
         QCOMPARE(listQueries().at(before), QStringLiteral("tab=open&page=1"));
         QVERIFY(!find<QToolButton>(QStringLiteral("report-panel-search-clear")));
+        // A change of the desktop's brightness builds the face again with the search text.
+        QTest::keyClicks(field, QStringLiteral("press"));
+        KPlatformBrightness::setOverride(KBrightness::dark);
+        QVERIFY(kWaitFor([&] { return home()->searchField() && home()->searchField() != field; }));
+        QCOMPARE(home()->searchField()->text(), QStringLiteral("press"));
+        QVERIFY(kWaitFor([&] { return find<QToolButton>(QStringLiteral("report-panel-search-clear")); }));
     }
 
     void confirmingAPendingRow_data()
