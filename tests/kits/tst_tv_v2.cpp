@@ -593,6 +593,14 @@ private Q_SLOTS:
         QCOMPARE(en.view->t(QStringLiteral("ok_hint")), QStringLiteral("Press OK"));
         QCOMPARE(en.view->t(QStringLiteral("remote_hold")), QStringLiteral("Remote in use holds the board"));
         QCOMPARE(en.view->fmt(QStringLiteral("live"), 3), QStringLiteral("Live"));
+        // A new language from the host reloads the page in it.
+        const int pages = en.source.pages;
+        en.view->configure(QStringLiteral("pt"), VaduHost{});
+        QCOMPARE(en.source.pages, pages + 1);
+        QCOMPARE(en.source.langs.last(), QStringLiteral("pt"));
+        QCOMPARE(en.view->t(QStringLiteral("remote_hold")), QStringLiteral("Controle em uso segura a tela"));
+        en.view->configure(QStringLiteral("pt"), VaduHost{});
+        QCOMPARE(en.source.pages, pages + 1);
     }
 
     void frameScaleAndPadding()

@@ -78,10 +78,22 @@ QString V2Text::text() const
 
 QFont V2Text::fontOf(int i) const
 {
+    // A handful of sizes and weights serve every text of a frame: made once each.
+    static QHash<QString, QFont> fonts;
     const V2Span &span = m_spans[i];
-    QFont font = vaduFont(span.size.value_or(m_style.size), span.weight.value_or(m_style.weight));
+    const qreal size = span.size.value_or(m_style.size);
+    const int weight = span.weight.value_or(m_style.weight);
+    const QString key = QString::number(size) + QLatin1Char('/') + QString::number(weight) +
+                        QLatin1Char('/') + QString::number(m_style.letterSpacing);
+    const auto found = fonts.constFind(key);
+    if (found != fonts.constEnd())
+        return *found;
+    QFont font = vaduFont(size, weight);
     if (m_style.letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
+    if (fonts.size() > 512)
+        fonts.clear();
+    fonts.insert(key, font);
     return font;
 }
 
