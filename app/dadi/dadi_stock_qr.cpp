@@ -7,7 +7,9 @@
 #include "dadi/dadi_operator.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_stock_create.h"
 #include "dadi/dadi_stock_edit.h"
+#include "dadi/dadi_stock_return.h"
 #include "dadi/dadi_theme.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
@@ -173,7 +175,9 @@ QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString classNa
     QCoro::Task<std::optional<QVariant>> showing =
         KOverlayHost::of(context)->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(showing);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    // The create dialog closes with the created item's text, which is a success too.
+    co_return result && ((result->typeId() == QMetaType::Bool && result->toBool()) ||
+                         result->typeId() == QMetaType::QString);
 }
 
 // ---- The screen.
@@ -723,8 +727,10 @@ void registerDadiStockQr(KAreaRegistry &registry)
                                                    kjson::str(kjson::at(values, "open")));
                   });
     registerDadiStockEdit(registry);
+    registerDadiStockCreate(registry);
+    registerDadiStockReturn(registry);
     // Stock dialogs and sheets still to come: each stand-in closes with false.
-    for (const char *name : {"showDadiStockItem", "showDadiStockCreate", "showDadiStockReturn"}) {
+    for (const char *name : {"showDadiStockItem"}) {
         const QString className = QString::fromLatin1(name);
         registry.addScreen(className, [className](const kjson::Object &values,
                                                   const KScreenActions &) -> QWidget * {

@@ -44,7 +44,8 @@ class StockOperatorStation;
 
 /// Opens a floor stock dialog made by class name (`showDadiStockEdit`, `showDadiStockCreate`,
 /// `showDadiStockReturn`, `showDadiStockItem`) in a dialog over `context`'s window that a
-/// click outside does not close. True only when the dialog closed with the value true.
+/// click outside does not close. True only when the dialog closed with the value true (or, for
+/// the create dialog, with the created item's JSON text).
 QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString className,
                                       kjson::Object values, int maxWidth = 800);
 

@@ -1,0 +1,299 @@
+// The floor's stock forms: GET /api/mobile/v1/stock_forms.php?op=meta gives the stock screen
+// its create and return buttons and the dialogs their types, units, categories, locations,
+// form profiles, reuse modes and Portuguese captions. POST action=create_item (URL-encoded,
+// or multipart with a photo) adds an item to the run's stock; the name "ERRO" is refused.
+// POST action=process_return_reuse records an item's present dimensions. Both need an
+// operator badge (operator_payload) and answer operator_required without one.
+#include "handlers/auth.h"
+#include "handlers/dadi_stock_world.h"
+#include "multipart.h"
+#include "sample_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kFormsPath = QStringLiteral("/api/mobile/v1/stock_forms.php");
+
+QByteArray stockFormsJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject stockFormsEntry(const char *value, const char *label)
+{
+    return {{"value", value}, {"label", label}};
+}
+
+QJsonObject stockFormsMeta()
+{
+    const QJsonArray types{
+        QJsonObject{{"value", "consumable"}, {"label", "Consumível"}, {"icon", "fa-box"}},
+        QJsonObject{{"value", "tool"}, {"label", "Ferramenta"}, {"icon", "fa-screwdriver-wrench"}},
+        QJsonObject{{"value", "raw_material"}, {"label", "Matéria-prima"}, {"icon", "fa-layer-group"}},
+        QJsonObject{{"value", "material_reuse"}, {"label", "Sobra para reaproveitar"},
+                    {"icon", "fa-recycle"}},
+    };
+    const QJsonArray units{stockFormsEntry("pc", "Peça"), stockFormsEntry("kg", "Quilo"),
+                           stockFormsEntry("m", "Metro")};
+    const QJsonObject profiles{
+        {"consumable", QJsonObject{{"show_category", true}, {"specification_mode", "text"}}},
+        {"tool", QJsonObject{{"show_category", true}, {"specification_mode", "text"},
+                             {"specification_label", "Modelo / especificação"}}},
+        {"raw_material", QJsonObject{{"show_dimensions", true}, {"specification_label", "Medidas"}}},
+        {"material_reuse", QJsonObject{{"show_dimensions", true}, {"specification_mode", "text"}}},
+        {"__default", QJsonObject{{"specification_mode", "text"}}},
+    };
+    const QJsonArray categories{stockFormsEntry("fix", "Fixação"),
+                                stockFormsEntry("weld", "Solda"),
+                                stockFormsEntry("paint", "Pintura")};
+    const QJsonObject subcategories{
+        {"fix", QJsonArray{stockFormsEntry("screw", "Parafuso"), stockFormsEntry("nut", "Porca"),
+                           stockFormsEntry("washer", "Arruela")}},
+        {"weld", QJsonArray{stockFormsEntry("wire", "Arame"), stockFormsEntry("rod", "Eletrodo")}},
+    };
+    const QJsonArray locations{stockFormsEntry("3", "Corredor B · Prateleira 3"),
+                               stockFormsEntry("5", "Gaveteiro A2"),
+                               stockFormsEntry("8", "Pátio de sobras")};
+    const QJsonObject create{
+        {"trigger", "Novo item"},
+        {"title", "Novo item de estoque"},
+        {"type_label", "Tipo"},
+        {"location_label", "Local"},
+        {"location_none", "Sem local"},
+        {"qty_label", "Quantidade"},
+        {"name_label", "Nome"},
+        {"name_placeholder", "Ex.: Parafuso sextavado M8"},
+        {"name_required_error", "Informe o nome."},
+        {"category_label", "Categoria"},
+        {"category_none", "— Nenhuma —"},
+        {"subcategory_label", "Subcategoria"},
+        {"subcategory_pick_category", "Escolha uma categoria com subcategorias"},
+        {"unit_label", "Unidade"},
+        {"specification_label", "Especificação"},
+        {"specification_placeholder", "Material, acabamento, norma…"},
+        {"dimensions_label", "Dimensões"},
+        {"dimension_mm_help", "em milímetros, opcional"},
+        {"dimension_thickness", "Espessura"},
+        {"dimension_width", "Largura"},
+        {"dimension_height", "Altura"},
+        {"dimension_length", "Comprimento"},
+        {"photo_label", "Foto"},
+        {"photo_max", "Até 3 MB."},
+        {"submit", "Cadastrar"},
+        {"generic_error", "Não foi possível cadastrar o item."},
+    };
+    const QJsonObject giveBack{
+        {"trigger", "Devolver / reaproveitar"},
+        {"title", "Devolver / reaproveitar"},
+        {"thickness_label", "Espessura (mm)"},
+        {"width_label", "Largura (mm)"},
+        {"height_label", "Altura (mm)"},
+        {"length_label", "Comprimento (mm)"},
+        {"reuse_mode_label", "Etiqueta QR"},
+        {"target_label", "QR ou número do item"},
+        {"target_placeholder", "Leia ou digite o QR"},
+        {"target_help", "A sobra passa a usar a etiqueta deste QR ou item."},
+        {"notes_label", "Observações"},
+        {"notes_placeholder", "Estado, onde ficou guardada…"},
+        {"help", "Informe as medidas atuais da sobra; pelo menos uma maior que zero."},
+        {"submit", "Registrar devolução"},
+        {"dimensions_required_error", "Informe pelo menos uma medida maior que zero."},
+        {"generic_error", "Não foi possível registrar a devolução."},
+    };
+    return {{"ok", true},
+            {"can_create", true},
+            {"operator_required", true},
+            {"operator_idle_seconds", 90},
+            {"default_stock_type", "consumable"},
+            {"types", types},
+            {"unit_types", units},
+            {"type_profiles", profiles},
+            {"categories", categories},
+            {"subcategories_by_category", subcategories},
+            {"locations", locations},
+            {"reuse_modes", QJsonArray{stockFormsEntry("auto_legacy", "Automático"),
+                                       stockFormsEntry("new_qr", "Nova etiqueta"),
+                                       stockFormsEntry("use_existing_qr", "Usar QR existente")}},
+            {"copy", QJsonObject{{"create", create},
+                                 {"return", giveBack},
+                                 {"invalid_quantity", "Quantidade inválida."},
+                                 {"invalid_dimension", "Medida inválida."}}}};
+}
+
+/// A form's fields, URL-encoded or multipart (the photo's file name as "photo").
+QHash<QString, QString> stockFormsFields(const KLocalHttpRequest &request)
+{
+    const std::optional<QList<KSamplePart>> parts = kSampleMultipart(request);
+    if (!parts)
+        return kSampleUrlEncodedFields(request.body);
+    QHash<QString, QString> fields;
+    for (const KSamplePart &part : *parts)
+        fields.insert(part.name, part.file ? part.fileName : QString::fromUtf8(part.value));
+    return fields;
+}
+
+QJsonValue stockFormsNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && value > 0 ? QJsonValue(value) : QJsonValue();
+}
+
+QString stockFormsNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void stockFormsCreate(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                      const QHash<QString, QString> &fields, const QJsonObject &person)
+{
+    const QString name = fields.value("name").trimmed();
+    bool numeric = false;
+    const double quantity = fields.value("quantity").toDouble(&numeric);
+    if (name.isEmpty() || name == QLatin1String("ERRO")) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Nome recusado pelo servidor."})");
+        return;
+    }
+    if (!numeric || quantity < 0) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Quantidade inválida."})");
+        return;
+    }
+    QJsonObject world = kSampleStockWorld(server);
+    QJsonObject items = world.value("items").toObject();
+    int id = 17;
+    while (items.contains(QString::number(id)))
+        ++id;
+    const QString type = fields.value("stock_type");
+    const QJsonObject meta = stockFormsMeta();
+    QString typeLabel = type;
+    for (const QJsonValue &entry : meta.value("types").toArray()) {
+        if (entry.toObject().value("value").toString() == type)
+            typeLabel = entry.toObject().value("label").toString();
+    }
+    QString location;
+    for (const QJsonValue &entry : meta.value("locations").toArray()) {
+        if (entry.toObject().value("value").toString() == fields.value("map_zone_id"))
+            location = entry.toObject().value("label").toString();
+    }
+    QJsonObject dims;
+    for (const char *key : {"dimension_thickness", "dimension_width", "dimension_height",
+                            "dimension_length"}) {
+        const QJsonValue value = stockFormsNumber(fields.value(QLatin1String(key)));
+        if (!value.isNull())
+            dims[QLatin1String(key)] = value;
+    }
+    const QJsonObject item{
+        {"id", id},
+        {"name", name},
+        {"code", QStringLiteral("MAT-%1").arg(id, 4, 10, QLatin1Char('0'))},
+        {"stock_type", type},
+        {"stock_type_label", typeLabel},
+        {"stock", quantity},
+        {"unit", fields.value("unit_type")},
+        {"photo_url", fields.contains("photo") ? "/uploads/stock/box.jpg" : ""},
+        {"location", location},
+        {"specification", fields.value("specification_text").trimmed()},
+        {"dims", dims},
+        {"history", QJsonArray{QJsonObject{{"movement_type", "in"},
+                                           {"quantity", quantity},
+                                           {"performed_by_name", person.value("name")},
+                                           {"performed_by_photo_url", person.value("photo_url")},
+                                           {"previous_stock", 0},
+                                           {"resulting_stock", quantity},
+                                           {"created_at", stockFormsNow()}}}},
+        {"version", 1}};
+    items[QString::number(id)] = item;
+    world["items"] = items;
+    kSampleStockSave(server, world);
+    kSampleJson(exchange, 200,
+                stockFormsJson({{"ok", true},
+                                {"operator_name", person.value("name").toString().section(' ', 0, 0)},
+                                {"item", QJsonObject{{"id", id}, {"name", name}}}}));
+}
+
+void stockFormsReturn(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange,
+                      const QHash<QString, QString> &fields, const QJsonObject &person)
+{
+    QJsonObject world = kSampleStockWorld(server);
+    QJsonObject items = world.value("items").toObject();
+    const QString id = fields.value("item_id");
+    if (!items.contains(id)) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Item não encontrado."})");
+        return;
+    }
+    QJsonObject item = items.value(id).toObject();
+    QJsonObject dims;
+    const char *const sent[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
+    const char *const kept[] = {"dimension_thickness", "dimension_width", "dimension_height",
+                                "dimension_length"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonValue value = stockFormsNumber(fields.value(QLatin1String(sent[i])));
+        if (!value.isNull())
+            dims[QLatin1String(kept[i])] = value;
+    }
+    if (dims.isEmpty()) {
+        kSampleJson(exchange, 200, R"({"ok":false,"error":"Informe as medidas."})");
+        return;
+    }
+    item["dims"] = dims;
+    item["version"] = item.value("version").toInt() + 1;
+    const double stock = item.value("stock").toDouble();
+    QJsonArray history = item.value("history").toArray();
+    history.prepend(QJsonObject{{"movement_type", "edit"},
+                                {"quantity", 0},
+                                {"performed_by_name", person.value("name")},
+                                {"performed_by_photo_url", person.value("photo_url")},
+                                {"previous_stock", stock},
+                                {"resulting_stock", stock},
+                                {"created_at", stockFormsNow()}});
+    while (history.size() > 8)
+        history.removeLast();
+    item["history"] = history;
+    items[id] = item;
+    world["items"] = items;
+    kSampleStockSave(server, world);
+    kSampleJson(exchange, 200,
+                stockFormsJson({{"ok", true},
+                                {"operator_name", person.value("name").toString().section(' ', 0, 0)}}));
+}
+
+const KSampleRoute stockFormsMetaRoute(
+    "GET", "/api/mobile/v1/stock_forms.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        if (exchange->request().queryValue(QStringLiteral("op")) != QLatin1String("meta")) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
+            return;
+        }
+        kSampleJson(exchange, 200, stockFormsJson(stockFormsMeta()));
+    });
+
+const KSampleRoute stockFormsPost(
+    "POST", "/api/mobile/v1/stock_forms.php",
+    [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
+        if (!kSampleAuthorized(server, exchange))
+            return;
+        const QHash<QString, QString> fields = stockFormsFields(exchange->request());
+        const QString action = fields.value("action");
+        if (action != QLatin1String("create_item") && action != QLatin1String("process_return_reuse")) {
+            kSampleJson(exchange, 400, R"({"ok":false,"error":"Ação desconhecida."})");
+            return;
+        }
+        const QJsonObject person = kSampleStockPerson(fields.value("operator_payload").trimmed());
+        if (person.isEmpty()) {
+            kSampleJson(exchange, 200,
+                        R"({"ok":false,"operator_required":true,"error":"Crachá obrigatório"})");
+            return;
+        }
+        if (action == QLatin1String("create_item"))
+            stockFormsCreate(server, exchange, fields, person);
+        else
+            stockFormsReturn(server, exchange, fields, person);
+    });
+
+} // namespace
