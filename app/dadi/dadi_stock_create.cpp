@@ -158,7 +158,7 @@ QString dadiStockFieldNumber(const kjson::Value *value)
 // ---- The dialog.
 
 DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill, QWidget *parent)
-    : DadiStockFlowFrame(QStringLiteral("dadi-stock-create"), QStringLiteral("fa-plus-circle"),
+    : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-create"), QStringLiteral("fa-plus-circle"),
                          kStockCreateGreen, QStringLiteral("fa-check"), kStockCreateGreen, 800,
                          parent),
       m_texts(std::move(texts)), m_prefill(std::move(prefill))

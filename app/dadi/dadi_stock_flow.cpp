@@ -85,6 +85,20 @@ public:
     }
 };
 
+/// The body's scroll view asks for its content's whole height: the column gives it that much
+/// while there is room, and scrolls the rest.
+class StockFlowScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const QSize content = widget()->sizeHint();
+        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
+    }
+};
+
 } // namespace
 
 // ---- Numbers.
@@ -371,7 +385,7 @@ QCoro::Task<std::optional<QString>> dadiStockPickPhoto(QPointer<QWidget> context
 
 // ---- The frame.
 
-DadiStockFlowFrame::DadiStockFlowFrame(const QString &key, const QString &icon,
+DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, const QString &icon,
                                        const QColor &accent, const QString &submitIcon,
                                        const QColor &submitColor, int maxWidth, QWidget *parent)
     : QWidget(parent), m_maxWidth(maxWidth)
@@ -423,7 +437,7 @@ DadiStockFlowFrame::DadiStockFlowFrame(const QString &key, const QString &icon,
     m_progress->hide();
     rows->addWidget(m_progress);
 
-    m_scroll = new QScrollArea(column);
+    m_scroll = new StockFlowScroll(column);
     m_scroll->setObjectName(key + QStringLiteral("-scroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -438,7 +452,7 @@ DadiStockFlowFrame::DadiStockFlowFrame(const QString &key, const QString &icon,
     actions->setContentsMargins(16, 16, 16, 16);
     actions->setSpacing(10);
     actions->addStretch(1);
-    m_cancel = new QPushButton(footer);
+    m_cancel = new QPushButton(texts.cancel(), footer);
     m_cancel->setObjectName(key + QStringLiteral("-cancel"));
     m_cancel->setMinimumHeight(48);
     m_cancel->setStyleSheet(stockFlowButtonStyle(kStockFlowGrey));
@@ -473,6 +487,15 @@ void DadiStockFlowFrame::setBody(QWidget *body)
     if (body->layout())
         body->layout()->setContentsMargins(20, 16, 20, 20);
     m_scroll->setWidget(body);
+    body->installEventFilter(this);
+}
+
+bool DadiStockFlowFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The body's new height (a form shown, a message) reaches the column's layout.
+    if (event->type() == QEvent::LayoutRequest && watched == m_scroll->widget())
+        m_scroll->updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DadiStockFlowFrame::setTitle(const QString &title)

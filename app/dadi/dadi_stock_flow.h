@@ -152,7 +152,7 @@ QCoro::Task<std::optional<QString>> dadiStockPickPhoto(QPointer<QWidget> context
 class DadiStockFlowFrame : public QWidget, public KBackTarget {
     Q_OBJECT
 public:
-    DadiStockFlowFrame(const QString &key, const QString &icon, const QColor &accent,
+    DadiStockFlowFrame(const DadiS &texts, const QString &key, const QString &icon, const QColor &accent,
                        const QString &submitIcon, const QColor &submitColor, int maxWidth,
                        QWidget *parent = nullptr);
     ~DadiStockFlowFrame() override;
@@ -183,6 +183,7 @@ protected:
     void reveal(QWidget *view);
     virtual void submit() = 0;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

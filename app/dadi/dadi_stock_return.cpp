@@ -58,7 +58,7 @@ QCoro::Task<kjson::Object> stockReturnPost(DadiPairs fields, std::optional<QStri
 } // namespace
 
 DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QWidget *parent)
-    : DadiStockFlowFrame(QStringLiteral("dadi-stock-return"), QStringLiteral("fa-recycle"),
+    : DadiStockFlowFrame(texts, QStringLiteral("dadi-stock-return"), QStringLiteral("fa-recycle"),
                          kStockReturnTeal, QStringLiteral("fa-recycle"), kStockReturnBlue, 720,
                          parent),
       m_texts(std::move(texts)), m_item(std::move(item))
