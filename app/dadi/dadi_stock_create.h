@@ -16,6 +16,7 @@
 #include <optional>
 
 class KAreaRegistry;
+class StockExistingPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -91,6 +92,24 @@ public:
     void removePhoto();
     QCoro::Task<void> send();
 
+    /// The existing-items query: `op`, `q`, then the type (while the panel filters by it), the
+    /// specification and the dimensions as the profile shows them.
+    [[nodiscard]] DadiPairs existingQuery() const;
+    /// Schedules the existing-items check after `delayMs` unless the query is the one sent
+    /// last and nothing waits.
+    void scheduleExisting(int delayMs = 250);
+    /// Runs the existing-items check now.
+    QCoro::Task<void> fetchExisting();
+    [[nodiscard]] const std::optional<kjson::Object> &existing() const { return m_existing; }
+    [[nodiscard]] bool existingLoading() const { return m_existingLoading; }
+    [[nodiscard]] std::optional<QString> existingError() const { return m_existingError; }
+    [[nodiscard]] bool existingWaiting() const;
+    [[nodiscard]] StockExistingPanel *existingPanel() const { return m_existingPanel; }
+    /// Leaves for an existing item (open and entry actions): closes with false when it has an id.
+    void openExisting(const kjson::Object &item);
+    /// Takes an existing item's name for the new one.
+    void useExistingAsModel(const kjson::Object &item);
+
 protected:
     void submit() override;
 
@@ -106,11 +125,12 @@ private:
     [[nodiscard]] DadiPairs formFields() const;
     [[nodiscard]] static bool rawType(const QString &value);
 
-    // Hooks of the catalog suggestion, the steel-shape section and the existing-items check,
-    // which build on this dialog; until they do they give nothing and agree.
-    void scheduleExisting(int delayMs = 250);
-    void scheduleCatalog(int delayMs);
+    /// The duplicate guard before a create: a fresh check when one waits or runs, then the
+    /// worker's word when an item of exactly the same size exists.
     QCoro::Task<bool> confirmNoDuplicate();
+    void refreshExisting();
+    // The catalog suggestion builds on this dialog; until it does it asks nothing.
+    void scheduleCatalog(int delayMs);
 
     DadiS m_texts;
     kjson::Object m_prefill;
@@ -189,6 +209,7 @@ private:
     QPushButton *m_photoButton = nullptr;
     QPushButton *m_removePhoto = nullptr;
     QList<QWidget *> m_inputs;
+    StockExistingPanel *m_existingPanel = nullptr;
 };
 
 /// Opens the create dialog over `context`'s window. `onCreated` receives the created item

@@ -11,6 +11,7 @@
 #include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_stock_return.h"
+#include "dadi/widgets/stock_existing_panel.h"
 #include "nav/nav.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -105,6 +106,9 @@ private:
     QByteArray m_meta;
     int m_metaStatus = 200;
     int m_metaDelay = 0;
+    /// Answers of the existing-items check by name ("*" for any other).
+    QHash<QString, QByteArray> m_existingAnswers;
+    int m_existingDelay = 0;
     /// Answers of the form posts, used in turn (the last one stays).
     QList<KScript> m_answers;
     QTemporaryDir m_files;
@@ -130,7 +134,16 @@ private:
                 return KScript::json(200, R"({"ok":true,"kind":"badge","operator":{"name":"Ana Souza"}})");
             return KScript::json(200, R"({"ok":true,"kind":"material"})");
         });
-        m_env->server->on("GET", kFlowForms, [this](const KLocalHttpRequest &) {
+        m_existingAnswers = {{"*", R"({"ok":true,"total":0,"ui":{"none":"Nada parecido"}})"}};
+        m_existingDelay = 0;
+        m_env->server->on("GET", kFlowForms, [this](const KLocalHttpRequest &request) {
+            if (request.queryValue("op") == QLatin1String("existing")) {
+                // The client writes blanks as "+".
+                const QString q = request.queryValue("q").replace(QLatin1Char('+'), QLatin1Char(' '));
+                KScript found = KScript::json(200, m_existingAnswers.value(q, m_existingAnswers.value("*")));
+                return m_existingDelay > 0 && q == QLatin1String("ab") ? found.withDelay(m_existingDelay)
+                                                                       : found;
+            }
             KScript script = KScript::json(m_metaStatus, m_meta);
             return m_metaDelay > 0 ? script.withDelay(m_metaDelay) : script;
         });
@@ -604,6 +617,187 @@ private Q_SLOTS:
             return stockGets() == QStringList({"fetch_recent", "item_details:7", "fetch_recent",
                                                "fetch_recent"});
         }));
+    }
+
+    void existingHelpers()
+    {
+        QCOMPARE(stockExistingFmt("%s in stock (%d)", {"Bar", "3"}), QString("Bar in stock (3)"));
+        QCOMPARE(stockExistingFmt("%s in stock (%d)", {"Bar"}), QString("Bar in stock ()"));
+        QCOMPARE(stockExistingFmt("%s", {"a", "b"}), QString("a"));
+        const auto answer = kjson::parse(R"({"groups":[
+            {"score":79,"items":[{"id":1,"size_exact":true,"stock_type":"raw_material"}]},
+            {"score":80,"items":[{"id":2,"size_exact":true,"stock_type":"raw_material"},
+                                 {"id":3,"size_exact":false,"stock_type":"raw_material"},
+                                 {"id":4,"size_exact":true,"stock_type":"tool"}]}]})")->as_object();
+        const auto ids = [&](const QString &type) {
+            QList<qint64> found;
+            for (const kjson::Object &item : stockExistingExactItems(answer, type))
+                found.append(dadiInt(item, "id"));
+            return found;
+        };
+        QCOMPARE(ids("raw_material"), QList<qint64>({2}));
+        QCOMPARE(ids(""), QList<qint64>({2, 4}));
+        QVERIFY(stockExistingExactItems(std::nullopt, "").isEmpty());
+    }
+
+    void existingCheckFollowsTheName()
+    {
+        serve();
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        DadiStockCreateDialog *create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        const auto checks = [&] {
+            QStringList sent;
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms)) {
+                if (request.queryValue("op") == QLatin1String("existing"))
+                    sent.append(KScreenTestEnv::ownQuery(request));
+            }
+            return sent;
+        };
+        // One character sends nothing; "ab" then "abc" within the wait send one request.
+        QTest::keyClicks(create->nameField()->edit(), "a");
+        QTest::qWait(400);
+        QVERIFY(checks().isEmpty());
+        QVERIFY(!create->existingPanel()->isVisibleTo(create));
+        QTest::keyClicks(create->nameField()->edit(), "bc");
+        QVERIFY(kWaitFor([&] { return checks().size() == 1 && create->existing(); }));
+        QTest::qWait(350);
+        QCOMPARE(checks(), QStringList({"op=existing&q=abc&stock_type=consumable&specification="}));
+        QVERIFY(child<QWidget>(create, "dadi-stock-existing-none")->isVisibleTo(create));
+        // A caret move changes no query.
+        create->nameField()->edit()->setCursorPosition(1);
+        QTest::qWait(350);
+        QCOMPARE(checks().size(), 1);
+        // The answer for "ab", held while the name became "a", is dropped.
+        m_existingDelay = 600;
+        create->nameField()->edit()->setText("ab");
+        QVERIFY(kWaitFor([&] { return checks().size() == 2; }));
+        create->nameField()->edit()->setText("a");
+        QVERIFY(kWaitFor([&] { return !create->existingPanel()->isVisibleTo(create); }));
+        QTest::qWait(700);
+        QVERIFY(!create->existing());
+        QVERIFY(!create->existingPanel()->isVisibleTo(create));
+        // A refusal and a lost connection show in the orange line; the last answer stays.
+        m_existingDelay = 0;
+        m_existingAnswers.insert("abcd", R"({"ok":true,"total":0})");
+        m_existingAnswers.insert("abcde", R"({"ok":false,"ui":{"error":"Falhou: %s"}})");
+        create->nameField()->edit()->setText("abcd");
+        QVERIFY(kWaitFor([&] { return create->existing().has_value(); }));
+        create->nameField()->edit()->setText("abcde");
+        QVERIFY(kWaitFor([&] { return create->existingError().has_value(); }));
+        QCOMPARE(*create->existingError(), QString("error"));
+        QCOMPARE(child<QLabel>(create, "dadi-stock-existing-error-text")->text(), QString("error"));
+        QVERIFY(create->existing().has_value());
+        m_env->server->stop();
+        create->nameField()->edit()->setText("abcdef");
+        QVERIFY(kWaitFor([&] { return create->existingError() == std::optional<QString>("network"); }, 8000));
+    }
+
+    void existingPanelAndDuplicates()
+    {
+        serve();
+        m_existingAnswers.insert("Barra", R"J({"ok":true,"total":12,"total_in_type":9,"can_adjust":false,
+          "type_counts":[{"stock_type":"consumable","count":9,"label":"Consumível"}],
+          "ui":{"show_more":"Mais %d","more_hidden":"+%d ocultos","size_exists":"Já existe",
+                "size_exists_confirm":"%s %s (%s)","back":"Voltar","save_anyway":"Salvar assim",
+                "model_applied":"Nome aplicado","filter_type":"Tipo","all_types":"Todos"},
+          "groups":[
+            {"key":"g1","name":"Barra chata","count":10,"score":80,"items":[
+              {"id":5,"name":"Barra chata 50×6","spec":"50×6","size_exact":true,"stock_type":"consumable",
+               "current_stock_label":"48 m"},
+              {"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11,"name":""}]},
+            {"key":"g2","name":"Barra redonda","items":[{"id":12}]},
+            {"key":"g3","name":"Tubo","items":[{"id":13}]}]})J");
+        m_existingAnswers.insert("Barra chata 50×6", m_existingAnswers.value("Barra"));
+        m_answers = {KScript::json(200, R"({"ok":true})")};
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        DadiStockCreateDialog *create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        create->nameField()->edit()->setText("Barra");
+        QVERIFY(kWaitFor([&] { return create->existing().has_value(); }));
+        kDrainEvents();
+        const auto groups = [&] {
+            QList<QWidget *> found;
+            for (QWidget *group : create->existingPanel()->findChildren<QWidget *>()) {
+                if (group->objectName().startsWith("dadi-stock-existing-group-") && group->isVisibleTo(create))
+                    found.append(group);
+            }
+            return found;
+        };
+        const auto rows = [&](QWidget *group) {
+            int shown = 0;
+            for (QWidget *row : group->findChildren<QWidget *>("dadi-stock-existing-item"))
+                shown += row->isVisibleTo(create) ? 1 : 0;
+            return shown;
+        };
+        QCOMPARE(groups().size(), 3);
+        QVERIFY(groups().at(0)->property("open").toBool());
+        QVERIFY(!groups().at(1)->property("open").toBool());
+        QCOMPARE(rows(groups().at(0)), 6);
+        QCOMPARE(child<QPushButton>(groups().at(0), "dadi-stock-existing-show-more")->text(), QString("Mais 1"));
+        QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
+        QVERIFY(!child<QPushButton>(create, "dadi-stock-existing-entry"));
+        child<QPushButton>(groups().at(0), "dadi-stock-existing-show-more")->click();
+        kDrainEvents();
+        QCOMPARE(rows(groups().at(0)), 7);
+        QCOMPARE(child<QLabel>(groups().at(0), "dadi-stock-existing-more-hidden")->text(), QString("+3 ocultos"));
+        child<QToolButton>(groups().at(1), "dadi-stock-existing-toggle")->click();
+        kDrainEvents();
+        QVERIFY(groups().at(1)->property("open").toBool());
+
+        // Its name taken over: the flipped group stays open with the new answer.
+        const int before = m_env->server->requestsTo(kFlowForms).size();
+        QPushButton *model = nullptr;
+        for (QPushButton *button : groups().at(0)->findChildren<QPushButton *>("dadi-stock-existing-use-model")) {
+            if (button->isVisibleTo(create) && !model)
+                model = button;
+        }
+        model->click();
+        QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
+        QCOMPARE(m_env->snack(), QString("Nome aplicado"));
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kFlowForms).size() == before + 1 && !create->existingLoading(); }));
+        kDrainEvents();
+        QCOMPARE(groups().size(), 3);
+        QVERIFY(groups().at(1)->property("open").toBool());
+        create->useExistingAsModel(kjson::parse(R"({"id":11,"name":""})")->as_object());
+        QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
+
+        // The exact item asks before saving; back sends nothing, save anyway sends.
+        create->submitButton()->click();
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 2; }));
+        QWidget *ask = m_env->overlays()->surfaceAt(1);
+        QCOMPARE(child<QLabel>(ask, "dadi-stock-existing-confirm-text")->text(), QString("Barra chata 50×6 50×6 (48 m)"));
+        child<QPushButton>(ask, "dadi-stock-existing-back")->click();
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
+        kDrainEvents();
+        QVERIFY(posts().isEmpty());
+        create->submitButton()->click();
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 2; }));
+        child<QPushButton>(m_env->overlays()->surfaceAt(1), "dadi-stock-existing-save-anyway")->click();
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QCOMPARE(posts().size(), 1);
+
+        // The type filter: all types drops the type from the query; none in the type.
+        result->reset();
+        m_existingAnswers.insert("Tubo", R"({"ok":true,"total":4,"total_in_type":0,"ui":{"none_in_type":"Outros tipos: %d"}})");
+        create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        create->nameField()->edit()->setText("Tubo");
+        QVERIFY(kWaitFor([&] { return create->existing().has_value(); }));
+        kDrainEvents();
+        QCOMPARE(child<QLabel>(create, "dadi-stock-existing-none-in-type")->text(), QString("Outros tipos: 4"));
+        child<QPushButton>(create, "dadi-stock-existing-all-types")->click();
+        QVERIFY(kWaitFor([&] {
+            return KScreenTestEnv::ownQuery(*m_env->server->lastTo(kFlowForms)) ==
+                   QString("op=existing&q=Tubo&specification=");
+        }));
+        // Open leaves for the item: the dialog closes with false; without an id nothing.
+        create->openExisting(kjson::Object());
+        kDrainEvents();
+        QVERIFY(!result->has_value());
+        create->openExisting(kjson::parse(R"({"id":5})")->as_object());
+        QVERIFY(kWaitFor([&] { return result->has_value(); }));
+        QVERIFY(**result == std::optional<bool>(false));
     }
 
     void returnSendsDimensionsModeAndTarget()
