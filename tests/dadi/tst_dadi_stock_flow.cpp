@@ -925,6 +925,19 @@ private Q_SLOTS:
         const kjson::Object returned = kAwait(
             DadiApi::instance().getJson(kFlowStock, {{"action", "item_details"}, {"item_id", "14"}}));
         QCOMPARE(dadiInt(dadiObject(returned, "item"), "length_mm"), 1250);
+
+        // A flat bar of a size the stock has: the panel warns of it.
+        result->reset();
+        create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        create->chooseType("raw_material");
+        create->dimensionFields().at(0)->edit()->setText("6");
+        create->dimensionFields().at(1)->edit()->setText("50");
+        create->nameField()->edit()->setText("Barra chata 50x6");
+        QVERIFY(kWaitFor([&] { return create->existing() && !create->existingLoading(); }));
+        QCOMPARE(stockExistingExactItems(create->existing(), "raw_material").size(), 1);
+        kDrainEvents();
+        QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
     }
 };
 

@@ -1,6 +1,7 @@
 // The floor's stock forms: GET /api/mobile/v1/stock_forms.php?op=meta gives the stock screen
 // its create and return buttons and the dialogs their types, units, categories, locations,
-// form profiles, reuse modes and Portuguese captions. POST action=create_item (URL-encoded,
+// form profiles, reuse modes and Portuguese captions; op=existing lists the items that look like
+// a name being registered (names with "barra": three groups, an item of the same size). POST action=create_item (URL-encoded,
 // or multipart with a photo) adds an item to the run's stock; the name "ERRO" is refused.
 // POST action=process_return_reuse records an item's present dimensions. Both need an
 // operator badge (operator_payload) and answer operator_required without one.
@@ -122,6 +123,102 @@ QJsonObject stockFormsMeta()
                                  {"return", giveBack},
                                  {"invalid_quantity", "Quantidade inválida."},
                                  {"invalid_dimension", "Medida inválida."}}}};
+}
+
+QJsonObject stockFormsExistingUi()
+{
+    return {{"title", "Itens parecidos no estoque"},
+            {"filter_type", "Só o tipo"},
+            {"all_types", "Todos os tipos"},
+            {"subtitle", "Confira antes de cadastrar um item repetido."},
+            {"size_exists", "Já existe um item com esta medida"},
+            {"size_exists_hint", "Dê entrada no item existente em vez de cadastrar outro."},
+            {"col_stock", "Estoque"},
+            {"sizes", "%d medidas"},
+            {"expand", "Abrir"},
+            {"collapse", "Fechar"},
+            {"show_more", "Mostrar mais %d"},
+            {"more_hidden", "+%d não listados"},
+            {"none_in_type", "Nada neste tipo; %d em outros tipos."},
+            {"none", "Nenhum item parecido. Pode cadastrar."},
+            {"error", "Não foi possível conferir (%s)."},
+            {"no_size", "Sem medida"},
+            {"same_size_badge", "Mesma medida"},
+            {"zero", "Sem saldo"},
+            {"open", "Abrir"},
+            {"entry", "Dar entrada"},
+            {"use_model_short", "Usar nome"},
+            {"size_exists_confirm", "%s (%s) já tem %s em estoque. Cadastrar mesmo assim?"},
+            {"back", "Voltar"},
+            {"save_anyway", "Cadastrar mesmo assim"},
+            {"model_applied", "Nome copiado do item existente."}};
+}
+
+QJsonObject stockFormsExistingItem(int id, const QString &name, const QString &spec, bool exact,
+                                   double stock, const char *type)
+{
+    const bool raw = QLatin1String(type) == QLatin1String("raw_material");
+    return {{"id", id},
+            {"name", name},
+            {"spec", spec},
+            {"size_exact", exact},
+            {"is_zero", stock <= 0},
+            {"photo_url", ""},
+            {"stock_type", type},
+            {"stock_type_label", raw ? "Matéria-prima" : "Sobra para reaproveitar"},
+            {"category_label", "Aço carbono"},
+            {"model", raw ? "SAE 1020" : ""},
+            {"location", "Corredor B"},
+            {"code", QStringLiteral("MAT-%1").arg(id, 4, 10, QLatin1Char('0'))},
+            {"current_stock_label", QString::number(stock) + " m"},
+            {"entry_url", QStringLiteral("/estoque/entrada?item=%1").arg(id)}};
+}
+
+/// Similar items for names with "barra"; nothing for any other.
+QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
+{
+    const QString name = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' '));
+    if (!name.contains(QLatin1String("barra"), Qt::CaseInsensitive))
+        return {{"ok", true}, {"total", 0}, {"total_in_type", 0}, {"groups", QJsonArray()},
+                {"ui", stockFormsExistingUi()}};
+    const QString thickness = request.queryValue(QStringLiteral("dimension_thickness"));
+    const QString width = request.queryValue(QStringLiteral("dimension_width"));
+    QJsonArray flat;
+    const char *const sizes[] = {"50×6", "38×5", "25×3", "63×8", "76×6", "100×10", "32×4"};
+    const double stocks[] = {48, 9, 0, 12, 6, 3, 20};
+    for (int i = 0; i < 7; ++i) {
+        const QString spec = QString::fromUtf8(sizes[i]);
+        const bool exact = i == 0 && thickness == QLatin1String("6") && width == QLatin1String("50");
+        flat.append(stockFormsExistingItem(12 + i * 10, QStringLiteral("Barra chata ") + spec, spec,
+                                           exact, stocks[i], "raw_material"));
+    }
+    const QJsonArray groups{
+        QJsonObject{{"key", "flat"}, {"name", "Barra chata"}, {"photo_url", "/uploads/stock/bars.jpg"},
+                    {"count", 10}, {"score", 80}, {"stock_types", QJsonArray{"raw_material"}},
+                    {"items", flat}},
+        QJsonObject{{"key", "round"}, {"name", "Barra redonda"}, {"photo_url", "/uploads/stock/pipe.jpg"},
+                    {"count", 1}, {"score", 62}, {"stock_types", QJsonArray{"raw_material"}},
+                    {"items", QJsonArray{stockFormsExistingItem(15, "Barra redonda Ø25", "Ø25", false, 18,
+                                                                "raw_material")}}},
+        QJsonObject{{"key", "leftover"}, {"name", "Sobras de barra"}, {"count", 1}, {"score", 40},
+                    {"stock_types", QJsonArray{"material_reuse"}},
+                    {"items", QJsonArray{stockFormsExistingItem(14, "Sobra de barra chata", "", false, 6,
+                                                                "material_reuse")}}},
+    };
+    const QString type = request.queryValue(QStringLiteral("stock_type"));
+    const int inType = type.isEmpty() || type == QLatin1String("raw_material") ? 11
+                       : type == QLatin1String("material_reuse")               ? 1
+                                                                               : 0;
+    return {{"ok", true},
+            {"total", 12},
+            {"total_in_type", inType},
+            {"type_counts", QJsonArray{QJsonObject{{"stock_type", "raw_material"}, {"count", 11},
+                                                   {"label", "Matéria-prima"}},
+                                       QJsonObject{{"stock_type", "material_reuse"}, {"count", 1},
+                                                   {"label", "Sobra para reaproveitar"}}}},
+            {"groups", groups},
+            {"can_adjust", true},
+            {"ui", stockFormsExistingUi()}};
 }
 
 /// A form's fields, URL-encoded or multipart (the photo's file name as "photo").
@@ -266,7 +363,12 @@ const KSampleRoute stockFormsMetaRoute(
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
         if (!kSampleAuthorized(server, exchange))
             return;
-        if (exchange->request().queryValue(QStringLiteral("op")) != QLatin1String("meta")) {
+        const QString op = exchange->request().queryValue(QStringLiteral("op"));
+        if (op == QLatin1String("existing")) {
+            kSampleJson(exchange, 200, stockFormsJson(stockFormsExisting(exchange->request())));
+            return;
+        }
+        if (op != QLatin1String("meta")) {
             kSampleJson(exchange, 400, R"({"ok":false,"error":"Operação desconhecida."})");
             return;
         }
