@@ -181,6 +181,12 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
             [this] { kDetach(fetchExisting(), QStringLiteral("checking existing stock items")); });
     m_catalogTimer = new QTimer(this);
     m_catalogTimer->setSingleShot(true);
+    connect(m_catalogTimer, &QTimer::timeout, this, [this] {
+        if (m_catalogForSizes)
+            kDetach(fetchCatalogSizes(), QStringLiteral("looking up catalog sizes"));
+        else
+            kDetach(fetchCatalogTypes(), QStringLiteral("looking up catalog types"));
+    });
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -245,6 +251,10 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
     }
     for (DadiStockField *field : {m_name, m_spec, m_dims[0], m_dims[1], m_dims[2], m_dims[3]})
         connect(field->edit(), &QLineEdit::textChanged, this, [this] { scheduleExisting(); });
+    // The catalog follows the name's text and its caret alike.
+    connect(m_name->edit(), &QLineEdit::textChanged, this, [this] { onNameChanged(); });
+    connect(m_name->edit(), &QLineEdit::cursorPositionChanged, this, [this] { onNameChanged(); });
+    m_name->edit()->installEventFilter(this);
 
     refresh();
     kDetach(loadMeta(), QStringLiteral("loading the stock forms"));
@@ -475,6 +485,7 @@ void DadiStockCreateDialog::buildForm()
     m_name->edit()->setPlaceholderText(caption(QStringLiteral("name_placeholder")));
     m_name->setParent(m_form);
     column->addWidget(m_name);
+    buildCatalog(column);
     m_existingPanel = new StockExistingPanel(m_form);
     m_existingPanel->onSameTypeChanged = [this](bool same) {
         m_existingSameType = same;
@@ -668,6 +679,7 @@ void DadiStockCreateDialog::refresh()
         input->setEnabled(!m_busy);
     m_subcategoryBox->setEnabled(!m_busy && !subcategories().isEmpty());
     refreshExisting();
+    refreshCatalog();
 }
 
 void DadiStockCreateDialog::refreshExisting()
@@ -912,11 +924,6 @@ QCoro::Task<void> DadiStockCreateDialog::send()
         self->m_error = dadiRefusalText(*answer, self->caption(QStringLiteral("generic_error")));
     }
     self->setDialogBusy(false);
-}
-
-void DadiStockCreateDialog::scheduleCatalog(int)
-{
-    // The catalog suggestion comes with its list.
 }
 
 // ---- Existing items.

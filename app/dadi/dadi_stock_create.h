@@ -19,6 +19,7 @@ class KAreaRegistry;
 class StockExistingPanel;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -110,8 +111,20 @@ public:
     /// Takes an existing item's name for the new one.
     void useExistingAsModel(const kjson::Object &item);
 
+    /// The catalog's types for the name, its sizes for a picked type.
+    void pickCatalogType(const kjson::Object &type);
+    void pickCatalogSize(const kjson::Object &row);
+    void skipCatalogSize();
+    [[nodiscard]] qint64 linkedCatalogId() const { return m_linkedCatalogId; }
+    [[nodiscard]] const QString &model() const { return m_model; }
+    [[nodiscard]] const QString &catalogApplied() const { return m_catalogApplied; }
+    [[nodiscard]] const std::optional<kjson::Object> &catalogType() const { return m_catalogType; }
+    [[nodiscard]] const QList<kjson::Object> &catalogTypes() const { return m_catalogTypes; }
+    [[nodiscard]] const QList<kjson::Object> &catalogSizes() const { return m_catalogSizes; }
+
 protected:
     void submit() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyPrefill(const kjson::Object &prefill);
@@ -129,8 +142,14 @@ private:
     /// worker's word when an item of exactly the same size exists.
     QCoro::Task<bool> confirmNoDuplicate();
     void refreshExisting();
-    // The catalog suggestion builds on this dialog; until it does it asks nothing.
-    void scheduleCatalog(int delayMs);
+    // The catalog suggestion under the name field.
+    void buildCatalog(QVBoxLayout *column);
+    void onNameChanged();
+    void scheduleCatalog(int delayMs = 250, bool sizes = false);
+    QCoro::Task<void> fetchCatalogTypes();
+    QCoro::Task<void> fetchCatalogSizes();
+    void refreshCatalog();
+    void applyShape(const kjson::Object &shape);
 
     DadiS m_texts;
     kjson::Object m_prefill;
@@ -210,6 +229,16 @@ private:
     QPushButton *m_removePhoto = nullptr;
     QList<QWidget *> m_inputs;
     StockExistingPanel *m_existingPanel = nullptr;
+    bool m_catalogForSizes = false;
+    QWidget *m_catalogBlock = nullptr;
+    QLabel *m_catalogNote = nullptr;
+    QWidget *m_catalogTypesBox = nullptr;
+    QWidget *m_catalogSizesBox = nullptr;
+    QLabel *m_catalogSizesHeading = nullptr;
+    QLineEdit *m_sizeFilter = nullptr;
+    QWidget *m_catalogSizeChips = nullptr;
+    QLabel *m_catalogMore = nullptr;
+    QPushButton *m_catalogSkip = nullptr;
 };
 
 /// Opens the create dialog over `context`'s window. `onCreated` receives the created item

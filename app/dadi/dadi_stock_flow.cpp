@@ -528,17 +528,17 @@ void DadiStockFlowFrame::closeWith(const QVariant &result)
         m_closed = false;
 }
 
-void DadiStockFlowFrame::reveal(QWidget *view)
+void DadiStockFlowFrame::reveal(QWidget *view, double share, int baseMs)
 {
     // After the current layout pass, so the view has its place.
-    QTimer::singleShot(0, this, [this, guard = QPointer<QWidget>(view)] {
+    QTimer::singleShot(0, this, [this, share, baseMs, guard = QPointer<QWidget>(view)] {
         if (!guard || m_closed || !m_scroll->widget())
             return;
         const QPoint at = guard->mapTo(m_scroll->widget(), QPoint(0, 0));
         QScrollBar *bar = m_scroll->verticalScrollBar();
-        const int target = std::clamp(at.y() - int(m_scroll->viewport()->height() * 0.3),
+        const int target = std::clamp(at.y() - int(m_scroll->viewport()->height() * share),
                                       bar->minimum(), bar->maximum());
-        const int ms = KMotion::ms(200);
+        const int ms = KMotion::ms(baseMs);
         if (ms <= 0) {
             bar->setValue(target);
             return;

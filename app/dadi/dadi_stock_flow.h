@@ -179,8 +179,9 @@ protected:
     void setFullScreen(bool fullScreen);
     /// Closes the overlay with `result` unless busy.
     void closeWith(const QVariant &result);
-    /// Scrolls `view` into view at 30 % of the visible height, animated.
-    void reveal(QWidget *view);
+    /// Scrolls `view` into view at `share` of the visible height from the top, animated over
+    /// `ms` milliseconds.
+    void reveal(QWidget *view, double share = 0.3, int ms = 200);
     virtual void submit() = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/core/dadi_api.h"
 #include "dadi/core/dadi_texts.h"
 #include "ui/runtime/screen.h"
 

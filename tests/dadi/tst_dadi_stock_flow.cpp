@@ -15,6 +15,7 @@
 #include "nav/nav.h"
 #include "ui/runtime/overlay_host.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +144,19 @@ private:
                 KScript found = KScript::json(200, m_existingAnswers.value(q, m_existingAnswers.value("*")));
                 return m_existingDelay > 0 && q == QLatin1String("ab") ? found.withDelay(m_existingDelay)
                                                                        : found;
+            }
+            if (request.queryValue("op") == QLatin1String("catalog_types"))
+                return KScript::json(200, R"({"ok":true,"ui":{"types":"Tipos do catálogo"},"types":[
+                    {"symbol":"FB","spec_name":"Barra chata","stock_type":"raw_material","unit_type":"m"},
+                    {"symbol":"L","spec_name":"Cantoneira"}]})");
+            if (request.queryValue("op") == QLatin1String("catalog_sizes")) {
+                QByteArray rows;
+                for (int i = 0; i < 40; ++i)
+                    rows += (i ? "," : "") + QStringLiteral(R"({"id":%1,"label":"50×%2","spec_name":"Barra chata 50×%2",
+                        "thickness_mm":%2,"width_mm":50,"height_mm":0,"standard_length_mm":0,"material":"SS400"})")
+                                                 .arg(501 + i).arg(6 + i).toUtf8();
+                return KScript::json(200, R"({"ok":true,"total":120,"ui":{"sizes":"Medidas","more":"%d de %d",
+                    "skip":"Sem medida","applied":"Do catálogo"},"rows":[)" + rows + "]}");
             }
             KScript script = KScript::json(m_metaStatus, m_meta);
             return m_metaDelay > 0 ? script.withDelay(m_metaDelay) : script;
@@ -798,6 +812,82 @@ private Q_SLOTS:
         create->openExisting(kjson::parse(R"({"id":5})")->as_object());
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         QVERIFY(**result == std::optional<bool>(false));
+    }
+
+    void catalogSuggestsTypesAndSizes()
+    {
+        serve();
+        StockOperator::instance().identify("EMP-0042", kjson::Object());
+        m_answers = {KScript::json(200, R"({"ok":false,"error":"Recusado"})")};
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        DadiStockCreateDialog *create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        const auto lookups = [&] {
+            QStringList sent;
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms)) {
+                if (request.queryValue("op").startsWith(QLatin1String("catalog")))
+                    sent.append(KScreenTestEnv::ownQuery(request));
+            }
+            return sent;
+        };
+        m_env->window->activateWindow();
+        QApplication::setActiveWindow(m_env->window.get());
+        create->nameField()->edit()->setFocus();
+        QVERIFY(kWaitFor([&] { return create->catalogTypes().size() == 2; }));
+        QCOMPARE(lookups(), QStringList({"op=catalog_types&q=&limit=8"}));
+        QPushButton *flat = nullptr;
+        QVERIFY(kWaitFor([&] {
+            flat = child<QPushButton>(create, "dadi-stock-catalog-type-Barra chata");
+            return flat && flat->isVisibleTo(create);
+        }));
+        create->dimensionFields().at(0)->edit()->setText("9");
+        flat->click();
+        QCOMPARE(create->nameField()->text(), QString("Barra chata"));
+        QCOMPARE(create->dimensionFields().at(0)->text(), QString());
+        QCOMPARE(create->stockType().value_or(""), QString("raw_material"));
+        QCOMPARE(create->unitType().value_or(""), QString("m"));
+        QVERIFY(kWaitFor([&] { return create->catalogSizes().size() == 40; }));
+        QCOMPARE(lookups().last(), QString("op=catalog_sizes&type=Barra+chata&q=&limit=40"));
+        kDrainEvents();
+        QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(), QString("40 de 120"));
+
+        child<QPushButton>(create, "dadi-stock-catalog-size-501")->click();
+        QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
+        QStringList dims;
+        for (DadiStockField *field : create->dimensionFields())
+            dims.append(field->text());
+        QCOMPARE(dims, QStringList({"6", "50", "", ""}));
+        QCOMPARE(create->catalogApplied(), QString("Do catálogo · 50×6"));
+        QVERIFY(child<QLabel>(create, "dadi-stock-catalog-applied")->isVisibleTo(create));
+        const auto sent = [&] {
+            const int before = posts().size();
+            create->submitButton()->click();
+            kWaitFor([&] { return posts().size() == before + 1 && !create->busy(); });
+            return posts().last();
+        };
+        FlowPairs form = sent();
+        QCOMPARE(flowField(form, "linked_material_catalog_id"), QString("501"));
+        QCOMPARE(flowField(form, "model"), QString("SS400"));
+        // Under a type that is not raw the link stays home.
+        create->chooseType("tool");
+        QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("<absent>"));
+        create->chooseType("raw_material");
+        QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("501"));
+        // One typed letter drops the note and the link, and looks types up again.
+        const int typeLookups = lookups().size();
+        QTest::keyClicks(create->nameField()->edit(), "x");
+        QVERIFY(create->catalogApplied().isEmpty());
+        QCOMPARE(create->linkedCatalogId(), 0);
+        QVERIFY(kWaitFor([&] { return lookups().size() == typeLookups + 1; }));
+        QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("<absent>"));
+        // Skipping the size keeps the type alone.
+        create->pickCatalogType(create->catalogTypes().at(1));
+        QVERIFY(kWaitFor([&] { return !create->catalogSizes().isEmpty(); }));
+        QCOMPARE(create->stockType().value_or(""), QString("raw_material"));
+        child<QPushButton>(create, "dadi-stock-catalog-skip")->click();
+        QCOMPARE(create->catalogApplied(), QString("Do catálogo"));
+        QCOMPARE(create->linkedCatalogId(), 0);
+        QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
     }
 
     void returnSendsDimensionsModeAndTarget()
