@@ -1028,6 +1028,10 @@ private Q_SLOTS:
         QCOMPARE(stockExistingExactItems(create->existing(), "raw_material").size(), 1);
         kDrainEvents();
         QVERIFY(child<QWidget>(create, "dadi-stock-existing-warning")->isVisibleTo(create));
+        // The catalog's flat bars come 40 at a time.
+        create->pickCatalogType(kjson::parse(R"({"spec_name":"Barra chata"})")->as_object());
+        QVERIFY(kWaitFor([&] { return create->catalogSizes().size() == 40; }));
+        QCOMPARE(child<QLabel>(create, "dadi-stock-catalog-more")->text(), QString("Mostrando 40 de 120 medidas"));
     }
 };
 

@@ -1,7 +1,8 @@
 // The floor's stock forms: GET /api/mobile/v1/stock_forms.php?op=meta gives the stock screen
 // its create and return buttons and the dialogs their types, units, categories, locations,
 // form profiles, reuse modes and Portuguese captions; op=existing lists the items that look like
-// a name being registered (names with "barra": three groups, an item of the same size). POST action=create_item (URL-encoded,
+// a name being registered (names with "barra": three groups, an item of the same size);
+// op=catalog_types and op=catalog_sizes offer the material catalog (120 flat bar sizes). POST action=create_item (URL-encoded,
 // or multipart with a photo) adds an item to the run's stock; the name "ERRO" is refused.
 // POST action=process_return_reuse records an item's present dimensions. Both need an
 // operator badge (operator_payload) and answer operator_required without one.
@@ -221,6 +222,67 @@ QJsonObject stockFormsExisting(const KLocalHttpRequest &request)
             {"ui", stockFormsExistingUi()}};
 }
 
+QJsonObject stockFormsCatalogUi()
+{
+    return {{"types", "Tipos do catálogo"},
+            {"sizes", "Medidas"},
+            {"size_filter", "Filtrar medidas"},
+            {"more", "Mostrando %d de %d medidas"},
+            {"skip", "Continuar sem medida"},
+            {"applied", "Preenchido pelo catálogo"}};
+}
+
+QJsonObject stockFormsCatalogTypes(const KLocalHttpRequest &request)
+{
+    const QString q = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' ')).trimmed();
+    const QJsonArray all{
+        QJsonObject{{"symbol", "FB"}, {"spec_name", "Barra chata"}, {"stock_type", "raw_material"},
+                    {"unit_type", "m"}},
+        QJsonObject{{"symbol", "L"}, {"spec_name", "Cantoneira"}, {"stock_type", "raw_material"},
+                    {"unit_type", "m"}},
+    };
+    QJsonArray types;
+    for (const QJsonValue &type : all) {
+        const QString name = type.toObject().value("spec_name").toString();
+        if (q.isEmpty() || name.contains(q, Qt::CaseInsensitive) || q.contains(name, Qt::CaseInsensitive))
+            types.append(type);
+    }
+    return {{"ok", true}, {"ui", stockFormsCatalogUi()}, {"types", types}};
+}
+
+/// The flat bar sizes: widths 20 to 150 by thicknesses 3 to 12, 120 in all.
+QJsonObject stockFormsCatalogSizes(const KLocalHttpRequest &request)
+{
+    const QString type = request.queryValue(QStringLiteral("type")).replace(QLatin1Char('+'), QLatin1Char(' '));
+    const QString q = request.queryValue(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' ')).trimmed();
+    QJsonArray rows;
+    int total = 0;
+    if (type == QLatin1String("Barra chata")) {
+        const int widths[] = {20, 25, 32, 38, 44, 50, 63, 76, 89, 100, 125, 150};
+        const int thicknesses[] = {3, 4, 5, 6, 8, 9, 10, 11, 12, 16};
+        int id = 500;
+        for (int width : widths) {
+            for (int thickness : thicknesses) {
+                ++id;
+                const QString label = QStringLiteral("%1×%2").arg(width).arg(thickness);
+                if (!q.isEmpty() && !label.contains(q))
+                    continue;
+                ++total;
+                if (rows.size() < 40)
+                    rows.append(QJsonObject{{"id", id},
+                                            {"label", label},
+                                            {"spec_name", QStringLiteral("Barra chata ") + label},
+                                            {"thickness_mm", thickness},
+                                            {"width_mm", width},
+                                            {"height_mm", 0},
+                                            {"standard_length_mm", 6000},
+                                            {"material", "SS400"}});
+            }
+        }
+    }
+    return {{"ok", true}, {"ui", stockFormsCatalogUi()}, {"rows", rows}, {"total", total}};
+}
+
 /// A form's fields, URL-encoded or multipart (the photo's file name as "photo").
 QHash<QString, QString> stockFormsFields(const KLocalHttpRequest &request)
 {
@@ -364,6 +426,14 @@ const KSampleRoute stockFormsMetaRoute(
         if (!kSampleAuthorized(server, exchange))
             return;
         const QString op = exchange->request().queryValue(QStringLiteral("op"));
+        if (op == QLatin1String("catalog_types")) {
+            kSampleJson(exchange, 200, stockFormsJson(stockFormsCatalogTypes(exchange->request())));
+            return;
+        }
+        if (op == QLatin1String("catalog_sizes")) {
+            kSampleJson(exchange, 200, stockFormsJson(stockFormsCatalogSizes(exchange->request())));
+            return;
+        }
         if (op == QLatin1String("existing")) {
             kSampleJson(exchange, 200, stockFormsJson(stockFormsExisting(exchange->request())));
             return;
