@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(create->submitButton()->text(), QString("Carregando…"));
         QVERIFY(!create->submitButton()->isEnabled());
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
-        QCOMPARE(m_env->server->lastTo(kFlowForms)->queryValue("op"), QString("meta"));
+        QCOMPARE(m_env->server->requestsTo(kFlowForms).first().queryValue("op"), QString("meta"));
         QCOMPARE(create->titleLabel()->text(), QString("Novo item"));
         QCOMPARE(create->submitButton()->text(), QString("Cadastrar"));
         QCOMPARE(create->stockType().value_or(""), QString("consumable"));
@@ -760,7 +760,13 @@ private Q_SLOTS:
         QVERIFY(groups().at(1)->property("open").toBool());
 
         // Its name taken over: the flipped group stays open with the new answer.
-        const int before = m_env->server->requestsTo(kFlowForms).size();
+        const auto existingChecks = [&] {
+            int sent = 0;
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms))
+                sent += request.queryValue("op") == QLatin1String("existing") ? 1 : 0;
+            return sent;
+        };
+        const int before = existingChecks();
         QPushButton *model = nullptr;
         for (QPushButton *button : groups().at(0)->findChildren<QPushButton *>("dadi-stock-existing-use-model")) {
             if (button->isVisibleTo(create) && !model)
@@ -769,7 +775,7 @@ private Q_SLOTS:
         model->click();
         QCOMPARE(create->nameField()->text(), QString("Barra chata 50×6"));
         QCOMPARE(m_env->snack(), QString("Nome aplicado"));
-        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kFlowForms).size() == before + 1 && !create->existingLoading(); }));
+        QVERIFY(kWaitFor([&] { return existingChecks() == before + 1 && !create->existingLoading(); }));
         kDrainEvents();
         QCOMPARE(groups().size(), 3);
         QVERIFY(groups().at(1)->property("open").toBool());
@@ -802,8 +808,11 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(create, "dadi-stock-existing-none-in-type")->text(), QString("Outros tipos: 4"));
         child<QPushButton>(create, "dadi-stock-existing-all-types")->click();
         QVERIFY(kWaitFor([&] {
-            return KScreenTestEnv::ownQuery(*m_env->server->lastTo(kFlowForms)) ==
-                   QString("op=existing&q=Tubo&specification=");
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms)) {
+                if (KScreenTestEnv::ownQuery(request) == QString("op=existing&q=Tubo&specification="))
+                    return true;
+            }
+            return false;
         }));
         // Open leaves for the item: the dialog closes with false; without an id nothing.
         create->openExisting(kjson::Object());
