@@ -254,6 +254,7 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
     // The catalog follows the name's text and its caret alike.
     connect(m_name->edit(), &QLineEdit::textChanged, this, [this] { onNameChanged(); });
     connect(m_name->edit(), &QLineEdit::cursorPositionChanged, this, [this] { onNameChanged(); });
+    connect(m_name->edit(), &QLineEdit::selectionChanged, this, [this] { onNameChanged(); });
     m_name->edit()->installEventFilter(this);
 
     refresh();
