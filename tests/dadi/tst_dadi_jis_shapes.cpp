@@ -78,6 +78,37 @@ private Q_SLOTS:
         QVERIFY(shapeImage("mesh", 100).pixelColor(20, 50) != QColor(Qt::white));
     }
 
+    void texts()
+    {
+        const auto num = [](const char *json, int digits = 2) {
+            const kjson::Value value = *kjson::parse(json);
+            return jisNum(&value, digits);
+        };
+        QCOMPARE(num("\"2.50\""), QString("2.5"));
+        QCOMPARE(num("1234.5678"), QString("1234.57"));
+        QCOMPARE(num("3"), QString("3"));
+        QCOMPARE(num("\"abc\""), QString(""));
+        QCOMPARE(num("0.125"), QString("0.13"));
+        const kjson::Object texts = kjson::parse(R"({"pieces":"%s pcs"})")->as_object();
+        const auto stock = [&](const char *json, bool zero = false) {
+            return jisStockLabel(texts, kjson::parse(json)->as_object(), zero);
+        };
+        QCOMPARE(stock(R"({"stock_units":3,"stock_meters":12.5})"), QString("3 pcs · 12.5 m"));
+        QCOMPARE(stock(R"({"stock_units":3,"stock_meters":0})"), QString("3 pcs"));
+        QCOMPARE(stock(R"({"stock_units":0,"stock_meters":5})"), QString(""));
+        QCOMPARE(stock(R"({})", true), QString("0 pcs · 0 m"));
+        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m":7.85})")->as_object(), "SS400"),
+                 QString("SS400 · 7.85 kg/m"));
+        QCOMPARE(jisMassLabel({}, kjson::parse(R"({"kg_per_m2":62.8})")->as_object()), QString("62.8 kg/m²"));
+        QCOMPARE(jisFmt("%s / %d", {"4"}), QString("4 / "));
+        QCOMPARE(jisReferenceMaterial(kjson::parse(R"({"kg_per_m":4.43,"variants":[
+            {"material":"SUS304","kg_per_m":4.434},{"material":"SS400","kg_per_m":4.4300001}]})")->as_object()),
+                 QString("SS400"));
+        const kjson::Object family = kjson::parse(R"({"label":"Angle","label_pt":"Cantoneira"})")->as_object();
+        QCOMPARE(jisFamilyTitle(family, "pt"), QString("Cantoneira"));
+        QCOMPARE(jisFamilyTitle(family, "en"), QString("Angle"));
+    }
+
     void iconRepaintsOnANewKey()
     {
         JisShapeIcon icon("angle", 44);

@@ -1,9 +1,13 @@
 #include "dadi/widgets/stock_jis_picker.h"
 
+#include "dadi/widgets/stock_existing_panel.h"
+
 #include <QPainter>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -61,7 +65,115 @@ void jisPaintMesh(QPainter &painter, double s, bool middle, double outline)
         painter.drawLine(QPointF(0.12 * s, 0.5 * s), QPointF(0.88 * s, 0.5 * s));
 }
 
+/// A number of a record: JSON numbers only, anything else absent.
+std::optional<double> jisNumber(const kjson::Object &record, std::string_view key)
+{
+    return kjson::number(kjson::at(record, key));
+}
+
+QString jisText(const kjson::Object &texts, std::string_view key, const char *fallback)
+{
+    const kjson::Value *value = kjson::at(texts, key);
+    if (!value || value->is_null())
+        return QString::fromUtf8(fallback);
+    return kjson::str(value);
+}
+
 } // namespace
+
+QString jisFmt(const QString &pattern, const QStringList &values)
+{
+    return stockExistingFmt(pattern, values);
+}
+
+QString jisNum(double value, int digits)
+{
+    if (!std::isfinite(value))
+        return {};
+    const double scale = std::pow(10.0, digits);
+    // Exact halves of the binary value go away from zero (0.125 → 0.13).
+    const double rounded = std::round(value * scale) / scale;
+    QString text = QString::number(rounded, 'f', digits);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QString jisNum(const kjson::Value *value, int digits)
+{
+    std::optional<double> number = kjson::number(value);
+    if (!number) {
+        bool ok = false;
+        const double parsed = kjson::str(value).trimmed().toDouble(&ok);
+        if (!ok)
+            return {};
+        number = parsed;
+    }
+    return jisNum(*number, digits);
+}
+
+QString jisStockLabel(const kjson::Object &texts, const kjson::Object &record, bool showZero)
+{
+    const double units = jisNumber(record, "stock_units").value_or(0.0);
+    const double meters = jisNumber(record, "stock_meters").value_or(0.0);
+    if (units <= 0 && !showZero)
+        return {};
+    QStringList parts{jisFmt(jisText(texts, "pieces", "%s"), {jisNum(units)})};
+    if (meters > 0 || showZero)
+        parts.append(jisFmt(jisText(texts, "meters", "%s m"), {jisNum(meters, 1)}));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString jisMassLabel(const kjson::Object &texts, const kjson::Object &record, const QString &material)
+{
+    const std::optional<double> perMeter = jisNumber(record, "kg_per_m");
+    const bool linear = perMeter && *perMeter > 0;
+    const std::optional<double> mass = linear ? perMeter : jisNumber(record, "kg_per_m2");
+    if (!mass || *mass <= 0)
+        return {};
+    const QString unit = linear ? jisText(texts, "kgm", "kg/m") : jisText(texts, "kgm2", "kg/m²");
+    const QString label = jisNum(*mass, 3) + QLatin1Char(' ') + unit;
+    return material.isEmpty() ? label : material + QStringLiteral(" · ") + label;
+}
+
+QString jisReferenceMaterial(const kjson::Object &size)
+{
+    const kjson::Value *perMeter = kjson::at(size, "kg_per_m");
+    const std::string_view key = perMeter && !perMeter->is_null() ? "kg_per_m" : "kg_per_m2";
+    const std::optional<double> nominal = jisNumber(size, key);
+    if (!nominal || *nominal <= 0)
+        return {};
+    const QList<kjson::Object> variants = kjson::objects(kjson::at(size, "variants"));
+    for (double tolerance : {0.000001, 0.005}) {
+        for (const kjson::Object &variant : variants) {
+            const std::optional<double> mass = jisNumber(variant, key);
+            const double off = mass ? std::abs(*mass - *nominal) : 1e300;
+            if (tolerance < 0.001 ? off < tolerance : off <= tolerance)
+                return kjson::str(kjson::at(variant, "material"));
+        }
+    }
+    return {};
+}
+
+QString jisFamilyTitle(const kjson::Object &family, const QString &lang)
+{
+    const bool portuguese = lang == QLatin1String("pt") || lang == QLatin1String("jp");
+    const std::initializer_list<std::string_view> order =
+        portuguese ? std::initializer_list<std::string_view>{"label_pt", "label", "spec_name"}
+                   : std::initializer_list<std::string_view>{"label", "label_pt", "spec_name"};
+    for (std::string_view key : order) {
+        const QString text = kjson::str(kjson::at(family, key));
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
 
 double jisShapeOutlineWidth(double side)
 {
