@@ -6,6 +6,7 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_operator.h"
 #include "dadi/dadi_print.h"
+#include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_create.h"
 #include "dadi/dadi_stock_edit.h"
