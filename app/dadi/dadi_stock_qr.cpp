@@ -6,8 +6,11 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_operator.h"
 #include "dadi/dadi_print.h"
+#include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_stock_create.h"
 #include "dadi/dadi_stock_edit.h"
+#include "dadi/dadi_stock_return.h"
 #include "dadi/dadi_theme.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
@@ -51,38 +54,6 @@ std::optional<double> stockQrRead(const QString &text)
         return std::nullopt;
     return value;
 }
-
-/// A stock dialog not built yet: the floor panel naming it and the values it was opened with,
-/// and a close button that answers false.
-class DadiStockDialogStandIn final : public QWidget {
-public:
-    DadiStockDialogStandIn(const QString &className, const kjson::Object &values)
-    {
-        setObjectName(className);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 20, 20, 20);
-        column->setSpacing(8);
-        QLabel *title = kPlainLabel(className, this, KTheme::Type::Title);
-        title->setObjectName(QStringLiteral("dadi-stock-standin-class"));
-        column->addWidget(title);
-        for (const auto &entry : values) {
-            const QString value = entry.value().is_string()
-                                      ? kjson::str(&entry.value())
-                                      : QString::fromUtf8(kjson::serialize(entry.value()));
-            QLabel *line = kPlainLabel(kjson::qstr(entry.key()) + QStringLiteral(" = ") + value,
-                                       this, KTheme::Type::Body);
-            line->setWordWrap(true);
-            line->setMaximumWidth(560);
-            column->addWidget(line);
-        }
-        auto *close = new QPushButton(DadiS(kjson::str(kjson::at(values, "lang"))).close(), this);
-        close->setObjectName(QStringLiteral("dadi-stock-standin-close"));
-        close->setMinimumHeight(44);
-        connect(close, &QPushButton::clicked, this,
-                [this] { KOverlayHost::close(this, QVariant(false)); });
-        column->addWidget(close, 0, Qt::AlignRight);
-    }
-};
 
 /// One stock movement as the screen sends it; `badge` only once an operator is identified.
 QCoro::Task<kjson::Object> stockQrAdjust(DadiApi *api, QString itemId, QString movementType,
@@ -173,7 +144,9 @@ QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString classNa
     QCoro::Task<std::optional<QVariant>> showing =
         KOverlayHost::of(context)->showDialog(content, options);
     const std::optional<QVariant> result = co_await std::move(showing);
-    co_return result && result->typeId() == QMetaType::Bool && result->toBool();
+    // The create dialog closes with the created item's text, which is a success too.
+    co_return result && ((result->typeId() == QMetaType::Bool && result->toBool()) ||
+                         result->typeId() == QMetaType::QString);
 }
 
 // ---- The screen.
@@ -723,12 +696,6 @@ void registerDadiStockQr(KAreaRegistry &registry)
                                                    kjson::str(kjson::at(values, "open")));
                   });
     registerDadiStockEdit(registry);
-    // Stock dialogs and sheets still to come: each stand-in closes with false.
-    for (const char *name : {"showDadiStockCreate", "showDadiStockReturn"}) {
-        const QString className = QString::fromLatin1(name);
-        registry.addScreen(className, [className](const kjson::Object &values,
-                                                  const KScreenActions &) -> QWidget * {
-            return new DadiStockDialogStandIn(className, values);
-        });
-    }
+    registerDadiStockCreate(registry);
+    registerDadiStockReturn(registry);
 }

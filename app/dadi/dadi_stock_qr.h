@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "dadi/core/dadi_api.h"
 #include "dadi/core/dadi_texts.h"
 #include "ui/runtime/screen.h"
 
@@ -44,7 +45,8 @@ class StockOperatorStation;
 
 /// Opens a floor stock dialog made by class name (`showDadiStockEdit`, `showDadiStockCreate`,
 /// `showDadiStockReturn`, `showDadiStockItem`) in a dialog over `context`'s window that a
-/// click outside does not close. True only when the dialog closed with the value true.
+/// click outside does not close. True only when the dialog closed with the value true (or, for
+/// the create dialog, with the created item's JSON text).
 QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString className,
                                       kjson::Object values, int maxWidth = 800);
 

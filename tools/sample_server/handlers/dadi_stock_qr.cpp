@@ -1,11 +1,11 @@
 // The floor's stock by QR: GET /api/mobile/v1/stock.php resolves a scanned or typed code
 // (action=resolve_qr), loads an item (item_details) and lists the recent withdrawals
 // (fetch_recent); POST action=adjust_stock books stock in or out under the operator's badge.
-// /api/mobile/v1/stock_forms.php?op=meta offers the create and return buttons, and
 // /api/mobile/v1/stock_edit.php edits an item's name, specification and dimensions in two
 // steps: prepare (with the badge) hands out a token and the item's version, save refuses an
 // old version with 409. Stock levels, movements and edits live as long as the server.
 #include "handlers/auth.h"
+#include "handlers/dadi_stock_world.h"
 #include "multipart.h"
 #include "sample_server.h"
 
@@ -20,7 +20,6 @@
 namespace {
 
 const QString kQrStockPath = QStringLiteral("/api/mobile/v1/stock.php");
-const QString kQrFormsPath = QStringLiteral("/api/mobile/v1/stock_forms.php");
 const QString kQrEditPath = QStringLiteral("/api/mobile/v1/stock_edit.php");
 const QString kQrWorldKey = QStringLiteral("dadi_stock_qr_world");
 
@@ -150,6 +149,10 @@ QJsonObject stockQrRecord(const QJsonObject &item)
                        {"current_stock", stock},
                        {"current_stock_label", stockQrNumber(stock) + " " + item.value("unit").toString()},
                        {"dimensions_label", stockQrDimensions(item.value("dims").toObject())},
+                       {"thickness_mm", item.value("dims").toObject().value("dimension_thickness")},
+                       {"width_mm", item.value("dims").toObject().value("dimension_width")},
+                       {"height_mm", item.value("dims").toObject().value("dimension_height")},
+                       {"length_mm", item.value("dims").toObject().value("dimension_length")},
                        {"location", item.value("location")},
                        {"photo_url", item.value("photo_url")}};
     const QString level = stock < 10 ? (item.value("id").toInt() == 13 ? "critical" : "low")
@@ -405,18 +408,6 @@ const KSampleGate stockQrGate([](KSampleServer &server,
             stockQrAdjust(server, exchange, kSampleUrlEncodedFields(request.body));
         return true;
     }
-    if (path == kQrFormsPath && get) {
-        if (kSampleAuthorized(server, exchange))
-            kSampleJson(exchange, 200, stockQrJson({
-                {"ok", true},
-                {"can_create", true},
-                {"operator_required", true},
-                {"operator_idle_seconds", 90},
-                {"copy", QJsonObject{{"create", QJsonObject{{"trigger", "Novo item"}}},
-                                     {"return", QJsonObject{{"trigger", "Devolver / reaproveitar"},
-                                                            {"title", "Ler o QR da sobra"}}}}}}));
-        return true;
-    }
     if (path == kQrEditPath) {
         if (!kSampleAuthorized(server, exchange))
             return true;
@@ -433,3 +424,18 @@ const KSampleGate stockQrGate([](KSampleServer &server,
 });
 
 } // namespace
+
+QJsonObject kSampleStockWorld(KSampleServer &server)
+{
+    return stockQrWorld(server);
+}
+
+void kSampleStockSave(KSampleServer &server, const QJsonObject &world)
+{
+    stockQrSave(server, world);
+}
+
+QJsonObject kSampleStockPerson(const QString &badge)
+{
+    return stockQrPerson(badge);
+}

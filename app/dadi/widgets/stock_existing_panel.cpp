@@ -1,0 +1,477 @@
+#include "dadi/widgets/stock_existing_panel.h"
+
+#include "dadi/core/dadi_api.h"
+#include "dadi/dadi_look.h"
+#include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_stock_qr.h"
+#include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/panes.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kExistingBlue{0x1D, 0x4E, 0xD8};
+constexpr QColor kExistingOrange{0xEA, 0x58, 0x0C};
+constexpr QColor kExistingGrey{0x64, 0x74, 0x8B};
+constexpr QColor kExistingInk{0x17, 0x24, 0x44};
+constexpr int kExistingListed = 6;
+
+QFrame *existingBox(const QString &key, const char *fill, const char *border, int radius,
+                    QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(key);
+    box->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
+                           .arg(key, QLatin1String(fill), QLatin1String(border))
+                           .arg(radius));
+    return box;
+}
+
+QLabel *existingBadge(const QString &text, const char *fill, const char *ink, QWidget *parent)
+{
+    QLabel *badge = dadiDeviceLabel(text, 11, QFont::Bold, QColor(QLatin1String(ink)), parent);
+    badge->setWordWrap(false);
+    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;padding:1px 7px;")
+                             .arg(QLatin1String(fill)));
+    return badge;
+}
+
+/// A rounded square photo, the inventory placeholder without one or when it fails.
+QWidget *existingPhoto(const QString &url, int side, QWidget *parent)
+{
+    const auto placeholder = [side] {
+        auto *box = new QLabel;
+        box->setFixedSize(side, side);
+        box->setAlignment(Qt::AlignCenter);
+        box->setPixmap(dadiStockIcon(QStringLiteral("fa-boxes-stacked"), kExistingGrey, side / 2)
+                           .pixmap(side / 2, side / 2));
+        box->setStyleSheet(QStringLiteral("background:#F1F5F9;border-radius:10px;"));
+        return box;
+    };
+    if (url.trimmed().isEmpty()) {
+        QWidget *box = placeholder();
+        box->setParent(parent);
+        return box;
+    }
+    KImage::Options options;
+    options.url = DadiApi::absolute(url.trimmed());
+    options.width = side;
+    options.height = side;
+    options.radius = 10;
+    options.placeholder = placeholder();
+    options.fallback = placeholder();
+    auto *image = new KImage(std::move(options), parent);
+    image->setFixedSize(side, side);
+    return image;
+}
+
+QPushButton *existingAction(const QString &key, const QString &text, const QString &icon,
+                            const char *ink, const char *fill, const char *border, QWidget *parent)
+{
+    auto *button = new QPushButton(dadiStockIcon(icon, QColor(QLatin1String(ink)), 14), text, parent);
+    button->setObjectName(key);
+    button->setMinimumHeight(40);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border:1px solid %3;"
+                                         "border-radius:6px;padding:0 10px;font-weight:600;}")
+                              .arg(QLatin1String(ink), QLatin1String(fill), QLatin1String(border)));
+    return button;
+}
+
+} // namespace
+
+QString stockExistingFmt(const QString &pattern, const QStringList &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[sd]"));
+    QString out;
+    qsizetype from = 0;
+    int next = 0;
+    QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        out += pattern.mid(from, match.capturedStart() - from);
+        if (next < values.size())
+            out += values.at(next);
+        ++next;
+        from = match.capturedEnd();
+    }
+    out += pattern.mid(from);
+    return out;
+}
+
+QList<kjson::Object> stockExistingExactItems(const std::optional<kjson::Object> &answer,
+                                             const QString &stockType)
+{
+    QList<kjson::Object> exact;
+    if (!answer)
+        return exact;
+    for (const kjson::Object &group : dadiList(*answer, "groups")) {
+        if (dadiInt(group, "score") < 80)
+            continue;
+        for (const kjson::Object &item : dadiList(group, "items")) {
+            if (!kjson::isTrue(kjson::at(item, "size_exact")))
+                continue;
+            if (!stockType.isEmpty() && dadiText(item, "stock_type") != stockType)
+                continue;
+            exact.append(item);
+        }
+    }
+    return exact;
+}
+
+StockExistingPanel::StockExistingPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dadi-stock-existing"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+}
+
+void StockExistingPanel::setValues(StockExistingPanelValues values)
+{
+    m_values = std::move(values);
+    rebuild();
+}
+
+QString StockExistingPanel::caption(const char *key) const
+{
+    if (!m_values.result)
+        return {};
+    return dadiText(dadiObject(*m_values.result, "ui"), key);
+}
+
+void StockExistingPanel::rebuild()
+{
+    // A button of the old content may be the one that asked for this: it goes after the event.
+    if (m_content) {
+        m_content->hide();
+        m_column->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_column->addWidget(m_content);
+    const StockExistingPanelValues &v = m_values;
+
+    if (v.error) {
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-error"), "#FFF7ED", "#FED7AA",
+                                  10, m_content);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 10, 12, 10);
+        QString pattern = caption("error");
+        if (pattern.isEmpty())
+            pattern = QStringLiteral("%s");
+        QLabel *text = dadiDeviceLabel(stockExistingFmt(pattern, {*v.error}), 13, QFont::DemiBold,
+                                       QColor(0x9A, 0x34, 0x12), box);
+        text->setObjectName(QStringLiteral("dadi-stock-existing-error-text"));
+        row->addWidget(text);
+        column->addWidget(box);
+        return;
+    }
+    if (!v.result) {
+        if (v.loading) {
+            auto *bar = new QProgressBar(m_content);
+            bar->setObjectName(QStringLiteral("dadi-stock-existing-progress"));
+            bar->setRange(0, 0);
+            bar->setTextVisible(false);
+            bar->setFixedHeight(2);
+            column->setContentsMargins(0, 6, 0, 6);
+            column->addWidget(bar);
+        }
+        return;
+    }
+    const kjson::Object &answer = *v.result;
+    const qint64 total = dadiInt(answer, "total");
+    if (total == 0) {
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), "#F0FDF4", "#BBF7D0",
+                                  10, m_content);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(8);
+        row->addWidget(new DadiFaIcon(QStringLiteral("fa-check"), 14, QColor(0x15, 0x80, 0x3D), box));
+        QLabel *text = dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, QColor(0x16, 0x65, 0x34), box);
+        text->setObjectName(QStringLiteral("dadi-stock-existing-none-text"));
+        row->addWidget(text, 1);
+        column->addWidget(box);
+        return;
+    }
+
+    // The type's name and count as the answer has them.
+    QString typeLabel = v.typeLabel.isEmpty() ? v.stockType : v.typeLabel;
+    qint64 typeCount = 0;
+    for (const kjson::Object &entry : dadiList(answer, "type_counts")) {
+        if (dadiText(entry, "stock_type") != v.stockType)
+            continue;
+        const QString label = dadiText(entry, "label");
+        typeLabel = label.isEmpty() ? v.stockType : label;
+        typeCount = dadiInt(entry, "count");
+        break;
+    }
+    const bool filtered = !v.stockType.isEmpty() && v.sameTypeOnly;
+    const qint64 inType = dadiInt(answer, "total_in_type");
+
+    QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), "#F5F9FF", "#C9DEFA", 12,
+                              m_content);
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(12, 10, 12, 12);
+    inside->setSpacing(8);
+    auto *head = new QWidget(box);
+    auto *headFlow = new KFlowLayout(head, 8, 6);
+    headFlow->setContentsMargins(0, 0, 0, 0);
+    headFlow->addWidget(new DadiFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
+    headFlow->addWidget(dadiDeviceLabel(caption("title"), 14, QFont::Bold, kExistingInk, head));
+    QLabel *count = existingBadge(QString::number(filtered ? inType : total), "#1D4ED8", "#FFFFFF", head);
+    count->setObjectName(QStringLiteral("dadi-stock-existing-count"));
+    headFlow->addWidget(count);
+    if (!v.stockType.isEmpty()) {
+        const auto chip = [&](const QString &key, const QString &text, bool selected, bool value) {
+            auto *button = new QPushButton(text, head);
+            button->setObjectName(key);
+            button->setCheckable(true);
+            button->setChecked(selected);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(QStringLiteral(
+                "QPushButton{background:white;color:#334155;border:1px solid #CBD5E1;border-radius:12px;"
+                "padding:3px 10px;}QPushButton:checked{background:#1D4ED8;color:white;border-color:#1D4ED8;}"));
+            connect(button, &QPushButton::clicked, this, [this, value] {
+                if (onSameTypeChanged)
+                    onSameTypeChanged(value);
+            });
+            headFlow->addWidget(button);
+        };
+        chip(QStringLiteral("dadi-stock-existing-filter-type"),
+             caption("filter_type") + QStringLiteral(": ") + typeLabel + QStringLiteral(" (") +
+                 QString::number(typeCount) + QLatin1Char(')'),
+             v.sameTypeOnly, true);
+        chip(QStringLiteral("dadi-stock-existing-all-types"),
+             caption("all_types") + QStringLiteral(" (") + QString::number(total) + QLatin1Char(')'),
+             !v.sameTypeOnly, false);
+    }
+    if (v.loading)
+        headFlow->addWidget(new KLoading(14, kExistingBlue, head));
+    inside->addWidget(head);
+
+    if (!filtered || inType != 0) {
+        inside->addWidget(dadiDeviceLabel(caption("subtitle"), 12, QFont::Normal, kExistingGrey, box));
+        const QList<kjson::Object> exact = stockExistingExactItems(v.result, v.stockType);
+        if (!exact.isEmpty()) {
+            const kjson::Object &first = exact.first();
+            QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"), "#FFF7ED",
+                                          "#FDBA74", 10, box);
+            auto *warningColumn = new QVBoxLayout(warning);
+            warningColumn->setContentsMargins(12, 10, 12, 10);
+            warningColumn->setSpacing(4);
+            auto *title = new QHBoxLayout;
+            title->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 14, kExistingOrange, warning));
+            title->addWidget(dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning), 1);
+            warningColumn->addLayout(title);
+            warningColumn->addWidget(dadiDeviceLabel(
+                dadiText(first, "name") + QStringLiteral(" · ") + dadiText(first, "spec") +
+                    QStringLiteral(" · ") + caption("col_stock") + QLatin1Char(' ') +
+                    dadiText(first, "current_stock_label"),
+                13, QFont::DemiBold, kExistingInk, warning));
+            warningColumn->addWidget(dadiDeviceLabel(caption("size_exists_hint"), 12, QFont::Normal,
+                                                     kExistingGrey, warning));
+            warningColumn->addWidget(actions(first));
+            inside->addWidget(warning);
+        }
+        const QList<kjson::Object> groups = dadiList(answer, "groups");
+        for (int i = 0; i < groups.size(); ++i)
+            inside->addWidget(groupCard(groups.at(i), i, int(groups.size()), exact));
+    } else {
+        QLabel *none = dadiDeviceLabel(stockExistingFmt(caption("none_in_type"), {QString::number(total)}),
+                                       13, QFont::Normal, kExistingGrey, box);
+        none->setObjectName(QStringLiteral("dadi-stock-existing-none-in-type"));
+        inside->addWidget(none);
+    }
+    column->addWidget(box);
+}
+
+QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, int groups,
+                                       const QList<kjson::Object> &)
+{
+    QString key = dadiText(group, "key");
+    if (!kjson::at(group, "key"))
+        key = QString::number(index);
+    const QList<kjson::Object> items = dadiList(group, "items");
+    const kjson::Value *countValue = kjson::at(group, "count");
+    const qint64 count = countValue ? dadiInt(group, "count") : items.size();
+    bool open = !(index >= 1 && groups >= 2);
+    if (m_flipped.value(key))
+        open = !open;
+
+    QFrame *card = existingBox(QStringLiteral("dadi-stock-existing-group-") + QString::number(index),
+                               "#FFFFFF", "#E2E8F0", 12, nullptr);
+    card->setProperty("groupKey", key);
+    card->setProperty("open", open);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    const QString groupPhoto = dadiText(group, "photo_url");
+    head->addWidget(existingPhoto(groupPhoto, 44, card));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(2);
+    names->addWidget(dadiDeviceLabel(dadiText(group, "name"), 14, QFont::Bold, kExistingInk, card));
+    auto *line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}), 12,
+                                    QFont::DemiBold, kExistingBlue, card));
+    const kjson::Value *types = kjson::at(group, "stock_types");
+    const kjson::Array *typeList = kjson::arr(types);
+    if (typeList && m_values.result) {
+        for (const kjson::Value &type : *typeList) {
+            QString label = kjson::str(&type);
+            for (const kjson::Object &entry : dadiList(*m_values.result, "type_counts")) {
+                if (dadiText(entry, "stock_type") == label && !dadiText(entry, "label").isEmpty())
+                    label = dadiText(entry, "label");
+            }
+            line->addWidget(existingBadge(label, "#F1F5F9", "#475569", card));
+        }
+    }
+    line->addStretch(1);
+    names->addLayout(line);
+    head->addLayout(names, 1);
+    auto *toggle = new QToolButton(card);
+    toggle->setObjectName(QStringLiteral("dadi-stock-existing-toggle"));
+    toggle->setAutoRaise(true);
+    toggle->setFixedSize(36, 36);
+    toggle->setIcon(dadiStockIcon(open ? QStringLiteral("fa-chevron-up") : QStringLiteral("fa-chevron-down"),
+                                  kExistingGrey, 14));
+    toggle->setToolTip((open ? caption("collapse") : caption("expand")).toHtmlEscaped());
+    connect(toggle, &QToolButton::clicked, this, [this, key] {
+        m_flipped[key] = !m_flipped.value(key);
+        rebuild();
+    });
+    head->addWidget(toggle);
+    column->addLayout(head);
+    if (!open)
+        return card;
+    const qsizetype listed = m_showAll.contains(key) ? items.size()
+                                                     : std::min<qsizetype>(items.size(), kExistingListed);
+    for (qsizetype i = 0; i < listed; ++i)
+        column->addWidget(itemRow(items.at(i), groupPhoto));
+    if (listed < items.size()) {
+        auto *more = new QPushButton(
+            stockExistingFmt(caption("show_more"), {QString::number(items.size() - listed)}), card);
+        more->setObjectName(QStringLiteral("dadi-stock-existing-show-more"));
+        more->setFlat(true);
+        more->setMinimumHeight(40);
+        more->setStyleSheet(QStringLiteral("QPushButton{color:#1D4ED8;font-weight:600;border:none;}"));
+        connect(more, &QPushButton::clicked, this, [this, key] {
+            m_showAll.insert(key);
+            rebuild();
+        });
+        column->addWidget(more);
+    } else if (count > items.size()) {
+        QLabel *hidden = dadiDeviceLabel(
+            stockExistingFmt(caption("more_hidden"), {QString::number(count - items.size())}), 12,
+            QFont::Normal, kExistingGrey, card);
+        hidden->setObjectName(QStringLiteral("dadi-stock-existing-more-hidden"));
+        column->addWidget(hidden);
+    }
+    return card;
+}
+
+QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &groupPhoto)
+{
+    const bool exact = kjson::isTrue(kjson::at(item, "size_exact"));
+    const bool zero = kjson::isTrue(kjson::at(item, "is_zero"));
+    auto *row = new QFrame;
+    row->setObjectName(QStringLiteral("dadi-stock-existing-item"));
+    row->setProperty("itemId", dadiInt(item, "id"));
+    row->setStyleSheet(QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
+                                      "border-left:4px solid %2;border-top:1px solid #F1F5F9;}")
+                           .arg(exact ? QStringLiteral("#FFF7ED") : QStringLiteral("transparent"),
+                                exact ? QStringLiteral("#F97316") : QStringLiteral("transparent")));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 8, 4, 8);
+    line->setSpacing(10);
+    const QString photo = dadiText(item, "photo_url");
+    if (!photo.isEmpty() && photo != groupPhoto)
+        line->addWidget(existingPhoto(photo, 32, row), 0, Qt::AlignTop);
+    auto *middle = new QVBoxLayout;
+    middle->setSpacing(4);
+    auto *specLine = new QHBoxLayout;
+    specLine->setSpacing(6);
+    const QString spec = dadiText(item, "spec");
+    specLine->addWidget(spec.isEmpty()
+                            ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal, QColor(0x94, 0xA3, 0xB8), row)
+                            : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
+    if (exact)
+        specLine->addWidget(existingBadge(caption("same_size_badge"), "#F97316", "#FFFFFF", row));
+    specLine->addStretch(1);
+    middle->addLayout(specLine);
+    auto *badges = new QWidget(row);
+    auto *flow = new KFlowLayout(badges, 6, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(existingBadge(dadiText(item, "stock_type_label"), "#E0E7FF", "#3730A3", badges));
+    if (!dadiText(item, "category_label").isEmpty())
+        flow->addWidget(existingBadge(dadiText(item, "category_label"), "#F1F5F9", "#475569", badges));
+    for (const char *key : {"model", "location", "code"}) {
+        const QString note = dadiText(item, key);
+        if (!note.isEmpty())
+            flow->addWidget(dadiDeviceLabel(note, 11, QFont::Normal, kExistingGrey, badges));
+    }
+    middle->addWidget(badges);
+    middle->addWidget(actions(item));
+    line->addLayout(middle, 1);
+    auto *stock = new QVBoxLayout;
+    stock->setSpacing(0);
+    stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row), 0, Qt::AlignRight);
+    stock->addWidget(dadiDeviceLabel(dadiText(item, "current_stock_label"), 14, QFont::Bold,
+                                     zero ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x0F, 0x76, 0x6E), row),
+                     0, Qt::AlignRight);
+    if (zero)
+        stock->addWidget(dadiDeviceLabel(caption("zero"), 10, QFont::Normal, QColor(0xB9, 0x1C, 0x1C), row),
+                         0, Qt::AlignRight);
+    stock->addStretch(1);
+    line->addLayout(stock);
+    return row;
+}
+
+QWidget *StockExistingPanel::actions(const kjson::Object &item)
+{
+    auto *row = new QWidget;
+    auto *flow = new KFlowLayout(row, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    QPushButton *open = existingAction(QStringLiteral("dadi-stock-existing-open"), caption("open"),
+                                       QStringLiteral("fa-arrow-up-right-from-square"), "#334155",
+                                       "#FFFFFF", "#CBD5E1", row);
+    connect(open, &QPushButton::clicked, this, [this, item] {
+        if (onOpen)
+            onOpen(item);
+    });
+    flow->addWidget(open);
+    if (!dadiText(item, "entry_url").isEmpty() ||
+        (m_values.result && kjson::isTrue(kjson::at(*m_values.result, "can_adjust")))) {
+        QPushButton *entry = existingAction(QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
+                                            QStringLiteral("fa-plus"), "#15803D", "#F0FDF4", "#16A34A", row);
+        connect(entry, &QPushButton::clicked, this, [this, item] {
+            if (onEntry)
+                onEntry(item);
+        });
+        flow->addWidget(entry);
+    }
+    QPushButton *model = existingAction(QStringLiteral("dadi-stock-existing-use-model"),
+                                        caption("use_model_short"), QStringLiteral("fa-copy"),
+                                        "#1D4ED8", "#FFFFFF", "#93C5FD", row);
+    connect(model, &QPushButton::clicked, this, [this, item] {
+        if (onUseAsModel)
+            onUseAsModel(item);
+    });
+    flow->addWidget(model);
+    return row;
+}
