@@ -8,6 +8,7 @@
 #include "dadi/dadi_station_screens.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/screens/station_queue_screen.h"
+#include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 
@@ -47,6 +48,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     });
     registerDadiRoutes(registry);
     registerStationQueueScreen(registry);
+    registerDadiTicketScreen(registry);
     registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);
