@@ -529,7 +529,10 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setWidgetResizable(true);
     strip->setStyleSheet(QStringLiteral(
-        "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid #E2E8F0; }"));
+        "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid #E2E8F0; }\n"
+        "QScrollBar:horizontal { height: 4px; background: transparent; }\n"
+        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 2px; }\n"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("dadi-ticket-tab-row"));
     row->setStyleSheet(QStringLiteral("QWidget#dadi-ticket-tab-row { background: white; }"));

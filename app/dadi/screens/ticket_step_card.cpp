@@ -383,6 +383,8 @@ QPushButton *DadiStepCard::button(const QString &label, const QString &icon, con
             .arg(cardCss(colour))
             .arg(compact ? 12 : 16)
             .arg(cardCss(colour.darker(112)), cardCss(faded)));
+    // A narrow card squeezes the label rather than growing past the page.
+    button->setMinimumWidth(64);
     button->setProperty("dadiUsable", bool(onTap));
     if (onTap)
         connect(button, &QPushButton::clicked, this, std::move(onTap));
@@ -534,7 +536,9 @@ void DadiStepCard::build()
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
         open->setStyleSheet(QStringLiteral(
-            "QPushButton { color: #0D6EFD; border: none; font-weight: bold; padding: 4px 8px; }"));
+            "QPushButton { background: transparent; color: #0D6EFD; border: none; "
+            "font-weight: bold; padding: 4px 8px; }\n"
+            "QPushButton:hover, QPushButton:pressed { background: #EFF6FF; }"));
         const QList<kjson::Object> items = kjson::objects(kjson::at(*m_setup.drawing, "items"));
         const QString lang = m_texts.lang();
         connect(open, &QPushButton::clicked, this, [this, items, lang, label] {
