@@ -1,3 +1,4 @@
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -792,6 +793,54 @@ private Q_SLOTS:
         QCOMPARE(m_env->navigator->depth(), 2);
         QTest::keyClick(other, Qt::Key_Escape);
         QTRY_COMPARE(m_env->navigator->depth(), 1);
+    }
+
+    // The sample workspace's order 1003: a refused badge, a pause that moves the step, a
+    // start through the cut labels that creates print job 57, and the lookup of order 1002.
+    void sampleWorkspace()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1100, 900), QStringList{}, "pt");
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        DadiTicketScreen *screen = open(1003, "cut");
+        QVERIFY(screen->answer());
+        QCOMPARE(cards(screen).size(), 5);
+
+        QTest::mouseClick(buttonOf(card(screen, "weld"), "dadi-step-main"), Qt::LeftButton);
+        QVERIFY(scan("EMP-1"));
+        QTRY_COMPARE(m_env->snack(), QString("Crachá inválido"));
+        QTRY_VERIFY(!screen->busy());
+
+        QTest::mouseClick(buttonOf(card(screen, "weld"), "dadi-step-pause"), Qt::LeftButton);
+        DadiReasonSheet *reasons = sheet();
+        QVERIFY(reasons);
+        QTest::mouseClick(reasons->confirmButton(), Qt::LeftButton);
+        QVERIFY(scan(kBadge));
+        QTRY_COMPARE(m_env->snack(), QString("Ana Souza · Solda — Registrado ✅"));
+        QTRY_VERIFY(!screen->busy());
+        QTRY_COMPARE(card(screen, "weld")->status(), QString("paused"));
+
+        QTest::mouseClick(buttonOf(card(screen, "cut"), "dadi-step-main"), Qt::LeftButton);
+        QVERIFY(scan(kBadge));
+        DadiCutLabelsDialog *dialog = cutDialog(10000);
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->count(), 12);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-cut-labels-start-only"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!m_env->window->findChild<DadiCutLabelsDialog *>());
+        QTRY_VERIFY(!screen->busy());
+        QTRY_COMPARE(card(screen, "cut")->status(), QString("in_progress"));
+        QVERIFY(DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")));
+        QCOMPARE(DadiTicketScreen::cutNumber(kjson::at(
+                     *DadiTicketScreen::cutFor(*screen->answer(), stepOf(screen, "cut")), "print_id")),
+                 57);
+
+        QTest::mouseClick(screen->scanButton(), Qt::LeftButton);
+        QVERIFY(scan("OS-1002"));
+        QTRY_VERIFY(m_env->navigator->top()->findChild<DadiTicketScreen *>() != screen);
+        auto *other = m_env->navigator->top()->findChild<DadiTicketScreen *>();
+        QTRY_VERIFY(other->answer().has_value());
+        QCOMPARE(labelText(other, "dadi-ticket-title"), QString("OS-1002"));
     }
 
     void helpers()
