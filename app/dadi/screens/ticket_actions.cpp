@@ -161,8 +161,9 @@ QCoro::Task<std::optional<kjson::Object>> DadiTicketScreen::post(kjson::Object s
         const DadiFormReply reply = co_await std::move(posting);
         if (!self)
             co_return std::nullopt;
-        const auto [text, ok] = postOutcome(reply.body, step, m_texts);
-        dadiToast(this, text, ok);
+        const std::pair<QString, bool> outcome = postOutcome(reply.body, step, m_texts);
+        const bool ok = outcome.second;
+        dadiToast(this, outcome.first, ok);
         const kjson::Object *done = kjson::obj(kjson::at(reply.body, "action"));
         if (ok)
             result = done ? *done : kjson::Object();
