@@ -304,8 +304,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         text("purchase_order_ref", p.mid(3).join(QLatin1Char(':')));
     } else if (first == QLatin1String("dadi_ticket") && n >= 2) {
         // dadi_ticket:<order> through the floor route table;
-        // dadi_ticket:<order>:<scanned material id> | :pieces | :peek | :viewer opens the ticket
-        // screen itself with that piece in focus or that part open.
+        // dadi_ticket:<order>:<scanned material id> opens the ticket screen itself on its parts
+        // with that piece in view.
         nav.id = toInteger(p[1]);
         if (n >= 3) {
             nav.kind = KQaNavigation::Kind::Screen;

@@ -21,7 +21,6 @@
 #include "screens/requests/area.h"
 #include "screens/search/area.h"
 #include "screens/stock/area.h"
-#include "screens/work_orders/area.h"
 #include "shell/area.h"
 
 void kRegisterAreas(KAreaRegistry &registry)
@@ -32,7 +31,6 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::login::registerArea(registry);
     area::notify::registerArea(registry);
     area::dadi::registerArea(registry);
-    area::work_orders::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::logistics::registerArea(registry);
     area::presentations::registerArea(registry);

@@ -6,13 +6,15 @@
 #include "screens/work_orders/gyoumu_case_files.h"
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/thumb_source.h"
-#include "screens/work_orders/work_order_page.h"
 
 #include <QAbstractButton>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
-/// The work-order stand-in page against the sample workspace server's order 42.
+/// The shared work-order views (parts list, case files) against the sample workspace server's
+/// order 42.
 class TstWorkOrderSample : public QObject {
     Q_OBJECT
 private:
@@ -34,15 +36,17 @@ private Q_SLOTS:
 
     void orderFortyTwo()
     {
-        kjson::Object args;
-        args["id"] = 42;
-        args["material_id"] = 88;
-        kjson::Object values;
-        values["args"] = args;
-        auto *page = new KWorkOrderPage(values);
-        m_env->place(page);
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        auto *pieces = new PieceDetailList(3, false, nullptr, 42, pieceApiLoader(), "en", 88, true);
+        column->addWidget(pieces);
+        auto *files = new GyoumuCaseFilesSection(42, "en", nullptr);
+        column->addWidget(files);
+        scroll->setWidget(page);
+        m_env->place(scroll);
 
-        PieceDetailList *pieces = page->pieces();
         QVERIFY(kWaitFor([&] { return !pieces->isLoading(); }));
         QVERIFY(!pieces->failed());
         QCOMPARE(pieces->pieces().size(), 5);
@@ -57,11 +61,9 @@ private Q_SLOTS:
         QCOMPARE(tiles.size(), 2);
         QVERIFY(kWaitFor([&] { return tiles.first()->source()->state() == KThumbSource::State::Shown; }));
 
-        GyoumuCaseFilesSection *files = page->caseFiles();
         QVERIFY(kWaitFor([&] { return files->hasModel(); }));
         QVERIFY(files->findChild<QAbstractButton *>("gcf-mat-21"));
         QVERIFY(files->findChild<QAbstractButton *>("gcf-unlink-paint"));
-        QVERIFY(kWaitFor([&] { return page->drawingThumb() && page->drawingThumb()->hasDrawing(); }));
 
         // Unlinking the dropped process changes the sample's links.
         QSignalSpy settled(files, &GyoumuCaseFilesSection::settled);

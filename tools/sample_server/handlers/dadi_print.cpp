@@ -1,7 +1,8 @@
 // The floor's printing. GET /api/mobile/v1/print_pdf.php?texts=1 gives the print texts in the
 // floor language (pt, jp, else en); with kind=stock_cards|receipt_labels|kanban|logistics_58 it
 // draws a small PDF (receipt labels: five labels for two or more part_ids; cut labels: five
-// 62 mm labels of work order 42's cutting step in the label_lang asked for). POST print_job.php
+// 62 mm labels of work order 42's cutting step in the label_lang asked for, twelve of order
+// 1003's print job 57). POST print_job.php
 // takes a multipart job for a registered office printer. printers.php lists the registry (three
 // named label printers, one of them stopped with its cover open, an office printer, another
 // tablet's USB printer) and takes the "report" and "save" actions.
@@ -148,6 +149,20 @@ QByteArray cutLabelsPdf(const KLocalHttpRequest &request)
                         order, QString::fromUtf8(words->next)},
                        QStringLiteral("CUT-") + (job.isEmpty() ? QStringLiteral("42") : job) +
                            QLatin1Char('-') + QString::fromUtf8(part.mark)});
+    }
+    // Order 1003's steel bracket: print job 57, twelve flat-bar pieces.
+    if (job == QLatin1String("57") ||
+        request.queryValue(QStringLiteral("ticket_id")) == QLatin1String("1003")) {
+        sheets.clear();
+        for (int i = 1; i <= 12; ++i) {
+            const QString mark = QStringLiteral("S3-%1").arg(i, 2, 10, QLatin1Char('0'));
+            sheets.append({QString::fromUtf8(words->piece) + QLatin1Char(' ') + mark,
+                           {QStringLiteral("Barra chata 50×6"),
+                            QString::fromUtf8(words->length) +
+                                QStringLiteral(": %1 mm").arg(i <= 8 ? 320 : 180),
+                            QStringLiteral("OS-1003 · Suporte de aço"), QString::fromUtf8(words->next)},
+                           QStringLiteral("CUT-57-") + mark});
+        }
     }
     return printSheetsPdf(sheets, QSizeF(62, 40), QStringLiteral("cut-labels"));
 }

@@ -132,7 +132,9 @@ bool demoOrder(const KLocalHttpRequest &request, const QString &key = QStringLit
 const KSampleRoute pieceDetail(
     "GET", "/api/mobile/brisel/v1/material_piece_detail.php",
     [](KSampleServer &server, std::shared_ptr<KLocalHttpExchange> exchange) {
-        if (!demoOrder(exchange->request())) {
+        // The floor's order 1003 shows the same pieces.
+        if (!demoOrder(exchange->request()) &&
+            exchange->request().queryValue(QStringLiteral("id")) != QLatin1String("1003")) {
             kSampleJson(exchange, 200, R"({"ok":true,"pieces":[]})");
             return;
         }

@@ -1,0 +1,731 @@
+#include "dadi/screens/ticket_screen.h"
+
+#include "core/detach.h"
+#include "core/lang.h"
+#include "dadi/core/dadi_api.h"
+#include "dadi/dadi_routes.h"
+#include "dadi/dadi_theme.h"
+#include "dadi/screens/station_helpers.h"
+#include "nav/area_registry.h"
+#include "screens/work_orders/piece_detail.h"
+#include "screens/work_orders/piece_model.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/navigator.h"
+#include "ui/theme/icons.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+constexpr QColor kTicketBlue{0x0D, 0x6E, 0xFD};
+constexpr QColor kTicketGrey{0x6C, 0x75, 0x7D};
+constexpr QColor kTicketInk{0x0F, 0x17, 0x2A};
+
+/// The parts list reads through the floor client.
+QCoro::Task<kjson::Object> ticketPieceLoad(DadiApi *api, QString path, kjson::Object query)
+{
+    DadiPairs pairs;
+    for (const auto &entry : query)
+        pairs.append({kjson::qstr(entry.key()), kjson::str(&entry.value())});
+    QCoro::Task<kjson::Object> getting = api->getJson(std::move(path), std::move(pairs));
+    co_return co_await std::move(getting);
+}
+
+PieceLoader ticketPieceLoader(DadiApi &api)
+{
+    return [api = &api](QString path, kjson::Object query) {
+        return ticketPieceLoad(api, std::move(path), std::move(query));
+    };
+}
+
+/// One tab of the strip: icon (17), label (14.5, bold) and the count on its badge; the
+/// selected one in blue over a 3 px line.
+class TicketTab final : public KTappable {
+public:
+    TicketTab(QString icon, QString text, qint64 count, QColor badge, bool selected,
+              QWidget *parent)
+        : KTappable(parent), m_icon(std::move(icon)), m_text(std::move(text)),
+          m_count(count > 0 ? QString::number(count) : QString()), m_badge(badge),
+          m_selected(selected)
+    {
+        setAccessibleName(m_text);
+        setCheckable(false);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] bool selected() const { return m_selected; }
+    [[nodiscard]] const QString &count() const { return m_count; }
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(KKitStyle::font(14.5, QFont::Bold));
+        int width = 16 + 17 + 7 + metrics.horizontalAdvance(m_text) + 16;
+        if (!m_count.isEmpty())
+            width += 6 + badgeWidth();
+        return {width, 14 + metrics.height() + 14 + 3};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = m_selected ? kTicketBlue : QColor(0x47, 0x55, 0x69);
+        const QColor iconInk = m_selected ? kTicketBlue : QColor(0x64, 0x74, 0x8B);
+        const int mid = (height() - 3) / 2;
+        int x = 16;
+        painter.drawPixmap(QRect(x, mid - 8, 17, 17),
+                           KIcons::pixmap(m_icon, 17, iconInk, devicePixelRatioF()));
+        x += 17 + 7;
+        const QFont font = KKitStyle::font(14.5, QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(ink);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(m_text);
+        painter.drawText(QRect(x, 0, textWidth + 2, height() - 3), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_text);
+        x += textWidth + 6;
+        if (!m_count.isEmpty()) {
+            const QRectF pill(x, mid - 9, badgeWidth(), 18);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_badge);
+            painter.drawRoundedRect(pill, 5, 5);
+            painter.setPen(Qt::white);
+            painter.setFont(KKitStyle::font(11.5, QFont::Bold));
+            painter.drawText(pill, Qt::AlignCenter, m_count);
+        }
+        if (m_selected)
+            painter.fillRect(QRect(0, height() - 3, width(), 3), kTicketBlue);
+        paintFeedback(painter);
+    }
+
+private:
+    [[nodiscard]] int badgeWidth() const
+    {
+        return qMax(18, QFontMetrics(KKitStyle::font(11.5, QFont::Bold)).horizontalAdvance(m_count) + 10);
+    }
+
+    QString m_icon;
+    QString m_text;
+    QString m_count;
+    QColor m_badge;
+    bool m_selected;
+};
+
+/// The layer over the body while an action posts: translucent black with a spinner; it takes
+/// every click so nothing below reacts.
+class TicketBusyLayer final : public QWidget {
+public:
+    explicit TicketBusyLayer(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dadi-ticket-busy"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new KLoading(this), 0, Qt::AlignCenter);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor(0, 0, 0, 0x33));
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+};
+
+} // namespace
+
+DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, QString step,
+                                   QString action, QString stepKey, qint64 focusMaterialId,
+                                   QWidget *parent)
+    : KScreen(parent), m_api(api), m_texts(std::move(texts)), m_ticketId(ticketId),
+      m_step(std::move(step)), m_action(std::move(action)), m_stepKey(std::move(stepKey)),
+      m_focusMaterialId(focusMaterialId),
+      m_tab(focusMaterialId >= 1 ? QStringLiteral("pieces") : QStringLiteral("released"))
+{
+    setObjectName(QStringLiteral("DadiTicketScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF1, 0xF5, 0xF9));
+    setPalette(palette);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    KAppBar *bar = kPageBar(this, QStringLiteral("dadi-ticket"));
+    m_title = new KKitLabel(QStringLiteral("…"), 17, QFont::Black, kTicketInk, bar);
+    m_title->setObjectName(QStringLiteral("dadi-ticket-title"));
+    bar->addLeading(m_title);
+    m_scan = new QPushButton(bar);
+    m_scan->setObjectName(QStringLiteral("dadi-ticket-scan-other"));
+    m_scan->setIcon(KIcons::named(QStringLiteral("qr_code_scanner"), Qt::white));
+    m_scan->setIconSize(QSize(20, 20));
+    m_scan->setCursor(Qt::PointingHandCursor);
+    m_scan->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 4px; "
+        "min-height: 42px; padding: 0 14px; margin-right: 12px; font-weight: bold; }\n"
+        "QPushButton:hover, QPushButton:pressed { background: #0B5ED7; }\n"
+        "QPushButton:disabled { background: rgba(13, 110, 253, 0.65); }"));
+    m_scan->hide();
+    connect(m_scan, &QPushButton::clicked, this, &DadiTicketScreen::scanOther);
+    bar->addTrailing(m_scan);
+    outer->addWidget(bar);
+
+    m_bodyHost = new QWidget(this);
+    m_bodyHost->setObjectName(QStringLiteral("dadi-ticket-body"));
+    m_bodyColumn = new QVBoxLayout(m_bodyHost);
+    m_bodyColumn->setContentsMargins(0, 0, 0, 0);
+    m_scroll = kPageScroll(QStringLiteral("dadi-ticket-scroll"));
+    m_scroll->setParent(m_bodyHost);
+    m_scroll->hide();
+    m_bodyColumn->addWidget(m_scroll, 1);
+    m_busyLayer = new TicketBusyLayer(m_bodyHost);
+    m_bodyHost->installEventFilter(this);
+    outer->addWidget(m_bodyHost, 1);
+    render();
+}
+
+DadiTicketScreen::~DadiTicketScreen() = default;
+
+QList<kjson::Object> DadiTicketScreen::orderedSteps(const kjson::Object &answer)
+{
+    QList<kjson::Object> station;
+    QList<kjson::Object> others;
+    for (kjson::Object &step : dadiTl(kjson::at(answer, "steps"))) {
+        if (kjson::isTrue(kjson::at(step, "is_station_focus")))
+            station.append(std::move(step));
+        else
+            others.append(std::move(step));
+    }
+    return station + others;
+}
+
+QStringList DadiTicketScreen::tabKeys(const kjson::Object &answer)
+{
+    QStringList keys{QStringLiteral("released")};
+    if (kjson::obj(kjson::at(answer, "gyoumu")) || kjson::obj(kjson::at(answer, "gyoumu_case")))
+        keys << QStringLiteral("gyoumu");
+    keys << QStringLiteral("pieces") << QStringLiteral("files") << QStringLiteral("materials")
+         << QStringLiteral("history") << QStringLiteral("time");
+    return keys;
+}
+
+QString DadiTicketScreen::gyTabLabel(const kjson::Object &answer, const QString &lang)
+{
+    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
+        if (const QString tab = kjson::str(kjson::at(*gyoumu, "tab")); !tab.isEmpty())
+            return tab;
+    }
+    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case"))) {
+        if (const kjson::Object *labels = kjson::obj(kjson::at(*gyoumuCase, "labels"))) {
+            if (const QString tab = kjson::str(kjson::at(*labels, "tab")); !tab.isEmpty())
+                return tab;
+        }
+    }
+    return KLang::casesName(lang);
+}
+
+std::optional<kjson::Object> DadiTicketScreen::cutFor(const kjson::Object &answer,
+                                                      const kjson::Object &step)
+{
+    const kjson::Object *cut = kjson::obj(kjson::at(answer, "cut_labels"));
+    const kjson::Object *steps = cut ? kjson::obj(kjson::at(*cut, "steps")) : nullptr;
+    if (!steps)
+        return std::nullopt;
+    const QByteArray key = kjson::str(kjson::at(step, "key")).toUtf8();
+    if (const kjson::Object *record =
+            kjson::obj(kjson::at(*steps, std::string_view(key.constData(), size_t(key.size())))))
+        return *record;
+    return std::nullopt;
+}
+
+qint64 DadiTicketScreen::cutNumber(const kjson::Value *value)
+{
+    bool whole = false;
+    const qint64 number = kjson::str(value).toLongLong(&whole);
+    return whole ? number : 0;
+}
+
+QString DadiTicketScreen::actionLabel(const DadiS &texts, const QString &action,
+                                      const kjson::Object &step)
+{
+    if (action == QLatin1String("complete"))
+        return texts.complete();
+    if (action == QLatin1String("pause"))
+        return texts.pause();
+    if (action == QLatin1String("problem"))
+        return texts.problem();
+    const QString status = kjson::str(kjson::at(step, "status"));
+    if (status == QLatin1String("paused"))
+        return texts.resume();
+    if (status == QLatin1String("in_progress"))
+        return texts.joinStep();
+    return texts.start();
+}
+
+std::pair<QString, bool> DadiTicketScreen::postOutcome(const kjson::Object &reply,
+                                                       const kjson::Object &step,
+                                                       const DadiS &texts)
+{
+    if (!kjson::isTrue(kjson::at(reply, "ok")))
+        return {dadiMsgOf(reply, texts), false};
+    QString text = kjson::str(kjson::at(reply, "message"));
+    if (text.isEmpty()) {
+        const QString error = kjson::str(kjson::at(reply, "error"));
+        text = !error.isEmpty() && error.contains(QLatin1Char(' ')) ? error : texts.recorded();
+    }
+    if (const kjson::Object *action = kjson::obj(kjson::at(reply, "action"))) {
+        const QString name = kjson::str(kjson::at(*action, "operator_name"));
+        if (!name.isEmpty()) {
+            QString stepName = kjson::str(kjson::at(*action, "step_label"));
+            if (stepName.isEmpty())
+                stepName = kjson::str(kjson::at(step, "label"));
+            text = name + QStringLiteral(" · ") + stepName + QStringLiteral(" — ") + text;
+        }
+    }
+    return {text, true};
+}
+
+qint64 DadiTicketScreen::lookupId(const kjson::Object &reply)
+{
+    if (!kjson::isTrue(kjson::at(reply, "ok")))
+        return 0;
+    const kjson::Value *id = kjson::at(reply, "ticket_id");
+    if (!id)
+        return 0;
+    if (id->is_int64())
+        return id->as_int64() > 0 ? id->as_int64() : 0;
+    if (id->is_uint64() && id->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(id->as_uint64());
+    return 0;
+}
+
+QCoro::Task<void> DadiTicketScreen::load(KLoadTicket ticket)
+{
+    return loadAnswer(ticket);
+}
+
+QCoro::Task<void> DadiTicketScreen::loadNow()
+{
+    QCoro::Task<void> loading = loadAnswer(nextTicket());
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> DadiTicketScreen::loadAnswer(KLoadTicket ticket)
+{
+    if (m_error) {
+        m_error.reset();
+        render();
+    }
+    DadiPairs query{{QStringLiteral("id"), QString::number(m_ticketId)}};
+    if (!m_step.isEmpty())
+        query.append({QStringLiteral("step"), m_step});
+    try {
+        QCoro::Task<kjson::Object> getting = m_api.getJson(QString::fromLatin1(kPath), query);
+        kjson::Object reply = co_await std::move(getting);
+        if (!ticket)
+            co_return;
+        if (!kjson::isTrue(kjson::at(reply, "ok"))) {
+            m_error = dadiMsgOf(reply, m_texts);
+            render();
+            co_return;
+        }
+        const kjson::Object *labels = kjson::obj(kjson::at(reply, "labels"));
+        m_labels = DadiTicketLabels(labels ? *labels : kjson::Object());
+        m_answer = std::move(reply);
+        setHasContent(true);
+        render();
+        if (!m_autoDone && !m_action.isEmpty()) {
+            m_autoDone = true;
+            runAutoAction();
+        }
+    } catch (...) {
+        if (!ticket)
+            co_return;
+        m_error = QString();
+        render();
+    }
+}
+
+void DadiTicketScreen::runAutoAction()
+{
+    const QList<kjson::Object> steps = dadiTl(kjson::at(*m_answer, "steps"));
+    std::optional<kjson::Object> found;
+    for (const kjson::Object &step : steps) {
+        if (kjson::str(kjson::at(step, "key")) == m_stepKey) {
+            found = step;
+            break;
+        }
+    }
+    if (!found) {
+        for (const kjson::Object &step : steps) {
+            if (kjson::isTrue(kjson::at(step, "is_station_focus"))) {
+                found = step;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return;
+    // Once the answer is laid out; the timer dies with the screen.
+    QTimer::singleShot(0, this, [this, step = *found] { act(step, m_action); });
+}
+
+void DadiTicketScreen::selectTab(const QString &key)
+{
+    if (key == m_tab)
+        return;
+    m_tab = key;
+    render();
+}
+
+void DadiTicketScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_answer && !m_error && wide() != m_renderedWide)
+        render();
+    placeBusyLayer();
+}
+
+bool DadiTicketScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bodyHost && event->type() == QEvent::Resize)
+        placeBusyLayer();
+    return KScreen::eventFilter(watched, event);
+}
+
+void DadiTicketScreen::placeBusyLayer()
+{
+    m_busyLayer->setGeometry(m_bodyHost->rect());
+    m_busyLayer->raise();
+}
+
+void DadiTicketScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_scan->setEnabled(!busy);
+    for (const QPointer<DadiStepCard> &card : m_cards) {
+        if (card)
+            card->setBusy(busy);
+    }
+    placeBusyLayer();
+    m_busyLayer->setVisible(busy && m_answer && !m_error);
+}
+
+void DadiTicketScreen::render()
+{
+    m_cards.clear();
+    QString title = QStringLiteral("…");
+    if (m_answer) {
+        const kjson::Object *ticket = kjson::obj(kjson::at(*m_answer, "ticket"));
+        title = m_labels.l("eyebrow", ticket ? kjson::str(kjson::at(*ticket, "ref")) : QString());
+    }
+    m_title->setText(title);
+    m_scan->setText(m_labels.l("scan_other", m_texts.scanOs()));
+    m_scan->setVisible(m_answer.has_value());
+    m_scan->setEnabled(!m_busy);
+
+    // Taken out at once, deleted later: a button of the old views may be what asked for this.
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    const QPointer<DadiTicketScreen> self(this);
+    if (m_error || !m_answer) {
+        m_scroll->hide();
+        if (QWidget *old = m_scroll->takeWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        if (m_error) {
+            m_body = dadiLoadErrorView(
+                m_texts, *m_error,
+                [self] {
+                    if (self)
+                        self->reload();
+                },
+                m_bodyHost);
+            m_body->setObjectName(QStringLiteral("dadi-ticket-error"));
+        } else {
+            auto *spinner = new QWidget(m_bodyHost);
+            spinner->setObjectName(QStringLiteral("dadi-ticket-loading"));
+            auto *layout = new QVBoxLayout(spinner);
+            layout->addWidget(new KLoading(spinner), 0, Qt::AlignCenter);
+            m_body = spinner;
+        }
+        m_bodyColumn->addWidget(m_body, 1);
+        m_body->show();
+        m_busyLayer->hide();
+        return;
+    }
+
+    const bool isWide = wide();
+    m_renderedWide = isWide;
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("dadi-ticket-content"));
+    auto *column = new QVBoxLayout(content);
+    const int side = isWide ? 24 : 12;
+    column->setContentsMargins(side, 14, side, 32);
+    column->setSpacing(0);
+    const kjson::Object *ticket = kjson::obj(kjson::at(*m_answer, "ticket"));
+    column->addWidget(hero(ticket ? *ticket : kjson::Object(), isWide, content));
+    column->addSpacing(14);
+    column->addWidget(buildTabs(content));
+    column->addSpacing(12);
+    addTabBody(column, isWide, content);
+    column->addStretch(1);
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->setWidget(content);
+    m_scroll->show();
+    QTimer::singleShot(0, m_scroll, [scroll = m_scroll, scrolled] {
+        scroll->verticalScrollBar()->setValue(scrolled);
+    });
+    setBusy(m_busy);
+}
+
+QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget *parent)
+{
+    Q_UNUSED(wide);
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *ref = new KKitLabel(kjson::str(kjson::at(ticket, "ref")), 22, QFont::Black, kTicketInk,
+                              inner);
+    ref->setObjectName(QStringLiteral("dadi-ticket-ref"));
+    column->addWidget(ref);
+    auto *name = new KKitLabel(kjson::str(kjson::at(ticket, "title")), 15, QFont::DemiBold,
+                               QColor(0x33, 0x41, 0x55), inner);
+    name->setObjectName(QStringLiteral("dadi-ticket-name"));
+    name->setWordWrap(true);
+    column->addWidget(name);
+    QWidget *box = dadiWhiteBox(inner, 16, parent);
+    box->setObjectName(QStringLiteral("dadi-ticket-hero"));
+    return box;
+}
+
+QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
+{
+    const kjson::Object &answer = *m_answer;
+    auto *strip = new QScrollArea(parent);
+    strip->setObjectName(QStringLiteral("dadi-ticket-tabs"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setWidgetResizable(true);
+    strip->setStyleSheet(QStringLiteral(
+        "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid #E2E8F0; }\n"
+        "QScrollBar:horizontal { height: 4px; background: transparent; }\n"
+        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 2px; }\n"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("dadi-ticket-tab-row"));
+    row->setStyleSheet(QStringLiteral("QWidget#dadi-ticket-tab-row { background: white; }"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QPointer<DadiTicketScreen> self(this);
+    const auto countOf = [&](std::string_view key) {
+        return qint64(dadiTl(kjson::at(answer, key)).size());
+    };
+    const kjson::Object *summary = kjson::obj(kjson::at(answer, "summary"));
+    int height = 0;
+    for (const QString &key : tabKeys(answer)) {
+        QString icon;
+        QString text;
+        qint64 count = 0;
+        QColor badge = kTicketGrey;
+        if (key == QLatin1String("released")) {
+            icon = QStringLiteral("lock_open");
+            text = m_labels.l("released", m_texts.steps());
+            count = summary ? kjson::integer(kjson::at(*summary, "released_count")) : 0;
+            badge = kTicketBlue;
+        } else if (key == QLatin1String("gyoumu")) {
+            icon = QStringLiteral("account_tree");
+            text = gyTabLabel(answer, m_texts.lang());
+        } else if (key == QLatin1String("pieces")) {
+            icon = QStringLiteral("view_in_ar");
+            text = PieceStrings(m_texts.lang()).t(QStringLiteral("tab"));
+        } else if (key == QLatin1String("files")) {
+            icon = QStringLiteral("folder_open");
+            text = m_labels.l("files", m_texts.files());
+            count = countOf("files");
+        } else if (key == QLatin1String("materials")) {
+            icon = QStringLiteral("inventory_2");
+            text = m_labels.l("materials", m_texts.materials());
+            count = countOf("materials");
+        } else if (key == QLatin1String("history")) {
+            icon = QStringLiteral("history");
+            text = m_labels.l("history", m_texts.history());
+            count = countOf("history");
+        } else {
+            icon = QStringLiteral("business_center");
+            text = m_labels.l("time_report", QStringLiteral("QR"));
+        }
+        auto *tab = new TicketTab(icon, text, count, badge, key == m_tab, row);
+        tab->setObjectName(QStringLiteral("dadi-ticket-tab-") + key);
+        connect(tab, &QAbstractButton::clicked, this, [self, key] {
+            if (self)
+                self->selectTab(key);
+        });
+        height = qMax(height, tab->sizeHint().height());
+        layout->addWidget(tab);
+    }
+    layout->addStretch(1);
+    strip->setWidget(row);
+    strip->setFixedHeight(height + 2);
+    return strip;
+}
+
+void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *parent)
+{
+    const kjson::Object &answer = *m_answer;
+    if (m_tab == QLatin1String("pieces")) {
+        auto *pieces = new PieceDetailList(0, false, nullptr, m_ticketId, ticketPieceLoader(m_api),
+                                           m_texts.lang(), m_focusMaterialId, true, parent);
+        pieces->setObjectName(QStringLiteral("dadi-ticket-pieces"));
+        column->addWidget(pieces);
+        return;
+    }
+    if (m_tab == QLatin1String("files") || m_tab == QLatin1String("materials") ||
+        m_tab == QLatin1String("history") || m_tab == QLatin1String("time"))
+        return;
+    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab))
+        return;
+    addSteps(column, wide, parent);
+}
+
+QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)
+{
+    Q_UNUSED(steps);
+    Q_UNUSED(parent);
+    return nullptr;
+}
+
+void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
+{
+    const kjson::Object &answer = *m_answer;
+    const QList<kjson::Object> steps = orderedSteps(answer);
+    if (steps.isEmpty()) {
+        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, QColor(0x64, 0x74, 0x8B),
+                                    parent);
+        empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(24, 24, 24, 24);
+        column->addWidget(empty);
+        return;
+    }
+    const kjson::Object *drawing = kjson::obj(kjson::at(answer, "drawing_hero"));
+    const kjson::Object *drawingSteps = drawing ? kjson::obj(kjson::at(*drawing, "steps")) : nullptr;
+    const kjson::Object *drawingTexts = drawing ? kjson::obj(kjson::at(*drawing, "texts")) : nullptr;
+    if (QWidget *panel = stationProcessFiles(steps, parent)) {
+        column->addWidget(panel);
+        column->addSpacing(10);
+    }
+    const QPointer<DadiTicketScreen> self(this);
+    QList<DadiStepCard *> cards;
+    for (const kjson::Object &step : steps) {
+        DadiStepCardSetup setup;
+        setup.step = step;
+        setup.labels = m_labels;
+        setup.act = [self, step](const QString &action) {
+            if (self)
+                self->act(step, action);
+        };
+        if (drawingSteps) {
+            const QByteArray key = kjson::str(kjson::at(step, "key")).toUtf8();
+            const kjson::Object *entry = kjson::obj(
+                kjson::at(*drawingSteps, std::string_view(key.constData(), size_t(key.size()))));
+            if (entry && kjson::obj(kjson::at(*entry, "hero"))) {
+                kjson::Object copy = *entry;
+                copy["thumb"] = *kjson::at(*entry, "hero");
+                setup.drawing = std::move(copy);
+            }
+        }
+        if (drawingTexts)
+            setup.drawingTexts = *drawingTexts;
+        setup.cut = cutFor(answer, step);
+        if (setup.cut) {
+            setup.onCut = [self, cut = *setup.cut, step] {
+                if (self)
+                    kDetach(self->cutFromStep(cut, step), QStringLiteral("opening a step's cut labels"));
+            };
+        }
+        setup.onParts = [self] {
+            if (!self)
+                return;
+            kDetach(showPieceSheet(self, self->m_texts.lang(), ticketPieceLoader(self->m_api),
+                                   self->m_ticketId),
+                    QStringLiteral("opening the parts sheet"));
+        };
+        auto *card = new DadiStepCard(std::move(setup), m_texts, m_busy, parent);
+        m_cards.append(card);
+        cards.append(card);
+    }
+    if (!wide) {
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            if (i > 0)
+                column->addSpacing(10);
+            column->addWidget(cards.at(i));
+        }
+        return;
+    }
+    for (qsizetype i = 0; i < cards.size(); i += 2) {
+        if (i > 0)
+            column->addSpacing(10);
+        auto *pair = new QWidget(parent);
+        pair->setObjectName(QStringLiteral("dadi-ticket-step-row"));
+        auto *row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        cards.at(i)->setParent(pair);
+        row->addWidget(cards.at(i), 1);
+        if (i + 1 < cards.size()) {
+            cards.at(i + 1)->setParent(pair);
+            row->addWidget(cards.at(i + 1), 1);
+        } else {
+            auto *empty = new QWidget(pair);
+            empty->setObjectName(QStringLiteral("dadi-ticket-step-gap"));
+            row->addWidget(empty, 1);
+        }
+        column->addWidget(pair);
+    }
+}
+
+void DadiTicketScreen::openOther(qint64 ticketId, qint64 focusMaterialId)
+{
+    KNavigator *navigator = KNavigator::of(this);
+    if (!navigator)
+        return;
+    auto *next = new DadiTicketScreen(m_api, m_texts, ticketId, m_step, QString(), QString(),
+                                      focusMaterialId);
+    kDetach(navigator->replace(dadiThemed(next)), QStringLiteral("opening another work order"));
+}
+
+void registerDadiTicketScreen(KAreaRegistry &registry)
+{
+    addDadiScreen(registry, QStringLiteral("DadiTicketScreen"),
+                  [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
+                      return new DadiTicketScreen(
+                          api, texts, kjson::integer(kjson::at(values, "ticketId")),
+                          kjson::str(kjson::at(values, "step")),
+                          kjson::str(kjson::at(values, "action")),
+                          kjson::str(kjson::at(values, "stepKey")),
+                          kjson::integer(kjson::at(values, "focusMaterialId")));
+                  });
+}
