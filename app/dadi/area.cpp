@@ -9,6 +9,7 @@
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/screens/factory_overview_screen.h"
 #include "dadi/screens/station_queue_screen.h"
+#include "dadi/screens/ticket_lookup_screen.h"
 #include "dadi/screens/ticket_screen.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
@@ -51,6 +52,7 @@ void area::dadi::registerArea(KAreaRegistry &registry)
     registerStationQueueScreen(registry);
     registerFactoryOverviewScreen(registry);
     registerDadiTicketScreen(registry);
+    registerTicketLookupScreen(registry);
     registerDadiStockQr(registry);
     registerDadiPrint(registry);
     registerDadiCutLabels(registry);

@@ -19,7 +19,6 @@ namespace {
 /// Floor screens that are not built yet: each opens as a stand-in under its class name until
 /// its own registration takes its line's place.
 constexpr const char *kDadiStandIns[] = {
-    "TicketLookupScreen",
     "DadiPurchaseScreen",
 };
 
