@@ -829,14 +829,14 @@ QWidget *StocktakeScreen::makeMaterials()
         for (const kjson::Object &row : rows) {
             QWidget *material = materialBlock(row);
             material->setFixedWidth(240);
-            material->setMinimumHeight(80);
-            grid->addWidget(material, r, 0);
+            grid->setRowMinimumHeight(r, 80);
+            grid->addWidget(material, r, 0, Qt::AlignVCenter);
             QLabel *type = stocktakeText(kjson::str(row, "stock_type_label"), 13, QFont::Normal,
                                          KTheme::kText);
             type->setFixedWidth(140);
             grid->addWidget(type, r, 1);
             grid->addWidget(stocktakeText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
-            grid->addWidget(flow(row), r, 3);
+            grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
             grid->addWidget(stocktakeText(kjson::str(row, "cost_label"), 13, QFont::Normal,
                                           KTheme::kText),
                             r, 4);
