@@ -9,6 +9,7 @@
 #include "screens/stock/stock_panel_screen.h"
 #include "screens/stock/stock_receiving_screen.h"
 #include "screens/stock/stock_screen.h"
+#include "screens/stock/stocktake_screen.h"
 
 void area::stock::registerArea(KAreaRegistry &registry)
 {
@@ -41,6 +42,12 @@ void area::stock::registerArea(KAreaRegistry &registry)
                            return new StockReceivingScreen(
                                kjson::str(kjson::at(values, "searchText")),
                                kjson::isTrue(kjson::at(values, "onlyMine")));
+                       });
+    registry.addScreen("StocktakeScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           const kjson::Object *args = kjson::obj(kjson::at(values, "args"));
+                           return new StocktakeScreen(args ? *args : kjson::Object(),
+                                                      kjson::str(kjson::at(values, "label")));
                        });
     registry.addScreen("DadiStockCatalogScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {

@@ -1,0 +1,936 @@
+#include "screens/stock/stocktake_screen.h"
+
+#include "core/api.h"
+#include "core/api_error.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "desktop/save_bytes.h"
+#include "l10n/s.h"
+#include "screens/common/record_assistant_panel.h"
+#include "screens/stock/stock_list.h"
+#include "screens/stock/stocktake_chart.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/date_picker.h"
+#include "ui/kit/error_pane.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/page_hero.h"
+#include "ui/kit/panel.h"
+#include "ui/kit/panes.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "viewers/pdf_preview_page.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kStocktakeMargin = 14;
+constexpr int kStocktakeGap = 12;
+constexpr int kStocktakeTileGap = 8;
+constexpr std::chrono::milliseconds kStocktakePdfTimeout{120'000};
+constexpr QColor kStocktakeRed{0xB4, 0x23, 0x18};
+constexpr QColor kStocktakeGreen{0x06, 0x76, 0x47};
+constexpr QColor kStocktakeSlate{0x33, 0x41, 0x55};
+constexpr QColor kStocktakeBlue{0x1E, 0x5D, 0xC8};
+
+const char *const kStocktakeFilterKeys[] = {"q", "stock_type", "period", "start_date", "end_date"};
+
+const kjson::Object &stocktakeObject(const kjson::Object &object, std::string_view key)
+{
+    static const kjson::Object empty;
+    const kjson::Object *found = kjson::obj(kjson::at(object, key));
+    return found ? *found : empty;
+}
+
+QLabel *stocktakeText(const QString &text, qreal px, QFont::Weight weight, const QColor &colour)
+{
+    auto *label = new KKitLabel(text, px, weight, colour);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QVBoxLayout *stocktakeColumn(QWidget *host, int spacing)
+{
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+/// A titled panel with a muted line under the title.
+QWidget *stocktakePanel(const QString &title, const QString &subtitle, QWidget *body)
+{
+    auto *inner = new QWidget;
+    QVBoxLayout *column = stocktakeColumn(inner, 10);
+    auto *head = new QWidget;
+    QVBoxLayout *headColumn = stocktakeColumn(head, 2);
+    headColumn->addWidget(stocktakeText(title, 15, QFont::DemiBold, KTheme::kInk));
+    if (!subtitle.isEmpty())
+        headColumn->addWidget(stocktakeText(subtitle, 12, QFont::Normal, KTheme::kMuted));
+    column->addWidget(head);
+    column->addWidget(body);
+    KPanelParams params;
+    params.child = inner;
+    return new KPanel(params);
+}
+
+/// Two panels beside each other in the ratio 3 : 2 when `wide`, else one above the other.
+QWidget *stocktakePair(QWidget *first, QWidget *second, bool wide)
+{
+    auto *host = new QWidget;
+    auto *box = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, host);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(kStocktakeGap);
+    box->addWidget(first, wide ? 3 : 0, Qt::AlignTop);
+    box->addWidget(second, wide ? 2 : 0, Qt::AlignTop);
+    return host;
+}
+
+/// A boxed row: a bold line over a muted one at the left, the same at the right.
+QWidget *stocktakeBoxedRow(const QString &leftBold, const QString &left, const QString &rightBold,
+                           const QString &right, int width)
+{
+    auto *row = new QFrame;
+    row->setObjectName(QStringLiteral("stocktake-boxed-row"));
+    row->setStyleSheet(QStringLiteral("#stocktake-boxed-row { border: 1px solid %1; "
+                                      "border-radius: 10px; background: %2; }")
+                           .arg(KTheme::kCardBorder.name(), KTheme::kPanelHeader.name()));
+    const bool across = width >= 260 && KKitStyle::textScale() <= 1.5;
+    auto *box = new QBoxLayout(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, row);
+    box->setContentsMargins(12, 10, 12, 10);
+    auto *leftSide = new QWidget;
+    QVBoxLayout *leftColumn = stocktakeColumn(leftSide, 2);
+    leftColumn->addWidget(stocktakeText(leftBold, 13, QFont::Bold, KTheme::kInk));
+    leftColumn->addWidget(stocktakeText(left, 12, QFont::Normal, KTheme::kMuted));
+    auto *rightSide = new QWidget;
+    QVBoxLayout *rightColumn = stocktakeColumn(rightSide, 2);
+    QLabel *rb = stocktakeText(rightBold, 13, QFont::Bold, KTheme::kInk);
+    QLabel *rl = stocktakeText(right, 12, QFont::Normal, KTheme::kMuted);
+    if (across) {
+        rb->setAlignment(Qt::AlignRight);
+        rl->setAlignment(Qt::AlignRight);
+    }
+    rightColumn->addWidget(rb);
+    rightColumn->addWidget(rl);
+    box->addWidget(leftSide, 1);
+    box->addWidget(rightSide);
+    return row;
+}
+
+QString stocktakeSafeName(QString name)
+{
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+} // namespace
+
+// ---- StocktakeScreen
+
+StocktakeScreen::StocktakeScreen(kjson::Object args, QString label, QWidget *parent)
+    : KScreen(parent), m_args(std::move(args)), m_routeLabel(std::move(label))
+{
+    setObjectName(QStringLiteral("StocktakeScreen"));
+    m_search = kjson::str(m_args, "q");
+    m_type = kjson::str(m_args, "stock_type");
+    m_period = kjson::str(m_args, "period");
+    if (m_period.isEmpty())
+        m_period = QStringLiteral("current_jp_fy");
+    m_start = kjson::str(m_args, "start_date");
+    m_end = kjson::str(m_args, "end_date");
+    // The opening query: the route's arguments with the controls' values over them.
+    kjson::Object first = m_args;
+    for (const auto &entry : draftQuery())
+        first[entry.key()] = entry.value();
+    m_nextQuery = std::move(first);
+    buildFrame();
+    render();
+}
+
+StocktakeScreen::~StocktakeScreen() = default;
+
+QString StocktakeScreen::label(std::string_view key) const
+{
+    return m_page ? kjson::str(stocktakeObject(*m_page, "labels"), key) : QString();
+}
+
+QString StocktakeScreen::title() const
+{
+    const QString own = m_page ? kjson::str(*m_page, "title") : QString();
+    if (!own.isEmpty())
+        return own;
+    return m_routeLabel.isEmpty() ? S::t(QStringLiteral("mod_stock")) : m_routeLabel;
+}
+
+kjson::Object StocktakeScreen::draftQuery() const
+{
+    kjson::Object query;
+    query["q"] = kjson::jstr(m_search.trimmed());
+    query["stock_type"] = kjson::jstr(m_type);
+    query["period"] = kjson::jstr(m_period);
+    query["start_date"] = kjson::jstr(m_start);
+    query["end_date"] = kjson::jstr(m_end);
+    return query;
+}
+
+kjson::Object StocktakeScreen::appliedQuery() const
+{
+    if (!m_page)
+        return {};
+    kjson::Object query = stocktakeObject(*m_page, "filters");
+    const kjson::Object &pagination = stocktakeObject(*m_page, "pagination");
+    query["page"] = kjson::integer(kjson::at(pagination, "page"), 1);
+    return query;
+}
+
+QString StocktakeScreen::exportFileName(const QString &kind) const
+{
+    QString name = m_page ? stocktakeSafeName(kjson::str(*m_page, "export_name")) : QString();
+    if (kind == u"page_pdf")
+        name += QStringLiteral("-overview");
+    return name + (kind == u"csv" ? QStringLiteral(".csv") : QStringLiteral(".pdf"));
+}
+
+// ---- loading
+
+void StocktakeScreen::loadWith(kjson::Object query)
+{
+    m_nextQuery = std::move(query);
+    reload();
+}
+
+QCoro::Task<void> StocktakeScreen::load(KLoadTicket ticket)
+{
+    kjson::Object query;
+    if (m_nextQuery) {
+        query = std::move(*m_nextQuery);
+        m_nextQuery.reset();
+    } else if (m_page) {
+        query = appliedQuery();
+    } else {
+        query = m_args;
+        for (const auto &entry : draftQuery())
+            query[entry.key()] = entry.value();
+    }
+    renderBusy();
+    kjson::Object answer;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::stocktakePage(), query);
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        // Without a page the base's pane fills the screen; with one, the column shows it.
+        if (!m_page)
+            std::rethrow_exception(failure);
+        KErrorHook::report(QStringLiteral("StocktakeScreen"), failure);
+        m_error = failure;
+        render();
+        co_return;
+    }
+    m_error = nullptr;
+    const kjson::Object &filters = stocktakeObject(answer, "filters");
+    m_search = kjson::str(filters, "q");
+    m_type = kjson::str(filters, "stock_type");
+    m_period = kjson::str(filters, "period");
+    m_start = kjson::str(filters, "start_date");
+    m_end = kjson::str(filters, "end_date");
+    m_page = std::move(answer);
+    render();
+}
+
+// ---- the user's actions
+
+void StocktakeScreen::apply()
+{
+    if (isLoading())
+        return;
+    kjson::Object query = draftQuery();
+    query["page"] = 1;
+    loadWith(std::move(query));
+}
+
+void StocktakeScreen::reset()
+{
+    if (isLoading())
+        return;
+    kjson::Object query;
+    query["page"] = 1;
+    loadWith(std::move(query));
+}
+
+void StocktakeScreen::goToPage(qint64 page)
+{
+    if (!m_page)
+        return;
+    kjson::Object query = appliedQuery();
+    query["page"] = page;
+    loadWith(std::move(query));
+}
+
+void StocktakeScreen::choosePeriod(const QString &period)
+{
+    m_period = period;
+    const bool custom = m_period == u"custom" && !isLoading();
+    if (m_startButton)
+        m_startButton->setEnabled(custom);
+    if (m_endButton)
+        m_endButton->setEnabled(custom);
+}
+
+QCoro::Task<void> StocktakeScreen::pickDate(bool start)
+{
+    if (m_period != u"custom" || isLoading())
+        co_return;
+    QPointer<StocktakeScreen> guard(this);
+    KDatePickerOptions options;
+    options.initial = QDate::fromString(start ? m_start : m_end, Qt::ISODate);
+    options.minimum = QDate(1900, 1, 1);
+    options.maximum = QDate(2200, 1, 1);
+    const QString lang = KSession::instance().lang();
+    options.locale = QLocale(lang == u"jp" ? QStringLiteral("ja") : lang);
+    options.title = label(start ? "tanaoroshi_filter_start" : "tanaoroshi_filter_end");
+    options.objectName = start ? QStringLiteral("stocktake-start-picker")
+                               : QStringLiteral("stocktake-end-picker");
+    QCoro::Task<std::optional<KDatePick>> picking = KDatePicker::pick(this, std::move(options));
+    const std::optional<KDatePick> picked = co_await std::move(picking);
+    if (!guard || !picked)
+        co_return;
+    const QString text = picked->date.toString(QStringLiteral("yyyy-MM-dd"));
+    (start ? m_start : m_end) = text;
+    QPushButton *button = start ? m_startButton.data() : m_endButton.data();
+    if (button)
+        button->setText(text);
+}
+
+QCoro::Task<void> StocktakeScreen::exportAs(QString kind, bool download)
+{
+    if (m_exporting || !m_page || isLoading())
+        co_return;
+    QPointer<StocktakeScreen> guard(this);
+    m_exporting = true;
+    renderBusy();
+    kjson::Object query = appliedQuery();
+    query["op"] = kjson::jstr(kind);
+    const QString name = exportFileName(kind);
+    try {
+        QByteArray bytes;
+        if (kind == u"csv") {
+            QCoro::Task<QByteArray> fetching =
+                KApi::instance().getCsvBytes(KConfig::stocktakePage(), std::move(query));
+            bytes = co_await std::move(fetching);
+        } else {
+            QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
+                KConfig::stocktakePage(), std::move(query), kStocktakePdfTimeout);
+            bytes = co_await std::move(fetching);
+        }
+        if (!guard)
+            co_return;
+        if (kind != u"csv" && (bytes.size() < 5 || !bytes.startsWith("%PDF-")))
+            throw KApiError(QStringLiteral("pdf_failed"), 200, QStringLiteral("pdf_failed"));
+        if (kind == u"page_pdf") {
+            QCoro::Task<void> previewing = KPdfPreviewPage::open(this, bytes, name);
+            co_await std::move(previewing);
+        } else {
+            QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
+                this, QStringLiteral("stocktake-save-dialog"), name, std::move(bytes));
+            co_await std::move(saving);
+        }
+    } catch (const KApiError &error) {
+        if (guard)
+            KSnackBar::show(this, error.message(), KSnackTone::Neutral);
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("StocktakeScreen"), std::current_exception());
+        if (guard)
+            KSnackBar::show(this, S::t(QStringLiteral("common_error")), KSnackTone::Neutral);
+    }
+    if (!guard)
+        co_return;
+    m_exporting = false;
+    renderBusy();
+}
+
+// ---- the frame
+
+void StocktakeScreen::buildFrame()
+{
+    QVBoxLayout *outer = stocktakeColumn(this, 0);
+    auto *bar = new KAppBar(QString(), this);
+    bar->setObjectName(QStringLiteral("stocktake-bar"));
+    bar->addLeading(kBackButton(this, QStringLiteral("stocktake-back"), bar));
+    m_title = bar->findChild<QLabel *>();
+    m_title->setObjectName(QStringLiteral("stocktake-title"));
+    outer->addWidget(bar);
+
+    auto *bodyHost = new QWidget(this);
+    m_body = new QStackedLayout(bodyHost);
+    outer->addWidget(bodyHost, 1);
+    setFailurePaneArea(bodyHost);
+    m_loadingView = new KLoading;
+    m_loadingView->setObjectName(QStringLiteral("stocktake-loading"));
+    m_body->addWidget(m_loadingView);
+
+    m_scroll = kPageScroll(QStringLiteral("stocktake-scroll"));
+    m_body->addWidget(m_scroll);
+    auto *holder = new QWidget;
+    m_column = new QVBoxLayout(holder);
+    m_column->setContentsMargins(kStocktakeMargin, kStocktakeMargin, kStocktakeMargin,
+                                 kStocktakeMargin);
+    m_column->setSpacing(kStocktakeGap);
+    m_busy = new QProgressBar;
+    m_busy->setObjectName(QStringLiteral("stocktake-progress"));
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setFixedHeight(3);
+    m_busy->hide();
+    m_column->addStretch(1);
+    m_scroll->setWidget(holder);
+    connect(this, &KScreen::loadingChanged, this, [this] { renderBusy(); });
+}
+
+int StocktakeScreen::columnWidth() const
+{
+    return qMax(1, width() - 2 * kStocktakeMargin);
+}
+
+void StocktakeScreen::render()
+{
+    m_title->setText(title());
+    if (!m_page) {
+        m_body->setCurrentWidget(m_loadingView);
+        return;
+    }
+    m_body->setCurrentWidget(m_scroll);
+    fillContent();
+    renderBusy();
+}
+
+void StocktakeScreen::fillContent()
+{
+    const int w = columnWidth();
+    m_widthClass = w >= 1100 ? 3 : w >= 900 ? 2 : w >= 650 ? 1 : 0;
+    m_loadLocked.clear();
+    m_exportLocked.clear();
+    // The progress bar outlives the content it sits in.
+    m_busy->setParent(m_scroll->widget());
+    m_busy->hide();
+    delete m_content;
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("stocktake-content"));
+    QVBoxLayout *column = stocktakeColumn(m_content, kStocktakeGap);
+    column->addWidget(makeHero());
+    column->addWidget(m_busy);
+    if (m_error) {
+        auto *pane = new KErrorPane(m_error, [this] { loadWith(appliedQuery()); });
+        pane->setObjectName(QStringLiteral("stocktake-error"));
+        m_errorPane = pane;
+        column->addWidget(pane);
+    }
+    column->addWidget(makeFilterPanel());
+    column->addWidget(makeTiles());
+    column->addWidget(makeCharts());
+    column->addWidget(makeSummaries());
+    column->addWidget(makeMaterials());
+    m_column->insertWidget(0, m_content);
+}
+
+void StocktakeScreen::renderBusy()
+{
+    const bool loading = isLoading() || !m_page;
+    m_busy->setVisible(m_content && (isLoading() || m_exporting));
+    for (const QPointer<QWidget> &w : std::as_const(m_loadLocked)) {
+        if (w)
+            w->setEnabled(!loading);
+    }
+    for (const QPointer<QWidget> &w : std::as_const(m_exportLocked)) {
+        if (w)
+            w->setEnabled(!loading && !m_exporting);
+    }
+    const bool custom = m_period == u"custom" && !loading;
+    if (m_startButton)
+        m_startButton->setEnabled(custom);
+    if (m_endButton)
+        m_endButton->setEnabled(custom);
+}
+
+void StocktakeScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (!m_page)
+        return;
+    const int w = columnWidth();
+    const int widthClass = w >= 1100 ? 3 : w >= 900 ? 2 : w >= 650 ? 1 : 0;
+    if (widthClass != m_widthClass) {
+        fillContent();
+        renderBusy();
+    }
+}
+
+// ---- the sections
+
+QWidget *StocktakeScreen::makeHero()
+{
+    const kjson::Object &page = *m_page;
+    auto *bottom = new QWidget;
+    QVBoxLayout *column = stocktakeColumn(bottom, 8);
+    column->addWidget(stocktakeText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal,
+                                    KTheme::kMuted));
+    auto *chips = new QWidget;
+    auto *flow = new KFlowLayout(chips, 8, 6);
+    const QList<kjson::Object> kpis = kjson::objects(kjson::at(page, "kpis"));
+    const QString total = kpis.isEmpty() ? QString() : kjson::str(kpis.first(), "value");
+    const std::tuple<const char *, QString, QColor, const char *> entries[] = {
+        {"tanaoroshi_period_label", kjson::str(page, "period_label"), kStocktakeRed,
+         "stocktake-hero-period"},
+        {"tanaoroshi_total_items", kjson::str(page, "total_items_label"), kStocktakeSlate,
+         "stocktake-hero-items"},
+        {"tanaoroshi_total_value", total, kStocktakeGreen, "stocktake-hero-value"},
+    };
+    for (const auto &[key, value, colour, name] : entries) {
+        KMetaChipData data;
+        data.label = label(key) + QStringLiteral(": ") + value;
+        data.color = colour;
+        auto *chip = new KMetaChip(data);
+        chip->setObjectName(QString::fromLatin1(name));
+        flow->addWidget(chip);
+    }
+    column->addWidget(chips);
+
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("warehouse"), kStocktakeBlue);
+    params.title = title();
+    params.subtitle = label("tanaoroshi_subtitle");
+    params.accent = kStocktakeBlue;
+    params.stripe = true;
+    params.bottom = bottom;
+    params.actions.append({label("print"), KIcons::named(QStringLiteral("print")),
+                           [this] { kDetach(exportAs(QStringLiteral("page_pdf")), "print"); },
+                           KActionKind::Outline});
+    auto *hero = new KPageHero(std::move(params));
+    hero->setObjectName(QStringLiteral("stocktake-hero"));
+    for (QWidget *button : hero->findChildren<KActionButton *>())
+        m_exportLocked.append(button);
+    return hero;
+}
+
+QWidget *StocktakeScreen::makeFilterPanel()
+{
+    const kjson::Object &page = *m_page;
+    // The panel's padding and its card's frame.
+    const int inner = columnWidth() - 2 * 14 - 20;
+    const bool wide = inner >= 1100 && KKitStyle::textScale() < 1.5;
+    const int searchWidth = wide ? (inner - 48) / 3 : inner >= 650 ? (inner - 12) / 2 : inner;
+    const int otherWidth = wide ? (inner - 48) / 6 : searchWidth;
+
+    auto *body = new QWidget;
+    QVBoxLayout *column = stocktakeColumn(body, 12);
+    auto *fields = new QWidget;
+    auto *flow = new KFlowLayout(fields, kStocktakeGap, kStocktakeGap);
+    const auto cell = [flow](const QString &caption, QWidget *control, int width) {
+        auto *host = new QWidget;
+        QVBoxLayout *lines = stocktakeColumn(host, 4);
+        lines->addWidget(stocktakeText(caption, 12, QFont::DemiBold, KTheme::kMuted));
+        lines->addWidget(control);
+        host->setFixedWidth(qMax(80, width));
+        flow->addWidget(host);
+    };
+
+    m_searchField = new KSearchField(label("tanaoroshi_filter_search_placeholder"));
+    m_searchField->setObjectName(QStringLiteral("stocktake-search"));
+    m_searchField->setText(m_search);
+    connect(m_searchField, &KSearchField::changed, this, [this](const QString &t) { m_search = t; });
+    connect(m_searchField, &KSearchField::submitted, this, [this](const QString &t) {
+        m_search = t;
+        apply();
+    });
+    cell(label("tanaoroshi_filter_search"), m_searchField, searchWidth);
+
+    m_typeBox = new QComboBox;
+    m_typeBox->setObjectName(QStringLiteral("stocktake-type"));
+    m_typeBox->addItem(label("tanaoroshi_all_types"), QString());
+    for (const kjson::Object &option : kjson::objects(kjson::at(page, "types")))
+        m_typeBox->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    m_typeBox->setCurrentIndex(m_typeBox->findData(m_type));
+    connect(m_typeBox, &QComboBox::activated, this,
+            [this](int index) { m_type = m_typeBox->itemData(index).toString(); });
+    m_loadLocked.append(m_typeBox.data());
+    cell(label("stock_label_stock_type"), m_typeBox, otherWidth);
+
+    m_periodBox = new QComboBox;
+    m_periodBox->setObjectName(QStringLiteral("stocktake-period"));
+    for (const kjson::Object &option : kjson::objects(kjson::at(page, "presets")))
+        m_periodBox->addItem(kjson::str(option, "label"), kjson::str(option, "value"));
+    m_periodBox->setCurrentIndex(m_periodBox->findData(m_period));
+    connect(m_periodBox, &QComboBox::activated, this,
+            [this](int index) { choosePeriod(m_periodBox->itemData(index).toString()); });
+    m_loadLocked.append(m_periodBox.data());
+    cell(label("tanaoroshi_filter_period"), m_periodBox, otherWidth);
+
+    m_startButton = new QPushButton(m_start);
+    m_startButton->setObjectName(QStringLiteral("stocktake-start"));
+    m_startButton->setProperty("kind", QStringLiteral("outlined"));
+    connect(m_startButton, &QPushButton::clicked, this,
+            [this] { kDetach(pickDate(true), "stocktake start date"); });
+    cell(label("tanaoroshi_filter_start"), m_startButton, otherWidth);
+    m_endButton = new QPushButton(m_end);
+    m_endButton->setObjectName(QStringLiteral("stocktake-end"));
+    m_endButton->setProperty("kind", QStringLiteral("outlined"));
+    connect(m_endButton, &QPushButton::clicked, this,
+            [this] { kDetach(pickDate(false), "stocktake end date"); });
+    cell(label("tanaoroshi_filter_end"), m_endButton, otherWidth);
+    column->addWidget(fields);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    const auto button = [&](const char *key, const char *icon, const char *name, const char *kind,
+                            QList<QPointer<QWidget>> &locked, std::function<void()> run) {
+        auto *b = new QPushButton(KIcons::named(QString::fromLatin1(icon)), label(key));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setProperty("kind", QString::fromLatin1(kind));
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        locked.append(b);
+        return b;
+    };
+    QPushButton *applyButton = button("tanaoroshi_filter_apply", "filter_alt", "stocktake-apply",
+                                      "filled", m_loadLocked, [this] { apply(); });
+    applyButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                                   .arg(kStocktakeRed.name()));
+    actions->addWidget(applyButton);
+    actions->addWidget(button("tanaoroshi_filter_reset", "clear", "stocktake-reset", "outlined",
+                              m_loadLocked, [this] { reset(); }));
+    actions->addStretch(1);
+    column->addLayout(actions);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(KTheme::kCardBorder.name()));
+    column->addWidget(divider);
+    auto *exports = new QHBoxLayout;
+    exports->addStretch(1);
+    exports->addWidget(button("tanaoroshi_export_csv", "table_chart", "stocktake-csv", "outlined",
+                              m_exportLocked,
+                              [this] { kDetach(exportAs(QStringLiteral("csv")), "csv"); }));
+    exports->addWidget(button("tanaoroshi_export_pdf", "picture_as_pdf", "stocktake-pdf",
+                              "outlined", m_exportLocked,
+                              [this] { kDetach(exportAs(QStringLiteral("pdf"), true), "pdf"); }));
+    column->addLayout(exports);
+
+    KPanelParams params;
+    params.child = body;
+    auto *panel = new KPanel(params);
+    panel->setObjectName(QStringLiteral("stocktake-filters"));
+    return panel;
+}
+
+QWidget *StocktakeScreen::makeTiles()
+{
+    const QList<kjson::Object> kpis = kjson::objects(kjson::at(*m_page, "kpis"));
+    const int w = columnWidth();
+    const int perRow = w >= 1100 ? 4 : w >= 650 ? 2 : 1;
+    const int tileWidth = (w - (perRow - 1) * kStocktakeTileGap) / perRow;
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("stocktake-tiles"));
+    host->setProperty("perRow", perRow);
+    auto *grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(kStocktakeTileGap);
+    for (qsizetype i = 0; i < kpis.size(); ++i) {
+        const kjson::Object &kpi = kpis.at(i);
+        const QString tone = kjson::str(kpi, "color");
+        const QColor stripe = tone == u"teal"    ? QColor(0x0F, 0x76, 0x6E)
+                              : tone == u"green" ? QColor(0x16, 0xA3, 0x4A)
+                              : tone == u"red"   ? QColor(0xDC, 0x26, 0x26)
+                                                 : kStocktakeBlue;
+        auto *inner = new QWidget;
+        QVBoxLayout *lines = stocktakeColumn(inner, 4);
+        lines->addWidget(stocktakeText(kjson::str(kpi, "label"), 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(stocktakeText(kjson::str(kpi, "value"), 20, QFont::Bold, KTheme::kInk));
+        lines->addWidget(stocktakeText(kjson::str(kpi, "note"), 12, QFont::Normal, KTheme::kMuted));
+        auto *tile = new KAccentCard(inner, stripe, QMargins(12, 12, 12, 12));
+        tile->setObjectName(QStringLiteral("stocktake-kpi-%1").arg(i));
+        tile->setProperty("stripe", stripe);
+        tile->setFixedWidth(qMax(1, tileWidth));
+        grid->addWidget(tile, int(i / perRow), int(i % perRow));
+    }
+    return host;
+}
+
+QWidget *StocktakeScreen::makeCharts()
+{
+    const kjson::Object &charts = stocktakeObject(*m_page, "charts");
+    const QString period = kjson::str(*m_page, "period_label");
+    auto *distribution = new KStocktakeChart(stocktakeObject(charts, "distribution"), true,
+                                             label("tanaoroshi_chart_empty"));
+    distribution->setObjectName(QStringLiteral("stocktake-distribution"));
+    auto *top = new KStocktakeChart(stocktakeObject(charts, "top_items"), false,
+                                    label("tanaoroshi_chart_empty"));
+    top->setObjectName(QStringLiteral("stocktake-top-items"));
+    return stocktakePair(
+        stocktakePanel(label("tanaoroshi_chart_distribution"), period, distribution),
+        stocktakePanel(label("tanaoroshi_chart_top_items"), period, top),
+        columnWidth() >= 1100);
+}
+
+QWidget *StocktakeScreen::makeSummaries()
+{
+    const bool wide = columnWidth() >= 1100;
+    const int rowWidth = wide ? columnWidth() * 3 / 5 - 60 : columnWidth() - 60;
+    auto *summary = new QWidget;
+    summary->setObjectName(QStringLiteral("stocktake-summary"));
+    QVBoxLayout *summaryRows = stocktakeColumn(summary, 8);
+    const QList<kjson::Object> entries = kjson::objects(kjson::at(*m_page, "summary"));
+    if (entries.isEmpty())
+        summaryRows->addWidget(stocktakeText(label("no_records_found"), 13, QFont::Normal,
+                                             KTheme::kMuted));
+    for (const kjson::Object &entry : entries)
+        summaryRows->addWidget(stocktakeBoxedRow(
+            kjson::str(entry, "label"), kjson::str(entry, "active_label"),
+            kjson::str(entry, "value_label"), kjson::str(entry, "units_label"), rowWidth));
+
+    auto *periods = new QWidget;
+    periods->setObjectName(QStringLiteral("stocktake-periods"));
+    QVBoxLayout *periodRows = stocktakeColumn(periods, 8);
+    const QString periodLabel = kjson::str(*m_page, "period_label");
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "fiscal_periods"))) {
+        const QString year = kjson::str(entry, "fiscal_year");
+        periodRows->addWidget(stocktakeBoxedRow(
+            kjson::str(entry, "label"), year.isEmpty() ? periodLabel : QStringLiteral("FY ") + year,
+            kjson::str(entry, "start"), kjson::str(entry, "end"), rowWidth));
+    }
+    const kjson::Object &filters = stocktakeObject(*m_page, "filters");
+    periodRows->addWidget(stocktakeBoxedRow(label("tanaoroshi_period_label"), periodLabel,
+                                            kjson::str(filters, "start_date"),
+                                            kjson::str(filters, "end_date"), rowWidth));
+    return stocktakePair(stocktakePanel(label("stock_label_stock_type"),
+                                        label("tanaoroshi_chart_distribution"), summary),
+                         stocktakePanel(label("tanaoroshi_period_label"),
+                                        label("tanaoroshi_japan_fiscal_note"), periods),
+                         wide);
+}
+
+QWidget *StocktakeScreen::makeMaterials()
+{
+    const kjson::Object &pagination = stocktakeObject(*m_page, "pagination");
+    const QList<kjson::Object> rows = kjson::objects(kjson::at(*m_page, "rows"));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("stocktake-list"));
+    QVBoxLayout *column = stocktakeColumn(body, 10);
+
+    const auto materialBlock = [this](const kjson::Object &row) {
+        auto *block = new QWidget;
+        QVBoxLayout *lines = stocktakeColumn(block, 2);
+        lines->addWidget(stocktakeText(kjson::str(row, "item_name"), 13, QFont::Bold, KTheme::kInk));
+        const QString spec = kjson::str(row, "specification");
+        if (!spec.isEmpty())
+            lines->addWidget(stocktakeText(spec, 12, QFont::Normal, KTheme::kMuted));
+        const QString sku = kjson::str(row, "sku");
+        if (!sku.isEmpty())
+            lines->addWidget(stocktakeText(label("reference") + QStringLiteral(": ") + sku, 12,
+                                           QFont::Normal, KTheme::kMuted));
+        const QString moved = kjson::str(row, "last_movement_at");
+        if (!moved.isEmpty())
+            lines->addWidget(stocktakeText(label("stock_label_movement_date") +
+                                               QStringLiteral(": ") + moved,
+                                           12, QFont::Normal, KTheme::kMuted));
+        return block;
+    };
+    const auto flow = [](const kjson::Object &row) {
+        auto *block = new QWidget;
+        QVBoxLayout *lines = stocktakeColumn(block, 2);
+        QLabel *in = stocktakeText(QStringLiteral("+ ") + kjson::str(row, "inbound_label"), 13,
+                                   QFont::DemiBold, kStocktakeGreen);
+        in->setObjectName(QStringLiteral("stocktake-in"));
+        QLabel *out = stocktakeText(QStringLiteral("− ") + kjson::str(row, "outbound_label"), 13,
+                                    QFont::DemiBold, kStocktakeRed);
+        out->setObjectName(QStringLiteral("stocktake-out"));
+        in->setAlignment(Qt::AlignRight);
+        out->setAlignment(Qt::AlignRight);
+        lines->addWidget(in);
+        lines->addWidget(out);
+        return block;
+    };
+    const auto assistant = [this](const kjson::Object &row) -> QWidget * {
+        const kjson::Value *id = kjson::at(row, "id");
+        if (!id || !id->is_number())
+            return new QWidget;
+        const qint64 recordId = kjson::integer(id);
+        const QString name = kjson::str(row, "item_name");
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("stocktake-ai-%1").arg(recordId));
+        button->setIcon(KIcons::named(QStringLiteral("smart_toy"), kStocktakeBlue));
+        button->setToolTip(label("ai_record_button_title").toHtmlEscaped());
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, recordId, name] {
+            kDetach(showRecordAi(this, recordId, QStringLiteral("stock_item"), name),
+                    "stocktake assistant");
+        });
+        return button;
+    };
+    const auto stockText = [](const kjson::Object &row) {
+        return (kjson::str(row, "stock_label") + QLatin1Char(' ') + kjson::str(row, "unit_type"))
+            .trimmed();
+    };
+
+    if (rows.isEmpty()) {
+        QLabel *none = stocktakeText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted);
+        none->setAlignment(Qt::AlignCenter);
+        column->addWidget(none);
+    } else if (columnWidth() >= 900 && window()->width() >= 900) {
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("stocktake-table"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        auto *table = new QWidget;
+        auto *grid = new QGridLayout(table);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(16);
+        grid->setVerticalSpacing(0);
+        const char *const heads[] = {"tanaoroshi_table_material", "stock_label_stock_type",
+                                     "tanaoroshi_table_period_stock", "tanaoroshi_table_period_flow",
+                                     "stock_label_unit_cost", "tanaoroshi_table_period_value",
+                                     "ai_record_button_title"};
+        for (int c = 0; c < 7; ++c) {
+            QLabel *head = stocktakeText(label(heads[c]), 12, QFont::DemiBold, KTheme::kSlate);
+            head->setMinimumHeight(36);
+            grid->addWidget(head, 0, c);
+        }
+        int r = 1;
+        for (const kjson::Object &row : rows) {
+            QWidget *material = materialBlock(row);
+            material->setFixedWidth(240);
+            grid->setRowMinimumHeight(r, 80);
+            grid->addWidget(material, r, 0, Qt::AlignVCenter);
+            QLabel *type = stocktakeText(kjson::str(row, "stock_type_label"), 13, QFont::Normal,
+                                         KTheme::kText);
+            type->setFixedWidth(140);
+            grid->addWidget(type, r, 1);
+            grid->addWidget(stocktakeText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
+            grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
+            grid->addWidget(stocktakeText(kjson::str(row, "cost_label"), 13, QFont::Normal,
+                                          KTheme::kText),
+                            r, 4);
+            QLabel *value = stocktakeText(kjson::str(row, "value_label"), 13, QFont::Bold,
+                                          KTheme::kInk);
+            value->setObjectName(QStringLiteral("stocktake-value-") + kjson::str(row, "id"));
+            grid->addWidget(value, r, 5);
+            grid->addWidget(assistant(row), r, 6);
+            ++r;
+        }
+        grid->setColumnStretch(6, 1);
+        scroll->setWidget(table);
+        scroll->setMinimumHeight(table->sizeHint().height() +
+                                 scroll->horizontalScrollBar()->sizeHint().height());
+        column->addWidget(scroll);
+    } else {
+        auto *cards = new QWidget;
+        cards->setObjectName(QStringLiteral("stocktake-cards"));
+        QVBoxLayout *cardColumn = stocktakeColumn(cards, 8);
+        for (const kjson::Object &row : rows) {
+            auto *inner = new QWidget;
+            QVBoxLayout *lines = stocktakeColumn(inner, 6);
+            lines->addWidget(materialBlock(row));
+            lines->addWidget(stocktakeText(kjson::str(row, "stock_type_label"), 12, QFont::Normal,
+                                           KTheme::kMuted));
+            const std::pair<const char *, QString> pairs[] = {
+                {"tanaoroshi_table_period_stock", stockText(row)},
+                {"stock_label_unit_cost", kjson::str(row, "cost_label")},
+                {"tanaoroshi_table_period_value", kjson::str(row, "value_label")},
+            };
+            for (const auto &[key, text] : pairs) {
+                auto *line = new QHBoxLayout;
+                line->addWidget(stocktakeText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
+                QLabel *value = stocktakeText(text, 13, QFont::DemiBold, KTheme::kInk);
+                if (std::string_view(key) == "tanaoroshi_table_period_value")
+                    value->setObjectName(QStringLiteral("stocktake-value-") + kjson::str(row, "id"));
+                line->addWidget(value);
+                lines->addLayout(line);
+            }
+            auto *foot = new QHBoxLayout;
+            foot->addWidget(flow(row), 1);
+            foot->addWidget(assistant(row));
+            lines->addLayout(foot);
+            cardColumn->addWidget(new KCard(inner));
+        }
+        column->addWidget(cards);
+    }
+    column->addWidget(stocktakeText(kjson::str(pagination, "label"), 12, QFont::Normal,
+                                    KTheme::kMuted));
+
+    // The pager needs numbers; without them it is left out.
+    const std::optional<double> current = kjson::number(kjson::at(pagination, "page"));
+    const std::optional<double> total = kjson::number(kjson::at(pagination, "total_pages"));
+    if (current && total) {
+        auto *pager = new QHBoxLayout;
+        pager->setSpacing(6);
+        const qint64 page = qint64(*current);
+        if (page > 1) {
+            auto *prev = new QPushButton(KIcons::named(QStringLiteral("chevron_left")),
+                                         label("tanaoroshi_pagination_prev"));
+            prev->setObjectName(QStringLiteral("stocktake-prev"));
+            connect(prev, &QPushButton::clicked, this, [this, page] { goToPage(page - 1); });
+            m_loadLocked.append(prev);
+            pager->addWidget(prev);
+        }
+        if (const kjson::Array *pages = kjson::arr(kjson::at(pagination, "pages"))) {
+            for (const kjson::Value &entry : *pages) {
+                const QString text = kjson::str(&entry);
+                const qint64 number = kjson::integer(&entry, -1);
+                auto *b = new QPushButton(text);
+                b->setObjectName(QStringLiteral("stocktake-page-") + text);
+                b->setProperty("current", number == page);
+                connect(b, &QPushButton::clicked, this, [this, number] {
+                    if (number >= 1)
+                        goToPage(number);
+                });
+                if (number != page && number >= 1)
+                    m_loadLocked.append(b);
+                else
+                    b->setEnabled(false);
+                pager->addWidget(b);
+            }
+        }
+        if (page < qint64(*total)) {
+            auto *next = new QPushButton(label("tanaoroshi_pagination_next"));
+            next->setIcon(KIcons::named(QStringLiteral("chevron_right")));
+            next->setObjectName(QStringLiteral("stocktake-next"));
+            connect(next, &QPushButton::clicked, this, [this, page] { goToPage(page + 1); });
+            m_loadLocked.append(next);
+            pager->addWidget(next);
+        }
+        pager->addStretch(1);
+        column->addLayout(pager);
+    }
+    return stocktakePanel(label("tanaoroshi_table_material"), kjson::str(pagination, "showing"),
+                          body);
+}
