@@ -1,7 +1,7 @@
 // The floor's work-order lookup on /api/mobile/v1/station.php. GET ?op=planned: the data file
 // dadi/planned. GET ?op=lookup&q=…: "OS-1001" (or any text holding it) → ticket 1001, a scanned
 // address whose query carries m=9 → 1002, "1003" → its id as text with a message (a refused
-// lookup), anything else → not_found. POST action=batch_options: the operator Ana Souza and the
+// lookup); any other code goes on to the ticket's own lookup. POST action=batch_options: the operator Ana Souza and the
 // steps "Solda" (eligible 5 and 9) and "Pintura" (none); action=batch_apply: 5 applied, 9
 // skipped. Other requests stay with the station's own handlers.
 #include "handlers/auth.h"
@@ -11,11 +11,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace {
 
 const QString kLookupStationPath = QStringLiteral("/api/mobile/v1/station.php");
 
-QByteArray lookupAnswer(const QString &q)
+std::optional<QByteArray> lookupAnswer(const QString &q)
 {
     if (q.contains(QLatin1String("OS-1001"), Qt::CaseInsensitive))
         return R"({"ok":true,"ticket_id":1001})";
@@ -24,7 +26,7 @@ QByteArray lookupAnswer(const QString &q)
         return R"({"ok":true,"ticket_id":1002})";
     if (q == QLatin1String("1003"))
         return R"({"ok":true,"ticket_id":"1003","message":"Use o número"})";
-    return R"({"ok":false,"error":"not_found"})";
+    return std::nullopt;
 }
 
 const KSampleGate plannedGate([](KSampleServer &server,
@@ -34,14 +36,17 @@ const KSampleGate plannedGate([](KSampleServer &server,
         return false;
     if (request.method == "GET") {
         const QString op = request.queryValue(QStringLiteral("op"));
-        if (op != QLatin1String("planned") && op != QLatin1String("lookup"))
+        std::optional<QByteArray> found;
+        if (op == QLatin1String("lookup"))
+            found = lookupAnswer(request.queryValue(QStringLiteral("q")).trimmed());
+        if (op != QLatin1String("planned") && !found)
             return false;
         if (!kSampleAuthorized(server, exchange))
             return true;
         if (op == QLatin1String("planned"))
             kSampleJson(exchange, 200, server.dataFile(request.host(), QStringLiteral("/dadi/planned")));
         else
-            kSampleJson(exchange, 200, lookupAnswer(request.queryValue(QStringLiteral("q")).trimmed()));
+            kSampleJson(exchange, 200, *found);
         return true;
     }
     if (request.method != "POST")
