@@ -88,17 +88,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 10, 10);
-        painter.fillPath(shape, Qt::white);
-        painter.save();
-        painter.setClipPath(shape);
-        painter.fillRect(QRectF(0, 0, 5, height()), m_tone);
-        painter.restore();
-        painter.setPen(QPen(QColor(0xD6, 0xE1, 0xEE), 1));
-        painter.drawPath(shape);
+        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_tone, 5, QColor(0xD6, 0xE1, 0xEE));
 
         const QRect square(16, (height() - 30) / 2, 30, 30);
         QColor tint = m_tone;

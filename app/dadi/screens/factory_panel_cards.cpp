@@ -53,23 +53,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 10, 10);
-        painter.fillPath(shape, Qt::white);
         QColor edge = kCardBorder;
         if (m_accent) {
-            painter.save();
-            painter.setClipPath(shape);
-            painter.fillRect(QRectF(0, 0, 4, height()), *m_accent);
-            painter.restore();
             edge = *m_accent;
             edge.setAlphaF(0.2);
         }
-        painter.setPen(QPen(edge, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
+        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_accent, 4, edge);
     }
 
 private:

@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -213,4 +214,24 @@ QColor DadiGyoumuBadge::hex(const QString &text)
             return kSlate;
     }
     return ok ? QColor::fromRgb(QRgb(0xFF000000u | rgb)) : kSlate;
+}
+
+void dadiPaintStripedCard(QPainter &painter, const QWidget &widget, qreal radius,
+                          const QColor &fill, std::optional<QColor> accent, qreal stripe,
+                          const QColor &border)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.fillPath(shape, fill);
+    if (accent) {
+        painter.save();
+        painter.setClipPath(shape);
+        painter.fillRect(QRectF(0, 0, stripe, widget.height()), *accent);
+        painter.restore();
+    }
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
 }

@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QPainter;
 
 class QLabel;
 
@@ -107,3 +110,10 @@ private:
     QLabel *m_case = nullptr;
     DadiRoundPill *m_state = nullptr;
 };
+
+/// Paints a floor card over all of `widget`: a rounded box (`radius`) filled with `fill`, a band
+/// `stripe` px wide of `accent` down its left edge (none without an accent) and a 1 px `border`
+/// around it. Leaves the painter with that pen and no brush.
+void dadiPaintStripedCard(QPainter &painter, const QWidget &widget, qreal radius,
+                          const QColor &fill, std::optional<QColor> accent, qreal stripe,
+                          const QColor &border);

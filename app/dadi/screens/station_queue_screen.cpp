@@ -401,18 +401,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 8, 8);
-        painter.fillPath(shape, m_pressed ? QColor(0xF1, 0xF5, 0xF9) : QColor(Qt::white));
-        painter.save();
-        painter.setClipPath(shape);
-        painter.fillRect(QRectF(0, 0, 5, height()), kStationBlue);
-        painter.restore();
-        painter.setPen(QPen(kStationCardBorder, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
+        dadiPaintStripedCard(painter, *this, 8,
+                             m_pressed ? QColor(0xF1, 0xF5, 0xF9) : QColor(Qt::white),
+                             kStationBlue, 5, kStationCardBorder);
     }
     void resizeEvent(QResizeEvent *event) override
     {

@@ -207,19 +207,7 @@ void StockEditScreen::render()
 
     m_scroll->setWidget(page);
     m_body->setCurrentWidget(m_scroll);
-    if (!focusedName.isEmpty()) {
-        if (auto *again = page->findChild<QWidget *>(focusedName))
-            again->setFocus(Qt::OtherFocusReason);
-    }
-    if (scrolled > 0) {
-        page->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
-        QPointer<QScrollArea> scroll = m_scroll;
-        QTimer::singleShot(0, this, [scroll, scrolled] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    kRestorePagePlace(m_scroll, page, focusedName, scrolled);
 }
 
 QWidget *StockEditScreen::input(const QString &key, const QString &label, const QString &hint)

@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 KContentScroll::KContentScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
 {
@@ -60,4 +62,22 @@ QScrollArea *kPageScroll(const QString &key)
     // (the floor module's) can give its pages another ground.
     scroll->setProperty("kRole", QStringLiteral("pageScroll"));
     return scroll;
+}
+
+void kRestorePagePlace(QScrollArea *scroll, QWidget *page, const QString &focusedName,
+                       int scrolled)
+{
+    if (!focusedName.isEmpty()) {
+        if (auto *again = page->findChild<QWidget *>(focusedName))
+            again->setFocus(Qt::OtherFocusReason);
+    }
+    if (scrolled <= 0)
+        return;
+    page->adjustSize();
+    scroll->verticalScrollBar()->setValue(scrolled);
+    QPointer<QScrollArea> kept = scroll;
+    QTimer::singleShot(0, scroll, [kept, scrolled] {
+        if (kept)
+            kept->verticalScrollBar()->setValue(scrolled);
+    });
 }

@@ -20,3 +20,9 @@ protected:
 /// A page's vertical scroll area named `key`: no frame, no sideways scrolling, the light grey
 /// page ground behind its content (the application style sheet paints viewports white).
 [[nodiscard]] QScrollArea *kPageScroll(const QString &key);
+
+/// Puts a page rebuilt into `scroll` back where the reader was: the focus on the widget named
+/// `focusedName` inside `page` (none when empty or gone) and the scroll position `scrolled`,
+/// set again once the new page has its layout.
+void kRestorePagePlace(QScrollArea *scroll, QWidget *page, const QString &focusedName,
+                       int scrolled);
