@@ -63,8 +63,9 @@ struct V2BlockOptions {
 class V2View : public QWidget, public V2State {
     Q_OBJECT
 public:
+    /// `sigDefaultMs`: the change check's period when the page names none.
     V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *controller = nullptr,
-           QWidget *parent = nullptr);
+           QWidget *parent = nullptr, qint64 sigDefaultMs = 10000);
     ~V2View() override;
 
     /// New settings from the host: base URL and controller again, and a reload in place when
@@ -198,6 +199,8 @@ protected:
         return {};
     }
     [[nodiscard]] virtual bool ownsFocus() const { return true; }
+    /// Adjusts the detail modal's settings before it is shown or updated.
+    virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
     [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }
     [[nodiscard]] virtual QMarginsF framePadding(const VaduMetrics &m) const;
 
