@@ -352,8 +352,12 @@ void SalesDesignTvView::onData()
     using namespace sdv;
     using namespace sales_design;
     // Lists that are not lists refuse the page here, so that building the screen never throws.
+    QHash<QString, int> counts;
     for (const QString &id : blockIds())
-        (void)items(id);
+        counts[id] = int(items(id).size());
+    // A cursor past the end of its shortened block goes.
+    if (cursor() && cursor()->line >= counts.value(cursor()->block))
+        clearCursor();
 }
 
 QString SalesDesignTvView::nav(const QString &block, VaduKey key) const

@@ -128,6 +128,8 @@ public:
     /// Puts the cursor on cell 0 of the block's first (or last) selectable line of its page, or
     /// removes it when the block has none. No rebuild.
     void cursorTo(const QString &id, bool last = false);
+    /// Removes the cursor. No rebuild.
+    void clearCursor() { m_cursor.reset(); }
     /// Keeps the cursor 30 s more.
     void keepCursor() { m_cursorMs = 30000; }
     [[nodiscard]] std::optional<int> cursorCell(const QString &id, int line) const;
