@@ -6,101 +6,95 @@
 #include "kits/tv_presentation/sales_design_view.h"
 #include "ui/runtime/navigator.h"
 
-#include <QDateTime>
 #include <QVBoxLayout>
 
 namespace {
 
-QCoro::Task<QByteArray> boardUpload(QString path)
-{
-    QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(
-        KConfig::media(), kjson::Object{{"u", path.toStdString()}});
-    QByteArray bytes = co_await std::move(fetch);
-    co_return bytes;
-}
+QString pageUrl() { return KConfig::salesDesignPage(); }
 
-QCoro::Task<std::optional<kjson::Object>> boardRecord(QString path)
+/// A record member of the board's endpoint; none when the server has no such record.
+QCoro::Task<std::optional<kjson::Object>> boardRecord(kjson::Object query, const char *member)
 {
-    QByteArray bytes;
+    kjson::Object answer;
     try {
-        QCoro::Task<QByteArray> fetch = boardUpload(path);
-        bytes = co_await std::move(fetch);
+        QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), std::move(query));
+        answer = co_await std::move(call);
     } catch (const KApiError &error) {
         if (error.status() == 404)
             co_return std::nullopt;
         throw;
     }
-    const std::optional<kjson::Value> value = kjson::parse(bytes);
-    if (!value || !value->is_object())
-        co_return std::nullopt;
-    co_return value->as_object();
+    co_return vaduM(kjson::at(answer, member));
 }
 
-/// The sample page (its texts by language go to `copy`, the server time is now) and the
-/// sample records and files of the uploads.
+QCoro::Task<QByteArray> boardBytes(kjson::Object query)
+{
+    QCoro::Task<QByteArray> fetch = KApi::instance().getAttachmentBytes(pageUrl(), std::move(query));
+    QByteArray bytes = co_await std::move(fetch);
+    co_return bytes;
+}
+
+kjson::Object fileQuery(qint64 detailId, qint64 fileId)
+{
+    return kjson::Object{{"detail", QString::number(detailId).toStdString()},
+                         {"file", QString::number(fileId).toStdString()}};
+}
+
+/// The board's calls on the workspace's sales-and-design endpoint.
 class BoardSource final : public VaduSource {
 public:
     QCoro::Task<kjson::Object> page(QString lang) override
     {
-        QCoro::Task<std::optional<kjson::Object>> call =
-            boardRecord(QStringLiteral("/uploads/tv/sales-design.json"));
-        std::optional<kjson::Object> shown = co_await std::move(call);
-        if (!shown)
-            throw std::runtime_error("no sample page");
-        kjson::Object out = std::move(*shown);
-        const kjson::Object texts = vaduM(kjson::at(out, "copy_by_lang"));
-        kjson::Object copy = vaduM(kjson::at(texts, lang.toStdString()));
-        if (copy.empty())
-            copy = vaduM(kjson::at(texts, "jp"));
-        out["copy"] = std::move(copy);
-        kjson::Object payload = vaduM(kjson::at(out, "payload"));
-        payload["now_ms"] = QDateTime::currentMSecsSinceEpoch();
-        out["payload"] = std::move(payload);
-        co_return out;
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(pageUrl(), kjson::Object{{"screen_lang", lang.toStdString()}});
+        kjson::Object answer = co_await std::move(call);
+        co_return answer;
     }
-    QCoro::Task<QString> sig() override { co_return QStringLiteral("sample-1"); }
-    QCoro::Task<std::optional<kjson::Object>> detail(qint64 id, QString) override
+    QCoro::Task<QString> sig() override
     {
-        return boardRecord(QStringLiteral("/uploads/tv/order-%1.json").arg(id));
+        QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), kjson::Object{{"sig", "1"}});
+        const kjson::Object answer = co_await std::move(call);
+        co_return vaduS(kjson::at(answer, "sig"));
     }
-    QCoro::Task<std::optional<kjson::Object>> event(qint64 id, QString) override
+    QCoro::Task<std::optional<kjson::Object>> detail(qint64 id, QString lang) override
     {
-        return boardRecord(QStringLiteral("/uploads/tv/event-%1.json").arg(id));
+        return boardRecord(kjson::Object{{"detail", QString::number(id).toStdString()},
+                                         {"screen_lang", lang.toStdString()}},
+                           "detail");
     }
-    QCoro::Task<kjson::Object> fileMeta(qint64, qint64 fileId, QString) override
+    QCoro::Task<std::optional<kjson::Object>> event(qint64 id, QString lang) override
     {
-        QCoro::Task<std::optional<kjson::Object>> call = boardRecord(QStringLiteral("/uploads/tv/files.json"));
-        const std::optional<kjson::Object> files = co_await std::move(call);
-        if (!files)
-            throw VaduUnsupportedError("fileMeta");
-        co_return vaduM(kjson::at(*files, QString::number(fileId).toStdString()));
+        return boardRecord(kjson::Object{{"event", QString::number(id).toStdString()},
+                                         {"screen_lang", lang.toStdString()}},
+                           "event");
+    }
+    QCoro::Task<kjson::Object> fileMeta(qint64 detailId, qint64 fileId, QString lang) override
+    {
+        kjson::Object query = fileQuery(detailId, fileId);
+        query["screen_lang"] = lang.toStdString();
+        QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), std::move(query));
+        const kjson::Object answer = co_await std::move(call);
+        co_return vaduM(kjson::at(answer, "file"));
     }
     QCoro::Task<QByteArray> filePage(qint64 detailId, qint64 fileId, int page) override
     {
-        QCoro::Task<kjson::Object> call = fileMeta(detailId, fileId, {});
-        const kjson::Object meta = co_await std::move(call);
-        const QStringList paths = kjson::strings(kjson::at(meta, "paths"));
-        if (page < 1 || page > paths.size())
-            throw VaduUnsupportedError("filePage");
-        QCoro::Task<QByteArray> fetch = boardUpload(paths[page - 1]);
-        QByteArray bytes = co_await std::move(fetch);
-        co_return bytes;
+        kjson::Object query = fileQuery(detailId, fileId);
+        query["page"] = QString::number(page).toStdString();
+        return boardBytes(std::move(query));
     }
     QCoro::Task<QString> fileRaw(qint64 detailId, qint64 fileId) override
     {
-        QCoro::Task<kjson::Object> call = fileMeta(detailId, fileId, {});
-        const kjson::Object meta = co_await std::move(call);
-        QCoro::Task<QByteArray> fetch = boardUpload(kjson::str(kjson::at(meta, "path")));
+        kjson::Object query = fileQuery(detailId, fileId);
+        query["raw"] = "1";
+        QCoro::Task<QByteArray> fetch = boardBytes(std::move(query));
         const QByteArray bytes = co_await std::move(fetch);
         co_return QString::fromUtf8(bytes);
     }
     QCoro::Task<QByteArray> fileModel(qint64 detailId, qint64 fileId) override
     {
-        QCoro::Task<kjson::Object> call = fileMeta(detailId, fileId, {});
-        const kjson::Object meta = co_await std::move(call);
-        QCoro::Task<QByteArray> fetch = boardUpload(kjson::str(kjson::at(meta, "path")));
-        QByteArray bytes = co_await std::move(fetch);
-        co_return bytes;
+        kjson::Object query = fileQuery(detailId, fileId);
+        query["model"] = "1";
+        return boardBytes(std::move(query));
     }
 };
 

@@ -8,7 +8,7 @@ class SalesDesignTvView;
 class VaduSource;
 
 /// The sales-and-design board for QA runs, until the TV host screen shows it: the board over a
-/// source that reads the sample page, records and files from the workspace's uploads. Owned by
+/// source that calls the workspace's sales-and-design endpoint. Owned by
 /// its navigator; UI thread.
 class SalesDesignCheckPage final : public QWidget {
     Q_OBJECT

@@ -74,6 +74,7 @@ V2Item *fixedCell(V2Item *content, qreal width)
     box->setChild(content);
     box->fit();
     box->resize({width, box->size().height()});
+    box->setClip(true);
     return box;
 }
 
