@@ -894,12 +894,26 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         const QList<kjson::Object> people = vaduL(at(row, "people"));
         for (const kjson::Object &person : people)
             names << str(person, "name");
-        QList<std::optional<V2Span>> parts{v2Plain(str(row, "type_label"))};
-        const QString location = str(row, "location");
-        if (!location.isEmpty())
-            parts << v2Plain(location);
-        parts << v2Plain(names.join(QStringLiteral("、")));
-        cells << flexCell(mainCell(m, {}, str(row, "title"), v2Join(parts)), 1);
+        // Second line: type · location (with its pin) · people.
+        const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
+        auto *line2 = new V2Strip;
+        const auto addPart = [&](V2Item *part) {
+            if (!line2->items().isEmpty())
+                line2->add(tx(QStringLiteral(" · "), subStyle));
+            part->flex = 1;
+            part->loose = true;
+            line2->add(part);
+        };
+        if (const QString type = str(row, "type_label"); !type.isEmpty())
+            addPart(tx(type, subStyle));
+        if (const QString location = str(row, "location"); !location.isEmpty())
+            addPart(iconText(VaduIcon{0xF3C5}, location, subStyle));
+        if (!names.isEmpty() && !names.join(QString()).isEmpty())
+            addPart(tx(names.join(QStringLiteral("、")), subStyle));
+        auto *main = new V2Column;
+        main->add(tx(str(row, "title"), ts(m.fs(), 800)));
+        main->add(line2, 2);
+        cells << flexCell(main, 1);
         // Up to four overlapping faces, each person map as it came.
         auto *faces = new V2Item;
         faces->setObjectName(QStringLiteral("tv-sd-faces"));
