@@ -13,6 +13,7 @@
 #include "kits/tv_presentation/drawing_check_page.h"
 #include "kits/tv_presentation/model_check_page.h"
 #include "kits/tv_presentation/modal_check_page.h"
+#include "kits/tv_presentation/sales_design_check_page.h"
 #include "kits/tv_presentation/v2_check_page.h"
 #include "desktop/doorbell.h"
 #include "nav/nav.h"
@@ -419,7 +420,8 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
     } else if (first == QLatin1String("tv_kit")) {
         // tv_kit[:drawing|model[:<upload file>]]: the kit's check page, or its drawing or model
         // preview; tv_kit:modal[:ticket|event|client|info|v2ticket|locked]: the detail modal;
-        // tv_kit:v2[:<lang>]: a V2 board of the sample orders.
+        // tv_kit:v2[:<lang>]: a V2 board of the sample orders; tv_kit:sales[:<lang>]: the
+        // sales-and-design board over the sample page.
         nav.kind = KQaNavigation::Kind::TvKit;
         nav.key = n >= 2 ? p[1] : QString();
         if (n >= 3)
@@ -519,6 +521,11 @@ void KQaShot::navigate(const QString &entry) const
         if (nav.key == QLatin1String("v2")) {
             QCoro::Task<QVariant> pushed =
                 KNav::instance().push(new V2CheckPage(kjson::str(kjson::at(nav.args, "file"))));
+            break;
+        }
+        if (nav.key == QLatin1String("sales")) {
+            QCoro::Task<QVariant> pushed = KNav::instance().push(
+                new SalesDesignCheckPage(kjson::str(kjson::at(nav.args, "file"))));
             break;
         }
         if (nav.key == QLatin1String("modal")) {

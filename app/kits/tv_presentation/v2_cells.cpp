@@ -5,7 +5,7 @@
 namespace {
 
 constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kGrey = 0xFF5B6B82;
+constexpr QRgb kCellGrey = 0xFF5B6B82;
 
 V2TextStyle styleOf(qreal size, int weight, QColor color, qreal lineHeight = 1.2)
 {
@@ -64,7 +64,7 @@ V2Item *v2Main(const VaduMetrics &m, const QString &title, V2MainOptions options
     auto *column = new V2Column;
     column->add(first);
     if (!options.sub.isEmpty()) {
-        auto *sub = new V2Text(options.sub, styleOf(m.fsS(), 600, QColor::fromRgba(kGrey)));
+        auto *sub = new V2Text(options.sub, styleOf(m.fsS(), 600, QColor::fromRgba(kCellGrey)));
         sub->setObjectName(QStringLiteral("tv-v2-main-sub"));
         column->add(sub);
     }
@@ -101,7 +101,7 @@ V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noD
         column->add(main);
     }
     if (!second.isEmpty()) {
-        auto *line = new V2Text(second, styleOf(m.fsXs(), 700, QColor::fromRgba(kGrey)));
+        auto *line = new V2Text(second, styleOf(m.fsXs(), 700, QColor::fromRgba(kCellGrey)));
         line->setShrink(true);
         line->setObjectName(QStringLiteral("tv-v2-due-date"));
         column->add(line);

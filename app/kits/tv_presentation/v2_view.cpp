@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kHoldMs = 30000;
 constexpr int kCursorMs = 30000;
-constexpr qint64 kSigMs = 10000;
 
 struct V2Texts {
     QHash<QString, QStringList> copy;
@@ -86,7 +85,7 @@ QPalette v2Palette()
 }
 
 V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *controller,
-               QWidget *parent)
+               QWidget *parent, qint64 sigDefaultMs)
     : QWidget(parent), m_source(source), m_lang(std::move(lang)), m_host(std::move(host)),
       m_controller(controller), m_frame(new VaduFrame(this)), m_ticker(KTimers::make(this))
 {
@@ -113,7 +112,7 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
                 throw std::runtime_error("no source");
             return self->m_source->sig();
         },
-        kSigMs, this);
+        sigDefaultMs, this);
     m_loop->setOnData([this] { onData(); });
     connect(m_loop, &VaduPageLoop::changed, this, &V2View::rebuild);
 
@@ -361,6 +360,7 @@ VaduModalConfig V2View::modalConfig(const VaduMetrics &m)
         if (self)
             self->openModal(std::move(request));
     };
+    modalSetup(config);
     return config;
 }
 

@@ -63,8 +63,9 @@ struct V2BlockOptions {
 class V2View : public QWidget, public V2State {
     Q_OBJECT
 public:
+    /// `sigDefaultMs`: the change check's period when the page names none.
     V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *controller = nullptr,
-           QWidget *parent = nullptr);
+           QWidget *parent = nullptr, qint64 sigDefaultMs = 10000);
     ~V2View() override;
 
     /// New settings from the host: base URL and controller again, and a reload in place when
@@ -127,6 +128,8 @@ public:
     /// Puts the cursor on cell 0 of the block's first (or last) selectable line of its page, or
     /// removes it when the block has none. No rebuild.
     void cursorTo(const QString &id, bool last = false);
+    /// Removes the cursor. No rebuild.
+    void clearCursor() { m_cursor.reset(); }
     /// Keeps the cursor 30 s more.
     void keepCursor() { m_cursorMs = 30000; }
     [[nodiscard]] std::optional<int> cursorCell(const QString &id, int line) const;
@@ -198,6 +201,8 @@ protected:
         return {};
     }
     [[nodiscard]] virtual bool ownsFocus() const { return true; }
+    /// Adjusts the detail modal's settings before it is shown or updated.
+    virtual void modalSetup(VaduModalConfig &config) { Q_UNUSED(config) }
     [[nodiscard]] virtual QColor frameBg() const { return QColor(0xFFEEF3F8); }
     [[nodiscard]] virtual QMarginsF framePadding(const VaduMetrics &m) const;
 

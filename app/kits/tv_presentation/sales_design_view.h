@@ -1,0 +1,83 @@
+#pragma once
+
+#include "kits/tv_presentation/source.h"
+#include "kits/tv_presentation/v2_view.h"
+
+#include <memory>
+
+/// The sales-and-design board: a company's two pipelines side by side on a wall screen. Sales
+/// on the left (key figures; quotes above today's meetings and clients), design on the right
+/// (key figures; orders above materials to buy and materials incoming). Rows mark late,
+/// blocked, ready and live states; long lists page and rotate; the remote cursor walks the six
+/// blocks by a fixed neighbour map and OK or a tap opens the row in the detail modal.
+///
+/// Runs the V2 frame's loop with an 8-second change check. A page whose lists are not lists is
+/// refused (a failed load: offline mark or the retry pane). Only five texts are built in (the
+/// detail modal's hints); every other text comes from the page's `copy`. The source belongs to
+/// the host and outlives the view. UI thread.
+class SalesDesignTvView final : public V2View {
+    Q_OBJECT
+public:
+    /// The block ids, in the order the cursor looks for its first block.
+    static const QStringList &blockIds();
+
+    SalesDesignTvView(VaduSource *source, QString lang, VaduHost host, QWidget *parent = nullptr);
+    ~SalesDesignTvView() override;
+
+    /// The rows of a block of the shown page (see `blockIds`); throws `VaduTypeError` when the
+    /// page's value is not a list.
+    [[nodiscard]] QList<kjson::Object> items(const QString &id) const;
+    [[nodiscard]] kjson::Object sales() const;
+    [[nodiscard]] kjson::Object design() const;
+    /// Opens the detail modal for row `index` of block `id`; nothing outside the block's rows.
+    void openRow(const QString &id, int index);
+
+    /// The board's built-in texts (pt, jp, en, tl).
+    [[nodiscard]] static const QHash<QString, QStringList> &boardCopy();
+
+protected:
+    void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
+    void onData() override;
+    [[nodiscard]] QStringList pagingBlocks() const override { return blockIds(); }
+    [[nodiscard]] QStringList firstOrder() const override { return blockIds(); }
+    [[nodiscard]] QString nav(const QString &block, VaduKey key) const override;
+    [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override
+    {
+        return boardCopy();
+    }
+    void modalSetup(VaduModalConfig &config) override;
+
+private:
+    class Adapter;
+
+    V2Item *half(const VaduMetrics &m, bool salesSide, qreal width, qreal height);
+    V2Item *block(const VaduMetrics &m, const QString &id);
+    V2Item *rowContent(const VaduMetrics &m, const QString &id, const kjson::Object &row);
+    V2Item *kpi(const VaduMetrics &m, const QString &value, const QString &label,
+                QColor color = QColor(0xFF10264C), const QString &tip = {}, bool wide = false);
+
+    VaduSource *m_vadu;
+    std::unique_ptr<Adapter> m_adapter;
+};
+
+/// Widths of the board's table columns for the frame width.
+namespace sales_design {
+[[nodiscard]] double oStage(const VaduMetrics &m);
+[[nodiscard]] double oDue(const VaduMetrics &m);
+[[nodiscard]] double qAmount(const VaduMetrics &m);
+[[nodiscard]] double qDue(const VaduMetrics &m);
+/// The arrival text of an incoming material: from the sixth character on when longer than
+/// five ("2025-03-14" → "03-14"), "—" when empty.
+[[nodiscard]] QString arrival(const QString &eta);
+/// The blocker chips an order shows at frame width `w`: (label, tone, n); a lone ready chip
+/// (empty tone "ready") when none is left once the "overdue" ones are dropped.
+struct Chip {
+    QString label;
+    QString tone;
+    qint64 n = 0;
+};
+[[nodiscard]] QList<Chip> blockerChips(const QList<kjson::Object> &blockers, double w,
+                                       const QString &readyLabel);
+/// The left bar of a row of block `id` (transparent: none).
+[[nodiscard]] QColor rowBar(const QString &id, const kjson::Object &row);
+} // namespace sales_design
