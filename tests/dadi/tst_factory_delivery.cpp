@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -280,6 +281,134 @@ private Q_SLOTS:
         QTest::qWait(500);
         QCOMPARE(view->rows().size(), 0);
         QCOMPARE(labelText("delivery-empty"), QString("Nenhuma OS aguardando"));
+    }
+
+    void datesStartFromTheRowsOrToday()
+    {
+        const QDate today(2025, 3, 31);
+        const kjson::Object dated = rowOf(R"({"id":5,"ref":"OS-5","default_date":"2025-03-05"})");
+        const kjson::Object odd = rowOf(R"({"id":14,"ref":"OS-14","default_date":"31/03"})");
+        DadiDeliveryConfirmation one(DadiApi::instance(), DadiS("en"), {dated}, today, {});
+        QCOMPARE(one.sharedDate(), QDate(2025, 3, 5));
+        QVERIFY(!one.findChild<QRadioButton *>());
+        DadiDeliveryConfirmation unreadable(DadiApi::instance(), DadiS("en"), {odd}, today, {});
+        QCOMPARE(unreadable.sharedDate(), today);
+        DadiDeliveryConfirmation two(DadiApi::instance(), DadiS("en"), {dated, odd}, today, {});
+        QCOMPARE(two.sharedDate(), today);
+        QCOMPARE(two.dateOf(5), QDate(2025, 3, 5));
+        QCOMPARE(two.dateOf(14), today);
+        QCOMPARE(two.findChildren<QRadioButton *>().size(), 2);
+        // Switching modes keeps both sets of dates.
+        two.setPerItem(true);
+        two.setDate(5, QDate(2025, 4, 1));
+        two.setPerItem(false);
+        QCOMPARE(two.sharedDate(), today);
+        two.setPerItem(true);
+        QCOMPARE(two.dateOf(5), QDate(2025, 4, 1));
+    }
+
+    void oneRowDeliversWithItsDateAndShowsTheReceipt()
+    {
+        m_post = [](const KLocalHttpRequest &r) {
+            if (bodyOf(r).startsWith("op=reprint_batch"))
+                return KScript::json(200, R"({"ok":true})");
+            return KScript::json(200, R"({"ok":true,"message":"Entrega registrada.","results":[)"
+                                      R"({"ticket_id":5,"ok":true},{"ticket_id":9,"ok":false,"message":"Prazo vencido"}],)"
+                                      R"("delivery_ids":[812,813],"print":{"ok":false}})");
+        };
+        bool pdfOk = false;
+        m_list = [&](const KLocalHttpRequest &r) {
+            if (!r.queryValue("pdf").isEmpty())
+                return pdfOk ? KScript::raw(200, "application/pdf", "%PDF-1.4\n%%EOF\n")
+                             : KScript::raw(200, "text/html", "<html>");
+            return KScript::json(200, listWith(R"("can_deliver":true,"batch_limit":3,)"));
+        };
+        DadiFactoryDelivery *view = openView();
+        shown<QToolButton>("delivery-one-5")->click();
+        DadiDeliveryConfirmation *dlg = dialog();
+        QVERIFY(dlg);
+        QCOMPARE(shown("delivery-date-shared")->text(), QString("Delivery date · 2025-03-05"));
+        const qsizetype gets = requests(kDelivery, "GET").size();
+        shown("delivery-confirm")->click();
+        QVERIFY(kWaitFor([&] { return dlg->result().has_value(); }));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").first()), QString("op=deliver_batch&items%5B5%5D=2025-03-05"));
+        QCOMPARE(labelText("delivery-message"), QString("Entrega registrada."));
+        // OS-9 is not among the dialog's rows: its id stands in for the reference.
+        QCOMPARE(labelText("delivery-failed"), QString("9 · Prazo vencido"));
+        QCOMPARE(labelText("delivery-print-line"), QString("The print job could not be sent."));
+        QVERIFY(!dlg->mayGoBack());
+
+        shown("delivery-reprint")->click();
+        QVERIFY(kWaitFor([&] { return dlg->printed() && !dlg->busy(); }));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").last()), QString("op=reprint_batch&deliveries=812%2C813"));
+        QCOMPARE(labelText("delivery-print-line"), QString("2 notes sent together for printing."));
+        QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-reprint"));
+
+        // A page that is no PDF fails the action and keeps the dialog usable.
+        shown("delivery-pdf")->click();
+        QVERIFY(kWaitFor([&] { return dlg->error().has_value() && !dlg->busy(); }));
+        QCOMPARE(*dlg->error(), QString("Unable to load."));
+        QCOMPARE(requests(kDelivery, "GET").last().queryValue("pdf"), QString("812,813"));
+        pdfOk = true;
+        shown("delivery-pdf")->click();
+        KPdfPreviewPage *preview = nullptr;
+        QVERIFY(kWaitFor([&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()); }));
+        QCOMPARE(preview->fileName(), QString("provisional-delivery-notes-812.pdf"));
+        QVERIFY(dlg->busy());
+        KOverlayHost::close(preview, std::nullopt);
+        QVERIFY(kWaitFor([&] { return !dlg->busy(); }));
+
+        shown("delivery-close")->click();
+        QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 3; }));
+        (void)view;
+    }
+
+    void twoRowsInSharedModeSendOneDate()
+    {
+        m_post = [](const KLocalHttpRequest &) {
+            return KScript::json(200, R"({"ok":true,"message":"Feito.","results":[],"delivery_ids":[]})");
+        };
+        DadiFactoryDelivery *view = openView();
+        view->toggle(5, true);
+        view->toggle(9, true);
+        shown("delivery-batch")->click();
+        DadiDeliveryConfirmation *dlg = dialog();
+        QVERIFY(shown<QRadioButton>("delivery-mode-each"));
+        shown("delivery-confirm")->click();
+        QVERIFY(kWaitFor([&] { return dlg->result().has_value(); }));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").first()),
+                 QString("op=deliver_batch&items%5B5%5D=2025-03-31&items%5B9%5D=2025-03-31"));
+        // No delivery ids: the message only, no print line and no buttons.
+        QCOMPARE(labelText("delivery-message"), QString("Feito."));
+        QVERIFY(!m_env->window->findChild<QLabel *>("delivery-print-line"));
+        QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-pdf"));
+    }
+
+    void failedDeliveryStaysSentAndClosesWithTrue()
+    {
+        m_post = [](const KLocalHttpRequest &) { return KScript::json(502, "{}"); };
+        DadiFactoryDelivery *view = openView();
+        const qsizetype gets = requests(kDelivery, "GET").size();
+        shown<QToolButton>("delivery-one-9")->click();
+        DadiDeliveryConfirmation *dlg = dialog();
+        shown("delivery-confirm")->click();
+        QVERIFY(kWaitFor([&] { return dlg->error().has_value() && !dlg->busy(); }));
+        QCOMPARE(*dlg->error(), QString("Delivery could not be confirmed. Reload the list to check each work order."));
+        QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-confirm"));
+        QVERIFY(!dlg->mayGoBack());
+        QCOMPARE(shown("delivery-close")->text(), DadiS("en").cancel());
+        shown("delivery-close")->click();
+        QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 1; }));
+        QCOMPARE(requests(kDelivery, "POST").size(), 1);
+
+        // Cancel before confirming closes without a request or a reload.
+        shown<QToolButton>("delivery-one-5")->click();
+        QVERIFY(dialog());
+        shown("delivery-close")->click();
+        QTest::qWait(100);
+        QCOMPARE(requests(kDelivery, "POST").size(), 1);
+        QCOMPARE(m_done, 1);
+        (void)view;
     }
 
     void plainRowsWithoutPermission()
