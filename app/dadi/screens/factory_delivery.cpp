@@ -42,6 +42,25 @@ QLabel *plainLabel(const QString &text, const QString &key, QWidget *parent)
     return label;
 }
 
+const QString kOutlined = QStringLiteral(
+    "QPushButton { background: white; color: #0D6EFD; border: 1px solid #0D6EFD; "
+    "border-radius: 8px; padding: 6px 12px; } QPushButton:disabled { color: #94A3B8; "
+    "border-color: #CBD5E1; }");
+const QString kTextButton = QStringLiteral(
+    "QPushButton { background: transparent; color: #0D6EFD; border: none; padding: 6px 12px; "
+    "font-weight: 600; } QPushButton:disabled { color: #94A3B8; }");
+
+/// A scroll area that shows its parent's background.
+QScrollArea *clearScroll(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
 QProgressBar *thinBar(QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);
@@ -397,10 +416,9 @@ void DadiFactoryDelivery::render()
     }
     if (canDeliver())
         column->addWidget(buildBatchBar(view));
-    auto *scroll = new QScrollArea(view);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = clearScroll(view);
     auto *list = new QWidget(scroll);
+    list->setAutoFillBackground(false);
     auto *rowsColumn = new QVBoxLayout(list);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(8);
@@ -811,9 +829,7 @@ void DadiDeliveryConfirmation::render()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     m_body->addWidget(view);
-    auto *scroll = new QScrollArea(view);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = clearScroll(view);
     scroll->setWidget(m_result ? buildReceipt(scroll) : buildInput(scroll));
     column->addWidget(scroll, 1);
     if (m_busy)
@@ -827,6 +843,7 @@ void DadiDeliveryConfirmation::render()
     actions->addStretch(1);
     auto *close = new QPushButton(m_result ? m_texts.close() : m_texts.cancel(), view);
     close->setObjectName(QStringLiteral("delivery-close"));
+    close->setStyleSheet(kTextButton);
     close->setEnabled(!m_busy);
     connect(close, &QPushButton::clicked, close,
             [this, close] { KOverlayHost::close(close, QVariant(m_delivered)); });
@@ -860,6 +877,7 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
                                                      QColor(0x0D, 0x6E, 0xFD)),
                                        label, input);
         button->setObjectName(key);
+        button->setStyleSheet(kOutlined);
         button->setEnabled(!m_busy);
         connect(button, &QPushButton::clicked, this, [this, id, reference] {
             kDetach(pickDate(id, reference), QStringLiteral("picking a delivery date"));
@@ -956,6 +974,7 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
                                   QStringLiteral("Reprint"))),
                 receipt);
             again->setObjectName(QStringLiteral("delivery-reprint"));
+            again->setStyleSheet(kOutlined);
             again->setEnabled(!m_busy);
             connect(again, &QPushButton::clicked, this,
                     [this] { kDetach(reprint(), QStringLiteral("reprinting delivery notes")); });
@@ -965,6 +984,7 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
             KIcons::named(QStringLiteral("picture_as_pdf"), QColor(0x0D, 0x6E, 0xFD)), pdfLabel(),
             receipt);
         notes->setObjectName(QStringLiteral("delivery-pdf"));
+        notes->setStyleSheet(kOutlined);
         notes->setEnabled(!m_busy);
         connect(notes, &QPushButton::clicked, this,
                 [this] { kDetach(pdf(), QStringLiteral("opening delivery notes")); });
