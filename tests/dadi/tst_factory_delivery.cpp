@@ -8,6 +8,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "viewers/pdf_preview_page.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,6 +364,37 @@ private Q_SLOTS:
         (void)view;
     }
 
+    void datePickerStartsAtTheButtonsDateAndKeepsTheRange()
+    {
+        DadiFactoryDelivery *view = openView();
+        view->toggle(5, true);
+        view->toggle(14, true);
+        shown("delivery-batch")->click();
+        DadiDeliveryConfirmation *dlg = dialog();
+        shown<QRadioButton>("delivery-mode-each")->click();
+        QCOMPARE(shown("delivery-date-5")->text(), QString("2025-03-05"));
+        shown("delivery-date-5")->click();
+        QCalendarWidget *calendar = shown<QCalendarWidget>("delivery-calendar");
+        QVERIFY(calendar);
+        QCOMPARE(calendar->selectedDate(), QDate(2025, 3, 5));
+        QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
+        QCOMPARE(calendar->maximumDate(), QDate(2199, 12, 31));
+        QCOMPARE(labelText("delivery-date-help"), QString("Delivery date · OS-5"));
+        calendar->setSelectedDate(QDate(2025, 4, 2));
+        shown("delivery-date-ok")->click();
+        QVERIFY(kWaitFor([&] { return dlg->dateOf(5) == QDate(2025, 4, 2); }));
+        QCOMPARE(shown("delivery-date-5")->text(), QString("2025-04-02"));
+        // A cancelled picker changes nothing.
+        shown("delivery-date-14")->click();
+        shown("delivery-date-cancel")->click();
+        QTest::qWait(50);
+        QCOMPARE(dlg->dateOf(14), QDate(2025, 3, 31));
+        shown("delivery-confirm")->click();
+        QVERIFY(kWaitFor([&] { return requests(kDelivery, "POST").size() == 1; }));
+        QCOMPARE(bodyOf(requests(kDelivery, "POST").first()),
+                 QString("op=deliver_batch&items%5B5%5D=2025-04-02&items%5B14%5D=2025-03-31"));
+    }
+
     void twoRowsInSharedModeSendOneDate()
     {
         m_post = [](const KLocalHttpRequest &) {
@@ -397,11 +429,18 @@ private Q_SLOTS:
         QVERIFY(!m_env->window->findChild<QPushButton *>("delivery-confirm"));
         QVERIFY(!dlg->mayGoBack());
         QCOMPARE(shown("delivery-close")->text(), DadiS("en").cancel());
+        QTest::keyClick(shown("delivery-close"), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(m_env->window->findChild<DadiDeliveryConfirmation *>());
         shown("delivery-close")->click();
         QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 1; }));
         QCOMPARE(requests(kDelivery, "POST").size(), 1);
 
-        // Cancel before confirming closes without a request or a reload.
+        // Esc or Cancel before confirming closes without a request or a reload.
+        shown<QToolButton>("delivery-one-5")->click();
+        QVERIFY(dialog());
+        QTest::keyClick(shown("delivery-close"), Qt::Key_Escape);
+        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DadiDeliveryConfirmation *>(); }));
         shown<QToolButton>("delivery-one-5")->click();
         QVERIFY(dialog());
         shown("delivery-close")->click();
