@@ -355,6 +355,7 @@ private Q_SLOTS:
         KPdfPreviewPage *preview = nullptr;
         QVERIFY(kWaitFor([&] { return (preview = m_env->window->findChild<KPdfPreviewPage *>()); }));
         QCOMPARE(preview->fileName(), QString("provisional-delivery-notes-812.pdf"));
+        QCOMPARE(preview->title(), QString("Provisional delivery notes PDF"));
         QVERIFY(dlg->busy());
         KOverlayHost::close(preview, std::nullopt);
         QVERIFY(kWaitFor([&] { return !dlg->busy(); }));

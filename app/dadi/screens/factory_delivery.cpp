@@ -746,7 +746,7 @@ QCoro::Task<void> DadiDeliveryConfirmation::pdf()
         if (bytes && bytes->size() > 4 && bytes->startsWith("%PDF-")) {
             const QString name =
                 QStringLiteral("provisional-delivery-notes-%1.pdf").arg(ids.first());
-            QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name);
+            QCoro::Task<void> showing = KPdfPreviewPage::open(this, *bytes, name, pdfLabel());
             co_await std::move(showing);
             if (!self)
                 co_return;
