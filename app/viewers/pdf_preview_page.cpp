@@ -50,6 +50,7 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
 
     auto *bar = new KAppBar(m_name, this);
     bar->setObjectName(QStringLiteral("pdf-preview-app-bar"));
+    m_title = bar->findChild<QLabel *>();
     bar->setFixedHeight(KTheme::kAppBarHeight);
     auto *close = new QToolButton(bar);
     close->setObjectName(QStringLiteral("pdf-preview-close"));
@@ -212,10 +213,23 @@ QCoro::Task<bool> KPdfPreviewPage::openWith()
     co_return opened;
 }
 
-QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name)
+void KPdfPreviewPage::setTitle(const QString &title)
+{
+    if (auto *bar = findChild<KAppBar *>(QStringLiteral("pdf-preview-app-bar")))
+        bar->setTitle(title.isEmpty() ? m_name : title);
+}
+
+QString KPdfPreviewPage::title() const
+{
+    return m_title ? m_title->text() : m_name;
+}
+
+QCoro::Task<void> KPdfPreviewPage::open(QWidget *from, QByteArray pdf, QString name,
+                                        QString title)
 {
     KOverlayHost *host = KOverlayHost::of(from);
     auto *page = new KPdfPreviewPage(std::move(pdf), std::move(name));
+    page->setTitle(title);
     KOverlayOptions options;
     options.objectName = QStringLiteral("pdf-preview-overlay");
     options.surface = KTheme::kSurface;

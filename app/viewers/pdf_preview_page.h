@@ -31,8 +31,14 @@ public:
                     QWidget *parent = nullptr);
     ~KPdfPreviewPage() override;
 
-    /// Shows a preview over `from`'s window and completes when it closes.
-    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name);
+    /// Shows a preview over `from`'s window and completes when it closes. The bar shows
+    /// `title`, or the document's name when it is empty.
+    static QCoro::Task<void> open(QWidget *from, QByteArray pdf, QString name,
+                                  QString title = {});
+
+    /// Shows `title` in the bar in place of the document's name.
+    void setTitle(const QString &title);
+    [[nodiscard]] QString title() const;
 
     /// The file name the document is saved and opened under.
     [[nodiscard]] const QString &fileName() const { return m_name; }
@@ -58,6 +64,7 @@ private:
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;
     QLabel *m_notice = nullptr;
+    QLabel *m_title = nullptr;
     QList<QToolButton *> m_actions;
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_busy = false;

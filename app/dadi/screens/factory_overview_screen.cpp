@@ -1,5 +1,7 @@
 #include "dadi/screens/factory_overview_screen.h"
 
+#include "dadi/screens/factory_delivery.h"
+
 #include "core/detach.h"
 #include "dadi/core/dadi_api.h"
 #include "dadi/dadi_routes.h"
@@ -660,7 +662,13 @@ void registerFactoryOverviewScreen(KAreaRegistry &registry)
                       return new FactoryOverviewScreen(api, texts,
                                                        kjson::str(kjson::at(values, "label")));
                   });
-    // Built by their own screens later; until then the registry's stand-ins.
+    // Built by its own screen later; until then the registry's stand-in.
     registry.addPendingScreen(QStringLiteral("DadiFactoryPlanScreen"));
-    registry.addPendingScreen(QStringLiteral("DadiFactoryDelivery"));
+    registry.addScreen(QStringLiteral("DadiFactoryDelivery"),
+                       [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
+                           const QString lang = kjson::str(kjson::at(values, "lang"));
+                           return new DadiFactoryDelivery(
+                               DadiApi::instance(), DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
+                               actions.value(QStringLiteral("done")));
+                       });
 }

@@ -14,6 +14,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+// The delivery list's leader authorisation (dadi_delivery.cpp).
+bool dadiSampleLeaderAction(KSampleServer &server,
+                            const std::shared_ptr<KLocalHttpExchange> &exchange,
+                            const QHash<QString, QString> &fields);
+
 namespace {
 
 const QString kFactoryPanelPath = QStringLiteral("/api/mobile/v1/factory_panel.php");
@@ -113,9 +118,11 @@ void factoryPanelGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
     kSampleJson(exchange, 200, factoryJson(page));
 }
 
-void factoryPanelPost(const std::shared_ptr<KLocalHttpExchange> &exchange)
+void factoryPanelPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExchange> &exchange)
 {
     const QHash<QString, QString> fields = kSampleUrlEncodedFields(exchange->request().body);
+    if (dadiSampleLeaderAction(server, exchange, fields))
+        return;
     const QString action = fields.value(QStringLiteral("action"));
     static const QStringList known{QStringLiteral("toggle_ticket_urgent"),
                                    QStringLiteral("complete_ticket_manufacturing"),
@@ -150,7 +157,7 @@ const KSampleGate factoryGate([](KSampleServer &server,
     if (get)
         factoryPanelGet(server, exchange);
     else if (request.method == "POST")
-        factoryPanelPost(exchange);
+        factoryPanelPost(server, exchange);
     else
         kSampleJson(exchange, 405, R"({"ok":false,"error":"Método não permitido."})");
     return true;
