@@ -1,4 +1,5 @@
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/widgets/stock_jis_picker.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -729,6 +730,7 @@ void registerDadiStockQr(KAreaRegistry &registry)
                   });
     registerDadiStockEdit(registry);
     registerDadiStockCreate(registry);
+    StockJisPicker::registerIn(registry);
     registerDadiStockReturn(registry);
     // Stock dialogs and sheets still to come: each stand-in closes with false.
     for (const char *name : {"showDadiStockItem"}) {
