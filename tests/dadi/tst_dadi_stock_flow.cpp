@@ -241,6 +241,17 @@ private:
         return in->findChild<T *>(name);
     }
 
+    /// The steel-shape section's hand entry: the ordinary form for a raw-material type.
+    static void handEntry(DadiStockCreateDialog *create)
+    {
+        QPushButton *custom = nullptr;
+        QVERIFY(kWaitFor([&] {
+            custom = create->findChild<QPushButton *>("dadi-stock-jis-custom");
+            return custom && custom->isVisibleTo(create);
+        }));
+        custom->click();
+    }
+
     static void choose(QComboBox *box, const QString &value)
     {
         const int index = box->findData(value);
@@ -390,8 +401,9 @@ private Q_SLOTS:
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
         DadiStockCreateDialog *create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
-        create->nameField()->edit()->setText("Chapa");
         create->chooseType("raw_material");
+        handEntry(create);
+        create->nameField()->edit()->setText("Chapa");
         QVERIFY(create->dimensionGrid()->isVisibleTo(create));
         QVERIFY(!create->specField()->isVisibleTo(create));
         QCOMPARE(child<QLabel>(create, "dadi-stock-create-dimensions")->text(), QString("Medidas"));
@@ -880,8 +892,12 @@ private Q_SLOTS:
         // Under a type that is not raw the link stays home.
         create->chooseType("tool");
         QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("<absent>"));
+        // A raw tile opens the steel-shape section; its hand entry leads back to the form.
         create->chooseType("raw_material");
-        QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("501"));
+        QVERIFY(create->jisActive());
+        QVERIFY(!create->submitButton()->isEnabled());
+        handEntry(create);
+        QVERIFY(!create->jisActive());
         // One typed letter drops the note and the link, and looks types up again.
         const int typeLookups = lookups().size();
         QTest::keyClicks(create->nameField()->edit(), "x");
@@ -1030,6 +1046,7 @@ private Q_SLOTS:
         create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         create->chooseType("raw_material");
+        handEntry(create);
         create->dimensionFields().at(0)->edit()->setText("6");
         create->dimensionFields().at(1)->edit()->setText("50");
         create->nameField()->edit()->setText("Barra chata 50x6");
