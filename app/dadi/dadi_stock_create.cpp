@@ -743,8 +743,7 @@ void DadiStockCreateDialog::chooseType(const QString &value)
             m_name->setText(QString());
             m_filling = false;
         }
-        m_jisFamily.reset();
-        m_jisSize.reset();
+        jisClear();
         m_jisSpecName.clear();
         const QList<kjson::Object> units = unitTypes();
         m_unitType = units.isEmpty() ? std::nullopt

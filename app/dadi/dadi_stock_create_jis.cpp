@@ -66,6 +66,17 @@ QString jisFieldText(const kjson::Value *value)
     return jisNum(*number, 6);
 }
 
+/// Drops a view of the section that is being replaced: it goes with the event loop (a chip of
+/// it may be running its click), nameless so that nothing finds it meanwhile.
+void jisDiscard(QWidget *view)
+{
+    view->hide();
+    view->setObjectName(QString());
+    for (QObject *child : view->findChildren<QObject *>())
+        child->setObjectName(QString());
+    view->deleteLater();
+}
+
 } // namespace
 
 QString jisByTypeLabel(const QString &lang)
@@ -148,7 +159,7 @@ void DadiStockCreateDialog::refreshJis()
     const bool wantPicker = active && !m_jisSize;
     const QString key = QStringLiteral("jis-picker-") + m_stockType.value_or(QString());
     if (m_jisPicker && (!wantPicker || key != m_jisPickerKey)) {
-        m_jisPicker->deleteLater();
+        jisDiscard(m_jisPicker);
         m_jisPicker = nullptr;
     }
     if (wantPicker && !m_jisPicker) {
@@ -168,14 +179,14 @@ void DadiStockCreateDialog::refreshJis()
         m_jisPicker->setObjectName(QStringLiteral("dadi-stock-jis-picker"));
         m_jisPickerKey = key;
         inner->insertWidget(0, m_jisPicker);
+        m_jisPicker->show();
     }
     const bool chosen = active && m_jisSize.has_value();
     if (chosen && !m_jisChosen)
         rebuildJisChosen();
     if (!chosen && m_jisChosen) {
         m_jisQty->setParent(m_jisBlock);
-        m_jisChosen->hide();
-        m_jisChosen->deleteLater();
+        jisDiscard(m_jisChosen);
         m_jisChosen = nullptr;
         m_jisHeading = nullptr;
     }
@@ -194,8 +205,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
     auto *inner = static_cast<QVBoxLayout *>(m_jisBlock->layout());
     if (m_jisChosen) {
         m_jisQty->setParent(m_jisBlock);
-        m_jisChosen->hide();
-        m_jisChosen->deleteLater();
+        jisDiscard(m_jisChosen);
     }
     m_jisChosen = new QWidget(m_jisBlock);
     inner->insertWidget(m_jisPicker ? 1 : 0, m_jisChosen);
