@@ -340,9 +340,7 @@ bool DadiStockCreateDialog::rawType(const QString &value)
 
 bool DadiStockCreateDialog::jisActive() const
 {
-    // The steel-shape section is not part of this dialog yet: raw materials are entered by
-    // hand in the ordinary form.
-    return false;
+    return m_stockType && rawType(*m_stockType) && !m_shapeApplied && !m_typesOpen;
 }
 
 DadiStockTypeChip *DadiStockCreateDialog::typeChip(const QString &value) const
@@ -386,7 +384,11 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
                 self->applyPrefill(self->m_prefill);
             self->buildForm();
             self->refresh();
-            if (!self->m_prefill.empty())
+            const kjson::Object *jisFamily = kjson::obj(kjson::at(self->m_prefill, "jis_family"));
+            const kjson::Object *jisSize = kjson::obj(kjson::at(self->m_prefill, "jis_size"));
+            if (jisFamily && jisSize)
+                self->pickJis(*jisFamily, *jisSize, dadiObject(self->m_prefill, "jis_data"));
+            else if (!self->m_prefill.empty())
                 self->scheduleExisting(0);
         }
     } catch (...) {
@@ -468,6 +470,24 @@ void DadiStockCreateDialog::buildForm()
         m_chips.insert(value, chip);
     }
     column->addWidget(m_typeRow);
+    buildJis(column);
+    // The ordinary fields, in place of the steel-shape section.
+    QVBoxLayout *const outer = column;
+    m_ordinary = new QWidget(m_form);
+    m_ordinaryColumn = new QVBoxLayout(m_ordinary);
+    m_ordinaryColumn->setContentsMargins(0, 0, 0, 0);
+    m_ordinaryColumn->setSpacing(14);
+    outer->addWidget(m_ordinary);
+    column = m_ordinaryColumn;
+    m_jisByType = new QPushButton(dadiStockIcon(QStringLiteral("fa-table-cells"), kStockCreateInk),
+                                  jisByTypeLabel(m_texts.lang()), m_ordinary);
+    m_jisByType->setObjectName(QStringLiteral("dadi-stock-jis-back"));
+    m_jisByType->setMinimumHeight(44);
+    connect(m_jisByType, &QPushButton::clicked, this, [this] {
+        m_shapeApplied = false;
+        jisClear();
+    });
+    column->addWidget(m_jisByType, 0, Qt::AlignLeft);
 
     // Quantity and name.
     m_qty->setLabel(caption(QStringLiteral("qty_label")) + QStringLiteral(" *"));
@@ -487,6 +507,7 @@ void DadiStockCreateDialog::buildForm()
     m_existingPanel->onOpen = [this](const kjson::Object &item) { openExisting(item); };
     m_existingPanel->onEntry = [this](const kjson::Object &item) { openExisting(item); };
     m_existingPanel->onUseAsModel = [this](const kjson::Object &item) { useExistingAsModel(item); };
+    m_existingIndex = column->count();
     column->addWidget(m_existingPanel);
 
     // Category and subcategory.
@@ -565,7 +586,9 @@ void DadiStockCreateDialog::buildForm()
     column->addWidget(m_dimBlock);
 
     // Photo.
+    column = outer;
     auto *photoBlock = new QWidget(m_form);
+    m_photoBlock = photoBlock;
     auto *photoColumn = new QVBoxLayout(photoBlock);
     photoColumn->setContentsMargins(0, 0, 0, 0);
     photoColumn->setSpacing(6);
@@ -672,6 +695,7 @@ void DadiStockCreateDialog::refresh()
     m_subcategoryBox->setEnabled(!m_busy && !subcategories().isEmpty());
     refreshExisting();
     refreshCatalog();
+    refreshJis();
 }
 
 void DadiStockCreateDialog::refreshExisting()
@@ -719,8 +743,7 @@ void DadiStockCreateDialog::chooseType(const QString &value)
             m_name->setText(QString());
             m_filling = false;
         }
-        m_jisFamily.reset();
-        m_jisSize.reset();
+        jisClear();
         m_jisSpecName.clear();
         const QList<kjson::Object> units = unitTypes();
         m_unitType = units.isEmpty() ? std::nullopt
@@ -871,6 +894,23 @@ QCoro::Task<void> DadiStockCreateDialog::send()
         setError(stockCreateTapShape(m_texts.lang()));
         reveal(m_errorLabel);
         co_return;
+    }
+    if (jisActive()) {
+        if (!jisComplete()) {
+            const QString key = jisPlate() ? QStringLiteral("need_format") : QStringLiteral("need_length");
+            m_jisError = kjson::str(kjson::at(jisUi(), key.toStdString()));
+            rebuildJisChosen();
+            if (m_jisHeading)
+                reveal(m_jisHeading);
+            co_return;
+        }
+        bool valid = m_jisQty->validate();
+        if (m_jisCustom) {
+            for (DadiStockField *field : m_jisChosen->findChildren<DadiStockField *>(QStringLiteral("dadi-stock-jis-dim")))
+                valid = field->validate() && valid;
+        }
+        if (!valid)
+            co_return;
     }
     // Every visible field shows its own message.
     bool valid = m_qty->validate();

@@ -30,6 +30,8 @@ class QVBoxLayout;
 /// A number for a dimension field: a JSON number, or a text that reads as one; empty for
 /// nothing, a value that does not read, 0 or below; else as `dadiStockFmtNum` writes it.
 [[nodiscard]] QString dadiStockFieldNumber(const kjson::Value *value);
+/// The ordinary form's button back to the steel-shape picker, in a floor language.
+[[nodiscard]] QString jisByTypeLabel(const QString &lang);
 
 /// The floor's "new stock item" dialog: loads the stock forms meta (types, units, categories,
 /// locations, a form profile per type and every caption), lets the worker choose a location
@@ -119,6 +121,17 @@ public:
     [[nodiscard]] const QString &model() const { return m_model; }
     [[nodiscard]] const QString &catalogApplied() const { return m_catalogApplied; }
     [[nodiscard]] const std::optional<kjson::Object> &catalogType() const { return m_catalogType; }
+
+    /// The steel-shape section: a picked family and size (and the family's sizes answer) fill
+    /// the name, unit and dimensions; `jisClear` returns to the picker.
+    void pickJis(const kjson::Object &family, const kjson::Object &size, const kjson::Object &data);
+    void jisClear();
+    [[nodiscard]] const std::optional<kjson::Object> &jisSize() const { return m_jisSize; }
+    [[nodiscard]] const QString &jisMaterial() const { return m_jisMaterial; }
+    [[nodiscard]] std::optional<double> jisLength() const { return m_jisLength; }
+    [[nodiscard]] const QString &jisFormat() const { return m_jisFormat; }
+    [[nodiscard]] bool jisCustom() const { return m_jisCustom; }
+    [[nodiscard]] std::optional<QString> jisError() const { return m_jisError; }
     [[nodiscard]] const QList<kjson::Object> &catalogTypes() const { return m_catalogTypes; }
     [[nodiscard]] const QList<kjson::Object> &catalogSizes() const { return m_catalogSizes; }
 
@@ -150,6 +163,18 @@ private:
     QCoro::Task<void> fetchCatalogSizes();
     void refreshCatalog();
     void applyShape(const kjson::Object &shape);
+    // The steel-shape section.
+    void buildJis(QVBoxLayout *column);
+    void refreshJis();
+    void rebuildJisChosen();
+    void jisApply();
+    void jisSet(const std::function<void()> &change);
+    void jisHandEntry(const kjson::Object &family);
+    void jisScrollTop();
+    [[nodiscard]] bool jisPlate() const;
+    [[nodiscard]] QList<kjson::Object> jisVariants() const;
+    [[nodiscard]] kjson::Object jisUi() const;
+    [[nodiscard]] bool jisComplete() const;
 
     DadiS m_texts;
     kjson::Object m_prefill;
@@ -202,6 +227,17 @@ private:
     bool m_jisAllMaterials = false;
     QString m_jisSpecName;
     std::optional<QString> m_jisError;
+    QWidget *m_jisBlock = nullptr;
+    QWidget *m_jisPicker = nullptr;
+    QString m_jisPickerKey;
+    QWidget *m_jisChosen = nullptr;
+    QWidget *m_jisHeading = nullptr;
+    DadiStockField *m_jisQty = nullptr;
+    QWidget *m_ordinary = nullptr;
+    QVBoxLayout *m_ordinaryColumn = nullptr;
+    int m_existingIndex = 0;
+    QWidget *m_photoBlock = nullptr;
+    QPushButton *m_jisByType = nullptr;
 
     // Views.
     QPointer<KImagePicker> m_picker;

@@ -1,4 +1,5 @@
 #include "dadi/dadi_stock_qr.h"
+#include "dadi/widgets/stock_jis_picker.h"
 
 #include "core/api_error.h"
 #include "core/detach.h"
@@ -697,5 +698,6 @@ void registerDadiStockQr(KAreaRegistry &registry)
                   });
     registerDadiStockEdit(registry);
     registerDadiStockCreate(registry);
+    StockJisPicker::registerIn(registry);
     registerDadiStockReturn(registry);
 }

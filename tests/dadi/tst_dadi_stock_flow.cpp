@@ -34,6 +34,25 @@ const QString kFlowForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 
 using FlowPairs = QList<std::pair<QString, QString>>;
 
+const QByteArray kFlowJisFamilies = R"({"ok":true,"ui":{"custom":"Manual"},"families":[
+  {"spec_name":"Cantoneira","shape":"angle","label":"Cantoneira","label_jp":"等辺山形鋼","unit_type":"m","stock_units":9},
+  {"spec_name":"Chapa","shape":"plate","source":"plate","label":"Chapa","unit_type":"kg"}]})";
+const QByteArray kFlowJisAngle = R"({"ok":true,"lengths":[5500,6000,8000],
+  "ui":{"need_length":"Escolha o comprimento","other":"Outro","material":"Material","length":"Comprimento"},
+  "sizes":[{"key":"L-50x50x6","label":"L-50x50x6","size_spec":"L-50x50x6","thickness_mm":6,"width_mm":50,"height_mm":50,
+            "kg_per_m":4.43,"stock_units":6,"materials":["SS400","SUS304"],
+            "variants":[{"id":501,"material":"SS400","kg_per_m":4.43,"standard_length_mm":6000},
+                        {"id":502,"material":"SS400","kg_per_m":4.43,"standard_length_mm":4000},
+                        {"id":503,"material":"SUS304","kg_per_m":4.52,"standard_length_mm":6000}]},
+           {"key":"L-75x75x6","label":"L-75x75x6","size_spec":"L-75x75x6","thickness_mm":6,
+            "materials":["A","B","C","D","E","F","G","H","I","J","K"]},
+           {"key":"L-75x75x9","label":"L-75x75x9","size_spec":"L-75x75x9","thickness_mm":9,
+            "materials":["A","B","C","D","E","F","G","H","I","J"]}]})";
+const QByteArray kFlowJisPlate = R"({"ok":true,"source":"plate","ui":{"need_format":"Escolha o formato"},
+  "sizes":[{"key":"PL-6","label":"Chapa 6 mm","thickness_mm":6,"materials":["SS400"],
+            "variants":[{"id":601,"material":"SS400","format":"3x6","width_mm":914,"height_mm":1829},
+                        {"id":602,"material":"SS400","format":"4x8","width_mm":1219,"height_mm":2438}]}]})";
+
 /// The fields of a form post, URL-encoded or multipart (a file part as its file name).
 FlowPairs flowForm(const KLocalHttpRequest &request)
 {
@@ -149,6 +168,11 @@ private:
                 return KScript::json(200, R"({"ok":true,"ui":{"types":"Tipos do catálogo"},"types":[
                     {"symbol":"FB","spec_name":"Barra chata","stock_type":"raw_material","unit_type":"m"},
                     {"symbol":"L","spec_name":"Cantoneira"}]})");
+            if (request.queryValue("op") == QLatin1String("catalog_families"))
+                return KScript::json(200, kFlowJisFamilies);
+            if (request.queryValue("op") == QLatin1String("catalog_family_sizes"))
+                return KScript::json(200, request.queryValue("type") == QLatin1String("Chapa") ? kFlowJisPlate
+                                                                                              : kFlowJisAngle);
             if (request.queryValue("op") == QLatin1String("catalog_sizes")) {
                 QByteArray rows;
                 for (int i = 0; i < 40; ++i)
@@ -239,6 +263,17 @@ private:
     template <typename T> static T *child(QWidget *in, const QString &name)
     {
         return in->findChild<T *>(name);
+    }
+
+    /// The steel-shape section's hand entry: the ordinary form for a raw-material type.
+    static void handEntry(DadiStockCreateDialog *create)
+    {
+        QPushButton *custom = nullptr;
+        QVERIFY(kWaitFor([&] {
+            custom = create->findChild<QPushButton *>("dadi-stock-jis-custom");
+            return custom && custom->isVisibleTo(create);
+        }));
+        custom->click();
     }
 
     static void choose(QComboBox *box, const QString &value)
@@ -390,8 +425,9 @@ private Q_SLOTS:
         auto result = std::make_shared<std::optional<std::optional<bool>>>();
         DadiStockCreateDialog *create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
-        create->nameField()->edit()->setText("Chapa");
         create->chooseType("raw_material");
+        handEntry(create);
+        create->nameField()->edit()->setText("Chapa");
         QVERIFY(create->dimensionGrid()->isVisibleTo(create));
         QVERIFY(!create->specField()->isVisibleTo(create));
         QCOMPARE(child<QLabel>(create, "dadi-stock-create-dimensions")->text(), QString("Medidas"));
@@ -880,8 +916,12 @@ private Q_SLOTS:
         // Under a type that is not raw the link stays home.
         create->chooseType("tool");
         QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("<absent>"));
+        // A raw tile opens the steel-shape section; its hand entry leads back to the form.
         create->chooseType("raw_material");
-        QCOMPARE(flowField(sent(), "linked_material_catalog_id"), QString("501"));
+        QVERIFY(create->jisActive());
+        QVERIFY(!create->submitButton()->isEnabled());
+        handEntry(create);
+        QVERIFY(!create->jisActive());
         // One typed letter drops the note and the link, and looks types up again.
         const int typeLookups = lookups().size();
         QTest::keyClicks(create->nameField()->edit(), "x");
@@ -896,6 +936,212 @@ private Q_SLOTS:
         child<QPushButton>(create, "dadi-stock-catalog-skip")->click();
         QCOMPARE(create->catalogApplied(), QString("Do catálogo"));
         QCOMPARE(create->linkedCatalogId(), 0);
+        QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
+    }
+
+    void steelShapeSection()
+    {
+        serve();
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        DadiStockCreateDialog *create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
+        QVERIFY(create->jisActive());
+        QVERIFY(child<QWidget>(create, "dadi-stock-jis-picker")->isVisibleTo(create));
+        QVERIFY(!create->submitButton()->isEnabled());
+        QVERIFY(!child<QPushButton>(create, "dadi-stock-create-photo")->isVisibleTo(create));
+        const auto families = [&] {
+            QStringList out;
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kFlowForms)) {
+                if (request.queryValue("op").startsWith(QLatin1String("catalog_famil")))
+                    out.append(KScreenTestEnv::ownQuery(request));
+            }
+            return out;
+        };
+        const auto openGroup = [&](const QString &key) {
+            QWidget *group = nullptr;
+            QVERIFY(kWaitFor([&] { return (group = create->findChild<QWidget *>("dadi-stock-jis-group-" + key)); }));
+            group->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        };
+        const auto pick = [&](const QString &family, const QString &group, const QString &size) {
+            QPushButton *tile = nullptr;
+            QVERIFY(kWaitFor([&] { return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family)); }));
+            tile->click();
+            openGroup(group);
+            QPushButton *row = nullptr;
+            QVERIFY(kWaitFor([&] { return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size)); }));
+            row->click();
+        };
+        const auto chips = [&](const QString &prefix) {
+            QStringList out;
+            kDrainEvents();
+            for (QPushButton *button : create->findChildren<QPushButton *>()) {
+                if (button->objectName().startsWith(prefix) && button->isVisibleTo(create))
+                    out.append(button->objectName().mid(prefix.size()));
+            }
+            return out;
+        };
+        const auto dims = [&] {
+            QStringList out;
+            for (DadiStockField *field : create->dimensionFields())
+                out.append(field->text());
+            return out;
+        };
+        pick("Cantoneira", "L-50x50", "L-50x50x6");
+        QCOMPARE(families().first(), QString("op=catalog_families&stock_type=raw_material"));
+        QVERIFY(child<QWidget>(create, "dadi-stock-jis-chosen")->isVisibleTo(create));
+        QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
+        QCOMPARE(dims(), QStringList({"6", "50", "50", ""}));
+        QCOMPARE(create->unitType().value_or(""), QString("m"));
+        QVERIFY(create->submitButton()->isEnabled());
+        // Lengths: the material's own in order, then the family's not yet listed.
+        QStringList lengths = chips("dadi-stock-jis-len-");
+        QCOMPARE(lengths, QStringList({"4000", "6000", "5500", "8000", "other"}));
+
+        // Save without a length: the message, nothing sent.
+        const int before = posts().size();
+        create->submitButton()->click();
+        QVERIFY(kWaitFor([&] { return create->jisError().has_value(); }));
+        QCOMPARE(*create->jisError(), QString("Escolha o comprimento"));
+        QVERIFY(child<QLabel>(create, "dadi-stock-jis-len-error-text"));
+        QTest::qWait(50);
+        QCOMPARE(posts().size(), before);
+        child<QPushButton>(create, "dadi-stock-jis-len-6000")->click();
+        QVERIFY(!create->jisError());
+        QCOMPARE(dims().at(3), QString("6000"));
+        QCOMPARE(create->linkedCatalogId(), qint64(501));
+        child<QPushButton>(create, "dadi-stock-jis-len-4000")->click();
+        QCOMPARE(create->linkedCatalogId(), qint64(502));
+        child<QPushButton>(create, "dadi-stock-jis-mat-SUS304")->click();
+        QCOMPARE(chips("dadi-stock-jis-len-"), QStringList({"6000", "5500", "8000", "other"}));
+        QCOMPARE(create->linkedCatalogId(), qint64(503));
+        QCOMPARE(create->model(), QString("SUS304"));
+        // Hand entry keeps the typed length; a chip writes over it again.
+        child<QPushButton>(create, "dadi-stock-jis-len-other")->click();
+        QVERIFY(create->jisCustom());
+        QCOMPARE(dims().at(3), QString("4000"));
+        DadiStockField *typed = child<DadiStockField>(create, "dadi-stock-jis-dim");
+        QCOMPARE(typed->text(), QString("4000"));
+        typed->edit()->selectAll();
+        QTest::keyClicks(typed->edit(), "2500");
+        QCOMPARE(dims().at(3), QString("2500"));
+        child<QPushButton>(create, "dadi-stock-jis-mat-SUS304")->click();
+        QCOMPARE(dims().at(3), QString("2500"));
+        child<QPushButton>(create, "dadi-stock-jis-len-6000")->click();
+        QCOMPARE(dims().at(3), QString("6000"));
+        const FlowPairs sentForm = [&] {
+            create->submitButton()->click();
+            kWaitFor([&] { return posts().size() == before + 1 && !create->busy(); });
+            return posts().last();
+        }();
+        QCOMPARE(flowField(sentForm, "dimension_length"), QString("6000"));
+        QCOMPARE(flowField(sentForm, "linked_material_catalog_id"), QString("503"));
+        QCOMPARE(flowField(sentForm, "model"), QString("SUS304"));
+    }
+
+    void steelShapeChoices()
+    {
+        serve();
+        m_answers = {KScript::json(200, R"({"ok":false,"error":"Recusado"})")};
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        DadiStockCreateDialog *create = openCreate(result);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        create->chooseType("raw_material");
+        const auto pick = [&](const QString &family, const QString &group, const QString &size) {
+            QPushButton *tile = nullptr;
+            QVERIFY(kWaitFor([&] { return (tile = create->findChild<QPushButton *>("dadi-stock-jis-family-" + family)); }));
+            tile->click();
+            QWidget *box = nullptr;
+            QVERIFY(kWaitFor([&] { return (box = create->findChild<QWidget *>("dadi-stock-jis-group-" + group)); }));
+            box->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            QPushButton *row = nullptr;
+            QVERIFY(kWaitFor([&] { return (row = create->findChild<QPushButton *>("dadi-stock-jis-size-" + size)); }));
+            row->click();
+        };
+        const auto chips = [&](const QString &prefix) {
+            QStringList out;
+            kDrainEvents();
+            for (QPushButton *button : create->findChildren<QPushButton *>()) {
+                if (button->objectName().startsWith(prefix) && button->isVisibleTo(create))
+                    out.append(button->objectName().mid(prefix.size()));
+            }
+            return out;
+        };
+        // Eleven materials: eight and "+3", all after it; ten: all.
+        pick("Cantoneira", "L-75x75", "L-75x75x6");
+        QCOMPARE(chips("dadi-stock-jis-mat-"), QStringList({"A", "B", "C", "D", "E", "F", "G", "H", "more"}));
+        QCOMPARE(child<QPushButton>(create, "dadi-stock-jis-mat-more")->text(), QString("+3"));
+        child<QPushButton>(create, "dadi-stock-jis-mat-more")->click();
+        QCOMPARE(chips("dadi-stock-jis-mat-").size(), 11);
+        // Change: back to the same family's sizes, the name stays.
+        child<QPushButton>(create, "dadi-stock-jis-change")->click();
+        QVERIFY(kWaitFor([&] { return create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9")
+                                      || create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75"); }));
+        QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
+        create->findChild<QWidget *>("dadi-stock-jis-group-L-75x75")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        QPushButton *nine = nullptr;
+        QVERIFY(kWaitFor([&] { return (nine = create->findChild<QPushButton *>("dadi-stock-jis-size-L-75x75x9")); }));
+        nine->click();
+        QCOMPARE(chips("dadi-stock-jis-mat-").size(), 10);
+        // Quantity: minus from 1 gives 0, which the section refuses.
+        child<QPushButton>(create, "dadi-stock-jis-qty-minus")->click();
+        QCOMPARE(create->quantityField()->text(), QString("0"));
+        child<QPushButton>(create, "dadi-stock-jis-len-other")->click();
+        QTest::keyClicks(child<DadiStockField>(create, "dadi-stock-jis-dim")->edit(), "1200");
+        const int before = posts().size();
+        create->submitButton()->click();
+        QVERIFY(kWaitFor([&] { return !child<DadiStockField>(create, "dadi-stock-jis-qty")->shownMessage().isEmpty(); }));
+        QCOMPARE(posts().size(), before);
+
+        // A plate: a format writes the sheet into width and length; none leaves them empty.
+        child<QPushButton>(create, "dadi-stock-jis-change")->click();
+        QPushButton *back = nullptr;
+        QVERIFY(kWaitFor([&] { return (back = create->findChild<QPushButton *>("dadi-stock-jis-families-back")); }));
+        back->click();
+        pick("Chapa", "t 6 mm", "PL-6");
+        QStringList dims;
+        for (DadiStockField *field : create->dimensionFields())
+            dims.append(field->text());
+        QCOMPARE(dims, QStringList({"6", "", "", ""}));
+        QCOMPARE(create->unitType().value_or(""), QString("kg"));
+        child<QPushButton>(create, "dadi-stock-jis-format-4x8")->click();
+        dims.clear();
+        for (DadiStockField *field : create->dimensionFields())
+            dims.append(field->text());
+        QCOMPARE(dims, QStringList({"6", "1219", "", "2438"}));
+        QCOMPARE(create->linkedCatalogId(), qint64(602));
+
+        // A tool tile empties the name still equal to the family and resets the unit.
+        create->chooseType("tool");
+        QVERIFY(!create->jisActive());
+        QCOMPARE(create->nameField()->text(), QString());
+        QCOMPARE(create->unitType().value_or(""), QString("pc"));
+        QCOMPARE(create->linkedCatalogId(), qint64(0));
+        // Hand entry from the families view: the ordinary form with the way back.
+        create->chooseType("raw_material");
+        QPushButton *custom = nullptr;
+        QVERIFY(kWaitFor([&] { return (custom = create->findChild<QPushButton *>("dadi-stock-jis-custom")) && custom->isVisibleTo(create); }));
+        custom->click();
+        QPushButton *byType = child<QPushButton>(create, "dadi-stock-jis-back");
+        QVERIFY(byType->isVisibleTo(create));
+        QCOMPARE(byType->text(), QString("Escolher por tipo (JIS)"));
+        byType->click();
+        QVERIFY(create->jisActive());
+    }
+
+    void steelShapePrefill()
+    {
+        serve();
+        auto result = std::make_shared<std::optional<std::optional<bool>>>();
+        const kjson::Object prefill = kjson::parse(R"({"jis_family":{"spec_name":"Cantoneira","shape":"angle","unit_type":"m"},
+            "jis_size":{"key":"L-50x50x6","label":"L-50x50x6","thickness_mm":6,"materials":["SS400"]},
+            "jis_data":{"lengths":[6000]}})")->as_object();
+        DadiStockCreateDialog *create = openCreate(result, prefill);
+        QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
+        QVERIFY(create->jisActive());
+        QVERIFY(create->fullScreen());
+        QVERIFY(child<QWidget>(create, "dadi-stock-jis-chosen")->isVisibleTo(create));
+        QVERIFY(create->submitButton()->isEnabled());
         QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
     }
 
@@ -1030,6 +1276,7 @@ private Q_SLOTS:
         create = openCreate(result);
         QVERIFY(kWaitFor([&] { return create->meta().has_value(); }));
         create->chooseType("raw_material");
+        handEntry(create);
         create->dimensionFields().at(0)->edit()->setText("6");
         create->dimensionFields().at(1)->edit()->setText("50");
         create->nameField()->edit()->setText("Barra chata 50x6");

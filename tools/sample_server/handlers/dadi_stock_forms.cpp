@@ -2,11 +2,13 @@
 // its create and return buttons and the dialogs their types, units, categories, locations,
 // form profiles, reuse modes and Portuguese captions; op=existing lists the items that look like
 // a name being registered (names with "barra": three groups, an item of the same size);
-// op=catalog_types and op=catalog_sizes offer the material catalog (120 flat bar sizes). POST action=create_item (URL-encoded,
+// op=catalog_types and op=catalog_sizes offer the material catalog (120 flat bar sizes);
+// op=catalog_families and op=catalog_family_sizes the steel-shape catalogue (dadi_stock_jis.cpp). POST action=create_item (URL-encoded,
 // or multipart with a photo) adds an item to the run's stock; the name "ERRO" is refused.
 // POST action=process_return_reuse records an item's present dimensions. Both need an
 // operator badge (operator_payload) and answer operator_required without one.
 #include "handlers/auth.h"
+#include "handlers/dadi_stock_jis.h"
 #include "handlers/dadi_stock_world.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -432,6 +434,18 @@ const KSampleRoute stockFormsMetaRoute(
         }
         if (op == QLatin1String("catalog_sizes")) {
             kSampleJson(exchange, 200, stockFormsJson(stockFormsCatalogSizes(exchange->request())));
+            return;
+        }
+        if (op == QLatin1String("catalog_families")) {
+            kSampleJson(exchange, 200, stockFormsJson(kSampleStockJisFamilies()));
+            return;
+        }
+        if (op == QLatin1String("catalog_family_sizes")) {
+            const KLocalHttpRequest &request = exchange->request();
+            kSampleJson(exchange, 200,
+                        stockFormsJson(kSampleStockJisSizes(request.queryValue(QStringLiteral("type")),
+                                                            request.queryValue(QStringLiteral("with_items"))
+                                                                == QLatin1String("1"))));
             return;
         }
         if (op == QLatin1String("existing")) {

@@ -1,0 +1,306 @@
+#include "sample_workspace.h"
+#include "screen_test_env.h"
+
+#include "core/detach.h"
+#include "core/json.h"
+#include "dadi/core/dadi_api.h"
+#include "dadi/widgets/stock_jis_picker.h"
+#include "nav/screen_registry.h"
+#include "ui/runtime/overlay_host.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+const QString kForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
+
+const QByteArray kFamilies = R"({"ok":true,"ui":{"pick_family":"Escolha","sizes":"%d medidas","pieces":"%s pçs",
+  "others":"%s pçs em outras medidas","no_items":"Nada","register_new":"Cadastrar","custom":"Manual"},
+  "families":[{"spec_name":"Cantoneira","shape":"angle","label_pt":"Cantoneira","stock_units":10,"sizes":2},
+              "skip me",
+              {"spec_name":"Chapa","shape":"plate","source":"plate","stock_units":0,"sizes":1},
+              {"spec_name":"Perfil U","shape":"channel","stock_units":3,"sizes":0}]})";
+
+const QByteArray kAngleSizes = R"({"ok":true,"sizes":[
+  {"key":"L-50x50x6","label":"L-50x50x6","size_spec":"L-50x50x6","thickness_mm":6,"stock_units":6,
+   "items":[{"id":12,"spec":"L-50x50x6 x 6000","model":"SS400","current_stock":4}]},
+  {"key":"L-50x50x4","label":"L-50x50x4","size_spec":"L-50x50x4","thickness_mm":4,"stock_units":3.9995,"items":[]}]})";
+
+kjson::Object parsed(const QByteArray &json)
+{
+    return kjson::parse(json)->as_object();
+}
+
+QStringList keys(const QList<std::pair<QString, QList<kjson::Object>>> &groups)
+{
+    QStringList out;
+    for (const auto &group : groups) {
+        QStringList sizes;
+        for (const kjson::Object &size : group.second)
+            sizes.append(kjson::str(kjson::at(size, "key")));
+        out.append(group.first + QLatin1Char('=') + sizes.join(QLatin1Char(',')));
+    }
+    return out;
+}
+
+} // namespace
+
+/// The steel-shape picker: its measure groups, its two requests and what it shows of them
+/// against a loopback server, items mode, and the registered picker on the sample workspace.
+class TestDadiJisPicker : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<KScreenTestEnv> m_env;
+    int m_sizesStatus = 200;
+    QByteArray m_families = kFamilies;
+
+    void serve()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1000, 800), QStringList(), "pt");
+        m_sizesStatus = 200;
+        m_families = kFamilies;
+        m_env->server->on("GET", kForms, [this](const KLocalHttpRequest &request) {
+            if (request.queryValue("op") == QLatin1String("catalog_families"))
+                return KScript::json(200, m_families);
+            if (request.queryValue("type") == QLatin1String("Cantoneira"))
+                return KScript::json(m_sizesStatus, kAngleSizes);
+            return KScript::json(200, R"({"ok":true,"sizes":[]})");
+        });
+    }
+
+    QList<KLocalHttpRequest> sizeRequests() const
+    {
+        QList<KLocalHttpRequest> out;
+        for (const KLocalHttpRequest &request : m_env->server->requestsTo(kForms)) {
+            if (request.queryValue("op") == QLatin1String("catalog_family_sizes"))
+                out.append(request);
+        }
+        return out;
+    }
+
+    StockJisPicker *make(StockJisPicker::Options options, int width = 1000)
+    {
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *picker = new StockJisPicker(std::move(options));
+        scroll->setWidget(picker);
+        m_env->place(scroll);
+        scroll->resize(width, 800);
+        return picker;
+    }
+
+    template <typename T> T *child(QWidget *in, const QString &name)
+    {
+        T *found = nullptr;
+        kWaitFor([&] { return (found = in->findChild<T *>(name)) != nullptr; }, 3000);
+        return found;
+    }
+
+private slots:
+    void cleanup() { m_env.reset(); }
+
+    void groupsAndOthers()
+    {
+        const kjson::Object flat = parsed(R"({"shape":"flat_bar"})");
+        const kjson::Object plate = parsed(R"({"shape":"plate","source":"plate"})");
+        const kjson::Object angle = parsed(R"({"shape":"angle"})");
+        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":50,"size_spec":"50x6"})")), QString("50 mm"));
+        QCOMPARE(jisGroupKey(flat, parsed(R"({"width_mm":0,"size_spec":"FB 50x6"})")), QString("FB 50"));
+        QCOMPARE(jisGroupKey(plate, parsed(R"({"thickness_mm":4.5})")), QString("t 4.5 mm"));
+        QCOMPARE(jisGroupKey(plate, parsed(R"({})")), QString("t 0 mm"));
+        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":" L-50x50x6 "})")), QString("L-50x50"));
+        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"100×100× t6.0"})")), QString("100×100"));
+        QCOMPARE(jisGroupKey(angle, parsed(R"({"size_spec":"  ","label":"Especial"})")), QString("Especial"));
+
+        // Without stock by the first number, not as text; a group with stock first; inside a
+        // group stock first, then the thinner.
+        QCOMPARE(keys(jisGroupSizes(plate, parsed(R"({"sizes":[{"key":"a","thickness_mm":12},
+            {"key":"b","thickness_mm":4.5},3]})"))),
+                 QStringList({"t 4.5 mm=b", "t 12 mm=a"}));
+        QCOMPARE(keys(jisGroupSizes(plate, parsed(R"({"sizes":[{"key":"a","thickness_mm":4.5},
+            {"key":"b","thickness_mm":12,"stock_units":1}]})"))),
+                 QStringList({"t 12 mm=b", "t 4.5 mm=a"}));
+        QCOMPARE(keys(jisGroupSizes(angle, parsed(R"({"sizes":[{"key":"6","size_spec":"L-50x50x6","thickness_mm":6},
+            {"key":"4","size_spec":"L-50x50x4","thickness_mm":4},
+            {"key":"5","size_spec":"L-50x50x5","thickness_mm":5,"stock_units":2}]})"))),
+                 QStringList({"L-50x50=5,4,6"}));
+
+        const kjson::Object family = parsed(R"({"stock_units":10})");
+        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":9.9995}]})")), 0.0);
+        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":7.5}]})")), 2.5);
+        QCOMPARE(jisOthersUnits(family, parsed(R"({"sizes":[{"stock_units":12}]})")), 0.0);
+    }
+
+    void familiesAndSizes()
+    {
+        serve();
+        QCOMPARE(StockJisPicker::columnsFor(1000), 4);
+        QCOMPARE(StockJisPicker::columnsFor(999), 3);
+        QCOMPARE(StockJisPicker::columnsFor(680), 3);
+        QCOMPARE(StockJisPicker::columnsFor(679), 2);
+
+        StockJisPicker::Options options;
+        options.stockType = QStringLiteral("raw_material");
+        QList<QStringList> picks;
+        options.onPick = [&](const kjson::Object &family, const kjson::Object &size, const kjson::Object &answer) {
+            picks.append({kjson::str(kjson::at(family, "spec_name")), kjson::str(kjson::at(size, "key")),
+                          QString::number(kjson::objects(kjson::at(answer, "sizes")).size())});
+        };
+        StockJisPicker *picker = make(std::move(options));
+        QVERIFY(kWaitFor([&] { return !picker->isLoading(); }));
+        const KLocalHttpRequest first = m_env->server->requestsTo(kForms).first();
+        QCOMPARE(first.queryValue("op"), QString("catalog_families"));
+        QCOMPARE(first.queryValue("stock_type"), QString("raw_material"));
+        QCOMPARE(picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-")).size(), 3);
+        QVERIFY(!picker->findChild<QPushButton *>("dadi-stock-jis-custom"));
+
+        // Opening a family asks for its sizes once; going back and in again sends nothing.
+        child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
+        QVERIFY(kWaitFor([&] { return picker->openFamily() == "Cantoneira" && !picker->sizesLoading("Cantoneira")
+                                      && picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50"); }));
+        QCOMPARE(sizeRequests().size(), 1);
+        QCOMPARE(sizeRequests().first().queryValue("type"), QString("Cantoneira"));
+        QCOMPARE(sizeRequests().first().queryValue("stock_type"), QString("raw_material"));
+        QVERIFY(sizeRequests().first().queryValue("with_items").isNull());
+        // Sizes hold 9.9995 of the family's 10: no line for other sizes.
+        QVERIFY(!picker->findChild<QLabel *>("dadi-stock-jis-others"));
+        child<QPushButton>(picker, "dadi-stock-jis-families-back")->click();
+        QVERIFY(kWaitFor([&] { return picker->openFamily().isEmpty(); }));
+        child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
+        QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
+        QTest::qWait(50);
+        QCOMPARE(sizeRequests().size(), 1);
+
+        // A group opens its sizes; a size row hands family, size and the whole answer over.
+        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        QVERIFY(kWaitFor([&] { return picker->openGroup() == "L-50x50"; }));
+        child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x4")->click();
+        QCOMPARE(picks, QList<QStringList>({{"Cantoneira", "L-50x50x4", "2"}}));
+
+        // A family the server lists without sizes; its stock shows as held elsewhere.
+        child<QPushButton>(picker, "dadi-stock-jis-families-back")->click();
+        child<QPushButton>(picker, "dadi-stock-jis-family-Perfil U")->click();
+        QLabel *others = child<QLabel>(picker, "dadi-stock-jis-others");
+        QVERIFY(others);
+        QCOMPARE(others->text(), QString("3 pçs em outras medidas"));
+    }
+
+    void failuresAndInitialFamily()
+    {
+        serve();
+        m_sizesStatus = 500;
+        m_families = R"({"ok":false})";
+        StockJisPicker::Options options;
+        options.initialSpecName = QStringLiteral("Cantoneira");
+        options.onCustom = [](const kjson::Object &) {};
+        StockJisPicker *picker = make(options, 679);
+        QVERIFY(kWaitFor([&] { return picker->failed(); }));
+        QVERIFY(sizeRequests().isEmpty());
+        m_families = kFamilies;
+        child<QPushButton>(picker, "dadi-stock-jis-retry")->click();
+        // The listed initial family opens on arrival; its failed sizes offer the refresh button.
+        QVERIFY(kWaitFor([&] { return !picker->isLoading() && !picker->sizesLoading("Cantoneira")
+                                      && picker->findChild<QPushButton *>("dadi-stock-jis-sizes-retry"); }));
+        QCOMPARE(picker->columns(), 2);
+        QCOMPARE(sizeRequests().size(), 1);
+        m_sizesStatus = 200;
+        picker->findChild<QPushButton *>("dadi-stock-jis-sizes-retry")->click();
+        QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
+        QCOMPARE(sizeRequests().size(), 2);
+        QVERIFY(picker->findChild<QPushButton *>("dadi-stock-jis-custom-Cantoneira"));
+
+        // An unlisted initial family shows the families, with the custom button.
+        options.initialSpecName = QStringLiteral("Tubo");
+        StockJisPicker *other = make(options);
+        QVERIFY(child<QPushButton>(other, "dadi-stock-jis-custom"));
+        QCOMPARE(other->openFamily(), QString("Tubo"));
+        QVERIFY(kWaitFor([&] { return sizeRequests().size() == 3; }));
+        QCOMPARE(sizeRequests().last().queryValue("type"), QString("Tubo"));
+        QVERIFY(other->findChild<QPushButton *>("dadi-stock-jis-family-Cantoneira"));
+    }
+
+    void itemsMode()
+    {
+        serve();
+        StockJisPicker::Options options;
+        options.withItems = true;
+        QList<qint64> items;
+        QStringList registered;
+        options.onItem = [&](const kjson::Object &item) { items.append(kjson::integer(kjson::at(item, "id"))); };
+        options.onRegisterNew = [&](const kjson::Object &, const kjson::Object &size, const kjson::Object &) {
+            registered.append(kjson::str(kjson::at(size, "key")));
+        };
+        StockJisPicker *picker = make(std::move(options));
+        child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
+        QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
+        QCOMPARE(sizeRequests().first().queryValue("with_items"), QString("1"));
+        picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x6")->click();
+        QVERIFY(kWaitFor([&] { return picker->openSize() == "Cantoneira|L-50x50x6"; }));
+        child<QPushButton>(picker, "dadi-stock-jis-item-12")->click();
+        QCOMPARE(items, QList<qint64>({12}));
+        // A second size collapses the first; it has no items but can register one.
+        child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x4")->click();
+        QVERIFY(kWaitFor([&] { return picker->openSize() == "Cantoneira|L-50x50x4"; }));
+        QVERIFY(kWaitFor([&] { return !picker->findChild<QPushButton *>("dadi-stock-jis-item-12"); }));
+        child<QPushButton>(picker, "dadi-stock-jis-register-new")->click();
+        QCOMPARE(registered, QStringList({"L-50x50x4"}));
+        // Another group's header collapses the size.
+        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+        QVERIFY(kWaitFor([&] { return picker->openSize().isEmpty() && picker->openGroup().isEmpty(); }));
+    }
+
+    void registeredOnSampleWorkspace()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1000, 800), QStringList(), "pt");
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        for (const bool canCreate : {false, true}) {
+            kjson::Object values;
+            values["endpoint"] = "/api/mobile/v1/stock_forms.php";
+            values["stockType"] = "";
+            values["browse"] = true;
+            values["specName"] = "";
+            values["canCreate"] = canCreate;
+            QWidget *made = KScreenRegistry::make(QStringLiteral("StockJisPicker"), values);
+            auto *picker = qobject_cast<StockJisPicker *>(made);
+            QVERIFY(picker);
+            auto result = std::make_shared<std::optional<std::optional<QVariant>>>();
+            auto showing = [](KOverlayHost *host, QWidget *content,
+                              std::shared_ptr<std::optional<std::optional<QVariant>>> out) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<QVariant>> shown = host->showFullWindow(content, {});
+                *out = co_await std::move(shown);
+            };
+            QCoro::Task<void> task = showing(m_env->overlays(), picker, result);
+            kDetach(std::move(task), QStringLiteral("test"));
+            QVERIFY(child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira"));
+            QCOMPARE(picker->findChildren<QPushButton *>(QRegularExpression("^dadi-stock-jis-family-")).size(), 12);
+            picker->findChild<QPushButton *>("dadi-stock-jis-family-Cantoneira")->click();
+            QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
+            picker->findChild<QWidget *>("dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x6")->click();
+            if (!canCreate) {
+                QVERIFY(child<QPushButton>(picker, "dadi-stock-jis-item-12"));
+                QVERIFY(!picker->findChild<QPushButton *>("dadi-stock-jis-register-new"));
+                picker->findChild<QPushButton *>("dadi-stock-jis-item-12")->click();
+                QVERIFY(kWaitFor([&] { return result->has_value(); }));
+                const kjson::Object chosen = (**result)->value<kjson::Object>();
+                QCOMPARE(kjson::integer(kjson::at(*kjson::obj(kjson::at(chosen, "item")), "id")), qint64(12));
+            } else {
+                child<QPushButton>(picker, "dadi-stock-jis-register-new")->click();
+                QVERIFY(kWaitFor([&] { return result->has_value(); }));
+                const kjson::Object chosen = (**result)->value<kjson::Object>();
+                QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(chosen, "jis_family")), "spec_name")),
+                         QString("Cantoneira"));
+                QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(chosen, "jis_size")), "key")), QString("L-50x50x6"));
+                QCOMPARE(kjson::arr(kjson::at(*kjson::obj(kjson::at(chosen, "jis_data")), "lengths"))->size(), size_t(3));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestDadiJisPicker)
+#include "tst_dadi_jis_picker.moc"
