@@ -1,0 +1,434 @@
+#include "screens/reports/reports_screen.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "nav/report_action.h"
+#include "nav/screen_registry.h"
+#include "screens/reports/report_panel.h"
+#include "ui/kit/content_scroll.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/links.h"
+#include "ui/kit/search_field.h"
+#include "ui/kit/tappable.h"
+#include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QColor kAmberBorder{0xD9, 0x77, 0x06};
+constexpr QColor kAmberFill{0xFF, 0xFB, 0xEB};
+
+QString itemText(const kjson::Object &item, const char *key)
+{
+    return kjson::str(item, key);
+}
+
+// One report as a card: "#id · date", subject, type and status, the last reply's author. A
+// report waiting for the user has an amber border.
+class ReportsCard final : public KTappable {
+public:
+    explicit ReportsCard(bool awaiting) : m_awaiting(awaiting) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_awaiting ? kAmberBorder : QColor(0xE2, 0xE8, 0xF0), m_awaiting ? 1.5 : 1));
+        p.setBrush(m_awaiting ? kAmberFill : KTheme::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+        paintFeedback(p);
+    }
+
+private:
+    bool m_awaiting;
+};
+
+KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QColor color)
+{
+    auto *label = new KKitLabel(text, size, weight, color);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
+{
+    setObjectName(QStringLiteral("ReportsScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    // Over a shown list a failed reload says nothing: the list stays.
+    setReloadFailure(KReloadFailure::Silent);
+    setFocusTab(3);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("reports-body"));
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    outer->addWidget(m_body, 1);
+    setFailurePaneArea(m_body);
+
+    m_search = new KSearchField(QString(), false, this);
+    m_search->setObjectName(QStringLiteral("reports-search"));
+    connect(m_search, &KSearchField::submitted, this, [this] { refresh(); });
+
+    m_scroll = kPageScroll(QStringLiteral("reports-scroll"));
+    m_scroll->setWidgetResizable(true);
+    bodyLayout->addWidget(m_scroll, 1);
+
+    m_bulkBar = new QWidget;
+    m_bulkBar->setObjectName(QStringLiteral("reports-bulk-bar"));
+    m_bulkBar->hide();
+    bodyLayout->addWidget(m_bulkBar);
+}
+
+ReportsScreen::~ReportsScreen() = default;
+
+void ReportsScreen::setFolder(const QString &key)
+{
+    m_query.folder = key;
+    refresh();
+}
+
+void ReportsScreen::refresh()
+{
+    reloadWith([this](KLoadTicket ticket) { return fetch(ticket, false); });
+}
+
+void ReportsScreen::loadMore()
+{
+    if (!m_page || !m_page->hasMore() || m_loadingMore)
+        return;
+    reloadWith([this](KLoadTicket ticket) { return fetch(ticket, true); });
+}
+
+QCoro::Task<void> ReportsScreen::load(KLoadTicket ticket)
+{
+    QCoro::Task<void> loading = fetch(ticket, false);
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
+{
+    ReportsQuery ask = m_query;
+    ask.search = m_search->text();
+    ask.page = append && m_page ? m_page->page + 1 : 1;
+    m_loadingMore = append;
+    ReportsPage shown;
+    try {
+        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+        const kjson::Object answer = co_await std::move(call);
+        if (!ticket)
+            co_return;
+        shown = ReportsPage::fromJson(answer);
+    } catch (...) {
+        if (ticket)
+            m_loadingMore = false;
+        throw;
+    }
+    m_loadingMore = false;
+    m_query.page = ask.page;
+    if (append)
+        m_items.append(shown.items);
+    else
+        m_items = shown.items;
+    m_page = std::move(shown);
+    setHasContent(true);
+    rebuild();
+    Q_EMIT pageShown();
+}
+
+void ReportsScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 || (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
+        refresh();
+        return;
+    }
+    KScreen::keyPressEvent(event);
+}
+
+void ReportsScreen::setSelected(qint64 id, bool on)
+{
+    if (on)
+        m_selected.insert(id);
+    else
+        m_selected.remove(id);
+    rebuildBulkBar();
+}
+
+QWidget *ReportsScreen::card(const kjson::Object &item)
+{
+    const qint64 id = kjson::integer(item, "id");
+    const bool awaiting = kjson::isTrue(kjson::at(item, "can_confirm"));
+    auto *card = new ReportsCard(awaiting);
+    card->setObjectName(QStringLiteral("reports-card-%1").arg(id));
+    card->setAccessibleName(itemText(item, "subject"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
+        auto *check = new QCheckBox;
+        check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
+        check->setChecked(m_selected.contains(id));
+        connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
+        row->addWidget(check, 0, Qt::AlignTop);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QString head = QStringLiteral("#%1").arg(id);
+    if (const QString date = itemText(item, "updated_at"); !date.isEmpty())
+        head += QStringLiteral(" · ") + date;
+    texts->addWidget(plainLabel(head, 12, QFont::DemiBold, KTheme::kHint));
+    texts->addWidget(plainLabel(itemText(item, "subject"), 15, QFont::Bold, KTheme::kInk));
+    QStringList tags;
+    for (const char *key : {"type_label", "status_label"})
+        if (const QString text = itemText(item, key); !text.isEmpty())
+            tags.append(text);
+    if (!tags.isEmpty())
+        texts->addWidget(plainLabel(tags.join(QStringLiteral(" · ")), 12.5, QFont::DemiBold, KTheme::kSlate));
+    if (const QString name = itemText(item, "final_name"); !name.isEmpty())
+        texts->addWidget(plainLabel(name, 12.5, QFont::Normal, KTheme::kMuted));
+    row->addLayout(texts, 1);
+    connect(card, &KTappable::clicked, this, [this, id] { openReport(id); });
+    return card;
+}
+
+void ReportsScreen::rebuild()
+{
+    if (!m_page)
+        return;
+    const ReportsPage &page = *m_page;
+    // The search field lives on across rebuilds so typing keeps its focus.
+    if (m_content)
+        m_search->setParent(this);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("reports-content"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 14, 14, 24);
+    column->setSpacing(12);
+
+    column->addWidget(plainLabel(page.title, 22, QFont::ExtraBold, KTheme::kInk));
+    if (!page.intro.isEmpty())
+        column->addWidget(plainLabel(page.intro, 13.5, QFont::Normal, KTheme::kMuted));
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto *compose = new QPushButton(page.label(QStringLiteral("new")));
+    compose->setObjectName(QStringLiteral("reports-new"));
+    connect(compose, &QPushButton::clicked, this, [this] {
+        kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                QStringLiteral("opening the composer from the reports tab"));
+    });
+    actions->addWidget(compose);
+    auto *panel = new QPushButton(S::t(QStringLiteral("mod_reports_panel")));
+    panel->setObjectName(QStringLiteral("reports_panel"));
+    connect(panel, &QPushButton::clicked, this, &ReportsScreen::openPanel);
+    actions->addWidget(panel);
+    if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty()) {
+        auto *web = new QPushButton(incidents);
+        web->setObjectName(QStringLiteral("reports-incidents"));
+        connect(web, &QPushButton::clicked, this, [] {
+            kOpenWeb(KConfig::withTenant(KConfig::baseUrl() + QStringLiteral("/modules/occurrences/index.php")));
+        });
+        actions->addWidget(web);
+    }
+    actions->addStretch(1);
+    column->addLayout(actions);
+
+    // The folders, the chosen one checked.
+    auto *folders = new QHBoxLayout;
+    folders->setSpacing(6);
+    for (const ReportsFolder &folder : page.folders) {
+        QString text = folder.label;
+        if (folder.count)
+            text += QStringLiteral(" (%1)").arg(*folder.count);
+        auto *button = new QPushButton(text);
+        button->setObjectName(QStringLiteral("reports_folder_") + folder.key);
+        button->setCheckable(true);
+        button->setChecked(folder.key == m_query.folder);
+        connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
+            if (key != m_query.folder)
+                setFolder(key);
+            else
+                rebuild();
+        });
+        folders->addWidget(button);
+    }
+    folders->addStretch(1);
+    column->addLayout(folders);
+    if (!page.foldersHint.isEmpty())
+        column->addWidget(plainLabel(page.foldersHint, 12, QFont::Normal, KTheme::kHint));
+
+    column->addWidget(m_search);
+    m_search->show();
+    column->addWidget(plainLabel(page.resultsLabel + QStringLiteral(": ") + page.total, 13, QFont::DemiBold,
+                                 KTheme::kSlate));
+
+    if (m_items.isEmpty()) {
+        auto *empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
+        empty->setObjectName(QStringLiteral("reports-empty"));
+        column->addWidget(empty);
+    }
+    for (const kjson::Object &item : m_items)
+        column->addWidget(card(item));
+    if (page.hasMore()) {
+        auto *button = new QPushButton(S::t(QStringLiteral("common_load_more")));
+        button->setObjectName(QStringLiteral("reports-load-more"));
+        connect(button, &QPushButton::clicked, this, &ReportsScreen::loadMore);
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+
+    const int offset = m_scroll->verticalScrollBar()->value();
+    delete m_scroll->takeWidget();
+    m_scroll->setWidget(content);
+    m_content = content;
+    m_scroll->verticalScrollBar()->setValue(offset);
+    rebuildBulkBar();
+}
+
+void ReportsScreen::rebuildBulkBar()
+{
+    delete m_bulkBar->layout();
+    qDeleteAll(m_bulkBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    if (!m_page || m_selected.isEmpty()) {
+        m_bulkBar->hide();
+        return;
+    }
+    auto *row = new QHBoxLayout(m_bulkBar);
+    row->setContentsMargins(14, 8, 14, 8);
+    auto *count = new KKitLabel(reportsFill(m_page->label(QStringLiteral("bulk_selected")), {m_selected.size()}),
+                                13, QFont::DemiBold, KTheme::kInk);
+    count->setObjectName(QStringLiteral("reports-bulk-count"));
+    count->setTextFormat(Qt::PlainText);
+    row->addWidget(count, 1);
+    auto *clear = new QPushButton(m_page->label(QStringLiteral("bulk_clear")));
+    clear->setObjectName(QStringLiteral("reports-bulk-clear"));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_selected.clear();
+        rebuild();
+    });
+    row->addWidget(clear);
+    auto *confirm = new QPushButton(m_page->label(QStringLiteral("bulk_btn")));
+    confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
+    confirm->setEnabled(!m_confirming);
+    connect(confirm, &QPushButton::clicked, this,
+            [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
+    row->addWidget(confirm);
+    m_bulkBar->show();
+}
+
+QCoro::Task<bool> ReportsScreen::askBulk(int count)
+{
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host || !m_page)
+        co_return false;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("reports-bulk-ask"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(16);
+    auto *question = plainLabel(reportsFill(m_page->label(QStringLiteral("bulk_ask")), {count}), 15,
+                                QFont::DemiBold, KTheme::kInk);
+    question->setObjectName(QStringLiteral("reports-bulk-question"));
+    column->addWidget(question);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
+    cancel->setObjectName(QStringLiteral("reports-bulk-cancel"));
+    connect(cancel, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, std::nullopt); });
+    buttons->addWidget(cancel);
+    auto *ok = new QPushButton(m_page->label(QStringLiteral("confirm")));
+    ok->setObjectName(QStringLiteral("reports-bulk-ok"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, QVariant(true)); });
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("reports-bulk-dialog");
+    options.maxWidth = 420;
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
+    const std::optional<QVariant> answer = co_await std::move(shown);
+    co_return answer && answer->toBool();
+}
+
+QCoro::Task<void> ReportsScreen::confirmSelected()
+{
+    if (m_confirming || m_selected.isEmpty())
+        co_return;
+    QPointer<ReportsScreen> self(this);
+    QList<qint64> ids(m_selected.begin(), m_selected.end());
+    std::sort(ids.begin(), ids.end());
+    QCoro::Task<bool> asking = askBulk(int(ids.size()));
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    m_confirming = true;
+    rebuildBulkBar();
+    int done = 0;
+    int failed = 0;
+    // One at a time: each confirmation goes after the previous answer.
+    for (const qint64 id : ids) {
+        bool ok = false;
+        try {
+            QCoro::Task<ReportActionResult> call = reportAction(id, QStringLiteral("confirm"));
+            const ReportActionResult result = co_await std::move(call);
+            ok = result.ok;
+        } catch (...) {
+            ok = false;
+        }
+        if (!self)
+            co_return;
+        if (ok) {
+            ++done;
+            m_selected.remove(id);
+        } else {
+            ++failed;
+        }
+    }
+    m_confirming = false;
+    const ReportsBulkSummary summary = reportsBulkSummary(*m_page, done, failed);
+    KSnackBar::show(this, summary.text, summary.failed ? KSnackTone::Failure : KSnackTone::Success);
+    rebuildBulkBar();
+    refresh();
+    Q_EMIT bulkDone();
+}
+
+void ReportsScreen::openReport(qint64 id)
+{
+    if (id > 0)
+        kDetach(openPanelAt(false, id), QStringLiteral("opening a report in the panel"));
+}
+
+void ReportsScreen::openPanel()
+{
+    kDetach(openPanelAt(true, 0), QStringLiteral("opening the report panel"));
+}
+
+QCoro::Task<void> ReportsScreen::openPanelAt(bool list, qint64 id)
+{
+    QPointer<ReportsScreen> self(this);
+    QCoro::Task<void> shown = showReportPanel(this, list, id);
+    co_await std::move(shown);
+    if (self)
+        self->refresh();
+}

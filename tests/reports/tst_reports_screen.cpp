@@ -1,0 +1,203 @@
+#include "sample_workspace.h"
+#include "screen_test_env.h"
+
+#include "core/detach.h"
+#include "nav/screen_registry.h"
+#include "screens/reports/reports_screen.h"
+#include "ui/kit/search_field.h"
+#include "ui/runtime/snack_bar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kPagePath = QStringLiteral("/api/mobile/brisel/v1/reports_page.php");
+
+// A page of one folder with the ids given, page `page` of `pages`.
+QByteArray pageJson(const QString &folder, const QList<int> &ids, int page = 1, int pages = 1)
+{
+    QStringList items;
+    for (int id : ids)
+        items.append(QStringLiteral(R"({"id":%1,"subject":"%2 %1"})").arg(id).arg(folder));
+    return QStringLiteral(R"({"ok":true,"title":"My reports","labels":{"empty":"Nothing"},)"
+                          R"("folders":[{"key":"sent","label":"Sent","count":3},)"
+                          R"({"key":"closed","label":"Closed","count":1}],)"
+                          R"("items":[%1],"page":%2,"total_pages":%3})")
+        .arg(items.join(QLatin1Char(',')))
+        .arg(page)
+        .arg(pages)
+        .toUtf8();
+}
+
+QList<qint64> shownIds(const ReportsScreen *screen)
+{
+    QList<qint64> ids;
+    for (const kjson::Object &item : screen->items())
+        ids.append(kjson::integer(item, "id"));
+    return ids;
+}
+
+} // namespace
+
+class TstReportsScreen : public QObject {
+    Q_OBJECT
+private:
+    // The tab's screen as the shell makes it, shown in the test window.
+    static ReportsScreen *open()
+    {
+        auto *screen = qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
+        if (!screen)
+            return nullptr;
+        kDetach(KNav::instance().push(screen), QStringLiteral("test"));
+        QPointer<ReportsScreen> guard(screen);
+        if (!kWaitFor([&] { return guard && guard->page().has_value(); }))
+            return nullptr;
+        return screen;
+    }
+
+    static QPushButton *button(ReportsScreen *screen, const QString &name)
+    {
+        return screen->findChild<QPushButton *>(name);
+    }
+
+private Q_SLOTS:
+    void sampleFoldersPagesAndSearch()
+    {
+        KScreenTestEnv env;
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QCOMPARE(screen->items().size(), 8);
+        QVERIFY(button(screen, QStringLiteral("reports_folder_sent"))->isChecked());
+        QVERIFY(button(screen, QStringLiteral("reports_panel")));
+
+        // Load more appends page 2, the last one.
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        QTest::mouseClick(button(screen, QStringLiteral("reports-load-more")), Qt::LeftButton);
+        QVERIFY(shown.wait());
+        QCOMPARE(screen->items().size(), 12);
+        QCOMPARE(screen->query().page, 2);
+        QVERIFY(!button(screen, QStringLiteral("reports-load-more")));
+
+        // The awaiting folder: amber reports with check boxes; a new folder starts at page 1.
+        QTest::mouseClick(button(screen, QStringLiteral("reports_folder_awaiting")), Qt::LeftButton);
+        QVERIFY(shown.wait());
+        QCOMPARE(screen->query().page, 1);
+        QCOMPARE(shownIds(screen), (QList<qint64>{12, 15, 16}));
+        QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("reports-select-15")));
+
+        // A search with no match shows the page's empty text.
+        screen->searchField()->setText(QStringLiteral("no such report"));
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        QVERIFY(shown.wait());
+        QVERIFY(screen->items().isEmpty());
+        auto *empty = screen->findChild<QLabel *>(QStringLiteral("reports-empty"));
+        QVERIFY(empty);
+        QCOMPARE(empty->text(), QStringLiteral("No reports here."));
+    }
+
+    void bulkConfirmationGoesOneByOneAndKeepsTheRefused()
+    {
+        KScreenTestEnv env;
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        screen->setFolder(QStringLiteral("awaiting"));
+        QVERIFY(shown.wait());
+        for (qint64 id : {16, 12, 15})
+            screen->findChild<QCheckBox *>(QStringLiteral("reports-select-%1").arg(id))->setChecked(true);
+        QCOMPARE(screen->selected().size(), 3);
+        auto *count = screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"));
+        QVERIFY(count);
+        QCOMPARE(count->text(), QStringLiteral("3 selected"));
+
+        QSignalSpy done(screen, &ReportsScreen::bulkDone);
+        QTest::mouseClick(button(screen, QStringLiteral("reports-bulk-confirm")), Qt::LeftButton);
+        QLabel *question = nullptr;
+        QVERIFY(kWaitFor([&] {
+            question = env.window->findChild<QLabel *>(QStringLiteral("reports-bulk-question"));
+            return question && question->isVisible();
+        }));
+        QCOMPARE(question->text(), QStringLiteral("Confirm 3 reports?"));
+        QTest::mouseClick(env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-ok")), Qt::LeftButton);
+        QVERIFY(done.wait());
+
+        // 16 is refused: it stays selected, the red bar counts both outcomes.
+        QCOMPARE(screen->selected(), (QSet<qint64>{16}));
+        KSnackBar *bar = KSnackBar::current(screen);
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QStringLiteral("2 confirmed\n1 failed"));
+        QCOMPARE(bar->tone(), KSnackTone::Failure);
+        QVERIFY(kWaitFor([&] { return shownIds(screen) == QList<qint64>{16}; }));
+    }
+
+    void cancellingTheQuestionConfirmsNothing()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        screen->setSelected(2, true);
+        kDetach(screen->confirmSelected(), QStringLiteral("test"));
+        QPushButton *cancel = nullptr;
+        QVERIFY(kWaitFor([&] {
+            cancel = env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-cancel"));
+            return cancel && cancel->isVisible();
+        }));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return !env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-cancel")); }));
+        kDrainEvents();
+        QVERIFY(env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/report_view_page.php")).isEmpty());
+        QCOMPARE(screen->selected(), (QSet<qint64>{2}));
+    }
+
+    void theLatestFolderWinsAndAFailedReloadKeepsTheList()
+    {
+        KScreenTestEnv env;
+        QList<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server->onRaw("GET", kPagePath, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.append(std::move(exchange));
+        });
+        auto *screen = qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
+        QVERIFY(screen);
+        kDetach(KNav::instance().push(screen), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        held.takeFirst()->respondJson(200, pageJson(QStringLiteral("sent"), {1, 2, 3}));
+        QVERIFY(kWaitFor([&] { return screen->items().size() == 3; }));
+
+        // Two folders asked quickly: the first answer arrives last and is dropped.
+        screen->setFolder(QStringLiteral("closed"));
+        screen->setFolder(QStringLiteral("sent"));
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        QCOMPARE(held.at(0)->request().target,
+                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
+                            "&ui_lang=en&tenant=acme"));
+        held.at(1)->respondJson(200, pageJson(QStringLiteral("sent"), {4}));
+        QVERIFY(kWaitFor([&] { return shownIds(screen) == QList<qint64>{4}; }));
+        held.at(0)->respondJson(200, pageJson(QStringLiteral("closed"), {9}));
+        kDrainEvents();
+        QCOMPARE(shownIds(screen), QList<qint64>{4});
+        QCOMPARE(screen->query().folder, QStringLiteral("sent"));
+        held.clear();
+
+        // A quiet reload that fails keeps the list and shows nothing.
+        screen->refresh();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        held.takeFirst()->respondJson(500, QByteArray(R"({"ok":false})"));
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        kDrainEvents();
+        QCOMPARE(shownIds(screen), QList<qint64>{4});
+        QVERIFY(!screen->showsFailure());
+        QVERIFY(!KSnackBar::current(screen));
+    }
+};
+
+QTEST_MAIN(TstReportsScreen)
+#include "tst_reports_screen.moc"
