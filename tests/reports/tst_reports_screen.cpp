@@ -7,6 +7,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -156,6 +157,65 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/report_view_page.php")).isEmpty());
         QCOMPARE(screen->selected(), (QSet<qint64>{2}));
+    }
+
+    void filtersLoadOnlyOnApplyAndClearSendsTheFolderAlone()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1})));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        screen->setFolder(QStringLiteral("closed"));
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QTest::mouseClick(button(screen, QStringLiteral("reports-filters")), Qt::LeftButton);
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
+        const qsizetype asked = env.server->requestsTo(kPagePath).size();
+
+        screen->setDraftType(QStringLiteral("bug"));
+        screen->setDraftDate(false, QStringLiteral("2024-03-07"));
+        kDrainEvents();
+        QCOMPARE(env.server->requestsTo(kPagePath).size(), asked);
+        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(), QStringLiteral("2024/03/07"));
+        QCOMPARE(button(screen, QStringLiteral("reports-filter-to"))->text(), QStringLiteral("—"));
+
+        screen->searchField()->setText(QStringLiteral(" press "));
+        QTest::mouseClick(button(screen, QStringLiteral("reports-filter-apply")), Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo(kPagePath).size() == asked + 1; }));
+        QCOMPARE(env.server->lastTo(kPagePath)->target,
+                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&q=press&ftype=bug&dfrom=2024-03-07"
+                            "&page=1&translation_watch=1&ui_lang=en&tenant=acme"));
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+
+        QTest::mouseClick(button(screen, QStringLiteral("reports-filter-clear")), Qt::LeftButton);
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo(kPagePath).size() == asked + 2; }));
+        QCOMPARE(env.server->lastTo(kPagePath)->target,
+                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
+                            "&ui_lang=en&tenant=acme"));
+        QVERIFY(screen->searchField()->text().isEmpty());
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        QVERIFY(screen->filtersOpen());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
+    }
+
+    void theDatePickerKeepsToItsRange()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1})));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        screen->setDraftDate(true, QStringLiteral("2019-05-01"));
+        kDetach(screen->pickDate(true), QStringLiteral("test"));
+        QCalendarWidget *calendar = nullptr;
+        QVERIFY(kWaitFor([&] {
+            calendar = env.window->findChild<QCalendarWidget *>(QStringLiteral("reports-date-calendar"));
+            return calendar && calendar->isVisible();
+        }));
+        QCOMPARE(calendar->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(calendar->maximumDate(), QDate::currentDate().addDays(30));
+        QCOMPARE(calendar->selectedDate(), QDate(2020, 1, 1));
+        Q_EMIT calendar->clicked(QDate(2024, 3, 7));
+        QVERIFY(kWaitFor([&] { return screen->draft().to == QStringLiteral("2024-03-07"); }));
+        QVERIFY(screen->query().to.isEmpty());
     }
 
     void theLatestFolderWinsAndAFailedReloadKeepsTheList()

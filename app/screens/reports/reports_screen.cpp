@@ -17,7 +17,11 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -265,6 +269,10 @@ void ReportsScreen::rebuild()
         button->setObjectName(QStringLiteral("reports_folder_") + folder.key);
         button->setCheckable(true);
         button->setChecked(folder.key == m_query.folder);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton{background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:16px;"
+            "padding:6px 14px;font-weight:600;}QPushButton:checked{background:#0F172A;color:#FFFFFF;"
+            "border-color:#0F172A;}"));
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
             if (key != m_query.folder)
                 setFolder(key);
@@ -278,8 +286,20 @@ void ReportsScreen::rebuild()
     if (!page.foldersHint.isEmpty())
         column->addWidget(plainLabel(page.foldersHint, 12, QFont::Normal, KTheme::kHint));
 
-    column->addWidget(m_search);
+    m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    searchRow->addWidget(m_search, 1);
     m_search->show();
+    auto *filters = new QPushButton(page.filtersTitle);
+    filters->setObjectName(QStringLiteral("reports-filters"));
+    filters->setCheckable(true);
+    filters->setChecked(m_filtersOpen);
+    connect(filters, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
+    searchRow->addWidget(filters);
+    column->addLayout(searchRow);
+    if (m_filtersOpen)
+        column->addWidget(filterCard());
     column->addWidget(plainLabel(page.resultsLabel + QStringLiteral(": ") + page.total, 13, QFont::DemiBold,
                                  KTheme::kSlate));
 
@@ -304,6 +324,133 @@ void ReportsScreen::rebuild()
     m_content = content;
     m_scroll->verticalScrollBar()->setValue(offset);
     rebuildBulkBar();
+}
+
+QWidget *ReportsScreen::filterCard()
+{
+    const ReportsPage &page = *m_page;
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("reports-filter-card"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
+                                       "border-radius:12px;}"));
+    auto *grid = new QGridLayout(card);
+    grid->setContentsMargins(14, 12, 14, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    const auto combo = [&](const QString &name, const QList<ReportsFilterOption> &options, const QString &value) {
+        auto *box = new QComboBox;
+        box->setObjectName(name);
+        box->addItem(QStringLiteral("—"), QString());
+        for (const ReportsFilterOption &option : options)
+            box->addItem(option.label, option.value);
+        box->setCurrentIndex(std::max(0, box->findData(value)));
+        return box;
+    };
+    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate), 0, 0);
+    QComboBox *type = combo(QStringLiteral("reports-filter-type"), page.types, m_draft.type);
+    connect(type, &QComboBox::activated, this, [this, type] { setDraftType(type->currentData().toString()); });
+    grid->addWidget(type, 1, 0);
+    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate), 0, 1);
+    QComboBox *status = combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
+    connect(status, &QComboBox::activated, this,
+            [this, status] { setDraftStatus(status->currentData().toString()); });
+    grid->addWidget(status, 1, 1);
+    for (const bool to : {false, true}) {
+        const int column = to ? 1 : 0;
+        grid->addWidget(plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
+                                   QFont::DemiBold, KTheme::kSlate),
+                        2, column);
+        auto *date = new QPushButton(reportsDateLabel(to ? m_draft.to : m_draft.from));
+        date->setObjectName(to ? QStringLiteral("reports-filter-to") : QStringLiteral("reports-filter-from"));
+        connect(date, &QPushButton::clicked, this,
+                [this, to] { kDetach(pickDate(to), QStringLiteral("picking a date of the reports filter")); });
+        grid->addWidget(date, 3, column);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *clear = new QPushButton(page.filterLabel(QStringLiteral("clear")));
+    clear->setObjectName(QStringLiteral("reports-filter-clear"));
+    connect(clear, &QPushButton::clicked, this, &ReportsScreen::clearFilters);
+    buttons->addWidget(clear);
+    auto *apply = new QPushButton(page.filterLabel(QStringLiteral("apply")));
+    apply->setObjectName(QStringLiteral("reports-filter-apply"));
+    connect(apply, &QPushButton::clicked, this, &ReportsScreen::applyFilters);
+    buttons->addWidget(apply);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    return card;
+}
+
+void ReportsScreen::setFiltersOpen(bool open)
+{
+    m_filtersOpen = open;
+    rebuild();
+}
+
+void ReportsScreen::setDraftType(const QString &value)
+{
+    m_draft.type = value;
+}
+
+void ReportsScreen::setDraftStatus(const QString &value)
+{
+    m_draft.status = value;
+}
+
+void ReportsScreen::setDraftDate(bool to, const QString &value)
+{
+    (to ? m_draft.to : m_draft.from) = value;
+    rebuild();
+}
+
+void ReportsScreen::applyFilters()
+{
+    m_query.type = m_draft.type;
+    m_query.status = m_draft.status;
+    m_query.from = m_draft.from;
+    m_query.to = m_draft.to;
+    refresh();
+}
+
+void ReportsScreen::clearFilters()
+{
+    m_draft.type.clear();
+    m_draft.status.clear();
+    m_draft.from.clear();
+    m_draft.to.clear();
+    m_search->clear();
+    applyFilters();
+}
+
+QCoro::Task<void> ReportsScreen::pickDate(bool to)
+{
+    KOverlayHost *host = KOverlayHost::of(this);
+    if (!host)
+        co_return;
+    QPointer<ReportsScreen> self(this);
+    const ReportsDateRange range =
+        reportsDateRange(to ? m_draft.to : m_draft.from, QDateTime::currentDateTime());
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("reports-date-picker"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("reports-date-calendar"));
+    calendar->setDateRange(range.first, range.last);
+    calendar->setSelectedDate(range.initial);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    connect(calendar, &QCalendarWidget::activated, content,
+            [content](QDate date) { KOverlayHost::close(content, reportsDateValue(date)); });
+    connect(calendar, &QCalendarWidget::clicked, content,
+            [content](QDate date) { KOverlayHost::close(content, reportsDateValue(date)); });
+    column->addWidget(calendar);
+    KOverlayOptions options;
+    options.objectName = QStringLiteral("reports-date-dialog");
+    options.maxWidth = 380;
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content, options);
+    const std::optional<QVariant> picked = co_await std::move(shown);
+    if (self && picked)
+        self->setDraftDate(to, picked->toString());
 }
 
 void ReportsScreen::rebuildBulkBar()

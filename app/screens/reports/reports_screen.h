@@ -47,6 +47,20 @@ public:
     void setSelected(qint64 id, bool on);
     /// Asks, then confirms the selected reports one after the other.
     QCoro::Task<void> confirmSelected();
+    [[nodiscard]] bool filtersOpen() const { return m_filtersOpen; }
+    /// The filters as picked in the filter card, applied only by `applyFilters`.
+    [[nodiscard]] const ReportsQuery &draft() const { return m_draft; }
+    void setFiltersOpen(bool open);
+    /// Picks a type, status or date in the filter card; nothing loads until "Apply".
+    void setDraftType(const QString &value);
+    void setDraftStatus(const QString &value);
+    void setDraftDate(bool to, const QString &value);
+    /// Loads page 1 with the picked filters.
+    void applyFilters();
+    /// Empties type, status, dates and the search and loads page 1; the card stays open.
+    void clearFilters();
+    /// Opens the date picker of the from (`to` false) or to date.
+    QCoro::Task<void> pickDate(bool to);
     /// Opens report `id` in the report panel; the list reloads quietly when it closes.
     void openReport(qint64 id);
     /// Opens the report panel on its list; the list reloads quietly when it closes.
@@ -69,11 +83,14 @@ private:
     void rebuild();
     void rebuildBulkBar();
     [[nodiscard]] QWidget *card(const kjson::Object &item);
+    [[nodiscard]] QWidget *filterCard();
 
     std::optional<ReportsPage> m_page;
     QList<kjson::Object> m_items;
     ReportsQuery m_query;
     QSet<qint64> m_selected;
+    ReportsQuery m_draft;
+    bool m_filtersOpen = false;
     bool m_confirming = false;
     bool m_loadingMore = false;
     QWidget *m_body = nullptr;
