@@ -3,7 +3,9 @@
 
 #include "core/detach.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/report_center_screen.h"
 #include "screens/reports/reports_screen.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -216,6 +218,49 @@ private Q_SLOTS:
         Q_EMIT calendar->clicked(QDate(2024, 3, 7));
         QVERIFY(kWaitFor([&] { return screen->draft().to == QStringLiteral("2024-03-07"); }));
         QVERIFY(screen->query().to.isEmpty());
+    }
+
+    void theCenterSwitchEmbedsTheReportCenter()
+    {
+        KScreenTestEnv env;
+        QByteArray page = pageJson(QStringLiteral("sent"), {1});
+        page.chop(1);
+        page += R"(,"center":{"mine_label":"Mine","label":"Report center"}})";
+        env.server->on("GET", kPagePath, KScript::json(200, page));
+        const QString centerPath = QStringLiteral("/api/mobile/brisel/v1/report_center_page.php");
+        env.server->on("GET", centerPath, KScript::json(200, R"({"ok":true,"items":[],"page":1,"total_pages":1})"));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        auto *toggle = screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"));
+        QVERIFY(toggle);
+        QVERIFY2(screen->page()->center.has_value(), page.constData());
+        QVERIFY(toggle->isVisible());
+        QCOMPARE(toggle->selected(), QStringLiteral("mine"));
+        QVERIFY(toggle->findChild<QWidget *>() != nullptr);
+        const qsizetype asked = env.server->requestsTo(kPagePath).size();
+
+        screen->setSide(QStringLiteral("center"));
+        auto *center = qobject_cast<ReportCenterScreen *>(screen->center());
+        QVERIFY(center && center->isVisible() && center->embedded());
+        QVERIFY(kWaitFor([&] { return center->page().has_value(); }));
+        QCOMPARE(env.server->lastTo(centerPath)->target,
+                 QByteArray("/api/mobile/brisel/v1/report_center_page.php?page=1&translation_watch=1"
+                            "&ui_lang=en&tenant=acme"));
+
+        center->mine();
+        QCOMPARE(screen->side(), QStringLiteral("mine"));
+        QVERIFY(!center->isVisible());
+        kDrainEvents();
+        QCOMPARE(env.server->requestsTo(kPagePath).size(), asked);
+    }
+
+    void aPageWithoutCenterHasNoSwitch()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1})));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(!screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"))->isVisible());
     }
 
     void theLatestFolderWinsAndAFailedReloadKeepsTheList()

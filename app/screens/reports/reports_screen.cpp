@@ -7,11 +7,13 @@
 #include "nav/nav.h"
 #include "nav/report_action.h"
 #include "nav/screen_registry.h"
+#include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_panel.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -84,6 +86,16 @@ ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // For those who handle reports: their own list or the report center.
+    auto *switchHost = new QWidget;
+    auto *switchRow = new QHBoxLayout(switchHost);
+    switchRow->setContentsMargins(14, 10, 14, 0);
+    m_switch = new KSegmented;
+    m_switch->setObjectName(QStringLiteral("reports-center-switch"));
+    connect(m_switch, &KSegmented::changed, this, &ReportsScreen::setSide);
+    switchRow->addWidget(m_switch, 1);
+    switchHost->hide();
+    outer->addWidget(switchHost);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("reports-body"));
     auto *bodyLayout = new QVBoxLayout(m_body);
@@ -319,6 +331,20 @@ void ReportsScreen::rebuild()
     column->addStretch(1);
 
     const int offset = m_scroll->verticalScrollBar()->value();
+    if (page.center) {
+        m_switch->parentWidget()->show();
+        auto *fresh = new KSegmented({{QStringLiteral("mine"), page.center->mineLabel},
+                                      {QStringLiteral("center"), page.center->label}},
+                                     m_side);
+        fresh->setObjectName(m_switch->objectName());
+        connect(fresh, &KSegmented::changed, this, &ReportsScreen::setSide);
+        delete m_switch->parentWidget()->layout()->replaceWidget(m_switch, fresh);
+        delete m_switch;
+        m_switch = fresh;
+        m_switch->show();
+    } else {
+        m_switch->parentWidget()->hide();
+    }
     delete m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_content = content;
@@ -453,11 +479,31 @@ QCoro::Task<void> ReportsScreen::pickDate(bool to)
         self->setDraftDate(to, picked->toString());
 }
 
+void ReportsScreen::setSide(const QString &side)
+{
+    m_side = side == u"center" ? side : QStringLiteral("mine");
+    m_switch->setSelected(m_side);
+    const bool center = m_side == u"center";
+    if (center && !m_center) {
+        // Its own "mine" action comes back to the list as it stands, without loading it again.
+        auto *screen = new ReportCenterScreen(true, QString(), [this] { setSide(QStringLiteral("mine")); });
+        m_center = screen;
+        m_body->layout()->addWidget(screen);
+    }
+    if (m_center)
+        m_center->setVisible(center);
+    m_scroll->setVisible(!center);
+    if (center)
+        m_bulkBar->hide();
+    else
+        rebuildBulkBar();
+}
+
 void ReportsScreen::rebuildBulkBar()
 {
     delete m_bulkBar->layout();
     qDeleteAll(m_bulkBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    if (!m_page || m_selected.isEmpty()) {
+    if (!m_page || m_selected.isEmpty() || m_side == u"center") {
         m_bulkBar->hide();
         return;
     }

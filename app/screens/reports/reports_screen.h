@@ -61,6 +61,11 @@ public:
     void clearFilters();
     /// Opens the date picker of the from (`to` false) or to date.
     QCoro::Task<void> pickDate(bool to);
+    /// Shows the user's own list ("mine") or the embedded report center ("center").
+    void setSide(const QString &side);
+    [[nodiscard]] const QString &side() const { return m_side; }
+    /// The embedded report center once "center" was chosen, else null.
+    [[nodiscard]] QWidget *center() const { return m_center; }
     /// Opens report `id` in the report panel; the list reloads quietly when it closes.
     void openReport(qint64 id);
     /// Opens the report panel on its list; the list reloads quietly when it closes.
@@ -99,4 +104,7 @@ private:
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
     QWidget *m_bulkBar = nullptr;
+    class KSegmented *m_switch = nullptr;
+    QPointer<QWidget> m_center;
+    QString m_side = QStringLiteral("mine");
 };
