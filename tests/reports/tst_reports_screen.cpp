@@ -104,6 +104,40 @@ private Q_SLOTS:
         QCOMPARE(empty->text(), QStringLiteral("No reports here."));
     }
 
+    void aThousandPixelWindowShowsTheRailAndTheTable()
+    {
+        KScreenTestEnv env(QSize(1000, 900));
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(screen->wide());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports_wide")));
+        QWidget *rail = screen->findChild<QWidget *>(QStringLiteral("reports-rail"));
+        QVERIFY(rail && rail->findChild<QPushButton *>(QStringLiteral("reports_folder_sent")));
+        QWidget *table = screen->findChild<QWidget *>(QStringLiteral("reports_table"));
+        QVERIFY(table);
+        QStringList heads;
+        for (QLabel *label : table->findChild<QWidget *>(QStringLiteral("reports_table_head"))->findChildren<QLabel *>())
+            heads.append(label->text());
+        QCOMPARE(heads, (QStringList{QStringLiteral("#"), QStringLiteral("Subject"), QStringLiteral("Type"),
+                                     QStringLiteral("Status"), QStringLiteral("Updated")}));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-card-12")));
+        // A report waiting for the user is amber; a row opens it like a card.
+        QWidget *amber = table->findChild<QWidget *>(QStringLiteral("reports-row-12"));
+        QVERIFY(amber);
+        QCOMPARE(amber->grab().toImage().pixelColor(amber->width() / 2, amber->height() - 3), QColor(0xFF, 0xFB, 0xEB));
+
+        // One pixel narrower: cards.
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        env.window->resize(999, 900);
+        env.navigator->resize(999, 900);
+        QVERIFY(kWaitFor([&] { return !screen->wide(); }));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-card-12")));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports_table")));
+        QCOMPARE(shown.size(), 0);
+    }
+
     void bulkConfirmationGoesOneByOneAndKeepsTheRefused()
     {
         KScreenTestEnv env;

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -58,6 +59,24 @@ protected:
         p.setPen(QPen(m_awaiting ? kAmberBorder : QColor(0xE2, 0xE8, 0xF0), m_awaiting ? 1.5 : 1));
         p.setBrush(m_awaiting ? kAmberFill : KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+        paintFeedback(p);
+    }
+
+private:
+    bool m_awaiting;
+};
+
+// A row of the wide table; a report waiting for the user is pale amber.
+class ReportsRow final : public KTappable {
+public:
+    explicit ReportsRow(bool awaiting) : m_awaiting(awaiting) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_awaiting ? kAmberFill : KTheme::kSurface);
+        p.fillRect(QRect(0, 0, width(), 1), QColor(0xE2, 0xE8, 0xF0));
         paintFeedback(p);
     }
 
@@ -229,6 +248,76 @@ QWidget *ReportsScreen::card(const kjson::Object &item)
     return card;
 }
 
+// The wide table: "#", subject, type, status and last update in the widths 13:45:10:11:21;
+// a report waiting for the user has a pale amber row.
+QWidget *ReportsScreen::table()
+{
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("reports_table"));
+    table->setAttribute(Qt::WA_StyledBackground);
+    table->setStyleSheet(QStringLiteral("#reports_table{background:#FFFFFF;border:1px solid #E2E8F0;"
+                                        "border-radius:12px;}"));
+    auto *rows = new QVBoxLayout(table);
+    rows->setContentsMargins(1, 1, 1, 1);
+    rows->setSpacing(0);
+    static constexpr int kStretch[] = {13, 45, 10, 11, 21};
+    const auto line = [](QWidget *row, const QList<QWidget *> &cells) {
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 9, 12, 9);
+        layout->setSpacing(8);
+        for (int i = 0; i < cells.size(); ++i)
+            layout->addWidget(cells.at(i), kStretch[i]);
+    };
+    auto *head = new QWidget;
+    head->setObjectName(QStringLiteral("reports_table_head"));
+    QList<QWidget *> heads;
+    for (const QString &text : {QStringLiteral("#"), S::t(QStringLiteral("rep_subject")),
+                                m_page->filterLabel(QStringLiteral("type")),
+                                m_page->filterLabel(QStringLiteral("status")), S::t(QStringLiteral("desk_col_updated"))}) {
+        KKitLabel *label = plainLabel(text, 12, QFont::Bold, KTheme::kSlate);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        heads.append(label);
+    }
+    line(head, heads);
+    rows->addWidget(head);
+    for (const kjson::Object &item : m_items) {
+        const qint64 id = kjson::integer(item, "id");
+        auto *row = new ReportsRow(kjson::isTrue(kjson::at(item, "can_confirm")));
+        row->setObjectName(QStringLiteral("reports-row-%1").arg(id));
+        row->setAccessibleName(itemText(item, "subject"));
+        auto *number = new QWidget;
+        auto *numberRow = new QHBoxLayout(number);
+        numberRow->setContentsMargins(0, 0, 0, 0);
+        numberRow->setSpacing(6);
+        if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
+            auto *check = new QCheckBox;
+            check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
+            check->setChecked(m_selected.contains(id));
+            connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
+            numberRow->addWidget(check);
+        }
+        numberRow->addWidget(plainLabel(QStringLiteral("#%1").arg(id), 13, QFont::DemiBold, KTheme::kHint), 1);
+        QList<QWidget *> cells{number};
+        cells.append(plainLabel(itemText(item, "subject"), 13.5, QFont::Bold, KTheme::kInk));
+        cells.append(plainLabel(itemText(item, "type_label"), 12.5, QFont::Normal, KTheme::kSlate));
+        cells.append(plainLabel(itemText(item, "status_label"), 12.5, QFont::DemiBold, KTheme::kSlate));
+        cells.append(plainLabel(itemText(item, "updated_at"), 12.5, QFont::Normal, KTheme::kMuted));
+        for (QWidget *cell : cells)
+            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line(row, cells);
+        connect(row, &KTappable::clicked, this, [this, id] { openReport(id); });
+        rows->addWidget(row);
+    }
+    return table;
+}
+
+void ReportsScreen::resizeEvent(QResizeEvent *event)
+{
+    KScreen::resizeEvent(event);
+    if (m_page && (width() >= kWideFrom) != m_wide)
+        rebuild();
+}
+
 void ReportsScreen::rebuild()
 {
     if (!m_page)
@@ -237,11 +326,28 @@ void ReportsScreen::rebuild()
     // The search field lives on across rebuilds so typing keeps its focus.
     if (m_content)
         m_search->setParent(this);
+    m_wide = width() >= kWideFrom;
     auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("reports-content"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(14, 14, 14, 24);
+    content->setObjectName(m_wide ? QStringLiteral("reports_wide") : QStringLiteral("reports-content"));
+    auto *split = new QHBoxLayout(content);
+    split->setContentsMargins(14, 14, 14, 24);
+    split->setSpacing(16);
+    // Wide: the folders in a rail at the left of the main column.
+    QVBoxLayout *rail = nullptr;
+    if (m_wide) {
+        auto *railHost = new QWidget;
+        railHost->setObjectName(QStringLiteral("reports-rail"));
+        railHost->setFixedWidth(kRailWidth);
+        rail = new QVBoxLayout(railHost);
+        rail->setContentsMargins(0, 0, 0, 0);
+        rail->setSpacing(6);
+        split->addWidget(railHost, 0, Qt::AlignTop);
+    }
+    auto *main = new QWidget;
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    split->addWidget(main, 1);
 
     column->addWidget(plainLabel(page.title, 22, QFont::ExtraBold, KTheme::kInk));
     if (!page.intro.isEmpty())
@@ -271,7 +377,7 @@ void ReportsScreen::rebuild()
     column->addLayout(actions);
 
     // The folders, the chosen one checked.
-    auto *folders = new QHBoxLayout;
+    QBoxLayout *folders = rail ? static_cast<QBoxLayout *>(rail) : new QHBoxLayout;
     folders->setSpacing(6);
     for (const ReportsFolder &folder : page.folders) {
         QString text = folder.label;
@@ -293,10 +399,12 @@ void ReportsScreen::rebuild()
         });
         folders->addWidget(button);
     }
-    folders->addStretch(1);
-    column->addLayout(folders);
+    if (!rail) {
+        folders->addStretch(1);
+        column->addLayout(folders);
+    }
     if (!page.foldersHint.isEmpty())
-        column->addWidget(plainLabel(page.foldersHint, 12, QFont::Normal, KTheme::kHint));
+        (rail ? rail : column)->addWidget(plainLabel(page.foldersHint, 12, QFont::Normal, KTheme::kHint));
 
     m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
     auto *searchRow = new QHBoxLayout;
@@ -320,8 +428,11 @@ void ReportsScreen::rebuild()
         empty->setObjectName(QStringLiteral("reports-empty"));
         column->addWidget(empty);
     }
-    for (const kjson::Object &item : m_items)
-        column->addWidget(card(item));
+    if (m_wide && !m_items.isEmpty())
+        column->addWidget(table());
+    else
+        for (const kjson::Object &item : m_items)
+            column->addWidget(card(item));
     if (page.hasMore()) {
         auto *button = new QPushButton(S::t(QStringLiteral("common_load_more")));
         button->setObjectName(QStringLiteral("reports-load-more"));

@@ -30,6 +30,11 @@ public:
     explicit ReportsScreen(QWidget *parent = nullptr);
     ~ReportsScreen() override;
 
+    /// The width from which the folders stand in a rail and the reports in a table.
+    static constexpr int kWideFrom = 1000;
+    static constexpr int kRailWidth = 226;
+    [[nodiscard]] bool wide() const { return m_wide; }
+
     [[nodiscard]] const std::optional<ReportsPage> &page() const { return m_page; }
     [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
     [[nodiscard]] const ReportsQuery &query() const { return m_query; }
@@ -80,6 +85,7 @@ Q_SIGNALS:
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QCoro::Task<void> fetch(KLoadTicket ticket, bool append);
@@ -89,6 +95,7 @@ private:
     void rebuildBulkBar();
     [[nodiscard]] QWidget *card(const kjson::Object &item);
     [[nodiscard]] QWidget *filterCard();
+    [[nodiscard]] QWidget *table();
 
     std::optional<ReportsPage> m_page;
     QList<kjson::Object> m_items;
@@ -97,6 +104,7 @@ private:
     ReportsQuery m_draft;
     bool m_filtersOpen = false;
     bool m_confirming = false;
+    bool m_wide = false;
     bool m_loadingMore = false;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
