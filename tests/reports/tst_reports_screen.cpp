@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(screen, QStringLiteral("reports-load-more")), Qt::LeftButton);
         QVERIFY(shown.wait());
         QCOMPARE(screen->items().size(), 12);
+        QCOMPARE(screen->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^reports-card-\\d+$"))).size(), 12);
         QCOMPARE(screen->query().page, 2);
         QVERIFY(!button(screen, QStringLiteral("reports-load-more")));
 

@@ -66,6 +66,17 @@ private:
     bool m_awaiting;
 };
 
+// The cells of a line of the wide table in the widths 13:45:10:11:21.
+void tableLine(QWidget *row, const QList<QWidget *> &cells)
+{
+    static constexpr int kStretch[] = {13, 45, 10, 11, 21};
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 9, 12, 9);
+    layout->setSpacing(8);
+    for (int i = 0; i < cells.size(); ++i)
+        layout->addWidget(cells.at(i), kStretch[i]);
+}
+
 // A row of the wide table; a report waiting for the user is pale amber.
 class ReportsRow final : public KTappable {
 public:
@@ -183,13 +194,18 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     }
     m_loadingMore = false;
     m_query.page = ask.page;
+    const qsizetype before = m_items.size();
     if (append)
         m_items.append(shown.items);
     else
         m_items = shown.items;
     m_page = std::move(shown);
     setHasContent(true);
-    rebuild();
+    // A further page adds its reports to those shown; anything else builds the list anew.
+    if (append && before > 0 && m_loadMore && (m_wide ? bool(m_tableRows) : true))
+        appendShown(before);
+    else
+        rebuild();
     Q_EMIT pageShown();
 }
 
@@ -260,14 +276,6 @@ QWidget *ReportsScreen::table()
     auto *rows = new QVBoxLayout(table);
     rows->setContentsMargins(1, 1, 1, 1);
     rows->setSpacing(0);
-    static constexpr int kStretch[] = {13, 45, 10, 11, 21};
-    const auto line = [](QWidget *row, const QList<QWidget *> &cells) {
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 9, 12, 9);
-        layout->setSpacing(8);
-        for (int i = 0; i < cells.size(); ++i)
-            layout->addWidget(cells.at(i), kStretch[i]);
-    };
     auto *head = new QWidget;
     head->setObjectName(QStringLiteral("reports_table_head"));
     QList<QWidget *> heads;
@@ -278,37 +286,57 @@ QWidget *ReportsScreen::table()
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         heads.append(label);
     }
-    line(head, heads);
+    tableLine(head, heads);
     rows->addWidget(head);
-    for (const kjson::Object &item : m_items) {
-        const qint64 id = kjson::integer(item, "id");
-        auto *row = new ReportsRow(kjson::isTrue(kjson::at(item, "can_confirm")));
-        row->setObjectName(QStringLiteral("reports-row-%1").arg(id));
-        row->setAccessibleName(itemText(item, "subject"));
-        auto *number = new QWidget;
-        auto *numberRow = new QHBoxLayout(number);
-        numberRow->setContentsMargins(0, 0, 0, 0);
-        numberRow->setSpacing(6);
-        if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
-            auto *check = new QCheckBox;
-            check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
-            check->setChecked(m_selected.contains(id));
-            connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
-            numberRow->addWidget(check);
-        }
-        numberRow->addWidget(plainLabel(QStringLiteral("#%1").arg(id), 13, QFont::DemiBold, KTheme::kHint), 1);
-        QList<QWidget *> cells{number};
-        cells.append(plainLabel(itemText(item, "subject"), 13.5, QFont::Bold, KTheme::kInk));
-        cells.append(plainLabel(itemText(item, "type_label"), 12.5, QFont::Normal, KTheme::kSlate));
-        cells.append(plainLabel(itemText(item, "status_label"), 12.5, QFont::DemiBold, KTheme::kSlate));
-        cells.append(plainLabel(itemText(item, "updated_at"), 12.5, QFont::Normal, KTheme::kMuted));
-        for (QWidget *cell : cells)
-            cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line(row, cells);
-        connect(row, &KTappable::clicked, this, [this, id] { openReport(id); });
-        rows->addWidget(row);
-    }
+    for (const kjson::Object &item : m_items)
+        rows->addWidget(tableRow(item));
+    m_tableRows = rows;
     return table;
+}
+
+QWidget *ReportsScreen::tableRow(const kjson::Object &item)
+{
+    const qint64 id = kjson::integer(item, "id");
+    auto *row = new ReportsRow(kjson::isTrue(kjson::at(item, "can_confirm")));
+    row->setObjectName(QStringLiteral("reports-row-%1").arg(id));
+    row->setAccessibleName(itemText(item, "subject"));
+    auto *number = new QWidget;
+    auto *numberRow = new QHBoxLayout(number);
+    numberRow->setContentsMargins(0, 0, 0, 0);
+    numberRow->setSpacing(6);
+    if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
+        auto *check = new QCheckBox;
+        check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
+        check->setChecked(m_selected.contains(id));
+        connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
+        numberRow->addWidget(check);
+    }
+    numberRow->addWidget(plainLabel(QStringLiteral("#%1").arg(id), 13, QFont::DemiBold, KTheme::kHint), 1);
+    QList<QWidget *> cells{number};
+    cells.append(plainLabel(itemText(item, "subject"), 13.5, QFont::Bold, KTheme::kInk));
+    cells.append(plainLabel(itemText(item, "type_label"), 12.5, QFont::Normal, KTheme::kSlate));
+    cells.append(plainLabel(itemText(item, "status_label"), 12.5, QFont::DemiBold, KTheme::kSlate));
+    cells.append(plainLabel(itemText(item, "updated_at"), 12.5, QFont::Normal, KTheme::kMuted));
+    for (QWidget *cell : cells)
+        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    tableLine(row, cells);
+    connect(row, &KTappable::clicked, this, [this, id] { openReport(id); });
+    return row;
+}
+
+void ReportsScreen::appendShown(qsizetype from)
+{
+    for (qsizetype i = from; i < m_items.size(); ++i) {
+        if (m_wide)
+            m_tableRows->addWidget(tableRow(m_items.at(i)));
+        else
+            m_column->insertWidget(m_column->indexOf(m_loadMore), card(m_items.at(i)));
+    }
+    if (!m_page->hasMore()) {
+        delete m_loadMore;
+        m_loadMore = nullptr;
+    }
+    rebuildBulkBar();
 }
 
 void ReportsScreen::resizeEvent(QResizeEvent *event)
@@ -356,7 +384,7 @@ void ReportsScreen::rebuild()
     actions->setSpacing(8);
     auto *compose = new QPushButton(page.label(QStringLiteral("new")));
     compose->setObjectName(QStringLiteral("reports-new"));
-    connect(compose, &QPushButton::clicked, this, [this] {
+    connect(compose, &QPushButton::clicked, this, [] {
         kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
                 QStringLiteral("opening the composer from the reports tab"));
     });
@@ -428,6 +456,9 @@ void ReportsScreen::rebuild()
         empty->setObjectName(QStringLiteral("reports-empty"));
         column->addWidget(empty);
     }
+    m_loadMore = nullptr;
+    m_tableRows = nullptr;
+    m_column = column;
     if (m_wide && !m_items.isEmpty())
         column->addWidget(table());
     else
@@ -438,6 +469,7 @@ void ReportsScreen::rebuild()
         button->setObjectName(QStringLiteral("reports-load-more"));
         connect(button, &QPushButton::clicked, this, &ReportsScreen::loadMore);
         column->addWidget(button);
+        m_loadMore = button;
     }
     column->addStretch(1);
 
@@ -456,7 +488,12 @@ void ReportsScreen::rebuild()
     } else {
         m_switch->parentWidget()->hide();
     }
-    delete m_scroll->takeWidget();
+    // The old page goes after the new one is on screen: tearing down hundreds of cards
+    // would otherwise hold back the new answer.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_scroll->setWidget(content);
     m_content = content;
     m_scroll->verticalScrollBar()->setValue(offset);

@@ -96,6 +96,8 @@ private:
     [[nodiscard]] QWidget *card(const kjson::Object &item);
     [[nodiscard]] QWidget *filterCard();
     [[nodiscard]] QWidget *table();
+    [[nodiscard]] QWidget *tableRow(const kjson::Object &item);
+    void appendShown(qsizetype from);
 
     std::optional<ReportsPage> m_page;
     QList<kjson::Object> m_items;
@@ -112,6 +114,8 @@ private:
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
     QWidget *m_bulkBar = nullptr;
+    QVBoxLayout *m_tableRows = nullptr;
+    QPushButton *m_loadMore = nullptr;
     class KSegmented *m_switch = nullptr;
     QPointer<QWidget> m_center;
     QString m_side = QStringLiteral("mine");
