@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/report_panel.h"
 #include "screens/reports/reports_screen.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/search_field.h"
@@ -297,6 +298,26 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QVERIFY(!screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"))->isVisible());
+    }
+
+    void closingThePanelReloadsTheListQuietlyOnce()
+    {
+        KScreenTestEnv env(QSize(1000, 900));
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        const int loads = screen->loadSeq();
+        QTest::mouseClick(button(screen, QStringLiteral("reports_panel")), Qt::LeftButton);
+        KReportPanel *panel = nullptr;
+        QVERIFY(kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
+        kDrainEvents();
+        QCOMPARE(screen->loadSeq(), loads);
+        panel->close();
+        QVERIFY(shown.wait());
+        QCOMPARE(screen->loadSeq(), loads + 1);
+        QVERIFY(!screen->showsFailure());
     }
 
     void theLatestFolderWinsAndAFailedReloadKeepsTheList()
