@@ -151,6 +151,11 @@ private Q_SLOTS:
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
         screen->setFolder(QStringLiteral("awaiting"));
         QVERIFY(shown.wait());
+        // "Select all" takes every confirmable report and, pressed again, gives them back.
+        QTest::mouseClick(button(screen, QStringLiteral("reports-select-all")), Qt::LeftButton);
+        QCOMPARE(screen->selected(), (QSet<qint64>{12, 15, 16}));
+        QTest::mouseClick(button(screen, QStringLiteral("reports-select-all")), Qt::LeftButton);
+        QVERIFY(screen->selected().isEmpty());
         for (qint64 id : {16, 12, 15})
             screen->findChild<QCheckBox *>(QStringLiteral("reports-select-%1").arg(id))->setChecked(true);
         QCOMPARE(screen->selected().size(), 3);

@@ -448,8 +448,20 @@ void ReportsScreen::rebuild()
     column->addLayout(searchRow);
     if (m_filtersOpen)
         column->addWidget(filterCard());
-    column->addWidget(plainLabel(page.resultsLabel + QStringLiteral(": ") + page.total, 13, QFont::DemiBold,
-                                 KTheme::kSlate));
+    auto *results = new QHBoxLayout;
+    results->addWidget(plainLabel(page.resultsLabel + QStringLiteral(": ") + page.total, 13, QFont::DemiBold,
+                                  KTheme::kSlate),
+                       1);
+    if (!reportsConfirmable(m_items).isEmpty()) {
+        auto *all = new QPushButton(page.label(QStringLiteral("bulk_select_all")));
+        all->setObjectName(QStringLiteral("reports-select-all"));
+        connect(all, &QPushButton::clicked, this, [this] {
+            m_selected = reportsToggleAll(m_selected, m_items);
+            rebuild();
+        });
+        results->addWidget(all);
+    }
+    column->addLayout(results);
 
     if (m_items.isEmpty()) {
         auto *empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
