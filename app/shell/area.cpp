@@ -26,13 +26,13 @@ KAreaRegistry::ScreenRoute tabRoute(int tab)
 
 void area::shell::registerArea(KAreaRegistry &registry)
 {
-    // Tab pages (tasks, reports, more) stand in until their areas register the real screens (then these go).
+    // Tab pages (tasks, more) stand in until their areas register the real screens (then these go).
     struct TabPage {
         const char *className;
         int tab;
     };
     static constexpr TabPage kTabPages[] = {
-        {"TasksScreen", 2}, {"ReportsScreen", 3}};
+        {"TasksScreen", 2}};
     for (const TabPage &entry : kTabPages) {
         const QString className = QString::fromLatin1(entry.className);
         const int tab = entry.tab;

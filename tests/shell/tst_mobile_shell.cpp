@@ -5,6 +5,7 @@
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "shell/shell_pages.h"
 
 #include <QSignalSpy>
@@ -131,20 +132,31 @@ private Q_SLOTS:
         ShellTestEnv env;
         showLoadedShell(env);
         KMobileShell *shell = env.shell();
-        KTabPlaceholder *reports = tabPage(env, "ReportsScreen");
-        QVERIFY(reports);
-        QCOMPARE(reports->reloads(), 0);
+        KTabPlaceholder *tasks = tabPage(env, "TasksScreen");
+        QVERIFY(tasks);
+        QCOMPARE(tasks->reloads(), 0);
         auto *home = shell->findChild<HomeScreen *>();
         QVERIFY(home);
+        auto *reports = shell->findChild<ReportsScreen *>();
+        QVERIFY(reports);
         kDrainEvents();
         const int homeLoads = home->loadSeq();
+        QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
+        QCOMPARE(shell->tab(), 2);
+        QCOMPARE(tasks->reloads(), 1);
+        QCOMPARE(shell->title(), QStringLiteral("My tasks"));
+        QTest::mouseClick(shell->findChild<KNavDestination *>("tasks-tab"), Qt::LeftButton);
+        QCOMPARE(tasks->reloads(), 1);
+        QCOMPARE(home->loadSeq(), homeLoads);
+
+        // The reports tab is the real screen: choosing it reloads it once.
+        const int reportLoads = reports->loadSeq();
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
         QCOMPARE(shell->tab(), 3);
-        QCOMPARE(reports->reloads(), 1);
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
+        QCOMPARE(reports->loadSeq(), reportLoads + 1);
         QTest::mouseClick(shell->findChild<KNavDestination *>("reports-tab"), Qt::LeftButton);
-        QCOMPARE(reports->reloads(), 1);
-        QCOMPARE(home->loadSeq(), homeLoads);
+        QCOMPARE(reports->loadSeq(), reportLoads + 1);
     }
 
     void closingTheTimeClockRefreshesHubAndShownTab()
@@ -152,9 +164,9 @@ private Q_SLOTS:
         ShellTestEnv env;
         showLoadedShell(env);
         KMobileShell *shell = env.shell();
-        shell->goToTab(3);
-        KTabPlaceholder *reports = tabPage(env, "ReportsScreen");
-        const int reloads = reports->reloads();
+        shell->goToTab(2);
+        KTabPlaceholder *tasks = tabPage(env, "TasksScreen");
+        const int reloads = tasks->reloads();
         const int before = modulesRequests(env);
         KNavDestination *clock = shell->findChild<KNavDestination *>("clock-fab");
         QTest::mouseClick(clock, Qt::LeftButton);
@@ -164,10 +176,10 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("My time clock"));
         QCOMPARE(page->content()->objectName(), QStringLiteral("AttendanceScreen"));
-        QCOMPARE(shell->tab(), 3);
+        QCOMPARE(shell->tab(), 2);
         QVERIFY(!clock->isChecked());
         root->pop();
-        QVERIFY(kWaitFor([&] { return reports->reloads() == reloads + 1; }));
+        QVERIFY(kWaitFor([&] { return tasks->reloads() == reloads + 1; }));
         QCOMPARE(modulesRequests(env), before + 1);
     }
 
@@ -187,15 +199,15 @@ private Q_SLOTS:
         QSignalSpy permissions(&KSession::instance(), &KSession::permissionsChanged);
         QSignalSpy changed(&KSession::instance(), &KSession::changed);
         env.showApp();
-        QVERIFY(kWaitFor([&] { return menu && tabPage(env, "ReportsScreen"); }));
-        QPointer<KTabPlaceholder> reports = tabPage(env, "ReportsScreen");
+        QVERIFY(kWaitFor([&] { return menu && tabPage(env, "TasksScreen"); }));
+        QPointer<KTabPlaceholder> tasks = tabPage(env, "TasksScreen");
 
         menu->respondJson(200, R"({"permissions":{"reports":true}})");
         QVERIFY(kWaitFor([] { return KSession::instance().can(QStringLiteral("reports")); }));
         QCOMPARE(permissions.size(), 1);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(languageRebuilds, 0);
-        QVERIFY(reports); // the language-built tab pages were kept
+        QVERIFY(tasks); // the language-built tab pages were kept
     }
 
     void languageChangeRetitlesAndRebuildsTabs()
@@ -205,7 +217,7 @@ private Q_SLOTS:
         KMobileShell *shell = env.shell();
         shell->goToTab(3);
         QCOMPARE(shell->title(), QStringLiteral("Meus relatos"));
-        QPointer<KTabPlaceholder> before = tabPage(env, "ReportsScreen");
+        QPointer<KTabPlaceholder> before = tabPage(env, "TasksScreen");
         kAwait(KSession::instance().setLang(QStringLiteral("en")));
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
         QVERIFY(shell->findChild<QWidget *>("tabs-en"));

@@ -8,6 +8,7 @@
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_files_page.h"
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_screen.h"
 
 void area::reports::registerArea(KAreaRegistry &registry)
 {
@@ -55,6 +56,10 @@ void area::reports::registerArea(KAreaRegistry &registry)
                 args["scope"] = kjson::jstr(q.value("scope"));
             return kWebRoute("report_center", 0, std::move(args));
         });
+    // Tab 3 of the shell: the user's own reports.
+    registry.addScreen("ReportsScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
+        return new ReportsScreen;
+    });
     // The report panel: the "report" route, the rail's entry and the desktop home's link.
     KNav::instance().setReportPanelOpener([](QWidget *context, bool list, qint64 reportId) {
         return showReportPanel(context, list, reportId);

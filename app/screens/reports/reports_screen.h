@@ -1,0 +1,122 @@
+#pragma once
+
+#include "screens/reports/reports_page.h"
+#include "ui/runtime/screen.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class KSearchField;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QHBoxLayout;
+class QLabel;
+
+/// The reports tab (tab 3): the signed-in user's own reports by folder, with search, a page at
+/// a time and "Load more". Reports waiting for the user are marked amber; those the server lets
+/// the list confirm carry a check box, and the selection (kept across folders, searches and
+/// pages) is confirmed in one go, one report after the other. A report opens in the report
+/// panel; "Reports panel" opens the panel on its list. The latest load wins; a failed reload
+/// over a shown page keeps the page without a word. Owned by the shell; UI thread.
+class ReportsScreen final : public KScreen {
+    Q_OBJECT
+public:
+    explicit ReportsScreen(QWidget *parent = nullptr);
+    ~ReportsScreen() override;
+
+    /// The width from which the folders stand in a rail and the reports in a table.
+    static constexpr int kWideFrom = 1000;
+    static constexpr int kRailWidth = 226;
+    [[nodiscard]] bool wide() const { return m_wide; }
+
+    [[nodiscard]] const std::optional<ReportsPage> &page() const { return m_page; }
+    [[nodiscard]] const QList<kjson::Object> &items() const { return m_items; }
+    [[nodiscard]] const ReportsQuery &query() const { return m_query; }
+    [[nodiscard]] const QSet<qint64> &selected() const { return m_selected; }
+    [[nodiscard]] KSearchField *searchField() const { return m_search; }
+    [[nodiscard]] bool confirming() const { return m_confirming; }
+
+    /// Shows folder `key` from its first page.
+    void setFolder(const QString &key);
+    /// Loads page 1 again with the search as it stands (the reload action; quiet over a page).
+    void refresh();
+    /// Appends the next page.
+    void loadMore();
+    /// Adds or removes report `id` from the selection.
+    void setSelected(qint64 id, bool on);
+    /// Asks, then confirms the selected reports one after the other.
+    QCoro::Task<void> confirmSelected();
+    [[nodiscard]] bool filtersOpen() const { return m_filtersOpen; }
+    /// The filters as picked in the filter card, applied only by `applyFilters`.
+    [[nodiscard]] const ReportsQuery &draft() const { return m_draft; }
+    void setFiltersOpen(bool open);
+    /// Picks a type, status or date in the filter card; nothing loads until "Apply".
+    void setDraftType(const QString &value);
+    void setDraftStatus(const QString &value);
+    void setDraftDate(bool to, const QString &value);
+    /// Loads page 1 with the picked filters.
+    void applyFilters();
+    /// Empties type, status, dates and the search and loads page 1; the card stays open.
+    void clearFilters();
+    /// Opens the date picker of the from (`to` false) or to date.
+    QCoro::Task<void> pickDate(bool to);
+    /// Shows the user's own list ("mine") or the embedded report center ("center").
+    void setSide(const QString &side);
+    [[nodiscard]] const QString &side() const { return m_side; }
+    /// The embedded report center once "center" was chosen, else null.
+    [[nodiscard]] QWidget *center() const { return m_center; }
+    /// Opens report `id` in the report panel; the list reloads quietly when it closes.
+    void openReport(qint64 id);
+    /// Opens the report panel on its list; the list reloads quietly when it closes.
+    void openPanel();
+
+Q_SIGNALS:
+    /// A page was applied (a first load, a reload or a further page).
+    void pageShown();
+    /// A bulk confirmation ended.
+    void bulkDone();
+
+protected:
+    QCoro::Task<void> load(KLoadTicket ticket) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> fetch(KLoadTicket ticket, bool append);
+    QCoro::Task<void> openPanelAt(bool list, qint64 id);
+    QCoro::Task<bool> askBulk(int count);
+    void rebuild();
+    void rebuildBulkBar();
+    [[nodiscard]] QWidget *card(const kjson::Object &item);
+    [[nodiscard]] QWidget *filterCard();
+    [[nodiscard]] QWidget *table();
+    [[nodiscard]] QWidget *tableRow(const kjson::Object &item);
+    void appendShown(qsizetype from);
+
+    std::optional<ReportsPage> m_page;
+    QList<kjson::Object> m_items;
+    ReportsQuery m_query;
+    QSet<qint64> m_selected;
+    ReportsQuery m_draft;
+    bool m_filtersOpen = false;
+    bool m_confirming = false;
+    bool m_wide = false;
+    bool m_loadingMore = false;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_content = nullptr;
+    KSearchField *m_search = nullptr;
+    QWidget *m_bulkBar = nullptr;
+    QVBoxLayout *m_tableRows = nullptr;
+    QPushButton *m_loadMore = nullptr;
+    class KSegmented *m_switch = nullptr;
+    QPointer<QWidget> m_center;
+    QString m_side = QStringLiteral("mine");
+};
