@@ -1,3 +1,4 @@
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -282,6 +283,35 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(m_changed, 0);
         QVERIFY(made->button()->isEnabled());
+    }
+
+    // The sample workspace's order 1003: a refused badge, the prepared date, a saved new date
+    // that the next preparation hands out.
+    void sampleWorkspaceMovesTheDeadline()
+    {
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(900, 800), QStringList{}, "pt");
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        const auto prepared = [&](const QString &badge) {
+            auto *open = new DadiTicketDeadlineDialog(DadiApi::instance(), DadiS("pt"), 1003,
+                                                      "OS-1003", objectOf(R"({"requires_badge":true})"),
+                                                      m_env->window.get());
+            kAwait(open->prepare(badge));
+            return open;
+        };
+        DadiTicketDeadlineDialog *refused = prepared("EMP-1");
+        QVERIFY(!refused->prepared());
+        QCOMPARE(refused->error(), QString("Crachá inválido para alterar o prazo."));
+
+        DadiTicketDeadlineDialog *first = prepared(kBadge);
+        QVERIFY(first->prepared());
+        QCOMPARE(first->dueDate(), QString("2025-07-15"));
+        QCOMPARE(first->text("save"), QString("Gravar"));
+        first->setPicked(QDate(2025, 8, 1));
+        kAwait(first->save());
+        QVERIFY(first->error().isEmpty());
+        QCOMPARE(prepared(kBadge)->dueDate(), QString("2025-08-01"));
     }
 
     void textsComeFromTheCopyThenTheFloorTexts_data()

@@ -6,10 +6,12 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
+#include "dadi/screens/ticket_deadline_button.h"
 #include "nav/area_registry.h"
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/piece_model.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -18,7 +20,9 @@
 #include "ui/theme/icons.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -498,22 +502,81 @@ void DadiTicketScreen::render()
     setBusy(m_busy);
 }
 
+QString DadiTicketScreen::quantityText(const kjson::Object &ticket)
+{
+    bool whole = false;
+    const qint64 pieces = kjson::str(kjson::at(ticket, "piece_qty")).toLongLong(&whole);
+    if (whole && pieces >= 1)
+        return QString::number(pieces);
+    return kjson::str(kjson::at(ticket, "qty"));
+}
+
 QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget *parent)
 {
-    Q_UNUSED(wide);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *ref = new KKitLabel(kjson::str(kjson::at(ticket, "ref")), 22, QFont::Black, kTicketInk,
-                              inner);
-    ref->setObjectName(QStringLiteral("dadi-ticket-ref"));
-    column->addWidget(ref);
-    auto *name = new KKitLabel(kjson::str(kjson::at(ticket, "title")), 15, QFont::DemiBold,
-                               QColor(0x33, 0x41, 0x55), inner);
+    column->setSpacing(8);
+
+    auto *eyebrowRow = new QHBoxLayout;
+    eyebrowRow->setSpacing(6);
+    auto *factory = new QLabel(inner);
+    factory->setPixmap(KIcons::named(QStringLiteral("factory"), QColor(0x47, 0x55, 0x69)).pixmap(14, 14));
+    eyebrowRow->addWidget(factory);
+    auto *eyebrow = new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold,
+                                  QColor(0x47, 0x55, 0x69), inner);
+    eyebrow->setObjectName(QStringLiteral("dadi-ticket-eyebrow"));
+    eyebrow->setTextFormat(Qt::PlainText);
+    eyebrowRow->addWidget(eyebrow, 1);
+    column->addLayout(eyebrowRow);
+
+    const QString title = kjson::str(kjson::at(ticket, "title"));
+    auto *name = new KKitLabel(title, wide ? 34 : 24, QFont::Black, QColor(0x0F, 0x17, 0x2A), inner);
     name->setObjectName(QStringLiteral("dadi-ticket-name"));
+    name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     column->addWidget(name);
+
+    auto *row = new QWidget(inner);
+    row->setObjectName(QStringLiteral("dadi-ticket-hero-row"));
+    auto *flow = new KFlowLayout(row, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString ref = kjson::str(kjson::at(ticket, "ref"));
+    const QString refLabel = kjson::str(kjson::at(ticket, "ref_label"));
+    QWidget *refBand = dadiBand(QStringLiteral("view_column"), refLabel.isEmpty() ? ref : refLabel,
+                                QColor(0x9A, 0x34, 0x12), row);
+    refBand->setObjectName(QStringLiteral("dadi-ticket-ref"));
+    flow->addWidget(refBand);
+    const QString client = kjson::str(kjson::at(ticket, "client"));
+    if (!client.isEmpty()) {
+        QWidget *clientBox = dadiChip(QStringLiteral("apartment"), client, row);
+        clientBox->setObjectName(QStringLiteral("dadi-ticket-client"));
+        flow->addWidget(clientBox);
+    }
+    const QString quantity = quantityText(ticket);
+    if (!quantity.isEmpty()) {
+        QWidget *qtyBand = dadiBand(QString(),
+                                    m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") +
+                                        quantity,
+                                    QColor(0x1D, 0x4E, 0xD8), row);
+        qtyBand->setObjectName(QStringLiteral("dadi-ticket-qty"));
+        flow->addWidget(qtyBand);
+    }
+    const kjson::Object *editor = kjson::obj(kjson::at(ticket, "deadline_editor"));
+    if (DadiTicketDeadlineButton::shows(editor ? *editor : kjson::Object(), m_ticketId)) {
+        QPointer<DadiTicketScreen> screen(this);
+        flow->addWidget(new DadiTicketDeadlineButton(
+            m_api, m_texts, m_ticketId, editor ? *editor : kjson::Object(),
+            ref + QStringLiteral(" · ") + title, false,
+            [screen]() -> QCoro::Task<void> {
+                if (!screen)
+                    co_return;
+                QCoro::Task<void> loading = screen->loadNow();
+                co_await std::move(loading);
+            },
+            row));
+    }
+    column->addWidget(row);
     QWidget *box = dadiWhiteBox(inner, 16, parent);
     box->setObjectName(QStringLiteral("dadi-ticket-hero"));
     return box;

@@ -55,6 +55,9 @@ public:
     ~DadiTicketScreen() override;
 
     [[nodiscard]] qint64 ticketId() const { return m_ticketId; }
+    /// The quantity of the header's band: `piece_qty` when it reads as a whole number of 1 or
+    /// more, else the `qty` text.
+    [[nodiscard]] static QString quantityText(const kjson::Object &ticket);
     [[nodiscard]] const QString &step() const { return m_step; }
     [[nodiscard]] qint64 focusMaterialId() const { return m_focusMaterialId; }
     [[nodiscard]] const DadiS &texts() const { return m_texts; }
