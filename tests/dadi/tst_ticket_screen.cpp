@@ -891,6 +891,82 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, "dadi-ticket-name"), QString("Suporte de aço"));
     }
 
+    // Facts, navigation and the information grid of the header card.
+    void headerSummary_data()
+    {
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QStringList>("navLabels");
+        QTest::addColumn<bool>("rule");
+        QTest::addColumn<QStringList>("factIcons");
+        QTest::addColumn<QString>("released");
+        QTest::addColumn<bool>("healthSide");
+        const QByteArray orders = R"("prev":{"id":"1002","ref":"OS-1002"},"next":{"id":1004,"ref":"OS-1004"})";
+        QTest::newRow("pattern") << "{\"nav_label\":\"← %s · %s\",\"nav\":{" + orders + "}}"
+                                 << QStringList{"← OS-1002 · %s", "← OS-1004 · %s"} << true
+                                 << QStringList{} << "" << false;
+        QTest::newRow("no pattern") << "{\"nav_label\":\"\",\"nav\":{" + orders + "}}"
+                                    << QStringList{"OS OS-1002", "OS OS-1004"} << true
+                                    << QStringList{} << "" << false;
+        QTest::newRow("empty nav") << QByteArray(R"({"nav":{}})") << QStringList{} << false
+                                   << QStringList{} << "" << false;
+        QTest::newRow("nav without orders") << QByteArray(R"({"nav":{"x":1}})") << QStringList{}
+                                            << true << QStringList{} << "" << false;
+        QTest::newRow("four facts") << QByteArray(R"({"facts":["a","b","c",4]})") << QStringList{}
+                                    << false
+                                    << QStringList{"lock_open", "qr_code", "history", "lock_open"}
+                                    << "0" << false;
+        QTest::newRow("released") << QByteArray(R"({"facts":["a"],"released_count":5})")
+                                  << QStringList{} << false << QStringList{"lock_open"} << "5" << false;
+        QTest::newRow("danger") << QByteArray(R"({"flow_hint":"Siga a ordem","health":{"tone":"danger",
+                                    "label":"Atrasada","line":"2 alertas","alerts":["Falta aço",7]}})")
+                                << QStringList{} << false << QStringList{} << "" << true;
+    }
+    void headerSummary()
+    {
+        QFETCH(QByteArray, summary);
+        QFETCH(QStringList, navLabels);
+        QFETCH(bool, rule);
+        QFETCH(QStringList, factIcons);
+        QFETCH(QString, released);
+        QFETCH(bool, healthSide);
+        startEnv(QSize(1200, 900), ticketWith([&](kjson::Object &answer) {
+                     answer["summary"] = *kjson::parse(summary);
+                 }));
+        DadiTicketScreen *screen = open();
+        QVERIFY(screen->answer());
+        QStringList labels;
+        for (const QLabel *label : screen->findChildren<QLabel *>("dadi-ticket-nav-label"))
+            labels << label->text();
+        QCOMPARE(labels, navLabels);
+        QCOMPARE(screen->findChild<QWidget *>("dadi-ticket-nav-rule") != nullptr, rule);
+        QStringList icons;
+        for (const QWidget *cell : screen->findChildren<QWidget *>("dadi-ticket-fact"))
+            icons << cell->property("icon").toString();
+        QCOMPARE(icons, factIcons);
+        const auto *chip = screen->findChild<QLabel *>("dadi-ticket-released");
+        QCOMPARE(chip ? chip->text() : QString(), released);
+        auto *hint = screen->findChild<QWidget *>("dadi-ticket-hint");
+        QVERIFY(hint);
+        auto *health = screen->findChild<QWidget *>("dadi-ticket-health");
+        QCOMPARE(health != nullptr, healthSide);
+        if (healthSide) {
+            QCOMPARE(health->property("ground").toString(), QString("#FEF2F2"));
+            QCOMPARE(health->property("bar").toString(), QString("#DC2626"));
+            QStringList alerts;
+            for (const QLabel *label : health->findChildren<QLabel *>("dadi-ticket-alert"))
+                alerts << label->text();
+            QCOMPARE(alerts, (QStringList{"•  Falta aço", "•  7"}));
+            QTRY_COMPARE(hint->mapToGlobal(QPoint()).y(), health->mapToGlobal(QPoint()).y());
+            QCOMPARE(hint->height(), health->height());
+            QVERIFY(hint->mapToGlobal(QPoint()).x() < health->mapToGlobal(QPoint()).x());
+        }
+        if (!navLabels.isEmpty()) {
+            QTest::mouseClick(screen->findChild<QPushButton *>("dadi-ticket-prev"), Qt::LeftButton);
+            QTRY_VERIFY(m_env->navigator->top()->findChild<DadiTicketScreen *>() != screen);
+            QCOMPARE(m_env->navigator->top()->findChild<DadiTicketScreen *>()->ticketId(), 1002);
+        }
+    }
+
     void deadlineSaveReloadsTheTicket()
     {
         startEnv(QSize(1100, 900));
