@@ -9,6 +9,7 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/screens/ticket_deadline_button.h"
 #include "dadi/screens/ticket_reason_sheet.h"
 #include "dadi/screens/ticket_screen.h"
 #include "dadi/screens/ticket_step_card.h"
@@ -841,6 +842,164 @@ private Q_SLOTS:
         auto *other = m_env->navigator->top()->findChild<DadiTicketScreen *>();
         QTRY_VERIFY(other->answer().has_value());
         QCOMPARE(labelText(other, "dadi-ticket-title"), QString("OS-1002"));
+    }
+
+    // The header's reference, quantity and deadline button; a saved deadline reloads once.
+    void headerBands_data()
+    {
+        QTest::addColumn<QString>("pieces");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("refLabel");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("count") << "12" << "" << "" << "Qtd.: 12" << "OS-1003";
+        QTest::newRow("text count") << "abc" << "3 un" << "Pedido 77" << "Qtd.: 3 un" << "Pedido 77";
+        QTest::newRow("none") << "0" << "" << "" << "" << "OS-1003";
+    }
+    void headerBands()
+    {
+        QFETCH(QString, pieces);
+        QFETCH(QString, qty);
+        QFETCH(QString, refLabel);
+        QFETCH(QString, quantity);
+        QFETCH(QString, reference);
+        startEnv(QSize(420, 860), ticketWith([&](kjson::Object &answer) {
+                     kjson::Object &ticket = answer["ticket"].as_object();
+                     ticket["piece_qty"] = kjson::jstr(pieces);
+                     ticket["qty"] = kjson::jstr(qty);
+                     ticket["ref_label"] = kjson::jstr(refLabel);
+                     answer["labels"].as_object().erase("piece_qty");
+                 }));
+        DadiTicketScreen *screen = open();
+        QVERIFY(screen->answer());
+        const auto textsOf = [&](const char *name) {
+            QStringList texts;
+            if (auto *box = screen->findChild<QWidget *>(QString::fromLatin1(name))) {
+                QList<QLabel *> labels = box->findChildren<QLabel *>();
+                if (auto *self = qobject_cast<QLabel *>(box))
+                    labels.prepend(self);
+                for (const QLabel *label : labels)
+                    if (!label->text().isEmpty())
+                        texts << label->text();
+            }
+            return texts.join(QLatin1Char('|'));
+        };
+        QCOMPARE(textsOf("dadi-ticket-qty"), quantity);
+        QCOMPARE(textsOf("dadi-ticket-ref"), reference);
+        QCOMPARE(screen->findChild<QWidget *>("dadi-ticket-client")->accessibleName(),
+                 QString("Armazéns Pioneiro"));
+        QCOMPARE(labelText(screen, "dadi-ticket-name"), QString("Suporte de aço"));
+    }
+
+    // Facts, navigation and the information grid of the header card.
+    void headerSummary_data()
+    {
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QStringList>("navLabels");
+        QTest::addColumn<bool>("rule");
+        QTest::addColumn<QStringList>("factIcons");
+        QTest::addColumn<QString>("released");
+        QTest::addColumn<bool>("healthSide");
+        const QByteArray orders = R"("prev":{"id":"1002","ref":"OS-1002"},"next":{"id":1004,"ref":"OS-1004"})";
+        QTest::newRow("pattern") << "{\"nav_label\":\"← %s · %s\",\"nav\":{" + orders + "}}"
+                                 << QStringList{"← OS-1002 · %s", "← OS-1004 · %s"} << true
+                                 << QStringList{} << "" << false;
+        QTest::newRow("no pattern") << "{\"nav_label\":\"\",\"nav\":{" + orders + "}}"
+                                    << QStringList{"OS OS-1002", "OS OS-1004"} << true
+                                    << QStringList{} << "" << false;
+        QTest::newRow("empty nav") << QByteArray(R"({"nav":{}})") << QStringList{} << false
+                                   << QStringList{} << "" << false;
+        QTest::newRow("nav without orders") << QByteArray(R"({"nav":{"x":1}})") << QStringList{}
+                                            << true << QStringList{} << "" << false;
+        QTest::newRow("four facts") << QByteArray(R"({"facts":["a","b","c",4]})") << QStringList{}
+                                    << false
+                                    << QStringList{"lock_open", "qr_code", "history", "lock_open"}
+                                    << "0" << false;
+        QTest::newRow("released") << QByteArray(R"({"facts":["a"],"released_count":5})")
+                                  << QStringList{} << false << QStringList{"lock_open"} << "5" << false;
+        QTest::newRow("danger") << QByteArray(R"({"flow_hint":"Siga a ordem","health":{"tone":"danger",
+                                    "label":"Atrasada","line":"2 alertas","alerts":["Falta aço",7]}})")
+                                << QStringList{} << false << QStringList{} << "" << true;
+    }
+    void headerSummary()
+    {
+        QFETCH(QByteArray, summary);
+        QFETCH(QStringList, navLabels);
+        QFETCH(bool, rule);
+        QFETCH(QStringList, factIcons);
+        QFETCH(QString, released);
+        QFETCH(bool, healthSide);
+        startEnv(QSize(1200, 900), ticketWith([&](kjson::Object &answer) {
+                     answer["summary"] = *kjson::parse(summary);
+                 }));
+        DadiTicketScreen *screen = open();
+        QVERIFY(screen->answer());
+        QStringList labels;
+        for (const QLabel *label : screen->findChildren<QLabel *>("dadi-ticket-nav-label"))
+            labels << label->text();
+        QCOMPARE(labels, navLabels);
+        QCOMPARE(screen->findChild<QWidget *>("dadi-ticket-nav-rule") != nullptr, rule);
+        QStringList icons;
+        for (const QWidget *cell : screen->findChildren<QWidget *>("dadi-ticket-fact"))
+            icons << cell->property("icon").toString();
+        QCOMPARE(icons, factIcons);
+        const auto *chip = screen->findChild<QLabel *>("dadi-ticket-released");
+        QCOMPARE(chip ? chip->text() : QString(), released);
+        auto *hint = screen->findChild<QWidget *>("dadi-ticket-hint");
+        QVERIFY(hint);
+        auto *health = screen->findChild<QWidget *>("dadi-ticket-health");
+        QCOMPARE(health != nullptr, healthSide);
+        if (healthSide) {
+            QCOMPARE(health->property("ground").toString(), QString("#FEF2F2"));
+            QCOMPARE(health->property("bar").toString(), QString("#DC2626"));
+            QStringList alerts;
+            for (const QLabel *label : health->findChildren<QLabel *>("dadi-ticket-alert"))
+                alerts << label->text();
+            QCOMPARE(alerts, (QStringList{"•  Falta aço", "•  7"}));
+            QTRY_COMPARE(hint->mapToGlobal(QPoint()).y(), health->mapToGlobal(QPoint()).y());
+            QCOMPARE(hint->height(), health->height());
+            QVERIFY(hint->mapToGlobal(QPoint()).x() < health->mapToGlobal(QPoint()).x());
+        }
+        if (!navLabels.isEmpty()) {
+            QTest::mouseClick(screen->findChild<QPushButton *>("dadi-ticket-prev"), Qt::LeftButton);
+            QTRY_VERIFY(m_env->navigator->top()->findChild<DadiTicketScreen *>() != screen);
+            QCOMPARE(m_env->navigator->top()->findChild<DadiTicketScreen *>()->ticketId(), 1002);
+        }
+    }
+
+    void deadlineSaveReloadsTheTicket()
+    {
+        startEnv(QSize(1100, 900));
+        const QString deadlinePath = QStringLiteral("/api/mobile/v1/ticket_deadline.php");
+        server().on("POST", deadlinePath, [](const KLocalHttpRequest &request) {
+            return request.body.contains("action=prepare")
+                       ? KScript::json(200, R"({"ok":true,"edit_token":"t1","version":3})")
+                       : KScript::json(200, R"({"ok":true})");
+        });
+        DadiTicketScreen *screen = open();
+        QVERIFY(screen->answer());
+        auto *deadline = screen->findChild<QPushButton *>("dadi-deadline-button");
+        QVERIFY(deadline);
+        QCOMPARE(deadline->text(), QString("Alterar prazo"));
+        const qsizetype loads = gets(kTicketPath);
+        QTest::mouseClick(deadline, Qt::LeftButton);
+        DadiTicketDeadlineDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_env->window->findChild<DadiTicketDeadlineDialog *>()) &&
+                    dialog->isVisible());
+        QCOMPARE(posts(deadlinePath).size(), 0);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-deadline-identify"), Qt::LeftButton);
+        QVERIFY(scan(kBadge));
+        QTRY_VERIFY(dialog->prepared());
+        QCOMPARE(dialog->findChild<QLabel *>("dadi-deadline-ticket")->text(),
+                 QString("OS-1003 · Suporte de aço"));
+        QCOMPARE(dialog->findChild<QPushButton *>("dadi-deadline-date")->text(), QString("Sem prazo"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("dadi-deadline-save"), Qt::LeftButton);
+        QTRY_COMPARE(gets(kTicketPath), loads + 1);
+        QTRY_VERIFY(!m_env->window->findChild<DadiTicketDeadlineDialog *>() ||
+                    !m_env->window->findChild<DadiTicketDeadlineDialog *>()->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(gets(kTicketPath), loads + 1);
+        QCOMPARE(posts(deadlinePath).size(), 2);
     }
 
     void helpers()

@@ -6,10 +6,12 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
+#include "dadi/screens/ticket_deadline_button.h"
 #include "nav/area_registry.h"
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/piece_model.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -18,7 +20,10 @@
 #include "ui/theme/icons.h"
 
 #include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -498,25 +503,284 @@ void DadiTicketScreen::render()
     setBusy(m_busy);
 }
 
+QString DadiTicketScreen::quantityText(const kjson::Object &ticket)
+{
+    bool whole = false;
+    const qint64 pieces = kjson::str(kjson::at(ticket, "piece_qty")).toLongLong(&whole);
+    if (whole && pieces >= 1)
+        return QString::number(pieces);
+    return kjson::str(kjson::at(ticket, "qty"));
+}
+
 QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget *parent)
 {
-    Q_UNUSED(wide);
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *ref = new KKitLabel(kjson::str(kjson::at(ticket, "ref")), 22, QFont::Black, kTicketInk,
-                              inner);
-    ref->setObjectName(QStringLiteral("dadi-ticket-ref"));
-    column->addWidget(ref);
-    auto *name = new KKitLabel(kjson::str(kjson::at(ticket, "title")), 15, QFont::DemiBold,
-                               QColor(0x33, 0x41, 0x55), inner);
+    column->setSpacing(8);
+
+    auto *eyebrowRow = new QHBoxLayout;
+    eyebrowRow->setSpacing(6);
+    auto *factory = new QLabel(inner);
+    factory->setPixmap(KIcons::named(QStringLiteral("factory"), QColor(0x47, 0x55, 0x69)).pixmap(14, 14));
+    eyebrowRow->addWidget(factory);
+    auto *eyebrow = new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold,
+                                  QColor(0x47, 0x55, 0x69), inner);
+    eyebrow->setObjectName(QStringLiteral("dadi-ticket-eyebrow"));
+    eyebrow->setTextFormat(Qt::PlainText);
+    eyebrowRow->addWidget(eyebrow, 1);
+    column->addLayout(eyebrowRow);
+
+    const QString title = kjson::str(kjson::at(ticket, "title"));
+    auto *name = new KKitLabel(title, wide ? 34 : 24, QFont::Black, QColor(0x0F, 0x17, 0x2A), inner);
     name->setObjectName(QStringLiteral("dadi-ticket-name"));
+    name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     column->addWidget(name);
+
+    auto *row = new QWidget(inner);
+    row->setObjectName(QStringLiteral("dadi-ticket-hero-row"));
+    auto *flow = new KFlowLayout(row, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString ref = kjson::str(kjson::at(ticket, "ref"));
+    const QString refLabel = kjson::str(kjson::at(ticket, "ref_label"));
+    QWidget *refBand = dadiBand(QStringLiteral("view_column"), refLabel.isEmpty() ? ref : refLabel,
+                                QColor(0x9A, 0x34, 0x12), row);
+    refBand->setObjectName(QStringLiteral("dadi-ticket-ref"));
+    flow->addWidget(refBand);
+    const QString client = kjson::str(kjson::at(ticket, "client"));
+    if (!client.isEmpty()) {
+        QWidget *clientBox = dadiChip(QStringLiteral("apartment"), client, row);
+        clientBox->setObjectName(QStringLiteral("dadi-ticket-client"));
+        flow->addWidget(clientBox);
+    }
+    const QString quantity = quantityText(ticket);
+    if (!quantity.isEmpty()) {
+        QWidget *qtyBand = dadiBand(QString(),
+                                    m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") +
+                                        quantity,
+                                    QColor(0x1D, 0x4E, 0xD8), row);
+        qtyBand->setObjectName(QStringLiteral("dadi-ticket-qty"));
+        flow->addWidget(qtyBand);
+    }
+    const kjson::Object *editor = kjson::obj(kjson::at(ticket, "deadline_editor"));
+    if (DadiTicketDeadlineButton::shows(editor ? *editor : kjson::Object(), m_ticketId)) {
+        QPointer<DadiTicketScreen> screen(this);
+        flow->addWidget(new DadiTicketDeadlineButton(
+            m_api, m_texts, m_ticketId, editor ? *editor : kjson::Object(),
+            ref + QStringLiteral(" · ") + title, false,
+            [screen]() -> QCoro::Task<void> {
+                if (!screen)
+                    co_return;
+                QCoro::Task<void> loading = screen->loadNow();
+                co_await std::move(loading);
+            },
+            row));
+    }
+    column->addWidget(row);
+
+    const kjson::Object *summaryObject = m_answer ? kjson::obj(kjson::at(*m_answer, "summary")) : nullptr;
+    const kjson::Object summary = summaryObject ? *summaryObject : kjson::Object();
+    if (QWidget *facts = factsStrip(summary, inner))
+        column->addWidget(facts);
+    const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav"));
+    if (nav && !nav->empty()) {
+        auto *navRow = new QWidget(inner);
+        navRow->setObjectName(QStringLiteral("dadi-ticket-nav"));
+        auto *navFlow = new KFlowLayout(navRow, 8, 8);
+        navFlow->setContentsMargins(0, 0, 0, 0);
+        const QString pattern = kjson::str(kjson::at(summary, "nav_label"));
+        if (const kjson::Object *prev = kjson::obj(kjson::at(*nav, "prev")))
+            navFlow->addWidget(navButton(*prev, pattern, true, navRow));
+        if (const kjson::Object *next = kjson::obj(kjson::at(*nav, "next")))
+            navFlow->addWidget(navButton(*next, pattern, false, navRow));
+        column->addWidget(navRow);
+        auto *rule = new QFrame(inner);
+        rule->setObjectName(QStringLiteral("dadi-ticket-nav-rule"));
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+        column->addWidget(rule);
+    }
+    const kjson::Object *health = kjson::obj(kjson::at(summary, "health"));
+    column->addWidget(infoGrid(kjson::str(kjson::at(summary, "flow_hint")), health, wide, inner));
     QWidget *box = dadiWhiteBox(inner, 16, parent);
     box->setObjectName(QStringLiteral("dadi-ticket-hero"));
     return box;
+}
+
+QString DadiTicketScreen::navLabel(const QString &pattern, const QString &ref)
+{
+    const qsizetype at = pattern.indexOf(QStringLiteral("%s"));
+    if (at < 0)
+        return QStringLiteral("OS ") + ref;
+    QString label = pattern;
+    label.replace(at, 2, ref);
+    return label;
+}
+
+QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString &pattern,
+                                     bool previous, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(previous ? QStringLiteral("dadi-ticket-prev")
+                                   : QStringLiteral("dadi-ticket-next"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 8px; "
+        "min-height: 34px; padding: 0 8px; }\n"
+        "QPushButton:hover { background: #F8FAFC; }"));
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(6);
+    const auto chevron = [button](const QString &icon) {
+        auto *mark = new QLabel(button);
+        mark->setPixmap(KIcons::named(icon, QColor(0x33, 0x41, 0x55)).pixmap(16, 16));
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return mark;
+    };
+    if (previous)
+        row->addWidget(chevron(QStringLiteral("chevron_left")));
+    auto *text = new KKitLabel(navLabel(pattern, kjson::str(kjson::at(target, "ref"))), 13,
+                               QFont::DemiBold, QColor(0x33, 0x41, 0x55), button);
+    text->setObjectName(QStringLiteral("dadi-ticket-nav-label"));
+    text->setTextFormat(Qt::PlainText);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(text);
+    const QString status = kjson::str(kjson::at(target, "status_label"));
+    if (!status.isEmpty()) {
+        auto *badge = new DadiBsBadge(status, kjson::str(kjson::at(target, "tone")), {}, button);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(badge);
+    }
+    if (!previous)
+        row->addWidget(chevron(QStringLiteral("chevron_right")));
+    button->setMinimumWidth(row->sizeHint().width());
+    bool whole = false;
+    qint64 id = kjson::str(kjson::at(target, "id")).toLongLong(&whole);
+    if (!whole)
+        id = 0;
+    connect(button, &QPushButton::clicked, this, [this, id] { openOther(id); });
+    return button;
+}
+
+QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *parent)
+{
+    const kjson::Array *facts = kjson::arr(kjson::at(summary, "facts"));
+    if (!facts || facts->empty())
+        return nullptr;
+    auto *strip = new QFrame(parent);
+    strip->setObjectName(QStringLiteral("dadi-ticket-facts"));
+    strip->setStyleSheet(QStringLiteral(
+        "QFrame#dadi-ticket-facts { background: #F8FAFC; border-top: 1px solid #E2E8F0; "
+        "border-bottom: 1px solid #E2E8F0; }"));
+    auto *flow = new KFlowLayout(strip, 0, 0);
+    flow->setContentsMargins(0, 0, 0, 0);
+    static const QStringList icons{QStringLiteral("lock_open"), QStringLiteral("qr_code"),
+                                   QStringLiteral("history")};
+    const kjson::Value *released = kjson::at(summary, "released_count");
+    for (size_t i = 0; i < facts->size(); ++i) {
+        auto *cell = new QFrame(strip);
+        cell->setObjectName(QStringLiteral("dadi-ticket-fact"));
+        cell->setProperty("icon", icons.at(int(i % 3)));
+        cell->setStyleSheet(QStringLiteral(
+            "QFrame#dadi-ticket-fact { border-right: 1px solid #E2E8F0; background: transparent; }"));
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(12, 8, 12, 8);
+        row->setSpacing(6);
+        auto *icon = new QLabel(cell);
+        icon->setPixmap(KIcons::named(icons.at(int(i % 3)), QColor(0x25, 0x63, 0xEB)).pixmap(16, 16));
+        row->addWidget(icon);
+        if (i == 0) {
+            auto *chip = new QLabel(released ? kjson::str(released) : QStringLiteral("0"), cell);
+            chip->setObjectName(QStringLiteral("dadi-ticket-released"));
+            chip->setTextFormat(Qt::PlainText);
+            chip->setStyleSheet(QStringLiteral(
+                "color: #1D4ED8; background: #DBEAFE; border-radius: 9px; padding: 1px 7px; "
+                "font-weight: bold;"));
+            row->addWidget(chip);
+        }
+        auto *text = new KKitLabel(kjson::str(&(*facts)[i]), 13, QFont::Bold,
+                                   QColor(0x33, 0x41, 0x55), cell);
+        text->setObjectName(QStringLiteral("dadi-ticket-fact-text"));
+        text->setTextFormat(Qt::PlainText);
+        row->addWidget(text);
+        flow->addWidget(cell);
+    }
+    return strip;
+}
+
+QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *health, bool wide,
+                                    QWidget *parent)
+{
+    const auto panel = [](const QString &name, const QString &ground, const QString &bar,
+                          QWidget *owner) {
+        auto *frame = new QFrame(owner);
+        frame->setObjectName(name);
+        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-left: 4px solid %3; }")
+                                 .arg(name, ground, bar));
+        return frame;
+    };
+    auto *grid = new QWidget(parent);
+    grid->setObjectName(QStringLiteral("dadi-ticket-info"));
+    QBoxLayout *layout = wide && health ? static_cast<QBoxLayout *>(new QHBoxLayout(grid))
+                                        : static_cast<QBoxLayout *>(new QVBoxLayout(grid));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    QFrame *hintPanel = panel(QStringLiteral("dadi-ticket-hint"), QStringLiteral("#ECFEFF"),
+                              QStringLiteral("#0891B2"), grid);
+    auto *hintRow = new QHBoxLayout(hintPanel);
+    hintRow->setContentsMargins(12, 10, 12, 10);
+    auto *info = new QLabel(hintPanel);
+    info->setPixmap(KIcons::named(QStringLiteral("info"), QColor(0x15, 0x5E, 0x75)).pixmap(16, 16));
+    hintRow->addWidget(info, 0, Qt::AlignTop);
+    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, QColor(0x15, 0x5E, 0x75), hintPanel);
+    hintText->setObjectName(QStringLiteral("dadi-ticket-hint-text"));
+    hintText->setTextFormat(Qt::PlainText);
+    hintText->setWordWrap(true);
+    hintRow->addWidget(hintText, 1);
+    layout->addWidget(hintPanel, 1);
+    if (!health)
+        return grid;
+
+    const QString tone = kjson::str(kjson::at(*health, "tone"));
+    QString ground = QStringLiteral("#F8FAFC"), bar = QStringLiteral("#64748B");
+    QColor ink(0x33, 0x41, 0x55);
+    if (tone == u"danger") {
+        ground = QStringLiteral("#FEF2F2"), bar = QStringLiteral("#DC2626"), ink = QColor(0x99, 0x1B, 0x1B);
+    } else if (tone == u"warning") {
+        ground = QStringLiteral("#FFFBEB"), bar = QStringLiteral("#D97706"), ink = QColor(0x92, 0x40, 0x0E);
+    } else if (tone == u"success") {
+        ground = QStringLiteral("#F0FDF4"), bar = QStringLiteral("#16A34A"), ink = QColor(0x16, 0x65, 0x34);
+    }
+    QFrame *healthPanel = panel(QStringLiteral("dadi-ticket-health"), ground, bar, grid);
+    healthPanel->setProperty("ground", ground);
+    healthPanel->setProperty("bar", bar);
+    auto *healthRow = new QHBoxLayout(healthPanel);
+    healthRow->setContentsMargins(12, 10, 12, 10);
+    healthRow->setSpacing(10);
+    healthRow->addWidget(new DadiBsBadge(kjson::str(kjson::at(*health, "label")), tone, {}, healthPanel),
+                         0, Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(3);
+    auto *line = new KKitLabel(kjson::str(kjson::at(*health, "line")), 12.5, QFont::Normal, ink,
+                               healthPanel);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    lines->addWidget(line);
+    if (const kjson::Array *alerts = kjson::arr(kjson::at(*health, "alerts"))) {
+        for (const kjson::Value &alert : *alerts) {
+            auto *entry = new KKitLabel(QStringLiteral("•  ") + kjson::str(&alert), 12.5,
+                                        QFont::DemiBold, ink, healthPanel);
+            entry->setObjectName(QStringLiteral("dadi-ticket-alert"));
+            entry->setTextFormat(Qt::PlainText);
+            entry->setWordWrap(true);
+            lines->addWidget(entry);
+        }
+    }
+    healthRow->addLayout(lines, 1);
+    layout->addWidget(healthPanel, 1);
+    return grid;
 }
 
 QWidget *DadiTicketScreen::buildTabs(QWidget *parent)

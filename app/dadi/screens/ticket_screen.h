@@ -55,6 +55,12 @@ public:
     ~DadiTicketScreen() override;
 
     [[nodiscard]] qint64 ticketId() const { return m_ticketId; }
+    /// The quantity of the header's band: `piece_qty` when it reads as a whole number of 1 or
+    /// more, else the `qty` text.
+    [[nodiscard]] static QString quantityText(const kjson::Object &ticket);
+    /// A navigation button's label: the pattern with its first "%s" replaced by `ref`, else
+    /// "OS " and `ref`.
+    [[nodiscard]] static QString navLabel(const QString &pattern, const QString &ref);
     [[nodiscard]] const QString &step() const { return m_step; }
     [[nodiscard]] qint64 focusMaterialId() const { return m_focusMaterialId; }
     [[nodiscard]] const DadiS &texts() const { return m_texts; }
@@ -137,6 +143,11 @@ private:
     void setBusy(bool busy);
     void placeBusyLayer();
     [[nodiscard]] QWidget *buildTabs(QWidget *parent);
+    [[nodiscard]] QWidget *navButton(const kjson::Object &target, const QString &pattern,
+                                     bool previous, QWidget *parent);
+    [[nodiscard]] QWidget *factsStrip(const kjson::Object &summary, QWidget *parent);
+    [[nodiscard]] QWidget *infoGrid(const QString &hint, const kjson::Object *health, bool wide,
+                                    QWidget *parent);
     [[nodiscard]] QWidget *hero(const kjson::Object &ticket, bool wide, QWidget *parent);
     void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
     void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
