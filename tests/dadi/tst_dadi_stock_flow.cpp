@@ -1031,9 +1031,11 @@ private Q_SLOTS:
         QCOMPARE(dims().at(3), QString("6000"));
         const FlowPairs sentForm = [&] {
             create->submitButton()->click();
-            kWaitFor([&] { return posts().size() == before + 1 && !create->busy(); });
+            // A saved item closes the dialog.
+            kWaitFor([&] { return posts().size() == before + 1 && result->has_value(); });
             return posts().last();
         }();
+        QVERIFY(result->has_value());
         QCOMPARE(flowField(sentForm, "dimension_length"), QString("6000"));
         QCOMPARE(flowField(sentForm, "linked_material_catalog_id"), QString("503"));
         QCOMPARE(flowField(sentForm, "model"), QString("SUS304"));
