@@ -96,6 +96,10 @@ private Q_SLOTS:
         QCOMPARE(screen->query().page, 1);
         QCOMPARE(shownIds(screen), (QList<qint64>{12, 15, 16}));
         QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("reports-select-15")));
+        // The last word from someone else shows their initial avatar; my own last word none.
+        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("reports-avatar-12"))->accessibleName(),
+                 QStringLiteral("Kenji Sato"));
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-avatar-15")));
 
         // A search with no match shows the page's empty text.
         screen->searchField()->setText(QStringLiteral("no such report"));

@@ -95,6 +95,37 @@ private:
     bool m_awaiting;
 };
 
+// The plain initial avatar of a person: a grey circle with the name's first letter.
+class ReportsInitial final : public QWidget {
+public:
+    explicit ReportsInitial(const QString &name) : m_initial(name.left(1).toUpper())
+    {
+        setFixedSize(22, 22);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(name);
+    }
+    [[nodiscard]] const QString &initial() const { return m_initial; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE2, 0xE8, 0xF0));
+        p.drawEllipse(rect());
+        QFont font = p.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(KTheme::kSlate);
+        p.drawText(rect(), Qt::AlignCenter, m_initial);
+    }
+
+private:
+    QString m_initial;
+};
+
 KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QColor color)
 {
     auto *label = new KKitLabel(text, size, weight, color);
@@ -257,8 +288,16 @@ QWidget *ReportsScreen::card(const kjson::Object &item)
             tags.append(text);
     if (!tags.isEmpty())
         texts->addWidget(plainLabel(tags.join(QStringLiteral(" · ")), 12.5, QFont::DemiBold, KTheme::kSlate));
-    if (const QString name = itemText(item, "final_name"); !name.isEmpty())
-        texts->addWidget(plainLabel(name, 12.5, QFont::Normal, KTheme::kMuted));
+    // Who answered last: an initial avatar and the name; nothing when the last word was mine.
+    if (const QString name = itemText(item, "final_name").trimmed(); !name.isEmpty()) {
+        auto *who = new QHBoxLayout;
+        who->setSpacing(6);
+        auto *avatar = new ReportsInitial(name);
+        avatar->setObjectName(QStringLiteral("reports-avatar-%1").arg(id));
+        who->addWidget(avatar);
+        who->addWidget(plainLabel(name, 12.5, QFont::Normal, KTheme::kMuted), 1);
+        texts->addLayout(who);
+    }
     row->addLayout(texts, 1);
     connect(card, &KTappable::clicked, this, [this, id] { openReport(id); });
     return card;
