@@ -967,6 +967,28 @@ private Q_SLOTS:
         }
     }
 
+    void headerSummaryLines()
+    {
+        startEnv(QSize(1200, 900), ticketWith([&](kjson::Object &answer) {
+                     answer["summary"] = *kjson::parse(R"({"materials":[{"label":"Aço ","count":3,
+                         "tone":"primary"},{"label":"Tinta","count":"2"},"x"],"eta":"",
+                         "no_eta":"Sem previsão","times":[{"label":"Plano","value":"<b>4 h</b>"}],
+                         "schedule":{"label":"","tone":"success"},"team":[]})");
+                 }));
+        DadiTicketScreen *screen = open();
+        QVERIFY(screen->answer());
+        QStringList pills;
+        for (const QWidget *pill : screen->findChildren<QWidget *>("dadi-ticket-material"))
+            pills << pill->accessibleName();
+        QCOMPARE(pills, (QStringList{"Aço 3", "Tinta2"}));
+        auto *time = screen->findChild<QLabel *>("dadi-ticket-time");
+        QVERIFY(time);
+        QVERIFY(time->text().contains("&lt;b&gt;4 h&lt;/b&gt;"));
+        QVERIFY(!screen->findChild<QWidget *>("dadi-ticket-summary-3")->isVisibleTo(screen));
+        QVERIFY(screen->findChildren<DadiFace *>().isEmpty() ||
+                !screen->findChild<QWidget *>("dadi-ticket-summary-1")->findChild<DadiFace *>());
+    }
+
     void deadlineSaveReloadsTheTicket()
     {
         startEnv(QSize(1100, 900));

@@ -581,6 +581,11 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
 
     const kjson::Object *summaryObject = m_answer ? kjson::obj(kjson::at(*m_answer, "summary")) : nullptr;
     const kjson::Object summary = summaryObject ? *summaryObject : kjson::Object();
+    auto *topRule = new QFrame(inner);
+    topRule->setFixedHeight(1);
+    topRule->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+    column->addWidget(topRule);
+    column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
     const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav"));
@@ -605,6 +610,82 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     column->addWidget(infoGrid(kjson::str(kjson::at(summary, "flow_hint")), health, wide, inner));
     QWidget *box = dadiWhiteBox(inner, 16, parent);
     box->setObjectName(QStringLiteral("dadi-ticket-hero"));
+    return box;
+}
+
+QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("dadi-ticket-summary"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const auto line = [box, column](const char *name) {
+        auto *row = new QWidget(box);
+        row->setObjectName(QString::fromLatin1(name));
+        auto *flow = new KFlowLayout(row, 8, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(row);
+        return std::pair{row, flow};
+    };
+    const auto text = [](const QString &value, const QColor &colour, QFont::Weight weight,
+                         QWidget *owner) {
+        auto *label = new KKitLabel(value, 13, weight, colour, owner);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    const auto objects = [](const kjson::Value *value) {
+        QList<kjson::Object> entries;
+        if (const kjson::Array *list = kjson::arr(value)) {
+            for (const kjson::Value &entry : *list)
+                if (const kjson::Object *object = kjson::obj(&entry))
+                    entries << *object;
+        }
+        return entries;
+    };
+
+    auto [first, firstFlow] = line("dadi-ticket-summary-1");
+    for (const kjson::Object &material : objects(kjson::at(summary, "materials"))) {
+        QWidget *pill = dadiPill(kjson::str(kjson::at(material, "label")) +
+                                     kjson::str(kjson::at(material, "count")),
+                                 kjson::str(kjson::at(material, "tone")), first);
+        pill->setObjectName(QStringLiteral("dadi-ticket-material"));
+        firstFlow->addWidget(pill);
+    }
+    const QColor grey(0x64, 0x74, 0x8B);
+    for (const auto &[key, colour] : {std::pair{"no_materials", grey},
+                                      std::pair{"eta", QColor(0x21, 0x25, 0x29)},
+                                      std::pair{"no_eta", grey}}) {
+        const QString value = kjson::str(kjson::at(summary, key));
+        if (!value.isEmpty())
+            firstFlow->addWidget(text(value, colour, QFont::Normal, first));
+    }
+    for (const kjson::Object &member : objects(kjson::at(summary, "team")))
+        firstFlow->addWidget(new DadiFace(member, 26, first));
+    first->setVisible(firstFlow->count() > 0);
+
+    auto [second, secondFlow] = line("dadi-ticket-summary-2");
+    for (const kjson::Object &time : objects(kjson::at(summary, "times"))) {
+        auto *entry = new QLabel(second);
+        entry->setObjectName(QStringLiteral("dadi-ticket-time"));
+        entry->setTextFormat(Qt::RichText);
+        entry->setText(kjson::str(kjson::at(time, "label")).toHtmlEscaped() + QStringLiteral(": <b>") +
+                       kjson::str(kjson::at(time, "value")).toHtmlEscaped() + QStringLiteral("</b>"));
+        secondFlow->addWidget(entry);
+    }
+    const kjson::Object *schedule = kjson::obj(kjson::at(summary, "schedule"));
+    const QString scheduleLabel = schedule ? kjson::str(kjson::at(*schedule, "label")) : QString();
+    if (!scheduleLabel.isEmpty())
+        secondFlow->addWidget(dadiPill(scheduleLabel, kjson::str(kjson::at(*schedule, "tone")), second));
+    second->setVisible(secondFlow->count() > 0);
+
+    auto [third, thirdFlow] = line("dadi-ticket-summary-3");
+    for (const char *key : {"remaining", "available"}) {
+        const QString value = kjson::str(kjson::at(summary, key));
+        if (!value.isEmpty())
+            thirdFlow->addWidget(text(value, grey, QFont::Normal, third));
+    }
+    third->setVisible(thirdFlow->count() > 0);
     return box;
 }
 

@@ -145,6 +145,7 @@ private:
     [[nodiscard]] QWidget *buildTabs(QWidget *parent);
     [[nodiscard]] QWidget *navButton(const kjson::Object &target, const QString &pattern,
                                      bool previous, QWidget *parent);
+    [[nodiscard]] QWidget *summaryLines(const kjson::Object &summary, QWidget *parent);
     [[nodiscard]] QWidget *factsStrip(const kjson::Object &summary, QWidget *parent);
     [[nodiscard]] QWidget *infoGrid(const QString &hint, const kjson::Object *health, bool wide,
                                     QWidget *parent);
