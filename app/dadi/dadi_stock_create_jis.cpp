@@ -31,28 +31,13 @@ constexpr QColor kJisRed{0xB9, 0x1C, 0x1C};
 constexpr QColor kJisInk{0x0F, 0x17, 0x2A};
 constexpr QColor kJisGrey{0x64, 0x74, 0x8B};
 
-QLabel *jisText(const QString &text, double points, int weight, const QColor &color)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(points * 0.75);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 /// A section heading: bold, 16 above and 8 below.
 QWidget *jisHeading(const QString &text)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 16, 0, 8);
-    column->addWidget(jisText(text, 14, QFont::Bold, kJisInk));
+    column->addWidget(jisPlainLabel(text, kJisInk, 14, QFont::Bold));
     return box;
 }
 
@@ -239,8 +224,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (jp != titles.first())
         titles.append(jp);
     titles.removeAll(QString());
-    lines->addWidget(jisText(titles.join(QStringLiteral("  ")), 13, QFont::Bold, QColor(0x16, 0x65, 0x34)));
-    QLabel *sizeLabel = jisText(kjson::str(kjson::at(size, "label")), 21, QFont::Black, kJisInk);
+    lines->addWidget(jisPlainLabel(titles.join(QStringLiteral("  ")), QColor(0x16, 0x65, 0x34), 13, QFont::Bold));
+    QLabel *sizeLabel = jisPlainLabel(kjson::str(kjson::at(size, "label")), kJisInk, 21, QFont::Black);
     sizeLabel->setObjectName(QStringLiteral("dadi-stock-jis-size-label"));
     lines->addWidget(sizeLabel);
     kjson::Object massVariant;
@@ -258,10 +243,10 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (const QString stock = jisStockLabel(texts, size); !stock.isEmpty())
         summary.append(caption("in_stock") + QStringLiteral(": ") + stock);
     summary.removeAll(QString());
-    QLabel *summaryLine = jisText(summary.join(QStringLiteral("  ·  ")), 13, QFont::Normal, kJisInk);
+    QLabel *summaryLine = jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk, 13, QFont::Normal);
     summaryLine->setObjectName(QStringLiteral("dadi-stock-jis-summary"));
     lines->addWidget(summaryLine);
-    lines->addWidget(jisText(kjson::str(kjson::at(family, "spec_name")), 12, QFont::Normal, kJisGrey));
+    lines->addWidget(jisPlainLabel(kjson::str(kjson::at(family, "spec_name")), kJisGrey, 12, QFont::Normal));
     cardRow->addLayout(lines, 1);
     auto *change = new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
     change->setObjectName(QStringLiteral("dadi-stock-jis-change"));
@@ -395,7 +380,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
         auto *icon = new QLabel;
         icon->setPixmap(dadiStockIcon(QStringLiteral("fa-circle-exclamation"), kJisRed, 16).pixmap(16, 16));
         errorRow->addWidget(icon);
-        QLabel *message = jisText(*m_jisError, 13, QFont::Bold, kJisRed);
+        QLabel *message = jisPlainLabel(*m_jisError, kJisRed, 13, QFont::Bold);
         message->setObjectName(QStringLiteral("dadi-stock-jis-len-error-text"));
         errorRow->addWidget(message, 1);
         column->addWidget(error);
@@ -449,7 +434,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
         if (m_unitType && dadiText(unit, "value") == *m_unitType)
             unitLabel = dadiText(unit, "label");
     }
-    QLabel *unit = jisText(unitLabel, 16, QFont::DemiBold, kJisInk);
+    QLabel *unit = jisPlainLabel(unitLabel, kJisInk, 16, QFont::DemiBold);
     unit->setObjectName(QStringLiteral("dadi-stock-jis-unit"));
     qtyRow->addWidget(unit);
     qtyRow->addStretch(1);

@@ -429,20 +429,6 @@ constexpr QColor kPickerGrey{0x64, 0x74, 0x8B};
 constexpr QColor kPickerInk{0x0F, 0x17, 0x2A};
 constexpr QColor kPickerAmber{0x92, 0x40, 0x0E};
 
-QLabel *pickerLabel(const QString &text, const QColor &color, double points, int weight = QFont::Normal)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(points * 0.75);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 /// A flat clickable card: the whole surface is the button.
 QPushButton *pickerCard(const QString &name, const QString &border, int radius)
@@ -649,7 +635,7 @@ void StockJisPicker::rebuild()
         auto *icon = new QLabel;
         icon->setPixmap(dadiStockIcon(QStringLiteral("fa-wifi"), kPickerGrey, 20).pixmap(20, 20));
         row->addWidget(icon);
-        row->addWidget(pickerLabel(ui("loading", "…"), kPickerGrey, 14));
+        row->addWidget(jisPlainLabel(ui("loading", "…"), kPickerGrey, 14));
         auto *retry = pickerButton(QStringLiteral("dadi-stock-jis-retry"), QStringLiteral("fa-rotate-right"), {});
         connect(retry, &QPushButton::clicked, this,
                 [this] { kDetach(load(), QStringLiteral("loading steel-shape families")); });
@@ -667,7 +653,7 @@ void StockJisPicker::rebuild()
 void StockJisPicker::buildFamilies()
 {
     auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    QLabel *heading = pickerLabel(ui("pick_family"), kPickerInk, 16, QFont::Bold);
+    QLabel *heading = jisPlainLabel(ui("pick_family"), kPickerInk, 16, QFont::Bold);
     heading->setObjectName(QStringLiteral("dadi-stock-jis-heading"));
     column->addWidget(heading);
     column->addSpacing(12);
@@ -698,20 +684,20 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(4);
     column->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 112), 0, Qt::AlignHCenter);
-    QLabel *title = pickerLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
+    QLabel *title = jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(title);
     const QString jp = kjson::str(kjson::at(family, "label_jp"));
-    QLabel *second = pickerLabel(jp, kPickerGrey, 12);
+    QLabel *second = jisPlainLabel(jp, kPickerGrey, 12);
     second->setWordWrap(false);
     second->setAlignment(Qt::AlignHCenter);
     column->addWidget(second);
-    QLabel *stock = pickerLabel(jisStockLabel(m_ui, family, true), jisUnits(family) > 0 ? kPickerGreen : kPickerGrey,
+    QLabel *stock = jisPlainLabel(jisStockLabel(m_ui, family, true), jisUnits(family) > 0 ? kPickerGreen : kPickerGrey,
                                 13, QFont::DemiBold);
     stock->setAlignment(Qt::AlignHCenter);
     column->addWidget(stock);
-    QLabel *count = pickerLabel(jisFmt(ui("sizes", "%d"), {jisNum(kjson::at(family, "sizes"))}), kPickerGrey, 12);
+    QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {jisNum(kjson::at(family, "sizes"))}), kPickerGrey, 12);
     count->setAlignment(Qt::AlignHCenter);
     column->addWidget(count);
     if (QWidget *notice = mismatchNotice(family, true))
@@ -737,7 +723,7 @@ QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compac
     auto *icon = new QLabel;
     icon->setPixmap(dadiStockIcon(QStringLiteral("fa-circle-info"), kPickerAmber, 16).pixmap(16, 16));
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(pickerLabel(jisFmt(text, {QString::number(count)}), kPickerAmber, compact ? 11.5 : 13,
+    row->addWidget(jisPlainLabel(jisFmt(text, {QString::number(count)}), kPickerAmber, compact ? 11.5 : 13,
                                QFont::DemiBold),
                    1);
     auto *wrap = new QWidget;
@@ -767,10 +753,10 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     header->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 72));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(pickerLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 18, QFont::Bold));
+    titles->addWidget(jisPlainLabel(jisFamilyTitle(family, DadiApi::lang()), kPickerInk, 18, QFont::Bold));
     if (const QString jp = kjson::str(kjson::at(family, "label_jp")); !jp.isEmpty())
-        titles->addWidget(pickerLabel(jp, kPickerGrey, 13));
-    titles->addWidget(pickerLabel(jisStockLabel(m_ui, family, true), kPickerGreen, 14, QFont::DemiBold));
+        titles->addWidget(jisPlainLabel(jp, kPickerGrey, 13));
+    titles->addWidget(jisPlainLabel(jisStockLabel(m_ui, family, true), kPickerGreen, 14, QFont::DemiBold));
     header->addLayout(titles, 1);
     column->addLayout(header);
     if (QWidget *notice = mismatchNotice(family, false))
@@ -798,7 +784,7 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
         column->addWidget(groupCard(family, answer, key, sizes));
     const double others = jisOthersUnits(family, answer);
     if (others > 0 && !ui("others").isEmpty()) {
-        QLabel *line = pickerLabel(jisFmt(ui("others"), {jisNum(others)}), kPickerGrey, 13);
+        QLabel *line = jisPlainLabel(jisFmt(ui("others"), {jisNum(others)}), kPickerGrey, 13);
         line->setObjectName(QStringLiteral("dadi-stock-jis-others"));
         column->addWidget(line);
     }
@@ -837,7 +823,7 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     row->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 44));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(pickerLabel(key, kPickerInk, 15, QFont::DemiBold));
+    titles->addWidget(jisPlainLabel(key, kPickerInk, 15, QFont::DemiBold));
     double units = 0;
     double meters = 0;
     for (const kjson::Object &size : sizes) {
@@ -851,7 +837,7 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
         sum["stock_meters"] = meters;
         line.append(jisStockLabel(m_ui, sum));
     }
-    titles->addWidget(pickerLabel(line.join(QStringLiteral(" · ")), units > 0 ? kPickerGreen : kPickerGrey, 12.5));
+    titles->addWidget(jisPlainLabel(line.join(QStringLiteral(" · ")), units > 0 ? kPickerGreen : kPickerGrey, 12.5));
     row->addLayout(titles, 1);
     auto *arrow = new QLabel;
     arrow->setPixmap(dadiStockIcon(expanded ? QStringLiteral("fa-chevron-up") : QStringLiteral("fa-chevron-down"),
@@ -902,18 +888,18 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     line->addWidget(new JisShapeIcon(kjson::str(kjson::at(family, "shape")), 34));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(pickerLabel(kjson::str(kjson::at(size, "label")), kPickerInk, 14, QFont::DemiBold));
+    titles->addWidget(jisPlainLabel(kjson::str(kjson::at(size, "label")), kPickerInk, 14, QFont::DemiBold));
     if (const QString stock = jisStockLabel(m_ui, size); !stock.isEmpty())
-        titles->addWidget(pickerLabel(stock, kPickerGreen, 12.5));
+        titles->addWidget(jisPlainLabel(stock, kPickerGreen, 12.5));
     line->addLayout(titles, 1);
     const QString material = jisReferenceMaterial(size);
     const QString mass = jisMassLabel(m_ui, size);
     if (!material.isEmpty() && !mass.isEmpty()) {
         auto *right = new QVBoxLayout;
         right->setSpacing(1);
-        QLabel *top = pickerLabel(material, kPickerInk, 12.5, QFont::DemiBold);
+        QLabel *top = jisPlainLabel(material, kPickerInk, 12.5, QFont::DemiBold);
         top->setAlignment(Qt::AlignRight);
-        QLabel *bottom = pickerLabel(mass, kPickerGrey, 12);
+        QLabel *bottom = jisPlainLabel(mass, kPickerGrey, 12);
         bottom->setAlignment(Qt::AlignRight);
         right->addWidget(top);
         right->addWidget(bottom);
@@ -948,7 +934,7 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     items->setSpacing(2);
     const QList<kjson::Object> list = kjson::objects(kjson::at(size, "items"));
     if (list.isEmpty())
-        items->addWidget(pickerLabel(ui("no_items"), kPickerGrey, 13));
+        items->addWidget(jisPlainLabel(ui("no_items"), kPickerGrey, 13));
     for (const kjson::Object &item : list) {
         QStringList parts;
         for (QString part : {kjson::str(kjson::at(item, "spec")), kjson::str(kjson::at(item, "model")),
@@ -966,10 +952,10 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
         entry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         auto *entryRow = new QHBoxLayout(entry);
         entryRow->setContentsMargins(0, 4, 0, 4);
-        entryRow->addWidget(pickerLabel(parts.join(QStringLiteral(" · ")),
+        entryRow->addWidget(jisPlainLabel(parts.join(QStringLiteral(" · ")),
                                         current.value_or(0.0) > 0 ? kPickerInk : kPickerGrey, 13),
                             1);
-        entryRow->addWidget(pickerLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
+        entryRow->addWidget(jisPlainLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
                                         kPickerInk, 13, QFont::DemiBold));
         passClicks(entry);
         entry->setMinimumHeight(entryRow->sizeHint().height());
@@ -1031,4 +1017,19 @@ void StockJisPicker::registerIn(KAreaRegistry &registry)
         *holder = picker;
         return static_cast<QWidget *>(picker);
     });
+}
+
+QLabel *jisPlainLabel(const QString &text, const QColor &color, double points, int weight)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(points * 0.75);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
 }

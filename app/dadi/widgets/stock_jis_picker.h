@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPainterPath>
 #include <QSet>
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
+
+class QLabel;
 
 #include <functional>
 #include <utility>
@@ -86,6 +89,11 @@ class QVBoxLayout;
 jisGroupSizes(const kjson::Object &family, const kjson::Object &sizesAnswer);
 /// The family's stock outside the listed sizes, when more than 0.001; else 0.
 [[nodiscard]] double jisOthersUnits(const kjson::Object &family, const kjson::Object &sizesAnswer);
+
+/// A plain-text, word-wrapped label in `color`, `points` points (at the floor's 0.75 scale) and
+/// `weight`. Owned by whoever takes it; UI thread.
+[[nodiscard]] QLabel *jisPlainLabel(const QString &text, const QColor &color, double points,
+                                    int weight = QFont::Normal);
 
 /// Finds a steel section by its family and then its size, with the company's stock of each, from
 /// the server's steel-shape catalogue. In pick mode a tapped size goes to `onPick`; in items mode
