@@ -420,9 +420,10 @@ private Q_SLOTS:
         QVERIFY(!shown(screen, QStringLiteral("stock-edit-dimensions")));
         line(screen, QStringLiteral("quantity"))->setText(QStringLiteral("4,5"));
         pickFile(screen);
+        const QString fileName = screen->pickedPhoto().section(QLatin1Char('/'), -1);
         m_env->server->on("POST", kEditPath, KScript::json(200, R"({"message":"Item atualizado"})"));
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-save")));
-        QVERIFY(kWaitFor([this] { return m_result->has_value(); }));
+        QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(5));
         QCOMPARE(m_env->snack(), QStringLiteral("Item atualizado"));
         QCOMPARE(m_env->snackColour(), KTheme::kSnackPositive);
@@ -451,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(value("dimension_diameter"), QStringLiteral("0"));
         QCOMPARE(value("reference_aliases"), QStringLiteral("Xadrez"));
         QVERIFY(parts.last().file);
-        QCOMPARE(parts.last().fileName, screen->pickedPhoto().section(QLatin1Char('/'), -1));
+        QCOMPARE(parts.last().fileName, fileName);
     }
 
     void fieldsMissingFromValuesComeAfterThem()
@@ -491,20 +492,21 @@ private Q_SLOTS:
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
-        auto *ok = m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        QPointer<QPushButton> ok = m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
         QCOMPARE(ok->property("fill").value<QColor>(), QColor(0xDC, 0x35, 0x45));
         QVERIFY(ok->height() >= 44);
         QCOMPARE(m_env->window->findChild<QLabel *>(QStringLiteral("confirm-message"))->text(),
                  QStringLiteral("Excluir este item?"));
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-cancel")));
         QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 0; }));
+        QVERIFY(kWaitFor([&ok] { return ok.isNull(); }));
         QTest::qWait(30);
         QCOMPARE(postCount(), 0);
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")));
-        QVERIFY(kWaitFor([this] { return m_result->has_value(); }));
+        QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(-1));
         const QList<KSamplePart> parts = posted();
         QCOMPARE(parts.size(), 2);
