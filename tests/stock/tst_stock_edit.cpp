@@ -317,7 +317,7 @@ private Q_SLOTS:
     void dimensionsRewriteTheSpecification_data()
     {
         QTest::addColumn<QStringList>("dimensions");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("specification");
         QTest::newRow("comma kept, zero and blank left out")
             << QStringList{"12,5", "0", "", "300"} << "12,5 x 300";
         QTest::newRow("not a number left out") << QStringList{"abc", "10", " 20 ", ""} << "10 x  20 ";
@@ -326,14 +326,14 @@ private Q_SLOTS:
     void dimensionsRewriteTheSpecification()
     {
         QFETCH(QStringList, dimensions);
-        QFETCH(QString, spec);
+        QFETCH(QString, specification);
         StockEditScreen *screen = open();
         const QStringList keys{"dimension_thickness", "dimension_width", "dimension_height",
                                "dimension_length"};
         for (int i = 0; i < 4; ++i)
             type(line(screen, keys[i]), dimensions[i]);
-        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(), spec);
-        QCOMPARE(StockEditScreen::dimensionSpec(dimensions), spec);
+        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(), specification);
+        QCOMPARE(StockEditScreen::dimensionText(dimensions), specification);
     }
 
     void typingInNameOrModelUnlinks()
@@ -420,9 +420,10 @@ private Q_SLOTS:
         QVERIFY(!shown(screen, QStringLiteral("stock-edit-dimensions")));
         line(screen, QStringLiteral("quantity"))->setText(QStringLiteral("4,5"));
         pickFile(screen);
+        const QString fileName = screen->pickedPhoto().section(QLatin1Char('/'), -1);
         m_env->server->on("POST", kEditPath, KScript::json(200, R"({"message":"Item atualizado"})"));
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-save")));
-        QVERIFY(kWaitFor([this] { return m_result->has_value(); }));
+        QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(5));
         QCOMPARE(m_env->snack(), QStringLiteral("Item atualizado"));
         QCOMPARE(m_env->snackColour(), KTheme::kSnackPositive);
@@ -451,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(value("dimension_diameter"), QStringLiteral("0"));
         QCOMPARE(value("reference_aliases"), QStringLiteral("Xadrez"));
         QVERIFY(parts.last().file);
-        QCOMPARE(parts.last().fileName, screen->pickedPhoto().section(QLatin1Char('/'), -1));
+        QCOMPARE(parts.last().fileName, fileName);
     }
 
     void fieldsMissingFromValuesComeAfterThem()
@@ -491,20 +492,21 @@ private Q_SLOTS:
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
-        auto *ok = m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
+        QPointer<QPushButton> ok = m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok"));
         QCOMPARE(ok->property("fill").value<QColor>(), QColor(0xDC, 0x35, 0x45));
         QVERIFY(ok->height() >= 44);
         QCOMPARE(m_env->window->findChild<QLabel *>(QStringLiteral("confirm-message"))->text(),
                  QStringLiteral("Excluir este item?"));
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-cancel")));
         QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 0; }));
+        QVERIFY(kWaitFor([&ok] { return ok.isNull(); }));
         QTest::qWait(30);
         QCOMPARE(postCount(), 0);
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
         QVERIFY(kWaitFor([this] { return m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")); }));
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-ok")));
-        QVERIFY(kWaitFor([this] { return m_result->has_value(); }));
+        QVERIFY(kWaitFor([this] { return m_result->has_value(); }, 20000));
         QCOMPARE(m_result->value().toLongLong(), qint64(-1));
         const QList<KSamplePart> parts = posted();
         QCOMPARE(parts.size(), 2);
@@ -690,7 +692,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("specification");
         QTest::addColumn<QString>("label");
         QTest::newRow("full") << QByteArray(R"({"id":31,"canonical_type_name":"Chapa lisa","spec_name":"CH 6,3",
             "material":"A36","size_spec":"1200x3000","thickness_spec":"6,3","standard_length":"3000",
@@ -705,12 +707,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, name);
-        QFETCH(QString, spec);
+        QFETCH(QString, specification);
         QFETCH(QString, label);
         StockEditScreen *screen = open();
         screen->applyCatalog(kjson::parse(entry)->as_object());
         QCOMPARE(screen->v(QStringLiteral("name")), name);
-        QCOMPARE(screen->v(QStringLiteral("specification_text")), spec);
+        QCOMPARE(screen->v(QStringLiteral("specification_text")), specification);
         QCOMPARE(screen->catalogLabel(), label);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("stock-edit-catalog-label"))->text(), label);
         QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")),

@@ -159,7 +159,7 @@ kjson::Object StockEditScreen::profile() const
     return {};
 }
 
-QString StockEditScreen::dimensionSpec(const QStringList &dimensions)
+QString StockEditScreen::dimensionText(const QStringList &dimensions)
 {
     QStringList kept;
     for (const QString &typed : dimensions) {
@@ -296,7 +296,7 @@ void StockEditScreen::syncDimensions()
     QStringList dimensions;
     for (const char *key : kStockEditDimensionKeys)
         dimensions.append(v(QString::fromLatin1(key)));
-    setField(QStringLiteral("specification_text"), dimensionSpec(dimensions));
+    setField(QStringLiteral("specification_text"), dimensionText(dimensions));
 }
 
 void StockEditScreen::choose(const QString &key, const QString &value)

@@ -68,7 +68,7 @@ public:
 
     /// The specification made of the four dimensions: those that read as a number above 0
     /// ("," read as "."), as typed, joined by " x ".
-    [[nodiscard]] static QString dimensionSpec(const QStringList &dimensions);
+    [[nodiscard]] static QString dimensionText(const QStringList &dimensions);
     /// A photo address as shown: absolute http(s) addresses as they are, others on the
     /// workspace's base URL with exactly one "/" between.
     [[nodiscard]] static QString photoAddress(const QString &url);
