@@ -187,6 +187,10 @@ private slots:
         m_navigator->resize(420, 800);
         m_navigator->push(new QWidget);
         m_window->show();
+        // The window's activation arrives later from the event loop and makes a started bell
+        // check at once; on a loaded machine it could land inside a test's timing.
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::qWait(20);
         KNav::instance().setRootNavigator(m_navigator);
     }
     void cleanup()
