@@ -103,7 +103,7 @@ QCoro::Task<kjson::Object> stockCreatePost(DadiPairs fields, std::optional<QStri
     co_return reply.body;
 }
 
-/// Whether a form profile asks for the specification text (only the text "text" does).
+/// Whether a form profile asks for the size description as free text (only the text "text" does).
 bool stockCreateTextMode(const kjson::Object &profile)
 {
     const kjson::Value *mode = kjson::at(profile, "specification_mode");
@@ -554,7 +554,7 @@ void DadiStockCreateDialog::buildForm()
             [this](int index) { chooseUnit(m_unitBox->itemData(index).toString()); });
     m_inputs.append(m_unitBox);
 
-    // Specification.
+    // Size description.
     m_spec->edit()->setPlaceholderText(caption(QStringLiteral("specification_placeholder")));
     m_spec->setParent(m_form);
     column->addWidget(m_spec);

@@ -35,7 +35,7 @@ class QVBoxLayout;
 
 /// The floor's "new stock item" dialog: loads the stock forms meta (types, units, categories,
 /// locations, a form profile per type and every caption), lets the worker choose a location
-/// and a type and fill quantity, name, category, unit, specification, the four dimensions and
+/// and a type and fill quantity, name, category, unit, size description, the four dimensions and
 /// a photo, and posts `create_item` under the floor operator (a badge may be asked for in the
 /// dialog's own operator bar). The raw-material types ("raw_material", "material_reuse") show
 /// the dialog over the whole window.
@@ -96,7 +96,7 @@ public:
     QCoro::Task<void> send();
 
     /// The existing-items query: `op`, `q`, then the type (while the panel filters by it), the
-    /// specification and the dimensions as the profile shows them.
+    /// size description and the dimensions as the profile shows them.
     [[nodiscard]] DadiPairs existingQuery() const;
     /// Schedules the existing-items check after `delayMs` unless the query is the one sent
     /// last and nothing waits.

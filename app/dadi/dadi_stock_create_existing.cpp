@@ -31,7 +31,7 @@ QString existingQueryText(const DadiPairs &query)
     return parts.join(QLatin1Char('&'));
 }
 
-/// Whether a form profile asks for the specification text (only the text "text" does).
+/// Whether a form profile asks for the size description as free text (only the text "text" does).
 bool existingTextMode(const kjson::Object &profile)
 {
     const kjson::Value *mode = kjson::at(profile, "specification_mode");

@@ -248,21 +248,21 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     name->setStyleSheet(QStringLiteral("QLineEdit{") + stockEditFieldStyle() + QLatin1Char('}'));
     name->setMinimumHeight(40);
     addField(form, formColumn, QStringLiteral("name"), name);
-    auto *specification = new QPlainTextEdit(form);
-    specification->setPlaceholderText(caption(QStringLiteral("specification")));
-    specification->setStyleSheet(QStringLiteral("QPlainTextEdit{") + stockEditFieldStyle() +
+    auto *sizeText = new QPlainTextEdit(form);
+    sizeText->setPlaceholderText(caption(QStringLiteral("specification")));
+    sizeText->setStyleSheet(QStringLiteral("QPlainTextEdit{") + stockEditFieldStyle() +
                                  QLatin1Char('}'));
-    specification->setFixedHeight(specification->fontMetrics().lineSpacing() * 2 + 22);
-    specification->setTabChangesFocus(true);
-    connect(specification, &QPlainTextEdit::textChanged, specification, [specification] {
+    sizeText->setFixedHeight(sizeText->fontMetrics().lineSpacing() * 2 + 22);
+    sizeText->setTabChangesFocus(true);
+    connect(sizeText, &QPlainTextEdit::textChanged, sizeText, [sizeText] {
         // The longest entry, as a line edit's limit would keep it.
-        const QString text = specification->toPlainText();
+        const QString text = sizeText->toPlainText();
         if (text.size() > kStockEditSpecLimit) {
-            specification->setPlainText(text.left(kStockEditSpecLimit));
-            specification->moveCursor(QTextCursor::End);
+            sizeText->setPlainText(text.left(kStockEditSpecLimit));
+            sizeText->moveCursor(QTextCursor::End);
         }
     });
-    addField(form, formColumn, QStringLiteral("specification"), specification);
+    addField(form, formColumn, QStringLiteral("specification"), sizeText);
     QLabel *dimensions = dadiDeviceLabel(caption(QStringLiteral("dimensions")), 15, QFont::Black,
                                          QColor(0x0F, 0x17, 0x2A), form);
     dimensions->setObjectName(QStringLiteral("dadi-stock-edit-dimensions"));

@@ -31,7 +31,7 @@ inline constexpr char kDadiStockEditPath[] = "/api/mobile/v1/stock_edit.php";
 /// with a comma read as the decimal point (trimmed first).
 [[nodiscard]] bool dadiStockDimensionOk(const QString &typed);
 
-/// The stock item edit dialog's content: corrects one item's name, specification and four
+/// The stock item edit dialog's content: corrects one item's name, size description and four
 /// dimensions through the two steps of the stock edit endpoint. `prepare` (with the badge code
 /// when the edit meta says `requires_badge`) gives the current values, the editor, an edit
 /// token and a version; `save` sends them back with the edited values, and a 403 or 409 drops

@@ -358,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(create->quantityField()->text(), QString("1"));
         QVERIFY(create->nameField()->text().isEmpty());
         QCOMPARE(create->types().size(), 4);
-        // The consumable profile: category lists and specification, no dimensions.
+        // The consumable profile: category lists and the size description, no dimensions.
         QVERIFY(create->specField()->isVisibleTo(create));
         QVERIFY(!create->dimensionGrid()->isVisibleTo(create));
         create->cancelButton()->click();

@@ -314,26 +314,26 @@ private Q_SLOTS:
 
     // ---- typing rules
 
-    void dimensionsRewriteTheSpecification_data()
+    void dimensionsRewriteTheSizeText_data()
     {
         QTest::addColumn<QStringList>("dimensions");
-        QTest::addColumn<QString>("specification");
+        QTest::addColumn<QString>("sizeText");
         QTest::newRow("comma kept, zero and blank left out")
             << QStringList{"12,5", "0", "", "300"} << "12,5 x 300";
         QTest::newRow("not a number left out") << QStringList{"abc", "10", " 20 ", ""} << "10 x  20 ";
         QTest::newRow("none left") << QStringList{"", "-1", "x", ""} << "";
     }
-    void dimensionsRewriteTheSpecification()
+    void dimensionsRewriteTheSizeText()
     {
         QFETCH(QStringList, dimensions);
-        QFETCH(QString, specification);
+        QFETCH(QString, sizeText);
         StockEditScreen *screen = open();
         const QStringList keys{"dimension_thickness", "dimension_width", "dimension_height",
                                "dimension_length"};
         for (int i = 0; i < 4; ++i)
             type(line(screen, keys[i]), dimensions[i]);
-        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(), specification);
-        QCOMPARE(StockEditScreen::dimensionText(dimensions), specification);
+        QCOMPARE(line(screen, QStringLiteral("specification_text"))->text(), sizeText);
+        QCOMPARE(StockEditScreen::dimensionText(dimensions), sizeText);
     }
 
     void typingInNameOrModelUnlinks()
@@ -692,7 +692,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("specification");
+        QTest::addColumn<QString>("sizeText");
         QTest::addColumn<QString>("label");
         QTest::newRow("full") << QByteArray(R"({"id":31,"canonical_type_name":"Chapa lisa","spec_name":"CH 6,3",
             "material":"A36","size_spec":"1200x3000","thickness_spec":"6,3","standard_length":"3000",
@@ -707,12 +707,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, name);
-        QFETCH(QString, specification);
+        QFETCH(QString, sizeText);
         QFETCH(QString, label);
         StockEditScreen *screen = open();
         screen->applyCatalog(kjson::parse(entry)->as_object());
         QCOMPARE(screen->v(QStringLiteral("name")), name);
-        QCOMPARE(screen->v(QStringLiteral("specification_text")), specification);
+        QCOMPARE(screen->v(QStringLiteral("specification_text")), sizeText);
         QCOMPARE(screen->catalogLabel(), label);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("stock-edit-catalog-label"))->text(), label);
         QCOMPARE(screen->v(QStringLiteral("linked_material_catalog_id")),

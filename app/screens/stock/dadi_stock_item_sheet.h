@@ -28,7 +28,7 @@ namespace stockSheet {
 }
 /// The tone of a stock level: "zero" red, "critical" amber, anything else green.
 [[nodiscard]] QColor levelColor(const QString &level);
-/// The size figure: `specification` and `dimensions_label` (each by `_v`), the non-empty ones,
+/// The size figure: the item's size description and `dimensions_label` (each by `_v`), the non-empty ones,
 /// a repeated text once, joined by " · ".
 [[nodiscard]] QString sizeText(const kjson::Object &item);
 /// The status figure: `_v` of `status_label`, else `_v` of `status`.

@@ -26,7 +26,7 @@ class StockCatalogSelector;
 ///
 /// The form keeps the page's values by key, in the page's order; thirteen of them have a text
 /// field. Typing in the name drops the existing-item source, typing in the name or model
-/// unlinks the catalog entry, typing a dimension rewrites the specification; texts set by a
+/// unlinks the catalog entry, typing a dimension rewrites the size description; texts set by a
 /// choice run none of these rules. Catalog entries, existing items and photo suggestions come
 /// from the picker dialog (`StockEditPicker`) or the catalog panel (`StockCatalogSelector`); a
 /// photo can be picked from the machine (`KImagePicker`, kept in a private folder removed with
@@ -66,7 +66,7 @@ public:
     /// The text fields a save would post after "id" and "action", in order.
     [[nodiscard]] QList<std::pair<QString, QString>> saveFields() const;
 
-    /// The specification made of the four dimensions: those that read as a number above 0
+    /// The size description made of the four dimensions: those that read as a number above 0
     /// ("," read as "."), as typed, joined by " x ".
     [[nodiscard]] static QString dimensionText(const QStringList &dimensions);
     /// A photo address as shown: absolute http(s) addresses as they are, others on the

@@ -300,7 +300,7 @@ QJsonObject catalogDetail(const QList<CatalogItem> &all, int id, const QJsonArra
                                 : level == u"ok"       ? QStringLiteral("Normal")
                                                        : QString();
     item["minimum_stock_label"] = QStringLiteral("%1 %2").arg(minimum).arg(unit);
-    // Every third item repeats its size in the specification, which shows once.
+    // Every third item repeats its size in its size description, which shows once.
     item["specification"] = i % 3 == 0   ? item.value("dimensions_label").toString()
                             : i % 3 == 1 ? QStringLiteral("Aço SAE 1020")
                                          : QStringLiteral("-");

@@ -1,7 +1,7 @@
 // The floor's stock by QR: GET /api/mobile/v1/stock.php resolves a scanned or typed code
 // (action=resolve_qr), loads an item (item_details) and lists the recent withdrawals
 // (fetch_recent); POST action=adjust_stock books stock in or out under the operator's badge.
-// /api/mobile/v1/stock_edit.php edits an item's name, specification and dimensions in two
+// /api/mobile/v1/stock_edit.php edits an item's name, size description and dimensions in two
 // steps: prepare (with the badge) hands out a token and the item's version, save refuses an
 // old version with 409. Stock levels, movements and edits live as long as the server.
 #include "handlers/auth.h"
