@@ -179,36 +179,12 @@ DadiStockCreateDialog::DadiStockCreateDialog(DadiS texts, kjson::Object prefill,
             kDetach(fetchCatalogTypes(), QStringLiteral("looking up catalog types"));
     });
 
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setSpacing(14);
-
-    m_loading = new QWidget(body);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addWidget(new KLoading(m_loading), 0, Qt::AlignCenter);
-    column->addWidget(m_loading);
-
-    m_failed = new QWidget(body);
-    m_failed->setObjectName(QStringLiteral("dadi-stock-create-failed"));
-    auto *failedColumn = new QVBoxLayout(m_failed);
-    failedColumn->setContentsMargins(0, 12, 0, 12);
-    failedColumn->setSpacing(12);
-    failedColumn->addWidget(dadiDeviceLabel(m_texts.loadError(), 15, QFont::DemiBold,
-                                            kStockCreateRed, m_failed),
-                            0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(m_texts.retry(), m_failed);
-    retry->setObjectName(QStringLiteral("dadi-stock-create-retry"));
-    retry->setMinimumHeight(44);
-    connect(retry, &QPushButton::clicked, this,
-            [this] { kDetach(loadMeta(), QStringLiteral("loading the stock forms")); });
-    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addWidget(m_failed);
-
-    m_form = new QWidget(body);
-    m_form->setObjectName(QStringLiteral("dadi-stock-create-form"));
-    column->addWidget(m_form);
-    column->addStretch(1);
-    setBody(body);
+    const LoadingBody parts = setLoadingBody(m_texts, kStockCreateRed, [this] {
+        kDetach(loadMeta(), QStringLiteral("loading the stock forms"));
+    });
+    m_loading = parts.loading;
+    m_failed = parts.failed;
+    m_form = parts.form;
 
     // The text entries live as long as the dialog; their captions come with the meta.
     m_qty = new DadiStockField(QString(), [this](const QString &text) -> std::optional<QString> {

@@ -6,6 +6,7 @@
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 
@@ -488,6 +489,43 @@ void DadiStockFlowFrame::setBody(QWidget *body)
         body->layout()->setContentsMargins(20, 16, 20, 20);
     m_scroll->setWidget(body);
     body->installEventFilter(this);
+}
+
+DadiStockFlowFrame::LoadingBody DadiStockFlowFrame::setLoadingBody(const DadiS &texts,
+                                                                    const QColor &red,
+                                                                    std::function<void()> retry)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setSpacing(14);
+    LoadingBody parts;
+
+    parts.loading = new QWidget(body);
+    auto *loadingColumn = new QVBoxLayout(parts.loading);
+    loadingColumn->addWidget(new KLoading(parts.loading), 0, Qt::AlignCenter);
+    column->addWidget(parts.loading);
+
+    parts.failed = new QWidget(body);
+    parts.failed->setObjectName(objectName() + QStringLiteral("-failed"));
+    auto *failedColumn = new QVBoxLayout(parts.failed);
+    failedColumn->setContentsMargins(0, 12, 0, 12);
+    failedColumn->setSpacing(12);
+    failedColumn->addWidget(
+        dadiDeviceLabel(texts.loadError(), 15, QFont::DemiBold, red, parts.failed), 0,
+        Qt::AlignHCenter);
+    auto *again = new QPushButton(texts.retry(), parts.failed);
+    again->setObjectName(objectName() + QStringLiteral("-retry"));
+    again->setMinimumHeight(44);
+    connect(again, &QPushButton::clicked, this, std::move(retry));
+    failedColumn->addWidget(again, 0, Qt::AlignHCenter);
+    column->addWidget(parts.failed);
+
+    parts.form = new QWidget(body);
+    parts.form->setObjectName(objectName() + QStringLiteral("-form"));
+    column->addWidget(parts.form);
+    column->addStretch(1);
+    setBody(body);
+    return parts;
 }
 
 bool DadiStockFlowFrame::eventFilter(QObject *watched, QEvent *event)

@@ -172,8 +172,19 @@ public:
     bool handleBack() override;
 
 protected:
+    /// The parts of a body that loads its form first.
+    struct LoadingBody {
+        QWidget *loading = nullptr;
+        QWidget *failed = nullptr;
+        QWidget *form = nullptr;
+    };
+
     /// Puts the body into the scroll view (padded 20, 16, 20, 20).
     void setBody(QWidget *body);
+    /// Makes and puts in place a body that loads its form first: a spinner, the failure ("<key>-
+    /// failed": the load error in `red` over a "<key>-retry" button that runs `retry`) and the
+    /// empty form ("<key>-form"), with the rest of the height below them.
+    LoadingBody setLoadingBody(const DadiS &texts, const QColor &red, std::function<void()> retry);
     void setTitle(const QString &title);
     void setBusy(bool busy);
     void setFullScreen(bool fullScreen);

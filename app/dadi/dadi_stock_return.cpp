@@ -63,36 +63,12 @@ DadiStockReturnDialog::DadiStockReturnDialog(DadiS texts, kjson::Object item, QW
                          parent),
       m_texts(std::move(texts)), m_item(std::move(item))
 {
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setSpacing(14);
-
-    m_loading = new QWidget(body);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addWidget(new KLoading(m_loading), 0, Qt::AlignCenter);
-    column->addWidget(m_loading);
-
-    m_failed = new QWidget(body);
-    m_failed->setObjectName(QStringLiteral("dadi-stock-return-failed"));
-    auto *failedColumn = new QVBoxLayout(m_failed);
-    failedColumn->setContentsMargins(0, 12, 0, 12);
-    failedColumn->setSpacing(12);
-    failedColumn->addWidget(dadiDeviceLabel(m_texts.loadError(), 15, QFont::DemiBold,
-                                            kStockReturnRed, m_failed),
-                            0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(m_texts.retry(), m_failed);
-    retry->setObjectName(QStringLiteral("dadi-stock-return-retry"));
-    retry->setMinimumHeight(44);
-    connect(retry, &QPushButton::clicked, this,
-            [this] { kDetach(loadMeta(), QStringLiteral("loading the stock forms")); });
-    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addWidget(m_failed);
-
-    m_form = new QWidget(body);
-    m_form->setObjectName(QStringLiteral("dadi-stock-return-form"));
-    column->addWidget(m_form);
-    column->addStretch(1);
-    setBody(body);
+    const LoadingBody parts = setLoadingBody(m_texts, kStockReturnRed, [this] {
+        kDetach(loadMeta(), QStringLiteral("loading the stock forms"));
+    });
+    m_loading = parts.loading;
+    m_failed = parts.failed;
+    m_form = parts.form;
 
     // The dimensions as the item has them now; a missing one reads "0".
     const char *const keys[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
