@@ -7,6 +7,9 @@
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/screens/ticket_files_tab.h"
+#include "dadi/screens/ticket_history_tab.h"
+#include "dadi/screens/ticket_materials_tab.h"
 #include "nav/area_registry.h"
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/piece_model.h"
@@ -947,19 +950,74 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
         column->addWidget(pieces);
         return;
     }
-    if (m_tab == QLatin1String("files") || m_tab == QLatin1String("materials") ||
-        m_tab == QLatin1String("history") || m_tab == QLatin1String("time"))
+    if (m_tab == QLatin1String("history")) {
+        column->addWidget(
+            dadiHistoryTab(dadiTl(kjson::at(answer, "history")), m_labels, m_texts, parent));
         return;
-    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab))
+    }
+    if (m_tab == QLatin1String("time")) {
+        column->addWidget(
+            dadiTimeTab(dadiTl(kjson::at(answer, "time_report")), m_labels, m_texts, parent));
         return;
+    }
+    if (m_tab == QLatin1String("files")) {
+        column->addWidget(dadiFilesTab(dadiTl(kjson::at(answer, "files")), wide, m_labels, m_texts,
+                                       fileOpener(), parent));
+        return;
+    }
+    if (m_tab == QLatin1String("materials")) {
+        const QPointer<DadiTicketScreen> self(this);
+        column->addWidget(new DadiMaterialsTab(
+            dadiTl(kjson::at(answer, "materials")), dadiTl(kjson::at(answer, "material_filters")),
+            m_materialFilter, m_labels, m_texts,
+            [self](const QString &key) {
+                if (self)
+                    self->selectMaterialFilter(key);
+            },
+            parent));
+        return;
+    }
+    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab)) {
+        addCaseDocuments(column, wide, parent);
+        return;
+    }
     addSteps(column, wide, parent);
 }
 
 QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)
 {
-    Q_UNUSED(steps);
-    Q_UNUSED(parent);
-    return nullptr;
+    return dadiStationProcessFiles(*m_answer, m_step, steps, m_texts.lang(), parent);
+}
+
+void DadiTicketScreen::addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent)
+{
+    const kjson::Object *gyoumuCase = kjson::obj(kjson::at(*m_answer, "gyoumu_case"));
+    if (!gyoumuCase)
+        return;
+    column->addWidget(dadiGyoumuMaterials(*gyoumuCase, wide, parent));
+    column->addWidget(dadiGyoumuDrawings(*gyoumuCase, wide, m_texts, fileOpener(), parent));
+}
+
+std::function<void(const kjson::Object &)> DadiTicketScreen::fileOpener()
+{
+    const QPointer<DadiTicketScreen> self(this);
+    return [self](const kjson::Object &file) {
+        if (self && self->m_answer)
+            dadiOpenFile(self, file, dadiTl(kjson::at(*self->m_answer, "files")), self->m_ticketId,
+                         self->m_texts);
+    };
+}
+
+void DadiTicketScreen::selectMaterialFilter(const QString &key)
+{
+    if (key == m_materialFilter)
+        return;
+    m_materialFilter = key;
+    // Rebuilt once the button's click has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (m_answer && !m_error)
+            render();
+    });
 }
 
 void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)

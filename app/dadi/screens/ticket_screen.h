@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class DadiApi;
@@ -76,6 +77,9 @@ public:
 
     /// Selects a tab by key; nothing is loaded.
     void selectTab(const QString &key);
+    /// The materials tab's filter key ("all" at first); reloads keep it.
+    [[nodiscard]] const QString &materialFilter() const { return m_materialFilter; }
+    void selectMaterialFilter(const QString &key);
     /// Runs an action on a step record: questions, badge scan, post (or the cut-labels dialog),
     /// reload.
     void act(const kjson::Object &step, const QString &action);
@@ -153,6 +157,10 @@ private:
     void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
     void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
     [[nodiscard]] QWidget *stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent);
+    /// The business case's materials and drawings at the end of its tab.
+    void addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent);
+    /// Opens a file card's file over this order's files.
+    [[nodiscard]] std::function<void(const kjson::Object &)> fileOpener();
 
     DadiApi &m_api;
     DadiS m_texts;

@@ -3,7 +3,8 @@
 //   GET project_library_page.php?id=N              one project: facts, files, parts
 //   GET project_library_page.php?file_id=N         a file's bytes (bearer needed)
 //   GET project_file.php?id=1003&attachment_id=N[&raw=1 | &asset=1&page=P]   project 1003's
-//       attachments 10 (a PDF of three rendered pages), 11 (a photo) and 12 (a STEP part)
+//       attachments 9 (a cutting drawing, DXF), 10 (a PDF of three rendered pages), 11 (a photo)
+//       and 12 (a STEP part); work order 1003's files tab opens 9, 10 and 11
 // On a file's own address "preview=auto" answers pending twice, then ready with a PNG;
 // "preview=png" gives that PNG. Work order 42's files are the work-order handler's.
 #include "handlers/auth.h"
@@ -326,6 +327,7 @@ struct DemoAttachment {
 };
 
 const DemoAttachment kAttachments[] = {
+    {9, "corte-chapas.dxf", "cad", 0},
     {10, "portao-conjunto.pdf", "pdf", 3},
     {11, "montagem-obra.jpg", "image", 0},
     {12, "portao.step", "other", 0},

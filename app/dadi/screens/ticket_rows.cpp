@@ -1,0 +1,299 @@
+#include "dadi/screens/ticket_rows.h"
+
+#include "core/error_hook.h"
+#include "core/media.h"
+#include "dadi/core/dadi_api.h"
+#include "dadi/screens/station_helpers.h"
+#include "ui/kit/kit_style.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// About 24 MiB of tiles, counted in KiB.
+constexpr int kTileCacheKiB = 24 * 1024;
+
+} // namespace
+
+DadiRowPictures::DadiRowPictures(QWidget *owner) : QObject(owner), m_owner(owner)
+{
+    m_tiles.setMaxCost(kTileCacheKiB);
+}
+
+QString DadiRowPictures::keyOf(const QString &address, int side, qreal ratio)
+{
+    return QString::number(ratio) + QLatin1Char('/') + QString::number(side) + QLatin1Char('/') +
+           address;
+}
+
+DadiRowPictures::State DadiRowPictures::state(const QString &address, int side, qreal ratio) const
+{
+    if (address.trimmed().isEmpty())
+        return State::None;
+    const QString key = keyOf(address, side, ratio);
+    if (m_tiles.contains(key))
+        return State::Ready;
+    if (m_failed.contains(key))
+        return State::Failed;
+    return State::Loading;
+}
+
+QPixmap DadiRowPictures::tile(const QString &address, int side, qreal ratio)
+{
+    if (address.trimmed().isEmpty())
+        return {};
+    const QString key = keyOf(address, side, ratio);
+    if (const QPixmap *found = m_tiles.object(key))
+        return *found;
+    if (m_failed.contains(key) || m_loading.contains(key))
+        return {};
+    m_loading.insert(key);
+    m_waiting.append({key, address, side, ratio});
+    pump();
+    return {};
+}
+
+void DadiRowPictures::pump()
+{
+    while (m_running < kMaxLoading && !m_waiting.isEmpty()) {
+        Request next = m_waiting.takeFirst();
+        ++m_running;
+        QCoro::Task<void> loading = load(std::move(next));
+        Q_UNUSED(loading);
+    }
+}
+
+QCoro::Task<void> DadiRowPictures::load(Request request)
+{
+    QPointer guard(this);
+    QImage image;
+    try {
+        const KMediaHeaders headers = DadiApi::hasInstance()
+                                          ? DadiApi::instance().imageHeaders(request.address)
+                                          : KMediaHeaders();
+        // A cover fit crops: decode one and a half times the tile.
+        std::optional<KCachedImage> provider =
+            KMedia::provider(request.address, headers, request.ratio, request.side * 1.5);
+        if (provider) {
+            QCoro::Task<QImage> loading = provider->load();
+            image = co_await std::move(loading);
+        }
+    } catch (const KImageError &) {
+    } catch (...) {
+        KErrorHook::report(QStringLiteral("DadiRowPictures"), std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    --m_running;
+    m_loading.remove(request.key);
+    if (image.isNull()) {
+        m_failed.insert(request.key);
+    } else {
+        const int pixels = int(std::ceil(request.side * request.ratio));
+        m_lastDecoded = image.size();
+        // Cover: fill the square, crop the overflow around the centre.
+        const QImage scaled =
+            image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage square = scaled.copy((scaled.width() - pixels) / 2,
+                                          (scaled.height() - pixels) / 2, pixels, pixels);
+        auto *pixmap = new QPixmap(QPixmap::fromImage(square));
+        pixmap->setDevicePixelRatio(request.ratio);
+        m_tiles.insert(request.key, pixmap, std::max(1, pixels * pixels * 4 / 1024));
+    }
+    if (m_owner)
+        m_owner->update();
+    pump();
+}
+
+DadiRowList::DadiRowList(QList<kjson::Object> rows, Delegate delegate, int spacing, QWidget *parent)
+    : QWidget(parent), m_rows(std::move(rows)), m_delegate(std::move(delegate)), m_spacing(spacing),
+      m_pictures(new DadiRowPictures(this))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DadiRowList::setOnTap(std::function<void(int)> onTap)
+{
+    m_onTap = std::move(onTap);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DadiRowList::measure(int width) const
+{
+    if (width == m_measuredWidth && m_tops.size() == size_t(m_rows.size()) + 1)
+        return;
+    m_measuredWidth = width;
+    m_tops.assign(size_t(m_rows.size()) + 1, 0);
+    int y = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (i > 0)
+            y += m_spacing;
+        m_tops[size_t(i)] = y;
+        y += m_delegate.height(m_rows.at(i), width);
+    }
+    m_tops.back() = y;
+}
+
+int DadiRowList::totalHeight(int width) const
+{
+    measure(width);
+    return m_tops.back();
+}
+
+QRect DadiRowList::rowRect(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    measure(width());
+    const int top = m_tops[size_t(index)];
+    const int bottom =
+        index + 1 < m_rows.size() ? m_tops[size_t(index) + 1] - m_spacing : m_tops.back();
+    return {0, top, width(), bottom - top};
+}
+
+int DadiRowList::rowAt(const QPoint &point) const
+{
+    if (m_rows.isEmpty() || point.x() < 0 || point.x() >= width())
+        return -1;
+    measure(width());
+    const auto next = std::upper_bound(m_tops.begin(), m_tops.end() - 1, point.y());
+    const int index = int(next - m_tops.begin()) - 1;
+    if (index < 0 || !rowRect(index).contains(point))
+        return -1;
+    return index;
+}
+
+QSize DadiRowList::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 360;
+    return {w, totalHeight(w)};
+}
+
+QSize DadiRowList::minimumSizeHint() const
+{
+    return {120, 0};
+}
+
+void DadiRowList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int wanted = totalHeight(width());
+    if (height() != wanted)
+        setFixedHeight(wanted);
+}
+
+void DadiRowList::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    measure(width());
+    const QRect exposed = event->rect();
+    auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, exposed.top());
+    int index = std::max(0, int(first - m_tops.begin()) - 1);
+    m_lastPainted = 0;
+    for (; index < m_rows.size(); ++index) {
+        const QRect rect = rowRect(index);
+        if (rect.top() > exposed.bottom())
+            break;
+        if (!rect.intersects(exposed))
+            continue;
+        painter.save();
+        m_delegate.paint(painter, rect, m_rows.at(index), *m_pictures);
+        painter.restore();
+        ++m_lastPainted;
+    }
+}
+
+void DadiRowList::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed =
+        event->button() == Qt::LeftButton && m_onTap ? rowAt(event->position().toPoint()) : -1;
+    event->accept();
+}
+
+void DadiRowList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (pressed < 0 || event->button() != Qt::LeftButton)
+        return;
+    if (rowAt(event->position().toPoint()) == pressed && m_onTap)
+        m_onTap(pressed);
+}
+
+namespace dadirow {
+
+void paintFace(QPainter &painter, const QRect &box, const QString &name, const QString &photo,
+               DadiRowPictures &pictures)
+{
+    painter.save();
+    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 2));
+    painter.setBrush(QColor(0xE0, 0xE7, 0xEF));
+    painter.drawEllipse(QRectF(box).adjusted(1, 1, -1, -1));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRect inner = box.adjusted(2, 2, -2, -2);
+    const QPixmap picture = pictures.tile(photo, inner.width(), ratio);
+    if (!picture.isNull()) {
+        QPainterPath clip;
+        clip.addEllipse(QRectF(inner));
+        painter.setClipPath(clip);
+        painter.drawPixmap(inner, picture);
+    } else if (photo.trimmed().isEmpty()) {
+        painter.setPen(QColor(0x37, 0x41, 0x51));
+        painter.setFont(KKitStyle::font(0.36 * box.width(), QFont::Bold));
+        painter.drawText(box, Qt::AlignCenter, dadiInitials(name));
+    }
+    painter.restore();
+}
+
+QSize badgeSize(const QString &text)
+{
+    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+    return {metrics.horizontalAdvance(text) + 16, metrics.height() + 6};
+}
+
+int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QString &tone)
+{
+    QColor fg;
+    QColor bg;
+    std::optional<QColor> border;
+    if (tone == QLatin1String("light")) {
+        fg = QColor(0x21, 0x25, 0x29);
+        bg = QColor(0xF8, 0xF9, 0xFA);
+        border = QColor(0xDE, 0xE2, 0xE6);
+    } else {
+        const DadiTone colours = dadiBsTone(tone);
+        fg = colours.text;
+        bg = colours.background;
+    }
+    const QRect rect(topLeft, badgeSize(text));
+    painter.save();
+    painter.setPen(border ? QPen(*border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(bg);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setPen(fg);
+    painter.setFont(KKitStyle::font(12, QFont::Bold));
+    painter.drawText(rect.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.restore();
+    return rect.width();
+}
+
+void paintCard(QPainter &painter, const QRect &rect)
+{
+    painter.save();
+    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.restore();
+}
+
+} // namespace dadirow

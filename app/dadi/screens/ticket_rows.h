@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QCache>
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+/// The photos of painted rows (faces, material thumbnails): each address is loaded once per
+/// side and pixel ratio through the floor client's image headers, decoded at about the tile's
+/// size (one and a half times for a cover fit), never at the photo's own resolution. At most
+/// a few load at once; an arrival repaints the owner. Owned by its widget; UI thread.
+class DadiRowPictures final : public QObject {
+    Q_OBJECT
+public:
+    enum class State { None, Loading, Ready, Failed };
+
+    explicit DadiRowPictures(QWidget *owner);
+
+    /// The square tile (cover fit) of `address` at `side` logical pixels, or a null pixmap while
+    /// it loads, after it failed or for an empty address. Starts the load on the first ask.
+    [[nodiscard]] QPixmap tile(const QString &address, int side, qreal ratio);
+    [[nodiscard]] State state(const QString &address, int side, qreal ratio) const;
+    /// The decoded size of the last picture that arrived (benchmarks check its pixels).
+    [[nodiscard]] QSize lastDecoded() const { return m_lastDecoded; }
+
+    static constexpr int kMaxLoading = 4;
+
+private:
+    struct Request {
+        QString key;
+        QString address;
+        int side = 0;
+        qreal ratio = 1;
+    };
+    void pump();
+    QCoro::Task<void> load(Request request);
+    [[nodiscard]] static QString keyOf(const QString &address, int side, qreal ratio);
+
+    QPointer<QWidget> m_owner;
+    QCache<QString, QPixmap> m_tiles;
+    QSet<QString> m_loading;
+    QSet<QString> m_failed;
+    QList<Request> m_waiting;
+    int m_running = 0;
+    QSize m_lastDecoded;
+};
+
+/// A long list of painted rows laid out at its full height inside a page that scrolls: each row
+/// is a record painted by the list's delegate; heights are measured once per width and kept,
+/// and a paint touches only the rows in the exposed part, so an order with hundreds of entries
+/// costs what the screen shows. A click on a row runs `onTap` with its index when set.
+/// Owned by its parent; UI thread.
+class DadiRowList final : public QWidget {
+    Q_OBJECT
+public:
+    struct Delegate {
+        /// The row's height at a width.
+        std::function<int(const kjson::Object &row, int width)> height;
+        /// Paints the row into `rect` (the list's coordinates).
+        std::function<void(QPainter &painter, const QRect &rect, const kjson::Object &row,
+                           DadiRowPictures &pictures)>
+            paint;
+    };
+
+    DadiRowList(QList<kjson::Object> rows, Delegate delegate, int spacing,
+                QWidget *parent = nullptr);
+
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
+    [[nodiscard]] const kjson::Object &row(int index) const { return m_rows.at(index); }
+    /// The row's rectangle at the current width.
+    [[nodiscard]] QRect rowRect(int index) const;
+    /// The row under a point, or -1.
+    [[nodiscard]] int rowAt(const QPoint &point) const;
+    /// All rows' height at `width`, gaps included.
+    [[nodiscard]] int totalHeight(int width) const;
+    [[nodiscard]] DadiRowPictures *pictures() const { return m_pictures; }
+    /// The rows painted by the last paint (benchmarks and tests).
+    [[nodiscard]] int lastPainted() const { return m_lastPainted; }
+
+    void setOnTap(std::function<void(int index)> onTap);
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return totalHeight(width); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void measure(int width) const;
+
+    QList<kjson::Object> m_rows;
+    Delegate m_delegate;
+    int m_spacing;
+    std::function<void(int)> m_onTap;
+    DadiRowPictures *m_pictures;
+    mutable std::vector<int> m_tops; ///< top of each row, then the total height
+    mutable int m_measuredWidth = -1;
+    int m_pressed = -1;
+    int m_lastPainted = 0;
+};
+
+/// Painting helpers of the ticket's painted rows.
+namespace dadirow {
+/// A person's face: the ring and ground of the ticket's faces, the photo (cover) or the
+/// initials ("?" without a name).
+void paintFace(QPainter &painter, const QRect &box, const QString &name, const QString &photo,
+               DadiRowPictures &pictures);
+/// A badge as the ticket's small badges draw it; returns its width. `tone` "light" or a
+/// Bootstrap tone word.
+int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QString &tone);
+[[nodiscard]] QSize badgeSize(const QString &text);
+/// A white card with a thin #E2E8F0 border.
+void paintCard(QPainter &painter, const QRect &rect);
+} // namespace dadirow
