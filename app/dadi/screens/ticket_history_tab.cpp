@@ -43,20 +43,26 @@ int badgesWidth(const QStringList &badges)
     return badges.isEmpty() ? 0 : width - kBadgeGap;
 }
 
+/// The least width that keeps a time line on one line.
+int timeOneLineWidth(const kjson::Object &entry)
+{
+    return 2 * kTimePad + kDayColumn + kTimeFace + 8 + 10 + badgesWidth(dadiTimeBadges(entry)) +
+           kLeastName;
+}
+
 /// Whether the badges stand on their own line at this width.
 bool timeTwoLines(const kjson::Object &entry, int width)
 {
-    const int room =
-        width - 2 * kTimePad - kDayColumn - kTimeFace - 8 - 10 - badgesWidth(dadiTimeBadges(entry));
-    return room < kLeastName;
+    return width < timeOneLineWidth(entry);
 }
 
-int timeHeight(const kjson::Object &entry, int width)
+int timeHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
 {
-    const int badge = dadirow::badgeSize(QStringLiteral("0")).height();
-    int height = 2 * kTimePad + std::max(kTimeFace, badge);
-    if (timeTwoLines(entry, width))
-        height += 6 + badge;
+    if (cache.empty())
+        cache = {timeOneLineWidth(entry), dadirow::badgeSize(QStringLiteral("0")).height()};
+    int height = 2 * kTimePad + std::max(kTimeFace, cache[1]);
+    if (width < cache[0])
+        height += 6 + cache[1];
     return height;
 }
 
@@ -112,14 +118,22 @@ QRect noteTextRect(const QString &note, int contentWidth)
                                 Qt::TextWordWrap, note);
 }
 
-int historyHeight(const kjson::Object &entry, int width)
+int historyHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
 {
+    const QString note = kjson::str(kjson::at(entry, "notes"));
+    if (cache.empty()) {
+        const QFontMetrics noteMetrics(KKitStyle::font(13));
+        cache = {note.isEmpty() ? -1 : noteMetrics.horizontalAdvance(note), noteMetrics.height(),
+                 QFontMetrics(KKitStyle::font(12)).height()};
+    }
     const int content = historyContentWidth(width);
     int height = 24; // badge and step line
-    const QString note = kjson::str(kjson::at(entry, "notes"));
-    if (!note.isEmpty())
-        height += 6 + noteTextRect(note, content).height() + 12;
-    height += 6 + QFontMetrics(KKitStyle::font(12)).height();
+    if (cache[0] >= 0) {
+        // Most notes fit on one line; only a longer one is wrapped to measure it.
+        const bool oneLine = cache[0] <= std::max(20, content - 16 - 20);
+        height += 6 + (oneLine ? cache[1] : noteTextRect(note, content).height()) + 12;
+    }
+    height += 6 + cache[2];
     return 2 * kHistoryPad + std::max(kHistoryFace, height);
 }
 

@@ -65,15 +65,14 @@ QSize itemSize(const DadiMaterialItem &item)
     return {metrics.horizontalAdvance(item.text), metrics.height() + 2};
 }
 
-/// Places the items in wrapping lines `width` wide; their rectangles from (0, 0), and the
-/// height of all lines.
-int flowItems(const QList<DadiMaterialItem> &items, int width, QList<QRect> *rects)
+/// Places items of the given sizes in wrapping lines `width` wide; their rectangles from
+/// (0, 0), and the height of all lines.
+int flowItems(const QList<QSize> &sizes, int width, QList<QRect> *rects)
 {
     int x = 0;
     int y = 0;
     int line = 0;
-    for (const DadiMaterialItem &item : items) {
-        QSize size = itemSize(item);
+    for (QSize size : sizes) {
         size.setWidth(std::min(size.width(), width));
         if (x > 0 && x + size.width() > width) {
             x = 0;
@@ -88,6 +87,14 @@ int flowItems(const QList<DadiMaterialItem> &items, int width, QList<QRect> *rec
     return y + line;
 }
 
+QList<QSize> itemSizes(const QList<DadiMaterialItem> &items)
+{
+    QList<QSize> sizes;
+    for (const DadiMaterialItem &item : items)
+        sizes.append(itemSize(item));
+    return sizes;
+}
+
 int middleWidth(int width)
 {
     return std::max(40, width - 2 * kRowPad - kThumb - 12 - kChevron - 8);
@@ -98,10 +105,19 @@ QFont nameFont()
     return KKitStyle::font(15, QFont::Bold);
 }
 
-int materialHeight(const kjson::Object &material, int width)
+int materialHeight(const kjson::Object &material, DadiRowList::Cache &cache, int width)
 {
-    const int lines = flowItems(dadiMaterialItems(material), middleWidth(width), nullptr);
-    const int middle = QFontMetrics(nameFont()).height() + 6 + lines;
+    if (cache.empty()) {
+        cache.push_back(QFontMetrics(nameFont()).height());
+        for (const QSize &size : itemSizes(dadiMaterialItems(material))) {
+            cache.push_back(size.width());
+            cache.push_back(size.height());
+        }
+    }
+    QList<QSize> sizes;
+    for (size_t i = 1; i + 1 < cache.size(); i += 2)
+        sizes.append(QSize(cache[i], cache[i + 1]));
+    const int middle = cache[0] + 6 + flowItems(sizes, middleWidth(width), nullptr);
     return 2 * kRowPad + std::max(kThumb, middle);
 }
 
@@ -150,7 +166,7 @@ void paintMaterial(QPainter &painter, const QRect &rect, const kjson::Object &ma
         nameMetrics.elidedText(kjson::str(kjson::at(material, "name")), Qt::ElideRight, width));
     const QList<DadiMaterialItem> items = dadiMaterialItems(material);
     QList<QRect> rects;
-    flowItems(items, width, &rects);
+    flowItems(itemSizes(items), width, &rects);
     const QPoint origin(left, inner.top() + nameMetrics.height() + 6);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const DadiMaterialItem &item = items.at(i);

@@ -18,6 +18,8 @@ namespace {
 
 /// About 24 MiB of tiles, counted in KiB.
 constexpr int kTileCacheKiB = 24 * 1024;
+/// Widths whose row layout is kept.
+constexpr qsizetype kLayoutsKept = 6;
 
 } // namespace
 
@@ -126,36 +128,47 @@ void DadiRowList::setOnTap(std::function<void(int)> onTap)
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void DadiRowList::measure(int width) const
+const DadiRowList::Layout &DadiRowList::layoutAt(int width) const
 {
-    if (width == m_measuredWidth && m_tops.size() == size_t(m_rows.size()) + 1)
-        return;
-    m_measuredWidth = width;
-    m_tops.assign(size_t(m_rows.size()) + 1, 0);
+    for (qsizetype i = 0; i < m_layouts.size(); ++i) {
+        if (m_layouts.at(i).width == width) {
+            if (i > 0)
+                m_layouts.move(i, 0);
+            return m_layouts.first();
+        }
+    }
+    if (m_caches.size() != size_t(m_rows.size()))
+        m_caches.assign(size_t(m_rows.size()), Cache());
+    Layout layout;
+    layout.width = width;
+    layout.tops.assign(size_t(m_rows.size()) + 1, 0);
     int y = 0;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (i > 0)
             y += m_spacing;
-        m_tops[size_t(i)] = y;
-        y += m_delegate.height(m_rows.at(i), width);
+        layout.tops[size_t(i)] = y;
+        y += m_delegate.height(m_rows.at(i), m_caches[size_t(i)], width);
     }
-    m_tops.back() = y;
+    layout.tops.back() = y;
+    m_layouts.prepend(std::move(layout));
+    while (m_layouts.size() > kLayoutsKept)
+        m_layouts.removeLast();
+    return m_layouts.first();
 }
 
 int DadiRowList::totalHeight(int width) const
 {
-    measure(width);
-    return m_tops.back();
+    return layoutAt(width).tops.back();
 }
 
 QRect DadiRowList::rowRect(int index) const
 {
     if (index < 0 || index >= m_rows.size())
         return {};
-    measure(width());
-    const int top = m_tops[size_t(index)];
+    const std::vector<int> &tops = layoutAt(width()).tops;
+    const int top = tops[size_t(index)];
     const int bottom =
-        index + 1 < m_rows.size() ? m_tops[size_t(index) + 1] - m_spacing : m_tops.back();
+        index + 1 < m_rows.size() ? tops[size_t(index) + 1] - m_spacing : tops.back();
     return {0, top, width(), bottom - top};
 }
 
@@ -163,9 +176,9 @@ int DadiRowList::rowAt(const QPoint &point) const
 {
     if (m_rows.isEmpty() || point.x() < 0 || point.x() >= width())
         return -1;
-    measure(width());
-    const auto next = std::upper_bound(m_tops.begin(), m_tops.end() - 1, point.y());
-    const int index = int(next - m_tops.begin()) - 1;
+    const std::vector<int> &tops = layoutAt(width()).tops;
+    const auto next = std::upper_bound(tops.begin(), tops.end() - 1, point.y());
+    const int index = int(next - tops.begin()) - 1;
     if (index < 0 || !rowRect(index).contains(point))
         return -1;
     return index;
@@ -195,10 +208,10 @@ void DadiRowList::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    measure(width());
+    const std::vector<int> &tops = layoutAt(width()).tops;
     const QRect exposed = event->rect();
-    auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, exposed.top());
-    int index = std::max(0, int(first - m_tops.begin()) - 1);
+    auto first = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
+    int index = std::max(0, int(first - tops.begin()) - 1);
     m_lastPainted = 0;
     for (; index < m_rows.size(); ++index) {
         const QRect rect = rowRect(index);
@@ -257,7 +270,12 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
 
 QSize badgeSize(const QString &text)
 {
-    const QFontMetrics metrics(KKitStyle::font(12, QFont::Bold));
+    // Long lists measure thousands of badges: the metrics are kept while the text scale stays.
+    static std::optional<std::pair<int, QFontMetrics>> kept;
+    const QFont font = KKitStyle::font(12, QFont::Bold);
+    if (!kept || kept->first != font.pixelSize())
+        kept.emplace(font.pixelSize(), QFontMetrics(font));
+    const QFontMetrics &metrics = kept->second;
     return {metrics.horizontalAdvance(text) + 16, metrics.height() + 6};
 }
 

@@ -66,9 +66,12 @@ private:
 class DadiRowList final : public QWidget {
     Q_OBJECT
 public:
+    /// Measures a row may keep whatever the width (text widths, line heights); empty until
+    /// the delegate first fills it.
+    using Cache = std::vector<int>;
     struct Delegate {
         /// The row's height at a width.
-        std::function<int(const kjson::Object &row, int width)> height;
+        std::function<int(const kjson::Object &row, Cache &cache, int width)> height;
         /// Paints the row into `rect` (the list's coordinates).
         std::function<void(QPainter &painter, const QRect &rect, const kjson::Object &row,
                            DadiRowPictures &pictures)>
@@ -104,15 +107,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void measure(int width) const;
-
     QList<kjson::Object> m_rows;
     Delegate m_delegate;
     int m_spacing;
     std::function<void(int)> m_onTap;
     DadiRowPictures *m_pictures;
-    mutable std::vector<int> m_tops; ///< top of each row, then the total height
-    mutable int m_measuredWidth = -1;
+    struct Layout {
+        int width = -1;
+        std::vector<int> tops; ///< top of each row, then the total height
+    };
+    /// The layout at `width`: a layout pass asks for a few widths in turn, the last few are kept.
+    const Layout &layoutAt(int width) const;
+
+    mutable std::vector<Cache> m_caches;
+    mutable QList<Layout> m_layouts;
     int m_pressed = -1;
     int m_lastPainted = 0;
 };
