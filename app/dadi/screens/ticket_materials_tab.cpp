@@ -62,7 +62,8 @@ QSize itemSize(const DadiMaterialItem &item)
     const QFontMetrics metrics(itemFont(item));
     if (item.kind == DadiMaterialItem::Kind::Pill)
         return {metrics.horizontalAdvance(item.text) + 20, metrics.height() + 6};
-    return {metrics.horizontalAdvance(item.text), metrics.height() + 2};
+    // Two pixels over the rounded advance, so that the painted text is never cut short.
+    return {metrics.horizontalAdvance(item.text) + 2, metrics.height() + 2};
 }
 
 /// Places items of the given sizes in wrapping lines `width` wide; their rectangles from

@@ -922,7 +922,7 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
             text = m_labels.l("history", m_texts.history());
             count = countOf("history");
         } else {
-            icon = QStringLiteral("business_center");
+            icon = QStringLiteral("work_outline");
             text = m_labels.l("time_report", QStringLiteral("QR"));
         }
         auto *tab = new TicketTab(icon, text, count, badge, key == m_tab, row);
@@ -933,6 +933,10 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
         });
         height = qMax(height, tab->sizeHint().height());
         layout->addWidget(tab);
+        if (key == m_tab) {
+            // The strip is built again with every answer and tab: keep the chosen tab in view.
+            QTimer::singleShot(0, strip, [strip, tab] { strip->ensureWidgetVisible(tab, 24, 0); });
+        }
     }
     layout->addStretch(1);
     strip->setWidget(row);
@@ -1124,11 +1128,16 @@ void registerDadiTicketScreen(KAreaRegistry &registry)
 {
     addDadiScreen(registry, QStringLiteral("DadiTicketScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      return new DadiTicketScreen(
+                      auto *screen = new DadiTicketScreen(
                           api, texts, kjson::integer(kjson::at(values, "ticketId")),
                           kjson::str(kjson::at(values, "step")),
                           kjson::str(kjson::at(values, "action")),
                           kjson::str(kjson::at(values, "stepKey")),
                           kjson::integer(kjson::at(values, "focusMaterialId")));
+                      // "open": a tab to start on (automated runs picture each tab).
+                      if (const QString open = kjson::str(kjson::at(values, "open"));
+                          !open.isEmpty())
+                          screen->selectTab(open);
+                      return screen;
                   });
 }

@@ -189,6 +189,6 @@ private:
     QList<QPointer<DadiStepCard>> m_cards;
 };
 
-/// Registers "DadiTicketScreen" {ticketId, step, action, stepKey, focusMaterialId, lang} with
-/// the floor's screens (null values read as empty or 0).
+/// Registers "DadiTicketScreen" {ticketId, step, action, stepKey, focusMaterialId, open, lang}
+/// with the floor's screens (null values read as empty or 0; `open`: the tab to start on).
 void registerDadiTicketScreen(KAreaRegistry &registry);
