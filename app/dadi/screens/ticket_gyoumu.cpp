@@ -363,9 +363,10 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     see->setObjectName(QStringLiteral("dadi-gy-see-tab"));
     see->setCursor(Qt::PointingHandCursor);
     see->setFlat(true);
+    see->setFixedHeight(24);
     see->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #6D28D9; font-weight: bold; border: none; padding: 2px 6px; "
-        "background: transparent; }\n"
+        "QPushButton { color: #6D28D9; font-weight: bold; border: none; padding: 0 6px; "
+        "min-height: 0; background: transparent; }\n"
         "QPushButton:hover { background: #EDE9FE; border-radius: 6px; }"));
     QObject::connect(see, &QPushButton::clicked, strip, [seeTab = std::move(seeTab)] {
         if (seeTab)

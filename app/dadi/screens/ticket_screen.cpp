@@ -746,8 +746,17 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
             row->addWidget(new TicketPhoto(photo, strip));
         firstFlow->addWidget(strip);
     }
-    for (const kjson::Object &member : objects(kjson::at(summary, "team")))
-        firstFlow->addWidget(new DadiFace(member, 26, first));
+    const QList<kjson::Object> team = objects(kjson::at(summary, "team"));
+    if (!team.isEmpty()) {
+        auto *faces = new QWidget(first);
+        faces->setObjectName(QStringLiteral("dadi-ticket-team"));
+        auto *row = new QHBoxLayout(faces);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        for (const kjson::Object &member : team)
+            row->addWidget(new DadiFace(member, 26, faces));
+        firstFlow->addWidget(faces);
+    }
     first->setVisible(firstFlow->count() > 0);
 
     auto [second, secondFlow] = line("dadi-ticket-summary-2");
