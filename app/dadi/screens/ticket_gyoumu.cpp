@@ -237,10 +237,9 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
-    if (inPlan)
-        headFlow->addWidget(badge(field(row, "status_label"), field(row, "tone"), head));
-    else
-        headFlow->addWidget(badge(field(row, "planned_source_label"), QStringLiteral("light"), head));
+    const QString state = inPlan ? field(row, "status_label") : field(row, "planned_source_label");
+    if (!state.isEmpty())
+        headFlow->addWidget(badge(state, inPlan ? field(row, "tone") : QStringLiteral("light"), head));
     if (kjson::isTrue(kjson::at(row, "diff"))) {
         KIconView *arrows = glyph(QStringLiteral("compare_arrows"), 18, kRust, head);
         arrows->setObjectName(QStringLiteral("dadi-gy-row-diff"));
@@ -349,7 +348,8 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
         if (!label.isEmpty()) {
             put(item, plain(title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
             put(item, plain(label, 13, QFont::Bold, kInk, item));
-            put(item, badge(field(current, "status_label"), field(current, "tone"), item));
+            if (const QString status = field(current, "status_label"); !status.isEmpty())
+                put(item, badge(status, field(current, "tone"), item));
         } else {
             put(item, plain(title, 13, QFont::Normal, dark, item));
         }
