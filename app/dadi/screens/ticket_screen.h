@@ -156,6 +156,9 @@ private:
     [[nodiscard]] QWidget *hero(const kjson::Object &ticket, bool wide, QWidget *parent);
     void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
     void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
+    /// The business-case tab: the case view, the business-time table, then the case's own
+    /// sections.
+    void addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent);
     [[nodiscard]] QWidget *stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent);
     /// The business case's materials and drawings at the end of its tab.
     void addCaseDocuments(QVBoxLayout *column, bool wide, QWidget *parent);
