@@ -1,3 +1,4 @@
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -580,6 +581,66 @@ private Q_SLOTS:
         screen->reload();
         QTRY_VERIFY(!shown<QWidget>(screen, "dadi-station-process-files"));
         QVERIFY(shown<QWidget>(screen, "dadi-step-card"));
+    }
+
+    // The sample workspace's order 1003: the station's files above the steps, the history,
+    // the materials by filter, the files opening in the viewer with the bytes of the project
+    // file endpoint, and the case's materials and drawings.
+    void sampleWorkspace()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1200, 900), QStringList{}, "pt");
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        auto *screen = new DadiTicketScreen(DadiApi::instance(), DadiS("pt"), 1003);
+        kDetach(m_env->navigator->push(dadiThemed(screen)), "ticket");
+        QVERIFY(kWaitFor([&] { return screen->answer().has_value(); }));
+
+        QWidget *panel = shown<QWidget>(screen, "dadi-station-process-files");
+        QVERIFY(panel);
+        QStringList groups;
+        for (QLabel *label : panel->findChildren<QLabel *>("dadi-station-files-group"))
+            groups << label->text();
+        QCOMPARE(groups, QStringList({"Corte", "Solda"}));
+
+        screen->selectTab("history");
+        auto *history = shown<DadiRowList>(screen, "dadi-history-rows");
+        QVERIFY(history);
+        QCOMPARE(dadiHistoryFooter(history->row(history->count() - 1)),
+                 QString("Rafael Lima  ·  16/12 08:02"));
+
+        screen->selectTab("materials");
+        auto *tab = shown<DadiMaterialsTab>(screen, "dadi-materials-tab");
+        QCOMPARE(tab->rows()->count(), 5);
+        const QPointer<DadiMaterialsTab> before = tab;
+        QTest::mouseClick(tab->filterButtons().at(1), Qt::LeftButton);
+        QTRY_VERIFY((tab = shown<DadiMaterialsTab>(screen, "dadi-materials-tab")) && tab != before);
+        QCOMPARE(tab->rows()->count(), 3);
+
+        screen->selectTab("files");
+        const QList<DadiFileCard *> cards = screen->findChildren<DadiFileCard *>("dadi-file-card");
+        QCOMPARE(cards.size(), 4);
+        QTest::mouseClick(cards.at(0)->button(), Qt::LeftButton);
+        KFileViewerScreen *viewer = nullptr;
+        QTRY_VERIFY((viewer = m_env->window->findChild<KFileViewerScreen *>()));
+        QCOMPARE(viewer->count(), 3);
+        const QByteArray bytes = kAwait(viewer->items().at(0).bytes());
+        QVERIFY(bytes.startsWith("0\nSECTION"));
+        KNav::instance().rootNavigator()->pop();
+        QTRY_VERIFY(!m_env->window->findChild<KFileViewerScreen *>());
+
+        screen->selectTab("gyoumu");
+        QWidget *materials = shown<QWidget>(screen, "dadi-case-materials");
+        QVERIFY(materials);
+        QCOMPARE(materials->findChildren<QWidget *>("dadi-case-material").size(), 3);
+        QWidget *drawings = shown<QWidget>(screen, "dadi-case-drawings-section");
+        QVERIFY(drawings);
+        const QList<DadiFileCard *> drawingCards =
+            drawings->findChildren<DadiFileCard *>("dadi-file-card");
+        QCOMPARE(drawingCards.size(), 2);
+        QCOMPARE(drawingCards.at(0)->findChild<QLabel *>("dadi-file-description")->text(),
+                 QString("Ligado a: Chapa 4,5 · Tubo 50"));
+        QCOMPARE(drawingCards.at(1)->findChild<QLabel *>("dadi-file-description")->text(),
+                 QString("Croquis recebidos"));
     }
 };
 
