@@ -583,6 +583,43 @@ private Q_SLOTS:
         QVERIFY(shown<QWidget>(screen, "dadi-step-card"));
     }
 
+    // When the project file cannot be had, the viewer takes the fallback address: with the
+    // session's credentials on the workspace's own origin, without them anywhere else.
+    void viewerFallback()
+    {
+        m_env = std::make_unique<KScreenTestEnv>(QSize(900, 900), QStringList{"files.example.test"},
+                                                 "pt");
+        m_answer = baseAnswer();
+        m_answer["files"] = kjson::Array{
+            kjson::Object{{"id", 9},
+                          {"name", "corte.dxf"},
+                          {"download_url", "/files/9.dxf"},
+                          {"url", "/never"}},
+            kjson::Object{
+                {"id", 10}, {"name", "portao.pdf"}, {"url", "https://files.example.test/10.pdf"}}};
+        m_env->server->on("GET", kTicketPath, [this](const KLocalHttpRequest &) {
+            return KScript::json(200, kjson::serialize(m_answer));
+        });
+        m_env->server->on("GET", kFilePath, KScript::json(404, R"({"error":"not_found"})"));
+        m_env->server->on("GET", "/files/9.dxf", KScript::raw(200, "application/dxf", "DXF9"));
+        m_env->server->on("GET", "/10.pdf", KScript::raw(200, "application/pdf", "PDF10"));
+        DadiTicketScreen *screen = open("files");
+        const QList<DadiFileCard *> cards = screen->findChildren<DadiFileCard *>("dadi-file-card");
+        QCOMPARE(cards.size(), 2);
+        QTest::mouseClick(cards.at(0)->button(), Qt::LeftButton);
+        KFileViewerScreen *viewer = nullptr;
+        QTRY_VERIFY((viewer = m_env->window->findChild<KFileViewerScreen *>()));
+        QCOMPARE(kAwait(viewer->items().at(0).bytes()), QByteArray("DXF9"));
+        QCOMPARE(kAwait(viewer->items().at(1).bytes()), QByteArray("PDF10"));
+        const std::optional<KLocalHttpRequest> own = m_env->server->lastTo("/files/9.dxf");
+        QVERIFY(own);
+        QCOMPARE(own->header("Authorization"), QByteArray("Bearer T"));
+        const std::optional<KLocalHttpRequest> other = m_env->server->lastTo("/10.pdf");
+        QVERIFY(other);
+        QVERIFY(!other->hasHeader("Authorization"));
+        QVERIFY(!m_env->server->lastTo("/never"));
+    }
+
     // The sample workspace's order 1003: the station's files above the steps, the history,
     // the materials by filter, the files opening in the viewer with the bytes of the project
     // file endpoint, and the case's materials and drawings.
