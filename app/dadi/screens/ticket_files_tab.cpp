@@ -63,7 +63,6 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return {40, heightForWidth(width())}; }
 
 protected:
-    void changeEvent(QEvent *event) override { QWidget::changeEvent(event); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
