@@ -313,6 +313,17 @@ private Q_SLOTS:
         const QPoint outside = scrim->mapFrom(m_env->window.get(), QPoint(3, 3));
         QTest::mouseClick(scrim, Qt::LeftButton, {}, outside);
         QTRY_VERIFY(!shown<QWidget>(m_env->window.get(), "dadi-material-detail"));
+
+        // From the keyboard: the next row, then Enter.
+        m_env->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_env->window.get()));
+        rows->setFocus();
+        QTRY_VERIFY(rows->hasFocus());
+        QTest::keyClick(rows, Qt::Key_Down);
+        QCOMPARE(rows->currentRow(), 1);
+        QTest::keyClick(rows, Qt::Key_Return);
+        QTRY_VERIFY((detail = shown<QWidget>(m_env->window.get(), "dadi-material-detail")));
+        QCOMPARE(text(detail, "dadi-material-detail-name"), QString("Tubo 50"));
     }
 
     // Facts: one a line below 520 px, two from 520 on, in answer order; a use with three empty

@@ -6,10 +6,12 @@
 #include "dadi/screens/station_helpers.h"
 #include "ui/kit/kit_style.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +128,62 @@ void DadiRowList::setOnTap(std::function<void(int)> onTap)
 {
     m_onTap = std::move(onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void DadiRowList::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_onTap || m_rows.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int next = m_current;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        next = std::min(int(m_rows.size()) - 1, m_current + 1);
+        break;
+    case Qt::Key_Up:
+        next = std::max(0, m_current - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_current >= 0)
+            m_onTap(m_current);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (next != m_current) {
+        m_current = next;
+        // Keep the chosen row in view in the page that scrolls around the list.
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(up->parentWidget())) {
+                const QRect row = rowRect(m_current);
+                area->ensureVisible(mapTo(area->widget(), row.center()).x(),
+                                    mapTo(area->widget(), row.center()).y(), 0,
+                                    row.height() / 2 + 8);
+                break;
+            }
+        }
+        update();
+    }
+    event->accept();
+}
+
+void DadiRowList::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_current < 0 && !m_rows.isEmpty())
+        m_current = 0;
+    update();
+}
+
+void DadiRowList::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 const DadiRowList::Layout &DadiRowList::layoutAt(int width) const
@@ -222,6 +280,13 @@ void DadiRowList::paintEvent(QPaintEvent *event)
         painter.save();
         m_delegate.paint(painter, rect, m_rows.at(index), *m_pictures);
         painter.restore();
+        if (index == m_current && hasFocus()) {
+            painter.save();
+            painter.setPen(QPen(QColor(0x0D, 0x6E, 0xFD), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 10, 10);
+            painter.restore();
+        }
         ++m_lastPainted;
     }
 }
@@ -239,8 +304,10 @@ void DadiRowList::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = -1;
     if (pressed < 0 || event->button() != Qt::LeftButton)
         return;
-    if (rowAt(event->position().toPoint()) == pressed && m_onTap)
+    if (rowAt(event->position().toPoint()) == pressed && m_onTap) {
+        m_current = pressed;
         m_onTap(pressed);
+    }
 }
 
 namespace dadirow {

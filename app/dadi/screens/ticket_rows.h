@@ -61,7 +61,7 @@ private:
 /// A long list of painted rows laid out at its full height inside a page that scrolls: each row
 /// is a record painted by the list's delegate; heights are measured once per width and kept,
 /// and a paint touches only the rows in the exposed part, so an order with hundreds of entries
-/// costs what the screen shows. A click on a row runs `onTap` with its index when set.
+/// costs what the screen shows. Tappable rows also answer the keyboard (see `setOnTap`).
 /// Owned by its parent; UI thread.
 class DadiRowList final : public QWidget {
     Q_OBJECT
@@ -93,7 +93,11 @@ public:
     /// The rows painted by the last paint (benchmarks and tests).
     [[nodiscard]] int lastPainted() const { return m_lastPainted; }
 
+    /// Makes the rows tappable: a click, or Enter or Space on the row chosen with Up and Down
+    /// while the list has the focus, runs `onTap`.
     void setOnTap(std::function<void(int index)> onTap);
+    /// The row chosen from the keyboard, or -1.
+    [[nodiscard]] int currentRow() const { return m_current; }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override { return totalHeight(width); }
@@ -105,6 +109,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QList<kjson::Object> m_rows;
@@ -122,6 +129,7 @@ private:
     mutable std::vector<Cache> m_caches;
     mutable QList<Layout> m_layouts;
     int m_pressed = -1;
+    int m_current = -1;
     int m_lastPainted = 0;
 };
 
