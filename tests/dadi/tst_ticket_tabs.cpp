@@ -218,9 +218,9 @@ private Q_SLOTS:
             {R"({"eta":"15/12"})", Kind::Grey}};
         for (const auto &[json, kind] : etas) {
             const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(json));
-            QCOMPARE(items.size(), 3);
-            QCOMPARE(items.at(2).text, QString("15/12"));
-            QVERIFY(items.at(2).kind == kind);
+            QCOMPARE(items.size(), 2);
+            QCOMPARE(items.at(1).text, QString("15/12"));
+            QVERIFY(items.at(1).kind == kind);
         }
         const QList<DadiMaterialItem> items = dadiMaterialItems(parsed(
             R"({"state":{"label":"Pedido","tone":"warning"},"qty_label":"6","stock_detail":"14",

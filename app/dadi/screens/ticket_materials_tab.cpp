@@ -295,7 +295,9 @@ QList<DadiMaterialItem> dadiMaterialItems(const kjson::Object &material)
 {
     using Kind = DadiMaterialItem::Kind;
     QList<DadiMaterialItem> items;
-    items.append({Kind::Pill, matState(material, "label"), matState(material, "tone")});
+    // No state, no pill: an empty one would be a bare coloured dot.
+    if (const QString state = matState(material, "label"); !state.isEmpty())
+        items.append({Kind::Pill, state, matState(material, "tone")});
     items.append({Kind::Text, kjson::str(kjson::at(material, "qty_label")), {}});
     if (const QString ordered = kjson::str(kjson::at(material, "ordered")); !ordered.isEmpty())
         items.append({Kind::Text, ordered, {}});
@@ -468,6 +470,10 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     close->setIconSize(QSize(20, 20));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
+    close->setFixedSize(36, 36);
+    close->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; border-radius: 18px; }\n"
+        "QPushButton:hover, QPushButton:focus { background: #F1F5F9; }"));
     close->setToolTip(texts.close().toHtmlEscaped());
     close->setAccessibleName(texts.close());
     QObject::connect(close, &QPushButton::clicked, dialog, [onClose] {
@@ -482,8 +488,15 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The dialog's surface is white: so are the scrolling body and its viewport.
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->viewport()->setPalette(white);
+    scroll->viewport()->setAutoFillBackground(true);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("dadi-material-detail-body"));
+    body->setPalette(white);
+    body->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(12);

@@ -31,8 +31,9 @@ struct DadiMaterialItem {
     QString text;
     QString tone; ///< the pill's tone word
 };
-/// The second line of a material row, in order: the state pill, `qty_label`, `ordered`,
-/// `eta` (late: bold red, else grey), `arrived`, `stock_detail` (grey), one item per use.
+/// The second line of a material row, in order: the state pill (when it has a label),
+/// `qty_label`, `ordered`, `eta` (late: bold red, else grey), `arrived`, `stock_detail`
+/// (grey), one item per use.
 [[nodiscard]] QList<DadiMaterialItem> dadiMaterialItems(const kjson::Object &material);
 
 /// A use of a material: its non-empty `by`, `process` and `at` joined by `separator`.
