@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(!tab->filterButtons().at(0)->isChecked());
     }
 
-    // A row opens the detail: the spec equal to the name is hidden, the note prefers
+    // A row opens the detail: a grade equal to the name is hidden, the note prefers
     // `factory_note`, a photo that fails shows the inventory icon; a click outside closes it.
     void materialDetail()
     {
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTRY_VERIFY((detail = shown<QWidget>(m_env->window.get(), "dadi-material-detail")));
         QCOMPARE(text(detail, "dadi-material-detail-name"), QString("Chapa 4,5"));
         QCOMPARE(text(detail, "dadi-material-detail-sku"), QString("CH-45"));
-        QVERIFY(!shown<QLabel>(detail, "dadi-material-detail-spec"));
+        QVERIFY(!shown<QLabel>(detail, "dadi-material-detail-grade"));
         QCOMPARE(text(detail, "dadi-material-detail-usage-empty"), QString("Nunca usado"));
         QCOMPARE(text(detail, "dadi-material-detail-note"), QString(": Separar"));
         QVERIFY(detail->width() <= 760 && detail->height() <= 720);
@@ -327,7 +327,7 @@ private Q_SLOTS:
     }
 
     // Facts: one a line below 520 px, two from 520 on, in answer order; a use with three empty
-    // fields is an empty line; the spec shows when it differs from the name.
+    // fields is an empty line; the grade shows when it differs from the name.
     void detailLayout()
     {
         const kjson::Object material = parsed(R"({"name":"Tubo","spec":"Tubo 50","usage":[
@@ -350,7 +350,7 @@ private Q_SLOTS:
         for (QLabel *line : detail->findChildren<QLabel *>("dadi-material-detail-use"))
             uses << line->text();
         QCOMPARE(uses, QStringList({"", "Ana  ·  Corte  ·  17/12"}));
-        QCOMPARE(detail->findChild<QLabel *>("dadi-material-detail-spec")->text(),
+        QCOMPARE(detail->findChild<QLabel *>("dadi-material-detail-grade")->text(),
                  QString("Tubo 50"));
         QVERIFY(!detail->findChild<QLabel *>("dadi-material-detail-note"));
     }

@@ -531,10 +531,10 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
         label->setObjectName(QStringLiteral("dadi-material-detail-sku"));
         facts->addWidget(label);
     }
-    if (const QString spec = kjson::str(kjson::at(material, "spec"));
-        !spec.isEmpty() && spec != name) {
-        KKitLabel *label = matPlain(spec, 13, QFont::Normal, kMatSlate, body);
-        label->setObjectName(QStringLiteral("dadi-material-detail-spec"));
+    if (const QString grade = kjson::str(kjson::at(material, "spec"));
+        !grade.isEmpty() && grade != name) {
+        KKitLabel *label = matPlain(grade, 13, QFont::Normal, kMatSlate, body);
+        label->setObjectName(QStringLiteral("dadi-material-detail-grade"));
         facts->addWidget(label);
     }
     facts->addStretch(1);

@@ -92,8 +92,8 @@ private:
 };
 
 /// The content of the material detail dialog ("dadi-material-detail", at most 760 × 720):
-/// title and close button, then photo, name, state, SKU and the spec when it differs from the
-/// name, the facts, the uses (or `usage_empty`) and the note. `onClose` closes the dialog.
+/// title and close button, then photo, name, state, SKU and the material grade when it differs
+/// from the name, the facts, the uses (or `usage_empty`) and the note. `onClose` closes it.
 [[nodiscard]] QWidget *dadiMaterialDetail(const kjson::Object &material,
                                           const DadiTicketLabels &labels, const DadiS &texts,
                                           std::function<void()> onClose);
