@@ -1,9 +1,12 @@
+#include "sample_workspace.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
 #include "core/json.h"
 #include "dadi/core/dadi_api.h"
+#include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_panel.h"
+#include "dadi/screens/factory_plan_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -324,6 +327,36 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         QTest::qWait(50);
         QVERIFY(requests("POST").isEmpty());
+    }
+
+    void sampleWorkspaceServesPlanAndSite()
+    {
+        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
+        QVERIFY(sample);
+        kjson::Object values;
+        values["lang"] = "en";
+        values["row"] = kjson::parse(R"({"id":4,"ref":"OS-1001","title":"Base frame"})")->as_object();
+        auto *screen = qobject_cast<DadiFactoryPlanScreen *>(
+            KScreenRegistry::make(QStringLiteral("DadiFactoryPlanScreen"), values));
+        QVERIFY(screen);
+        kDetach(m_env->navigator->push(dadiThemed(screen)), QStringLiteral("showing the plan"));
+        QVERIFY(kWaitFor([&] { return !screen->loadingPlan(); }));
+        QVERIFY(!screen->error());
+        QCOMPARE(screen->steps().size(), 5);
+        QCOMPARE(screen->users().size(), 5);
+        m_env->navigator->pop();
+
+        DadiFactoryPanel *panel = openPanel("rudazo");
+        action(panel, "OS-0981", "site-plan")->click();
+        QWidget *sheet = dialog("factory-site");
+        QVERIFY(sheet);
+        QStringList steps;
+        for (QCheckBox *check : sheet->findChildren<QCheckBox *>("factory-site-step"))
+            steps << check->text() + (check->isChecked() ? "+" : "");
+        QCOMPARE(steps, (QStringList{"Instalação+", "Acabamento+", "Vistoria"}));
+        QCOMPARE(sheet->findChildren<QCheckBox *>("factory-site-box").size(), 7);
+        sheet->findChild<QPushButton *>("factory-site-save")->click();
+        QVERIFY(kWaitFor([&] { return m_env->snack() == "Saved"; }));
     }
 };
 

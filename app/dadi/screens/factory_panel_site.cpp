@@ -74,6 +74,9 @@ public:
         form->setParent(scroll);
         form->setObjectName(key + QStringLiteral("-form"));
         scroll->setWidget(form);
+        // On the dialog's own white: neither the viewport nor the form paints a ground.
+        form->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
         auto *row = new QHBoxLayout;
         row->setSpacing(8);

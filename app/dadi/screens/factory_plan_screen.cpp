@@ -35,6 +35,8 @@ constexpr QColor kPlanSlate{0x64, 0x74, 0x8B};
 constexpr QColor kPlanBlue{0x1D, 0x4E, 0xD8};
 constexpr QColor kCaseViolet{0x6D, 0x28, 0xD9};
 constexpr QColor kCaseInk{0x4C, 0x1D, 0x95};
+/// The widest the plan's column gets in wide windows.
+constexpr int kColumnWidth = 820;
 
 /// A number as people write it: whole numbers without a decimal part.
 QString planNumberText(double value)
@@ -158,7 +160,9 @@ public:
             if (!m_chosen.contains(id))
                 m_chosen.append(id);
         }
-        setFixedSize(500, 360);
+        // 500 by 360 where the window has room; narrower windows take it narrower.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setMinimumHeight(360);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 12);
         column->setSpacing(10);
@@ -197,6 +201,8 @@ public:
         }
         rows->addStretch(1);
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(8);
@@ -223,6 +229,8 @@ public:
         buttons->addWidget(ok);
         column->addLayout(buttons);
     }
+
+    [[nodiscard]] QSize sizeHint() const override { return {500, 360}; }
 
 private:
     void filter()
@@ -280,10 +288,19 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     QScrollArea *scroll = kPageScroll(QStringLiteral("factory-plan-scroll"));
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("factory-plan-page"));
-    m_body = new QVBoxLayout(page);
-    m_body->setContentsMargins(16, 16, 16, 16);
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 16);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(kColumnWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_body = new QVBoxLayout(column);
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
     m_body->addStretch(1);
+    // Up to its widest, then the room is shared on both sides.
+    centre->addStretch(1);
+    centre->addWidget(column, 1000);
+    centre->addStretch(1);
     scroll->setWidget(page);
     outer->addWidget(scroll, 1);
 
@@ -312,7 +329,11 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
         "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
         "QPushButton:disabled { background: #CBD5E1; color: #F8FAFC; }"));
     connect(m_save, &QPushButton::clicked, this, &DadiFactoryPlanScreen::save);
-    bottomRow->addWidget(m_save);
+    m_save->setMaximumWidth(kColumnWidth);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(m_save, 1000);
+    bottomRow->addStretch(1);
     outer->addWidget(bottom);
 
     if (m_activate)
@@ -493,7 +514,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     title->setObjectName(QStringLiteral("factory-plan-case-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
-    auto *total = new KKitLabel(text("gyoumu_st") + QLatin1Char(' ') + text("total_label"), 13,
+    auto *total = new KKitLabel((text("gyoumu_st") + QLatin1Char(' ') + text("total_label")).trimmed(), 13,
                                 QFont::Bold, kCaseViolet, box);
     total->setObjectName(QStringLiteral("factory-plan-case-total"));
     head->addWidget(total);
@@ -645,7 +666,7 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     pick->setEnabled(!m_saving);
     pick->setStyleSheet(QStringLiteral(
         "QPushButton { background: white; color: #1D4ED8; border: 1px solid #CBD5E1; "
-        "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12.5px; "
+        "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
         "font-weight: bold; }\n"
         "QPushButton:disabled { color: #94A3B8; }"));
     connect(pick, &QPushButton::clicked, this, [this, key] { pickStaff(key); });
