@@ -213,8 +213,12 @@ private Q_SLOTS:
         QCOMPARE(weld->palette().color(QPalette::WindowText), QColor("#6D28D9"));
 
         // Only a chosen step shows its field, times and staff.
-        QVERIFY(stepCard(screen, "cut")->findChild<QWidget *>("factory-plan-details")->isVisibleTo(screen));
-        QVERIFY(!stepCard(screen, "saw")->findChild<QWidget *>("factory-plan-details")->isVisibleTo(screen));
+        QVERIFY(stepCard(screen, "cut")
+                    ->findChild<QWidget *>("factory-plan-details")
+                    ->isVisibleTo(screen));
+        QVERIFY(!stepCard(screen, "saw")
+                     ->findChild<QWidget *>("factory-plan-details")
+                     ->isVisibleTo(screen));
         QCOMPARE(stepCard(screen, "cut")->findChild<QLabel *>("factory-plan-times")->text(),
                  QString("Default: 30 min · History: 28 min · Suggested: 32 min"));
         QCOMPARE(chips(screen, "cut"), QStringList{"Ana"});
@@ -228,9 +232,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("en") << "en" << "" << "40 min · Cases ST 45 min";
-        QTest::newRow("pt") << "pt" << "" << "40 min · Casos ST 45 min";
-        QTest::newRow("own name") << "en" << "ST Solda" << "40 min · ST Solda 45 min";
+        QTest::newRow("en") << "en"
+                            << ""
+                            << "40 min · Cases ST 45 min";
+        QTest::newRow("pt") << "pt"
+                            << ""
+                            << "40 min · Casos ST 45 min";
+        QTest::newRow("own name") << "en"
+                                  << "ST Solda"
+                                  << "40 min · ST Solda 45 min";
     }
     void caseStationName()
     {
@@ -255,19 +265,52 @@ private Q_SLOTS:
         const QString head = "action=save_planning&ticket_id=5&piece_quantity=";
         const QString steps = "&production_steps[0]=cut&step_expected_minutes[cut]=";
         const QString staff = "&step_responsibles[cut][0]=7";
-        QTest::newRow("zero") << "0" << "30" << "" << "";
-        QTest::newRow("negative") << "-3" << "30" << "" << "";
-        QTest::newRow("fraction") << "2.5" << "30" << "" << "";
-        QTest::newRow("empty quantity") << "" << "30" << "" << "";
-        QTest::newRow("blanks around") << " 4 " << "30" << "" << head + "4" + steps + "30" + staff;
-        QTest::newRow("a week") << "1" << "10080" << "" << head + "1" + steps + "10080" + staff;
-        QTest::newRow("no minutes") << "1" << "0" << "" << head + "1" + steps + "0" + staff;
-        QTest::newRow("over a week") << "1" << "10081" << "" << "";
-        QTest::newRow("below zero") << "1" << "-1" << "" << "";
-        QTest::newRow("letters") << "1" << "1a" << "" << "";
-        QTest::newRow("empty minutes") << "1" << "" << "" << head + "1" + steps + staff;
-        QTest::newRow("as typed") << "1" << " 12 " << "" << head + "1" + steps + " 12 " + staff;
-        QTest::newRow("unchosen step unchecked") << "1" << "30" << "1a" << head + "1" + steps + "30" + staff;
+        QTest::newRow("zero") << "0"
+                              << "30"
+                              << ""
+                              << "";
+        QTest::newRow("negative") << "-3"
+                                  << "30"
+                                  << ""
+                                  << "";
+        QTest::newRow("fraction") << "2.5"
+                                  << "30"
+                                  << ""
+                                  << "";
+        QTest::newRow("empty quantity") << ""
+                                        << "30"
+                                        << ""
+                                        << "";
+        QTest::newRow("blanks around") << " 4 "
+                                       << "30"
+                                       << "" << head + "4" + steps + "30" + staff;
+        QTest::newRow("a week") << "1"
+                                << "10080"
+                                << "" << head + "1" + steps + "10080" + staff;
+        QTest::newRow("no minutes") << "1"
+                                    << "0"
+                                    << "" << head + "1" + steps + "0" + staff;
+        QTest::newRow("over a week") << "1"
+                                     << "10081"
+                                     << ""
+                                     << "";
+        QTest::newRow("below zero") << "1"
+                                    << "-1"
+                                    << ""
+                                    << "";
+        QTest::newRow("letters") << "1"
+                                 << "1a"
+                                 << ""
+                                 << "";
+        QTest::newRow("empty minutes") << "1"
+                                       << ""
+                                       << "" << head + "1" + steps + staff;
+        QTest::newRow("as typed") << "1"
+                                  << " 12 "
+                                  << "" << head + "1" + steps + " 12 " + staff;
+        QTest::newRow("unchosen step unchecked") << "1"
+                                                 << "30"
+                                                 << "1a" << head + "1" + steps + "30" + staff;
     }
     void checksBeforeSending()
     {
@@ -361,9 +404,9 @@ private Q_SLOTS:
 
     void activationOnlySendsTheQuantity()
     {
-        DadiFactoryPlanScreen *screen =
-            open(R"({"id":9,"ref":"PJ-9","title":"New project","bucket":"activate","piece_quantity":"3"})",
-                 true);
+        DadiFactoryPlanScreen *screen = open(
+            R"({"id":9,"ref":"PJ-9","title":"New project","bucket":"activate","piece_quantity":"3"})",
+            true);
         QTest::qWait(50);
         QVERIFY(requests("GET").isEmpty());
         QVERIFY(screen->findChildren<QWidget *>("factory-plan-step").isEmpty());
@@ -387,8 +430,11 @@ private Q_SLOTS:
                 chosen << step.key;
         }
         QCOMPARE(chosen, (QStringList{"cut", "weld"}));
-        QVERIFY(stepCard(screen, "weld")->findChild<QCheckBox *>("factory-plan-check")->isChecked());
-        QVERIFY(stepCard(screen, "weld")->findChild<QWidget *>("factory-plan-details")->isVisibleTo(screen));
+        QVERIFY(
+            stepCard(screen, "weld")->findChild<QCheckBox *>("factory-plan-check")->isChecked());
+        QVERIFY(stepCard(screen, "weld")
+                    ->findChild<QWidget *>("factory-plan-details")
+                    ->isVisibleTo(screen));
         QCOMPARE(m_env->snack(), QString("Tempos aplicados"));
         QCOMPARE(m_env->snackColour(), QColor("#15803D"));
 
@@ -451,7 +497,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::newRow("refused") << QByteArray(R"({"ok":false,"message":"Sem acesso"})") << 200;
-        QTest::newRow("step not a map") << QByteArray(R"({"ok":true,"steps":[{"key":"a"},"b"]})") << 200;
+        QTest::newRow("step not a map")
+            << QByteArray(R"({"ok":true,"steps":[{"key":"a"},"b"]})") << 200;
         QTest::newRow("server error") << QByteArray(R"({"error":"down"})") << 500;
     }
     void failedLoadOffersRetry()

@@ -144,7 +144,8 @@ private Q_SLOTS:
                 return KScript::json(200, m_options);
             if (!m_page.isEmpty())
                 return KScript::json(200, m_page);
-            return KScript::json(200, tab == "rudazo" ? QByteArray(kSitePage) : QByteArray(kTransitPage));
+            return KScript::json(200, tab == "rudazo" ? QByteArray(kSitePage)
+                                                      : QByteArray(kTransitPage));
         });
         m_env->server->on("POST", kPanel, KScript::json(200, R"({"ok":true})"));
     }
@@ -166,8 +167,8 @@ private Q_SLOTS:
         QStringList shipment = facts(transit, "OS-0990");
         shipment = shipment.mid(shipment.indexOf("Delivery deadline: 2026-03-02"));
         QCOMPARE(shipment, (QStringList{"Delivery deadline: 2026-03-02", "Recipient: Carlos",
-                                        "Address: Av. 1", "Carrier: TransSul",
-                                        "Tracking: TS-88412", "Notes: Gate 3"}));
+                                        "Address: Av. 1", "Carrier: TransSul", "Tracking: TS-88412",
+                                        "Notes: Gate 3"}));
     }
 
     void buttonsFollowPermissions_data()
@@ -176,11 +177,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("permissions");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("site, edit") << "rudazo" << QByteArray(R"({"edit":true})") << "site-plan" << true;
-        QTest::newRow("site, logistics only") << "rudazo" << QByteArray(R"({"logistics":true})") << "site-plan" << false;
-        QTest::newRow("site, edit as text") << "rudazo" << QByteArray(R"({"edit":"true"})") << "site-plan" << false;
-        QTest::newRow("transit, logistics") << "transit" << QByteArray(R"({"logistics":true})") << "delivery" << true;
-        QTest::newRow("transit, edit only") << "transit" << QByteArray(R"({"edit":true})") << "delivery" << false;
+        QTest::newRow("site, edit")
+            << "rudazo" << QByteArray(R"({"edit":true})") << "site-plan" << true;
+        QTest::newRow("site, logistics only")
+            << "rudazo" << QByteArray(R"({"logistics":true})") << "site-plan" << false;
+        QTest::newRow("site, edit as text")
+            << "rudazo" << QByteArray(R"({"edit":"true"})") << "site-plan" << false;
+        QTest::newRow("transit, logistics")
+            << "transit" << QByteArray(R"({"logistics":true})") << "delivery" << true;
+        QTest::newRow("transit, edit only")
+            << "transit" << QByteArray(R"({"edit":true})") << "delivery" << false;
     }
     void buttonsFollowPermissions()
     {
@@ -300,11 +306,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("dialogKey");
-        QTest::newRow("delivery cancel") << "cancel" << "factory-delivery";
-        QTest::newRow("delivery outside") << "outside" << "factory-delivery";
-        QTest::newRow("delivery escape") << "escape" << "factory-delivery";
-        QTest::newRow("site cancel") << "cancel" << "factory-site";
-        QTest::newRow("site outside") << "outside" << "factory-site";
+        QTest::newRow("delivery cancel") << "cancel"
+                                         << "factory-delivery";
+        QTest::newRow("delivery outside") << "outside"
+                                          << "factory-delivery";
+        QTest::newRow("delivery escape") << "escape"
+                                         << "factory-delivery";
+        QTest::newRow("site cancel") << "cancel"
+                                     << "factory-site";
+        QTest::newRow("site outside") << "outside"
+                                      << "factory-site";
     }
     void dismissingPostsNothing()
     {
@@ -335,7 +346,8 @@ private Q_SLOTS:
         QVERIFY(sample);
         kjson::Object values;
         values["lang"] = "en";
-        values["row"] = kjson::parse(R"({"id":4,"ref":"OS-1001","title":"Base frame"})")->as_object();
+        values["row"] =
+            kjson::parse(R"({"id":4,"ref":"OS-1001","title":"Base frame"})")->as_object();
         auto *screen = qobject_cast<DadiFactoryPlanScreen *>(
             KScreenRegistry::make(QStringLiteral("DadiFactoryPlanScreen"), values));
         QVERIFY(screen);

@@ -87,7 +87,8 @@ public:
             "QPushButton { background: white; color: #1E293B; border: 1px solid #CBD5E1; "
             "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: 14px; "
             "font-weight: bold; }"));
-        connect(no, &QPushButton::clicked, this, [this] { KOverlayHost::close(this, std::nullopt); });
+        connect(no, &QPushButton::clicked, this,
+                [this] { KOverlayHost::close(this, std::nullopt); });
         auto *yes = new QPushButton(save, this);
         yes->setObjectName(key + QStringLiteral("-save"));
         yes->setStyleSheet(QStringLiteral(
@@ -153,8 +154,9 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     QPointer<DadiFactoryPanel> self(this);
     kjson::Object options;
     try {
-        QCoro::Task<kjson::Object> getting = m_api.getJson(
-            QString::fromLatin1(kPath), {{QStringLiteral("tab"), QStringLiteral("rudazo_options")}});
+        QCoro::Task<kjson::Object> getting =
+            m_api.getJson(QString::fromLatin1(kPath),
+                          {{QStringLiteral("tab"), QStringLiteral("rudazo_options")}});
         options = co_await std::move(getting);
     } catch (...) {
         if (self)
@@ -203,7 +205,8 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     if (const kjson::Object *steps = kjson::obj(kjson::at(options, "steps"))) {
         // The server's order of the steps.
         for (const auto &entry : *steps) {
-            const QString key = QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
+            const QString key =
+                QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
             auto *box = new QCheckBox(siteBoxText(kjson::str(&entry.value())), form);
             box->setObjectName(QStringLiteral("factory-site-step"));
             box->setProperty("stepKey", key);
@@ -254,8 +257,8 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
         ft(QStringLiteral("Rudazo 計画"), QStringLiteral("Planejamento Rudazo"),
            QStringLiteral("Rudazo plan")),
         form, m_texts.cancel(),
-        tx(QStringLiteral("save"), ft(QStringLiteral("保存"), QStringLiteral("Salvar"),
-                                      QStringLiteral("Save"))),
+        tx(QStringLiteral("save"),
+           ft(QStringLiteral("保存"), QStringLiteral("Salvar"), QStringLiteral("Save"))),
         [date, tickedSteps, tickedBoxes] {
             QStringList values{QStringLiteral("installation_date"), date->text().trimmed()};
             for (qsizetype n = 0; n < tickedSteps->size(); ++n)
@@ -302,9 +305,9 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     mode->addItem(ft(QStringLiteral("社内配送"), QStringLiteral("Entrega interna"),
                      QStringLiteral("Internal delivery")),
                   QStringLiteral("internal"));
-    mode->addItem(ft(QStringLiteral("運送会社"), QStringLiteral("Transportadora"),
-                     QStringLiteral("Carrier")),
-                  QStringLiteral("carrier"));
+    mode->addItem(
+        ft(QStringLiteral("運送会社"), QStringLiteral("Transportadora"), QStringLiteral("Carrier")),
+        QStringLiteral("carrier"));
     // Any mode this client does not know starts as an internal delivery.
     const QString stored = kjson::str(kjson::at(shipment, "delivery_mode"));
     mode->setCurrentIndex(stored == QLatin1String("carrier") ? 1 : 0);
@@ -326,8 +329,8 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
                                 QStringLiteral("Delivery settings")));
     auto *dialog = new SiteDialog(
         QStringLiteral("factory-delivery"), title, form, m_texts.cancel(),
-        tx(QStringLiteral("save"), ft(QStringLiteral("保存"), QStringLiteral("Salvar"),
-                                      QStringLiteral("Save"))),
+        tx(QStringLiteral("save"),
+           ft(QStringLiteral("保存"), QStringLiteral("Salvar"), QStringLiteral("Save"))),
         [mode, fields] {
             const QString chosen = mode->currentData().toString();
             QStringList values{QStringLiteral("delivery_mode"),

@@ -117,7 +117,7 @@ QPushButton *planDialogButton(const QString &text, const QString &key, bool stro
 
 /// A responsible person's chip: the name and a delete button.
 QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> onDelete,
-                   QWidget *parent)
+                       QWidget *parent)
 {
     auto *chip = new QWidget(parent);
     chip->setObjectName(QStringLiteral("factory-plan-chip"));
@@ -138,9 +138,8 @@ QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> 
     remove->setAutoRaise(true);
     remove->setAccessibleName(name);
     remove->setEnabled(enabled);
-    QObject::connect(remove, &QToolButton::clicked, chip, [onDelete = std::move(onDelete)] {
-        onDelete();
-    });
+    QObject::connect(remove, &QToolButton::clicked, chip,
+                     [onDelete = std::move(onDelete)] { onDelete(); });
     row->addWidget(remove);
     return chip;
 }
@@ -152,7 +151,7 @@ QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> 
 class PlanStaffPicker final : public QWidget {
 public:
     PlanStaffPicker(const DadiS &texts, QString title, QString clear, QList<DadiPlanUser> users,
-                const QStringList &chosen, QWidget *parent = nullptr)
+                    const QStringList &chosen, QWidget *parent = nullptr)
         : QWidget(parent), m_users(std::move(users))
     {
         setObjectName(QStringLiteral("factory-staff"));
@@ -219,8 +218,8 @@ public:
                 box->setChecked(false);
             }
         });
-        QPushButton *ok = planDialogButton(QStringLiteral("OK"), QStringLiteral("factory-staff-ok"),
-                                       true, this);
+        QPushButton *ok =
+            planDialogButton(QStringLiteral("OK"), QStringLiteral("factory-staff-ok"), true, this);
         connect(ok, &QPushButton::clicked, this,
                 [this] { KOverlayHost::close(this, QVariant(m_chosen)); });
         buttons->addWidget(cancel);
@@ -306,9 +305,8 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
 
     // The quantity field lives as long as the screen; each drawing of the list takes it in.
     const kjson::Value *quantity = kjson::at(m_row, "piece_quantity");
-    QString initial = quantity && quantity->is_number()
-                          ? planNumberText(*kjson::num(quantity))
-                          : kjson::trimmed(quantity);
+    QString initial = quantity && quantity->is_number() ? planNumberText(*kjson::num(quantity))
+                                                        : kjson::trimmed(quantity);
     if (initial.isEmpty())
         initial = QStringLiteral("1");
     m_quantity = planNumberField(QStringLiteral("factory-plan-quantity"), initial, this);
@@ -467,8 +465,8 @@ void DadiFactoryPlanScreen::render()
         heading->setWordWrap(true);
         column->addWidget(heading);
         m_quantity->show();
-        column->addWidget(
-            planLabelled(tr3("製作数量", "Quantidade de peças", "Piece quantity"), m_quantity, view));
+        column->addWidget(planLabelled(tr3("製作数量", "Quantidade de peças", "Piece quantity"),
+                                       m_quantity, view));
         if (m_case)
             column->addWidget(buildCaseBox(view));
         // Groups in the order each first occurs, each with its steps in list order.
@@ -497,7 +495,9 @@ void DadiFactoryPlanScreen::render()
 QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
 {
     const kjson::Object &gyoumu = *m_case;
-    const auto text = [&gyoumu](std::string_view key) { return kjson::str(kjson::at(gyoumu, key)); };
+    const auto text = [&gyoumu](std::string_view key) {
+        return kjson::str(kjson::at(gyoumu, key));
+    };
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("factory-plan-case"));
     box->setAttribute(Qt::WA_StyledBackground);
@@ -514,8 +514,9 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     title->setObjectName(QStringLiteral("factory-plan-case-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
-    auto *total = new KKitLabel((text("gyoumu_st") + QLatin1Char(' ') + text("total_label")).trimmed(), 13,
-                                QFont::Bold, kCaseViolet, box);
+    auto *total =
+        new KKitLabel((text("gyoumu_st") + QLatin1Char(' ') + text("total_label")).trimmed(), 13,
+                      QFont::Bold, kCaseViolet, box);
     total->setObjectName(QStringLiteral("factory-plan-case-total"));
     head->addWidget(total);
     column->addLayout(head);
@@ -535,8 +536,9 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    const bool anyTimed = std::any_of(m_steps.cbegin(), m_steps.cend(),
-                                      [](const DadiPlanStep &step) { return step.caseMinutes > 0; });
+    const bool anyTimed =
+        std::any_of(m_steps.cbegin(), m_steps.cend(),
+                    [](const DadiPlanStep &step) { return step.caseMinutes > 0; });
     if (anyTimed) {
         auto *apply = new QPushButton(plainButtonText(text("apply")), box);
         apply->setObjectName(QStringLiteral("factory-plan-case-apply"));
@@ -583,12 +585,14 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
 
     // Planned minutes, or the suggestion while none are planned; then the business case's.
     const bool planned = step.minutes && *step.minutes != 0;
-    QString subtitle = planNumberText(planned ? step.minutes : step.suggested) + QStringLiteral(" min");
+    QString subtitle =
+        planNumberText(planned ? step.minutes : step.suggested) + QStringLiteral(" min");
     const bool timed = step.caseMinutes > 0;
     if (timed)
         subtitle += QStringLiteral(" · ") + caseStation() + QLatin1Char(' ') +
                     planNumberText(step.caseMinutes) + QStringLiteral(" min");
-    auto *sub = new KKitLabel(subtitle, 12.5, QFont::Normal, timed ? kCaseViolet : kPlanSlate, card);
+    auto *sub =
+        new KKitLabel(subtitle, 12.5, QFont::Normal, timed ? kCaseViolet : kPlanSlate, card);
     sub->setObjectName(QStringLiteral("factory-plan-subtitle"));
     sub->setWordWrap(true);
     sub->setContentsMargins(26, 0, 0, 0);
@@ -599,23 +603,22 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     auto *lines = new QVBoxLayout(details);
     lines->setContentsMargins(26, 6, 0, 2);
     lines->setSpacing(6);
-    QLineEdit *minutes = planNumberField(QStringLiteral("factory-plan-minutes"),
-                                     planned && *step.minutes > 0 ? planNumberText(*step.minutes)
-                                                                  : QString(),
-                                     details);
+    QLineEdit *minutes = planNumberField(
+        QStringLiteral("factory-plan-minutes"),
+        planned && *step.minutes > 0 ? planNumberText(*step.minutes) : QString(), details);
     minutes->setPlaceholderText(step.suggested ? planNumberText(*step.suggested) : QString());
-    lines->addWidget(planLabelled(tr3("予定時間（分）", "Tempo previsto (minutos)",
-                                  "Planned time (minutes)"),
-                              minutes, details));
+    lines->addWidget(
+        planLabelled(tr3("予定時間（分）", "Tempo previsto (minutos)", "Planned time (minutes)"),
+                     minutes, details));
     m_minuteFields.insert(key, minutes);
     m_lockWhileSaving.append(minutes);
-    auto *facts = new KKitLabel(
-        tr3("標準", "Padrão", "Default") + QStringLiteral(": ") + planNumberText(step.standard) +
-            QStringLiteral(" min · ") + tr3("履歴", "Histórico", "History") + QStringLiteral(": ") +
-            planNumberText(step.history) + QStringLiteral(" min · ") +
-            tr3("推奨", "Sugerido", "Suggested") + QStringLiteral(": ") +
-            planNumberText(step.suggested) + QStringLiteral(" min"),
-        12, QFont::Normal, kPlanSlate, details);
+    auto *facts = new KKitLabel(tr3("標準", "Padrão", "Default") + QStringLiteral(": ") +
+                                    planNumberText(step.standard) + QStringLiteral(" min · ") +
+                                    tr3("履歴", "Histórico", "History") + QStringLiteral(": ") +
+                                    planNumberText(step.history) + QStringLiteral(" min · ") +
+                                    tr3("推奨", "Sugerido", "Suggested") + QStringLiteral(": ") +
+                                    planNumberText(step.suggested) + QStringLiteral(" min"),
+                                12, QFont::Normal, kPlanSlate, details);
     facts->setObjectName(QStringLiteral("factory-plan-times"));
     facts->setWordWrap(true);
     lines->addWidget(facts);
@@ -650,12 +653,13 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
         if (!step->responsibles.contains(user.id))
             continue;
         const QPointer<DadiFactoryPlanScreen> self(this);
-        QWidget *chip = planStaffChip(user.name, !m_saving,
-                                      [self, key, id = user.id] {
-                                          if (self)
-                                              self->removeResponsible(key, id);
-                                      },
-                                      chips);
+        QWidget *chip = planStaffChip(
+            user.name, !m_saving,
+            [self, key, id = user.id] {
+                if (self)
+                    self->removeResponsible(key, id);
+            },
+            chips);
         flow->addWidget(chip);
         chip->show();
     }
@@ -690,7 +694,8 @@ void DadiFactoryPlanScreen::refreshStep(const QString &key)
 
 void DadiFactoryPlanScreen::refreshEnabled()
 {
-    m_save->setText(m_saving ? tr3("保存中…", "Salvando…", "Saving…") : tr3("保存", "Salvar", "Save"));
+    m_save->setText(m_saving ? tr3("保存中…", "Salvando…", "Saving…")
+                             : tr3("保存", "Salvar", "Save"));
     m_save->setEnabled(!m_loading && !m_saving && !m_error);
     m_quantity->setEnabled(!m_saving);
     for (const QPointer<QWidget> &widget : std::as_const(m_lockWhileSaving)) {
@@ -752,8 +757,9 @@ QCoro::Task<void> DadiFactoryPlanScreen::runPick(QString key)
     KOverlayHost *host = KOverlayHost::of(this);
     if (!step || !host)
         co_return;
-    auto *picker = new PlanStaffPicker(m_texts, tr3("担当者", "Responsáveis", "Responsible staff"),
-                                   tr3("クリア", "Limpar", "Clear"), m_users, step->responsibles);
+    auto *picker =
+        new PlanStaffPicker(m_texts, tr3("担当者", "Responsáveis", "Responsible staff"),
+                            tr3("クリア", "Limpar", "Clear"), m_users, step->responsibles);
     KOverlayOptions options;
     options.maxWidth = 500;
     options.objectName = QStringLiteral("factory-staff-surface");
@@ -778,8 +784,9 @@ std::optional<DadiPairs> DadiFactoryPlanScreen::planForm(const QString &ticketId
     const std::optional<qint64> pieces = planWholeNumber(quantity.trimmed());
     if (!pieces || *pieces <= 0)
         return std::nullopt;
-    DadiPairs form{{QStringLiteral("action"), activate ? QStringLiteral("activate_project_manufacturing")
-                                                       : QStringLiteral("save_planning")},
+    DadiPairs form{{QStringLiteral("action"), activate
+                                                  ? QStringLiteral("activate_project_manufacturing")
+                                                  : QStringLiteral("save_planning")},
                    {QStringLiteral("ticket_id"), ticketId},
                    {QStringLiteral("piece_quantity"), QString::number(*pieces)}};
     if (activate)
@@ -800,8 +807,8 @@ std::optional<DadiPairs> DadiFactoryPlanScreen::planForm(const QString &ticketId
         form.append({QStringLiteral("production_steps[%1]").arg(i), chosen.at(i)->key});
     // As typed: the server reads the planned minutes itself.
     for (const DadiPlanStep *step : std::as_const(chosen))
-        form.append({QStringLiteral("step_expected_minutes[%1]").arg(step->key),
-                     minutes.value(step->key)});
+        form.append(
+            {QStringLiteral("step_expected_minutes[%1]").arg(step->key), minutes.value(step->key)});
     for (const DadiPlanStep *step : std::as_const(chosen)) {
         for (qsizetype j = 0; j < step->responsibles.size(); ++j)
             form.append({QStringLiteral("step_responsibles[%1][%2]").arg(step->key).arg(j),
@@ -831,7 +838,8 @@ QCoro::Task<void> DadiFactoryPlanScreen::runSave()
                                                    m_quantity->text(), m_steps, minutes);
     if (!form) {
         dadiToast(this,
-                  tr3("数量と予定時間を確認してください", "Confira a quantidade e os minutos previstos",
+                  tr3("数量と予定時間を確認してください",
+                      "Confira a quantidade e os minutos previstos",
                       "Check quantity and planned minutes"),
                   false);
         co_return;
@@ -866,7 +874,8 @@ void registerFactoryPlanScreen(KAreaRegistry &registry)
     addDadiScreen(registry, QStringLiteral("DadiFactoryPlanScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
                       const kjson::Object *row = kjson::obj(kjson::at(values, "row"));
-                      return new DadiFactoryPlanScreen(api, texts, row ? *row : kjson::Object(),
-                                                       kjson::isTrue(kjson::at(values, "activate")));
+                      return new DadiFactoryPlanScreen(
+                          api, texts, row ? *row : kjson::Object(),
+                          kjson::isTrue(kjson::at(values, "activate")));
                   });
 }
