@@ -285,7 +285,9 @@ private Q_SLOTS:
         auto *time = screen->findChild<QAbstractButton *>("dadi-ticket-tab-time");
         QVERIFY(time);
         QCOMPARE(time->accessibleName(), QString("QR"));
-        QVERIFY(!screen->findChild<QWidget *>("dadi-ticket-tab-gyoumu"));
+        auto *gyoumu = screen->findChild<QAbstractButton *>("dadi-ticket-tab-gyoumu");
+        QVERIFY(gyoumu);
+        QCOMPARE(gyoumu->accessibleName(), QString("Caso C-2026-131"));
 
         m_env->window->resize(899, 900);
         m_env->navigator->resize(899, 900);
@@ -316,7 +318,10 @@ private Q_SLOTS:
         QVERIFY(cards(screen).isEmpty());
 
         // The case goes away: its tab with it, and the steps show with no tab marked.
-        m_answer = KScript::json(200, sampleTicket());
+        m_answer = KScript::json(200, ticketWith([](kjson::Object &a) {
+                                     a.erase("gyoumu");
+                                     a.erase("gyoumu_case");
+                                 }));
         screen->reload();
         QTRY_COMPARE(gets(kTicketPath), 2);
         QTRY_VERIFY(!screen->findChild<QWidget *>("dadi-ticket-tab-gyoumu"));

@@ -7,9 +7,11 @@
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_deadline_button.h"
+#include "dadi/screens/ticket_gyoumu.h"
 #include "nav/area_registry.h"
 #include "screens/work_orders/piece_detail.h"
 #include "screens/work_orders/piece_model.h"
+#include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -123,6 +125,68 @@ private:
     QString m_count;
     QColor m_badge;
     bool m_selected;
+};
+
+/// A photo of the order as a 26 px square thumbnail: the picture cropped to fill it (a box
+/// icon when it cannot be shown) under a thin rounded border; its name is the tooltip.
+class TicketPhoto final : public QWidget {
+public:
+    static constexpr int kSide = 26;
+
+    TicketPhoto(const kjson::Object &photo, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dadi-ticket-photo"));
+        setFixedSize(kSide, kSide);
+        const QString name = kjson::str(kjson::at(photo, "name"));
+        setToolTip(name.toHtmlEscaped());
+        setAccessibleName(name);
+        const QString url = kjson::str(kjson::at(photo, "url"));
+        KImage::Options options;
+        options.url = url;
+        options.width = kSide;
+        options.height = kSide;
+        options.fit = KImage::Fit::Cover;
+        options.radius = 4;
+        options.resize = true;
+        options.background = QColor(0xF1, 0xF5, 0xF9);
+        if (DadiApi::hasInstance() && !url.trimmed().isEmpty())
+            options.headers = DadiApi::instance().imageHeaders(url);
+        auto *fallback = new QLabel;
+        fallback->setAlignment(Qt::AlignCenter);
+        fallback->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 14,
+                                           QColor(0x94, 0xA3, 0xB8), devicePixelRatioF()));
+        options.fallback = fallback;
+        m_image = new KImage(options, this);
+        m_image->setObjectName(QStringLiteral("dadi-ticket-photo-image"));
+        m_image->setGeometry(0, 0, kSide, kSide);
+        m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *frame = new Frame(this);
+        frame->raise();
+    }
+    [[nodiscard]] KImage *image() const { return m_image; }
+
+private:
+    /// Draws the thin rounded border over the picture.
+    class Frame final : public QWidget {
+    public:
+        explicit Frame(QWidget *parent) : QWidget(parent)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setGeometry(0, 0, kSide, kSide);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        }
+    };
+
+    KImage *m_image = nullptr;
 };
 
 /// The layer over the body while an action posts: translucent black with a spinner; it takes
@@ -588,6 +652,17 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
         column->addWidget(facts);
+    if (const kjson::Object *gyoumuCase = m_answer ? kjson::obj(kjson::at(*m_answer, "gyoumu_case"))
+                                                   : nullptr) {
+        const QPointer<DadiTicketScreen> self(this);
+        column->addWidget(dadiGyoumuStrip(
+            *gyoumuCase,
+            [self] {
+                if (self)
+                    self->selectTab(QStringLiteral("gyoumu"));
+            },
+            inner));
+    }
     const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav"));
     if (nav && !nav->empty()) {
         auto *navRow = new QWidget(inner);
@@ -660,8 +735,28 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         if (!value.isEmpty())
             firstFlow->addWidget(text(value, colour, QFont::Normal, first));
     }
-    for (const kjson::Object &member : objects(kjson::at(summary, "team")))
-        firstFlow->addWidget(new DadiFace(member, 26, first));
+    const QList<kjson::Object> photos = objects(kjson::at(summary, "photos"));
+    if (!photos.isEmpty()) {
+        auto *strip = new QWidget(first);
+        strip->setObjectName(QStringLiteral("dadi-ticket-photos"));
+        auto *row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        for (const kjson::Object &photo : photos)
+            row->addWidget(new TicketPhoto(photo, strip));
+        firstFlow->addWidget(strip);
+    }
+    const QList<kjson::Object> team = objects(kjson::at(summary, "team"));
+    if (!team.isEmpty()) {
+        auto *faces = new QWidget(first);
+        faces->setObjectName(QStringLiteral("dadi-ticket-team"));
+        auto *row = new QHBoxLayout(faces);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        for (const kjson::Object &member : team)
+            row->addWidget(new DadiFace(member, 26, faces));
+        firstFlow->addWidget(faces);
+    }
     first->setVisible(firstFlow->count() > 0);
 
     auto [second, secondFlow] = line("dadi-ticket-summary-2");
@@ -950,9 +1045,32 @@ void DadiTicketScreen::addTabBody(QVBoxLayout *column, bool wide, QWidget *paren
     if (m_tab == QLatin1String("files") || m_tab == QLatin1String("materials") ||
         m_tab == QLatin1String("history") || m_tab == QLatin1String("time"))
         return;
-    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab))
+    if (m_tab == QLatin1String("gyoumu") && tabKeys(answer).contains(m_tab)) {
+        addGyoumuTab(column, wide, parent);
         return;
+    }
     addSteps(column, wide, parent);
+}
+
+void DadiTicketScreen::addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent)
+{
+    const kjson::Object &answer = *m_answer;
+    if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case"))) {
+        const QPointer<DadiTicketScreen> self(this);
+        column->addWidget(dadiGyoumuCase(
+            *gyoumuCase, wide,
+            [self](qint64 id) {
+                if (self)
+                    self->openOther(id);
+            },
+            parent));
+        column->addSpacing(10);
+    }
+    if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu"))) {
+        column->addWidget(dadiGyoumuTime(*gyoumu, wide, m_texts.lang(), parent));
+        column->addSpacing(10);
+    }
+    // The case's own sections (its materials, then its drawings) follow from here on.
 }
 
 QWidget *DadiTicketScreen::stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent)

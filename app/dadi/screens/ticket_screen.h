@@ -152,6 +152,9 @@ private:
     [[nodiscard]] QWidget *hero(const kjson::Object &ticket, bool wide, QWidget *parent);
     void addTabBody(QVBoxLayout *column, bool wide, QWidget *parent);
     void addSteps(QVBoxLayout *column, bool wide, QWidget *parent);
+    /// The business-case tab: the case view, the business-time table, then the case's own
+    /// sections.
+    void addGyoumuTab(QVBoxLayout *column, bool wide, QWidget *parent);
     [[nodiscard]] QWidget *stationProcessFiles(const QList<kjson::Object> &steps, QWidget *parent);
 
     DadiApi &m_api;
