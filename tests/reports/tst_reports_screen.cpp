@@ -2,10 +2,16 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "core/reader_translation_events.h"
+#include "core/timing_scale.h"
+#include "desktop/work_habits.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_rows.h"
 #include "screens/reports/reports_screen.h"
+#include "screens/common/request_tags.h"
+#include "core/workspace.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/snack_bar.h"
@@ -15,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +43,19 @@ QByteArray pageJson(const QString &folder, const QList<int> &ids, int page = 1, 
         .arg(items.join(QLatin1Char(',')))
         .arg(page)
         .arg(pages)
+        .toUtf8();
+}
+
+const QString kRoadmapPath = QStringLiteral("/api/mobile/v1/request_roadmap.php");
+// A picture on the workspace's own host.
+const QString kPhoto = QStringLiteral("https://acme.brisel.test/photos/%1.png");
+
+// A page holding the reports given as JSON objects.
+QByteArray itemsJson(const QStringList &items)
+{
+    return QStringLiteral(R"({"ok":true,"title":"My reports","folders":[{"key":"sent","label":"Sent","count":2}],)"
+                          R"("items":[%1],"page":1,"total_pages":1})")
+        .arg(items.join(QLatin1Char(',')))
         .toUtf8();
 }
 
@@ -69,6 +90,28 @@ private:
         return screen->findChild<QPushButton *>(name);
     }
 
+    // Clicks part `part` of report `id` in the painted list.
+    static bool clickPart(ReportsScreen *screen, qint64 id, const QString &part)
+    {
+        const QRect rect = screen->rows()->partRectOf(id, part);
+        if (rect.isEmpty())
+            return false;
+        QTest::mouseClick(screen->rows()->viewport(), Qt::LeftButton, {}, rect.center());
+        return true;
+    }
+
+    // A part of report `id` as laid out now, or null.
+    static std::optional<RcPart> part(ReportsScreen *screen, qint64 id, const QString &name)
+    {
+        ReportsRowsModel *model = screen->rows()->rowsModel();
+        const int row = model->indexOf(id);
+        if (row < 0)
+            return std::nullopt;
+        const RcRowLayout layout = model->layoutOf(row, screen->rows()->viewport()->width());
+        const RcPart *found = layout.find(name);
+        return found ? std::optional<RcPart>(*found) : std::nullopt;
+    }
+
 private Q_SLOTS:
     void sampleFoldersPagesAndSearch()
     {
@@ -78,28 +121,32 @@ private Q_SLOTS:
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QCOMPARE(screen->items().size(), 8);
-        QVERIFY(button(screen, QStringLiteral("reports_folder_sent"))->isChecked());
-        QVERIFY(button(screen, QStringLiteral("reports_panel")));
+        auto *sent = screen->findChild<KTabButton *>(QStringLiteral("reports_folder_sent"));
+        QVERIFY(sent && sent->isChosen());
+        QVERIFY(!screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
 
         // Load more appends page 2, the last one.
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
         QTest::mouseClick(button(screen, QStringLiteral("reports-load-more")), Qt::LeftButton);
         QVERIFY(shown.wait());
         QCOMPARE(screen->items().size(), 12);
-        QCOMPARE(screen->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^reports-card-\\d+$"))).size(), 12);
+        QCOMPARE(screen->rows()->rowsModel()->rowCount(), 12);
+        QCOMPARE(screen->rows()->rowsModel()->mode(), ReportsRowMode::Card);
         QCOMPARE(screen->query().page, 2);
         QVERIFY(!button(screen, QStringLiteral("reports-load-more")));
 
         // The awaiting folder: amber reports with check boxes; a new folder starts at page 1.
-        QTest::mouseClick(button(screen, QStringLiteral("reports_folder_awaiting")), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting")), Qt::LeftButton);
         QVERIFY(shown.wait());
         QCOMPARE(screen->query().page, 1);
         QCOMPARE(shownIds(screen), (QList<qint64>{12, 15, 16}));
-        QVERIFY(screen->findChild<QCheckBox *>(QStringLiteral("reports-select-15")));
-        // The last word from someone else shows their initial avatar; my own last word none.
-        QCOMPARE(screen->findChild<QWidget *>(QStringLiteral("reports-avatar-12"))->accessibleName(),
-                 QStringLiteral("Kenji Sato"));
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-avatar-15")));
+        QVERIFY(screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
+        QVERIFY(part(screen, 15, QStringLiteral("check")));
+        // Waiting for me: the amber border and the alert.
+        QVERIFY(part(screen, 15, QStringLiteral("alert")));
+        // The last word from someone else shows their avatar; my own last word none.
+        QCOMPARE(part(screen, 12, QStringLiteral("avatar"))->text, QStringLiteral("Kenji Sato"));
+        QVERIFY(!part(screen, 15, QStringLiteral("avatar")));
 
         // A search with no match shows the page's empty text.
         screen->searchField()->setText(QStringLiteral("no such report"));
@@ -121,7 +168,8 @@ private Q_SLOTS:
         QVERIFY(screen->wide());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports_wide")));
         QWidget *rail = screen->findChild<QWidget *>(QStringLiteral("reports-rail"));
-        QVERIFY(rail && rail->findChild<QPushButton *>(QStringLiteral("reports_folder_sent")));
+        QVERIFY(rail && rail->findChild<QPushButton *>(QStringLiteral("reports_folder_sent"))->isChecked());
+        QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("reports_panel")));
         QWidget *table = screen->findChild<QWidget *>(QStringLiteral("reports_table"));
         QVERIFY(table);
         QStringList heads;
@@ -129,18 +177,27 @@ private Q_SLOTS:
             heads.append(label->text());
         QCOMPARE(heads, (QStringList{QStringLiteral("#"), QStringLiteral("Subject"), QStringLiteral("Type"),
                                      QStringLiteral("Status"), QStringLiteral("Updated")}));
-        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-card-12")));
-        // A report waiting for the user is amber; a row opens it like a card.
-        QWidget *amber = table->findChild<QWidget *>(QStringLiteral("reports-row-12"));
-        QVERIFY(amber);
-        QCOMPARE(amber->grab().toImage().pixelColor(amber->width() / 2, amber->height() - 3), QColor(0xFF, 0xFB, 0xEB));
+        QVERIFY(table->isAncestorOf(screen->rows()));
+        QCOMPARE(screen->rows()->rowsModel()->mode(), ReportsRowMode::Table);
+        // A report waiting for the user is a pale amber row, another one white.
+        const QImage painted = screen->rows()->viewport()->grab().toImage();
+        qint64 plain = 0;
+        for (const kjson::Object &item : screen->items())
+            if (!plain && !kjson::isTrue(kjson::at(item, "can_confirm")))
+                plain = kjson::integer(item, "id");
+        QVERIFY(plain > 0);
+        for (const auto &[id, colour] : {std::pair{qint64(12), QColor(0xFF, 0xFB, 0xEB)}, std::pair{plain, QColor(Qt::white)}}) {
+            const QRect row = screen->rows()->visualRect(screen->rows()->rowsModel()->index(screen->rows()->rowsModel()->indexOf(id)));
+            QVERIFY(row.isValid());
+            QCOMPARE(painted.pixelColor(row.center().x(), row.bottom() - 3), colour);
+        }
 
         // One pixel narrower: cards.
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
         env.window->resize(999, 900);
         env.navigator->resize(999, 900);
         QVERIFY(kWaitFor([&] { return !screen->wide(); }));
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports-card-12")));
+        QCOMPARE(screen->rows()->rowsModel()->mode(), ReportsRowMode::Card);
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports_table")));
         QCOMPARE(shown.size(), 0);
     }
@@ -161,7 +218,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(screen, QStringLiteral("reports-select-all")), Qt::LeftButton);
         QVERIFY(screen->selected().isEmpty());
         for (qint64 id : {16, 12, 15})
-            screen->findChild<QCheckBox *>(QStringLiteral("reports-select-%1").arg(id))->setChecked(true);
+            QVERIFY(clickPart(screen, id, QStringLiteral("check")));
         QCOMPARE(screen->selected().size(), 3);
         auto *count = screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"));
         QVERIFY(count);
@@ -327,6 +384,140 @@ private Q_SLOTS:
         QVERIFY(shown.wait());
         QCOMPARE(screen->loadSeq(), loads + 1);
         QVERIFY(!screen->showsFailure());
+    }
+
+    void tagsUsageAndPhotosOfTheReports()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, itemsJson({
+                           QStringLiteral(R"({"id":1,"subject":"Door","final_name":"Kenji Sato","final_photo":"%1",)"
+                                          R"("ai_tokens":"4.2k tokens","ai_cost":"US$ 0.03"})")
+                               .arg(kPhoto.arg(QStringLiteral("kenji"))),
+                           QStringLiteral(R"({"id":2,"subject":"Press","final_name":"Ana","final_photo":"",)"
+                                          R"("ai_tokens":"","ai_cost":"US$ 0.01"})"),
+                           QStringLiteral(R"({"id":3,"subject":"Mine","final_name":"","final_photo":"%1"})")
+                               .arg(kPhoto.arg(QStringLiteral("me"))),
+                       })));
+        env.server->on("GET", kRoadmapPath,
+                       KScript::json(200, R"({"ok":true,"by_id":{"2":{"id":2,"kind":"FIX","label":"Live"}}})"));
+        env.server->on("GET", QStringLiteral("/photos/kenji.png"), KScript::json(404, "{}"));
+        env.server->on("GET", QStringLiteral("/photos/me.png"), KScript::json(404, "{}"));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QSignalSpy tagged(screen, &ReportsScreen::tagsShown);
+        QVERIFY(!part(screen, 2, QStringLiteral("tag")));
+        QVERIFY(tagged.wait());
+        QCOMPARE(env.server->requestsTo(kRoadmapPath).constFirst().queryValue(QStringLiteral("ids")), QStringLiteral("1,2,3"));
+        QVERIFY(part(screen, 2, QStringLiteral("tag")));
+        QVERIFY(!part(screen, 1, QStringLiteral("tag")));
+
+        // Usage chips, each only when sent.
+        const QList<std::tuple<qint64, QString, QString>> chips{
+            {1, QStringLiteral("tokens"), QStringLiteral("4.2k tokens")}, {1, QStringLiteral("cost"), QStringLiteral("US$ 0.03")},
+            {2, QStringLiteral("tokens"), QString()}, {2, QStringLiteral("cost"), QStringLiteral("US$ 0.01")},
+            {3, QStringLiteral("tokens"), QString()}, {3, QStringLiteral("cost"), QString()}};
+        for (const auto &[id, name, text] : chips) {
+            const std::optional<RcPart> chip = part(screen, id, name);
+            QCOMPARE(chip ? chip->text : QString(), text);
+        }
+        // The picture of who answered last is fetched; an empty name shows no avatar, so its
+        // picture is never asked for; an empty picture keeps the plain avatar.
+        QCOMPARE(part(screen, 1, QStringLiteral("avatar"))->photo, kPhoto.arg(QStringLiteral("kenji")));
+        QCOMPARE(part(screen, 2, QStringLiteral("avatar"))->photo, QString());
+        QVERIFY(!part(screen, 3, QStringLiteral("avatar")));
+        screen->rows()->viewport()->repaint();
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo(QStringLiteral("/photos/kenji.png")).size() == 1; }));
+        kDrainEvents();
+        QVERIFY(env.server->requestsTo(QStringLiteral("/photos/me.png")).isEmpty());
+
+        // Tapping the tag shows the request's roadmap, not the report.
+        QVERIFY(clickPart(screen, 2, QStringLiteral("tag")));
+        QVERIFY(kWaitFor([&] { return env.window->findChild<KRequestRoadmapSheet *>() != nullptr; }));
+        QVERIFY(!env.window->findChild<KReportPanel *>());
+    }
+
+    void translationsArriveAndTheReaderSwitchesToTheOriginal()
+    {
+        KTimingScale::setFactor(0.05);
+        KScreenTestEnv env(QSize(420, 860), {QStringLiteral("core.brisel.test")});
+        env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/translation_events.php"),
+                       KScript::json(200, "{\"token\":\"abc\"}"));
+        std::shared_ptr<KLocalHttpExchange> stream;
+        env.server->onRaw("GET", QStringLiteral("/rt/events"), [&stream](auto exchange) {
+            stream = exchange;
+            exchange->startStream(200, {{"Content-Type", "text/event-stream"}});
+            exchange->write(": hi\n\n");
+        });
+        // Translations are followed on the core workspace.
+        KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
+        const QString waiting = QStringLiteral(R"({"id":4,"subject":"検査記録","excerpt":"記録がない","translation_pending":true})");
+        const QString done = QStringLiteral(R"({"id":4,"subject":"Check records","subject_original":"検査記録",)"
+                                            R"("excerpt":"No records","excerpt_original":"記録がない","translation_pending":false})");
+        const QString other = QStringLiteral(R"({"id":5,"subject":"Door"})");
+        int asked = 0;
+        env.server->on("GET", kPagePath, [&](const KLocalHttpRequest &) {
+            ++asked;
+            return KScript::json(200, itemsJson({asked == 1 ? waiting : done, other}));
+        });
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(screen->watchingTranslations());
+        QVERIFY(!part(screen, 4, QStringLiteral("toggle")));
+        // The program is in front (the offscreen window never becomes active by itself).
+        KReaderTranslationEvents::instance().setApplicationState(Qt::ApplicationActive);
+        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }, 20000));
+        // The connection catches up: page 1 is asked again, with the list's own query.
+        QSignalSpy translated(screen, &ReportsScreen::translationsShown);
+        QVERIFY(kWaitFor([&] { return asked == 2; }, 10000));
+        QCOMPARE(env.server->requestsTo(kPagePath).constLast().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QVERIFY(kWaitFor([&] { return translated.size() == 1; }));
+        QCOMPARE(part(screen, 4, QStringLiteral("subject"))->text, QStringLiteral("Check records"));
+        QCOMPARE(part(screen, 4, QStringLiteral("excerpt"))->text, QStringLiteral("No records"));
+        QVERIFY(kWaitFor([&] { return !screen->watchingTranslations(); }));
+        QCOMPARE(screen->items().size(), 2);
+
+        // The switch shows subject and excerpt as written, and back.
+        QVERIFY(!part(screen, 5, QStringLiteral("toggle")));
+        QVERIFY(clickPart(screen, 4, QStringLiteral("toggle")));
+        QCOMPARE(part(screen, 4, QStringLiteral("subject"))->text, QStringLiteral("検査記録"));
+        QCOMPARE(part(screen, 4, QStringLiteral("excerpt"))->text, QStringLiteral("記録がない"));
+        QVERIFY(!env.window->findChild<KReportPanel *>());
+        QVERIFY(clickPart(screen, 4, QStringLiteral("toggle")));
+        QCOMPARE(part(screen, 4, QStringLiteral("subject"))->text, QStringLiteral("Check records"));
+        KTimingScale::setFactor(1);
+    }
+
+    void pullingPastTheTopReloadsQuietlyAndTheTabReportsReady()
+    {
+        KScreenTestEnv env;
+        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
+        const int readyBefore = BriselWorkHabits::instance().readyCount();
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        QVERIFY(BriselWorkHabits::instance().readyCount() > readyBefore);
+        QCOMPARE(BriselWorkHabits::instance().lastReady(), HabitPage::reports);
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("reports-scroll"));
+        QVERIFY(scroll);
+        const auto wheel = [&](int delta) {
+            QWheelEvent event(QPointF(50, 50), scroll->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(scroll->viewport(), &event);
+        };
+        // Two notches at the top are not yet a pull; a turn down in between starts again.
+        wheel(120);
+        wheel(120);
+        wheel(-120);
+        wheel(120);
+        kDrainEvents();
+        QCOMPARE(env.server->requestsTo(kPagePath).size(), 1);
+        QSignalSpy shown(screen, &ReportsScreen::pageShown);
+        wheel(120);
+        wheel(120);
+        QVERIFY(shown.wait());
+        QCOMPARE(env.server->requestsTo(kPagePath).size(), 2);
+        QVERIFY(!screen->isLoading());
+        QCOMPARE(shownIds(screen), (QList<qint64>{1, 2}));
     }
 
     void theLatestFolderWinsAndAFailedReloadKeepsTheList()
