@@ -290,6 +290,12 @@ private Q_SLOTS:
                  QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&q=press&ftype=bug&dfrom=2024-03-07"
                             "&page=1&translation_watch=1&ui_lang=en&tenant=acme"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        // Apply closed the card; the picks stay in it.
+        QVERIFY(!screen->filtersOpen());
+        kDrainEvents();
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
+        QTest::mouseClick(button(screen, QStringLiteral("reports-filters")), Qt::LeftButton);
+        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(), QStringLiteral("2024/03/07"));
 
         QTest::mouseClick(button(screen, QStringLiteral("reports-filter-clear")), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return env.server->requestsTo(kPagePath).size() == asked + 2; }));

@@ -202,11 +202,10 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
     // Number: the check box, "#id" over the date.
     {
         const QRect c = cell(0);
-        int x = c.left();
-        if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
-            out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, top, kRtCheck, kRtCheck)));
-            x += kRtCheck + 6;
-        }
+        // The check box's place is kept in every row so that the numbers line up.
+        const int x = c.left() + kRtCheck + 6;
+        if (kjson::isTrue(kjson::at(row, "bulk_confirmable")))
+            out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"), QRect(c.left(), top, kRtCheck, kRtCheck)));
         const int w = std::max(10, c.right() - x);
         out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + rs(row, "id"), bold, kRtBlue,
                                        QRect(x, top + 1, w, boldMetrics.height())));
@@ -726,4 +725,60 @@ void ReportsRowsView::wheelEvent(QWheelEvent *event)
 {
     // The page scrolls, not the rows.
     event->ignore();
+}
+
+// ---- ReportsCountPill
+
+ReportsCountPill::ReportsCountPill(QString text, QColor ink, QColor fill, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_fill(fill)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ReportsCountPill::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void ReportsCountPill::setColours(QColor ink, QColor fill)
+{
+    m_ink = ink;
+    m_fill = fill;
+    update();
+}
+
+QSize ReportsCountPill::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(11.5, QFont::Bold));
+    return {std::max(22, metrics.horizontalAdvance(m_text) + 14), metrics.height() + 4};
+}
+
+void ReportsCountPill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.setPen(m_ink);
+    p.setFont(KKitStyle::font(11.5, QFont::Bold));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
+// ---- ReportsCardFrame
+
+ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent) {}
+
+void ReportsCardFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kRtBorder, 1));
+    p.setBrush(KTheme::kSurface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }

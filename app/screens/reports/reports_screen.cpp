@@ -65,20 +65,15 @@ KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QCo
 // A white rounded card named `name` holding `layout`'s widgets.
 QWidget *plainCard(const QString &name, QLayout *layout)
 {
-    auto *card = new QWidget;
+    auto *card = new ReportsCardFrame;
     card->setObjectName(name);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1{background:#FFFFFF;border:1px solid #E2E8F0;border-radius:12px;}").arg(name));
     card->setLayout(layout);
     return card;
 }
 
-QWidget *totalChip(const QString &total)
-{
-    auto *chip = new KMetaChip(KMetaChipData{total, QIcon(), QColor(0x1E, 0x5D, 0xC8)});
-    chip->setObjectName(QStringLiteral("reports-total"));
-    return chip;
-}
+constexpr QColor kBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kBlueFill{0xEF, 0xF4, 0xFD};
+constexpr QColor kGreyFill{0xF1, 0xF5, 0xF9};
 
 } // namespace
 
@@ -204,6 +199,9 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     if (appended) {
         placeLoadMore();
         rebuildBulkBar();
+    } else if (m_content && (width() >= kWideFrom) == m_wide && frameKey() == m_frameKey) {
+        // Another folder, search or filter of the same page: only what changed is put in place.
+        updateFrame();
     } else {
         rebuild();
     }
@@ -397,9 +395,9 @@ QWidget *ReportsScreen::wideHeader()
         b->setObjectName(name);
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(primary ? QStringLiteral("QPushButton{background:#1E5DC8;color:#FFFFFF;border:none;"
-                                                  "border-radius:10px;padding:8px 14px;font-weight:700;}")
+                                                  "border-radius:10px;padding:8px 14px;font-size:14px;font-weight:700;}")
                                  : QStringLiteral("QPushButton{background:#FFFFFF;color:#0F172A;border:1px solid "
-                                                  "#CBD5E1;border-radius:10px;padding:8px 14px;font-weight:600;}"));
+                                                  "#CBD5E1;border-radius:10px;padding:8px 14px;font-size:14px;font-weight:600;}"));
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
@@ -432,6 +430,7 @@ QWidget *ReportsScreen::folderTabs()
     }
     auto *strip = new KTabStrip(tabs, m_query.folder);
     strip->setObjectName(QStringLiteral("reports-folders"));
+    m_strip = strip;
     for (KTabButton *tab : strip->buttons())
         tab->setObjectName(QStringLiteral("reports_folder_") + tab->tab().key);
     connect(strip, &KTabStrip::changed, this, [this, strip](const QString &key) {
@@ -453,6 +452,7 @@ QWidget *ReportsScreen::rail()
     KKitLabel *caption = plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
     caption->setContentsMargins(10, 0, 0, 4);
     column->addWidget(caption);
+    m_railRows.clear();
     for (const ReportsFolder &folder : m_page->folders) {
         const bool chosen = folder.key == m_query.folder;
         auto *button = new QPushButton(folder.label);
@@ -464,15 +464,14 @@ QWidget *ReportsScreen::rail()
             button->setIcon(KIcons::of(folder.icon, chosen ? QColor(0x1E, 0x5D, 0xC8) : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
             "QPushButton{text-align:left;background:transparent;color:#334155;border:none;border-radius:10px;"
-            "padding:9px 10px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
+            "padding:8px 10px;font-size:14px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
             "QPushButton:checked{background:#EFF4FD;color:#1E5DC8;font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
-        auto *badge = new KMetaChip(KMetaChipData{QString::number(folder.count.value_or(0)), QIcon(),
-                                                  chosen ? std::optional<QColor>(QColor(0x1E, 0x5D, 0xC8)) : std::nullopt});
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, kGreyFill);
         line->addWidget(badge, 0, Qt::AlignVCenter);
+        m_railRows.append({button, badge});
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
             if (key != m_query.folder)
                 setFolder(key);
@@ -501,9 +500,12 @@ QWidget *ReportsScreen::resultsCard()
         column->addWidget(plainLabel(page.resultsLabel.toUpper(), 11, QFont::Bold, KTheme::kHint));
     auto *title = new QHBoxLayout;
     title->setSpacing(8);
-    const ReportsFolder *folder = page.folder(m_query.folder);
-    title->addWidget(plainLabel(folder ? folder->label : QString(), 17, QFont::ExtraBold, KTheme::kInk));
-    title->addWidget(totalChip(page.total), 0, Qt::AlignVCenter);
+    m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
+    m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
+    title->addWidget(m_folderTitle);
+    m_total = new ReportsCountPill(QString(), kBlue, kBlueFill);
+    m_total->setObjectName(QStringLiteral("reports-total"));
+    title->addWidget(m_total, 0, Qt::AlignVCenter);
     title->addStretch(1);
     column->addLayout(title);
     m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
@@ -525,7 +527,7 @@ QWidget *ReportsScreen::resultsCard()
     go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(m_wide ? QStringLiteral("QPushButton{background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
-                                              "padding:8px 14px;font-weight:700;}")
+                                              "padding:8px 14px;font-size:14px;font-weight:700;}")
                              : QStringLiteral("QPushButton{background:#EFF4FD;border:none;border-radius:10px;padding:8px 10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(go);
@@ -586,6 +588,71 @@ void ReportsScreen::placeLoadMore()
     m_loadMore->setText(m_loadingMore ? QStringLiteral("…") : S::t(QStringLiteral("common_load_more")));
 }
 
+QString ReportsScreen::frameKey() const
+{
+    const ReportsPage &page = *m_page;
+    QStringList parts{page.title, page.intro, page.kana, page.foldersHint, page.resultsLabel, page.filtersTitle,
+                      m_filtersOpen ? QStringLiteral("open") : QStringLiteral("shut"), m_draft.type, m_draft.status,
+                      m_draft.from, m_draft.to, m_side};
+    for (const char *key : {"new", "incidents", "bulk_select_all", "empty"})
+        parts.append(page.label(QString::fromLatin1(key)));
+    for (const char *key : {"type", "status", "from", "to", "apply", "clear", "search_placeholder", "search"})
+        parts.append(page.filterLabel(QString::fromLatin1(key)));
+    for (const ReportsFolder &folder : page.folders)
+        parts << folder.key << folder.label << folder.icon;
+    for (const QList<ReportsFilterOption> *options : {&page.types, &page.statuses})
+        for (const ReportsFilterOption &option : *options)
+            parts << option.value << option.label;
+    if (page.center)
+        parts << page.center->mineLabel << page.center->label;
+    return parts.join(QChar(0x1F));
+}
+
+void ReportsScreen::updateFrame()
+{
+    const ReportsPage &page = *m_page;
+    if (m_strip) {
+        QList<KTab> tabs;
+        for (const ReportsFolder &folder : page.folders) {
+            std::optional<int> count;
+            if (folder.count)
+                count = int(*folder.count);
+            tabs.append({folder.key, folder.label,
+                         folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate), count});
+        }
+        bool same = tabs.size() == m_strip->buttons().size();
+        for (qsizetype i = 0; same && i < tabs.size(); ++i)
+            same = m_strip->buttons().at(i)->tab().count == tabs.at(i).count;
+        if (!same) {
+            m_strip->setTabs(tabs);
+            for (KTabButton *tab : m_strip->buttons())
+                tab->setObjectName(QStringLiteral("reports_folder_") + tab->tab().key);
+        }
+        m_strip->setSelected(m_query.folder);
+    }
+    for (qsizetype i = 0; i < m_railRows.size() && i < page.folders.size(); ++i) {
+        const ReportsFolder &folder = page.folders.at(i);
+        const bool chosen = folder.key == m_query.folder;
+        auto [button, badge] = m_railRows.at(i);
+        button->setChecked(chosen);
+        if (!folder.icon.isEmpty())
+            button->setIcon(KIcons::of(folder.icon, chosen ? kBlue : KTheme::kSlate));
+        badge->setText(QString::number(folder.count.value_or(0)));
+        badge->setColours(chosen ? kBlue : KTheme::kSlate, chosen ? kBlueFill : kGreyFill);
+    }
+    const ReportsFolder *folder = page.folder(m_query.folder);
+    m_folderTitle->setText(folder ? folder->label : QString());
+    m_total->setText(page.total);
+    m_filtersButton->setText(page.filtersTitle + QStringLiteral("  ·  ") + page.total);
+    m_selectAll->setVisible(!reportsConfirmable(m_items).isEmpty());
+    const bool empty = m_items.isEmpty();
+    m_emptyCard->setVisible(empty);
+    m_listHost->setVisible(!empty);
+    placeLoadMore();
+    rebuildBulkBar();
+    BriselWorkHabits::instance().ready(this, HabitPage::reports);
+}
+
 void ReportsScreen::rebuild()
 {
     if (!m_page)
@@ -601,6 +668,8 @@ void ReportsScreen::rebuild()
     }
     m_wide = width() >= kWideFrom;
     m_rows->rowsModel()->setMode(m_wide ? ReportsRowMode::Table : ReportsRowMode::Card);
+    m_strip = nullptr;
+    m_railRows.clear();
     auto *content = new QWidget;
     content->setObjectName(m_wide ? QStringLiteral("reports_wide") : QStringLiteral("reports-content"));
     auto *page_ = new QVBoxLayout(content);
@@ -621,57 +690,56 @@ void ReportsScreen::rebuild()
         column->addWidget(folderTabs());
     column->addWidget(resultsCard());
 
-    auto *filters = new QPushButton(page.filtersTitle + QStringLiteral("  ·  ") + page.total);
-    filters->setObjectName(QStringLiteral("reports-filters"));
-    filters->setCheckable(true);
-    filters->setChecked(m_filtersOpen);
-    filters->setCursor(Qt::PointingHandCursor);
-    filters->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
-    filters->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:#FFFFFF;color:#0F172A;border:1px solid "
-                                          "#E2E8F0;border-radius:12px;padding:10px 14px;font-weight:700;}"
-                                          "QPushButton:checked{border-bottom-left-radius:0;border-bottom-right-radius:0;}"));
-    connect(filters, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
-    column->addWidget(filters);
+    m_filtersButton = new QPushButton;
+    m_filtersButton->setObjectName(QStringLiteral("reports-filters"));
+    m_filtersButton->setCheckable(true);
+    m_filtersButton->setChecked(m_filtersOpen);
+    m_filtersButton->setCursor(Qt::PointingHandCursor);
+    m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
+    m_filtersButton->setStyleSheet(QStringLiteral(
+        "QPushButton{text-align:left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
+        "padding:10px 14px;font-size:14px;font-weight:700;}"));
+    connect(m_filtersButton, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
+    column->addWidget(m_filtersButton);
     if (m_filtersOpen)
         column->addWidget(filterCard());
-    if (!reportsConfirmable(m_items).isEmpty()) {
-        auto *all = new QPushButton(page.label(QStringLiteral("bulk_select_all")));
-        all->setObjectName(QStringLiteral("reports-select-all"));
-        all->setCursor(Qt::PointingHandCursor);
-        connect(all, &QPushButton::clicked, this, [this] {
-            m_selected = reportsToggleAll(m_selected, m_items);
-            rebuildBulkBar();
-        });
-        column->addWidget(all, 0, Qt::AlignLeft);
-    }
+    m_selectAll = new QPushButton(page.label(QStringLiteral("bulk_select_all")));
+    m_selectAll->setObjectName(QStringLiteral("reports-select-all"));
+    m_selectAll->setCursor(Qt::PointingHandCursor);
+    m_selectAll->setStyleSheet(QStringLiteral("QPushButton{background:#FFFFFF;color:#15803D;border:1px solid #16A34A;"
+                                              "border-radius:10px;padding:7px 12px;font-size:13px;font-weight:700;}"));
+    connect(m_selectAll, &QPushButton::clicked, this, [this] {
+        m_selected = reportsToggleAll(m_selected, m_items);
+        rebuildBulkBar();
+    });
+    column->addWidget(m_selectAll, 0, Qt::AlignLeft);
 
     auto *list = new QWidget;
     m_listColumn = new QVBoxLayout(list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(10);
     m_loadMore = nullptr;
-    if (m_items.isEmpty()) {
-        auto *empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
-        empty->setObjectName(QStringLiteral("reports-empty"));
-        empty->setAlignment(Qt::AlignCenter);
-        auto *box = new QVBoxLayout;
-        box->setContentsMargins(16, 24, 16, 24);
-        box->addWidget(empty);
-        m_listColumn->addWidget(plainCard(QStringLiteral("reports-empty-card"), box));
-    } else if (m_wide) {
+    m_empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
+    m_empty->setObjectName(QStringLiteral("reports-empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    auto *box = new QVBoxLayout;
+    box->setContentsMargins(16, 24, 16, 24);
+    box->addWidget(m_empty);
+    m_emptyCard = plainCard(QStringLiteral("reports-empty-card"), box);
+    m_listColumn->addWidget(m_emptyCard);
+    if (m_wide) {
         auto *tableColumn = new QVBoxLayout;
         tableColumn->setContentsMargins(1, 1, 1, 1);
         tableColumn->setSpacing(0);
         tableColumn->addWidget(tableHead());
         tableColumn->addWidget(m_rows);
-        m_listColumn->addWidget(plainCard(QStringLiteral("reports_table"), tableColumn));
-        m_rows->show();
+        m_listHost = plainCard(QStringLiteral("reports_table"), tableColumn);
     } else {
-        m_listColumn->addWidget(m_rows);
-        m_rows->show();
+        m_listHost = m_rows;
     }
+    m_listColumn->addWidget(m_listHost);
+    m_rows->show();
     column->addWidget(list);
-    placeLoadMore();
     column->addStretch(1);
 
     const int offset = m_scroll->verticalScrollBar()->value();
@@ -697,8 +765,8 @@ void ReportsScreen::rebuild()
     m_scroll->setWidget(content);
     m_content = content;
     m_scroll->verticalScrollBar()->setValue(offset);
-    rebuildBulkBar();
-    BriselWorkHabits::instance().ready(this, HabitPage::reports);
+    m_frameKey = frameKey();
+    updateFrame();
 }
 
 QWidget *ReportsScreen::filterCard()
@@ -750,7 +818,11 @@ QWidget *ReportsScreen::filterCard()
     buttons->addWidget(clear);
     auto *apply = new QPushButton(page.filterLabel(QStringLiteral("apply")));
     apply->setObjectName(QStringLiteral("reports-filter-apply"));
-    connect(apply, &QPushButton::clicked, this, &ReportsScreen::applyFilters);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        // Apply closes the card; the answer shows the page without it.
+        m_filtersOpen = false;
+        applyFilters();
+    });
     buttons->addWidget(apply);
     grid->addLayout(buttons, 4, 0, 1, 2);
     return card;

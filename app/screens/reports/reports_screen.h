@@ -19,6 +19,9 @@ class QVBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class ReportsRowsView;
+class ReportsCountPill;
+class KKitLabel;
+class KTabStrip;
 
 /// The reports tab (tab 3): the signed-in user's own reports by folder, with search, a page at
 /// a time and "Load more". Reports waiting for the user are marked amber; those the server lets
@@ -115,6 +118,11 @@ private:
     [[nodiscard]] QWidget *resultsCard();
     [[nodiscard]] QWidget *tableHead();
     void placeLoadMore();
+    /// What the page's frame (everything but the folder choice, the counts and the reports)
+    /// is built from; an answer with the same frame updates the shown page in place.
+    [[nodiscard]] QString frameKey() const;
+    /// Puts the folder choice, the counts, the reports and the load-more in place.
+    void updateFrame();
     void syncSelection();
     QCoro::Task<void> loadTags(KLoadTicket ticket);
     QCoro::Task<kjson::Array> fetchPage(qint64 page);
@@ -137,6 +145,16 @@ private:
     QWidget *m_bulkBar = nullptr;
     ReportsRowsView *m_rows = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
+    QString m_frameKey;
+    KTabStrip *m_strip = nullptr;
+    QList<std::pair<QPushButton *, ReportsCountPill *>> m_railRows;
+    KKitLabel *m_folderTitle = nullptr;
+    ReportsCountPill *m_total = nullptr;
+    QPushButton *m_filtersButton = nullptr;
+    QPushButton *m_selectAll = nullptr;
+    QWidget *m_emptyCard = nullptr;
+    KKitLabel *m_empty = nullptr;
+    QWidget *m_listHost = nullptr;
     QPushButton *m_loadMore = nullptr;
     int m_pull = 0;
     KReaderTranslationPages m_translationPages;
