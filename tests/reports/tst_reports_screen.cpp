@@ -390,6 +390,16 @@ private Q_SLOTS:
         QVERIFY(shown.wait());
         QCOMPARE(screen->loadSeq(), loads + 1);
         QVERIFY(!screen->showsFailure());
+
+        // A row opens the panel on its report; its check box only selects.
+        QVERIFY(kWaitFor([&] { return !env.window->findChild<KReportPanel *>(); }));
+        QVERIFY(clickPart(screen, 12, QStringLiteral("check")));
+        QCOMPARE(screen->selected(), QSet<qint64>{12});
+        kDrainEvents();
+        QVERIFY(!env.window->findChild<KReportPanel *>());
+        QVERIFY(clickPart(screen, 12, QStringLiteral("subject")));
+        QVERIFY(kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
+        QVERIFY(kWaitFor([&] { return panel->home() && panel->home()->detailId() == 12; }));
     }
 
     void tagsUsageAndPhotosOfTheReports()

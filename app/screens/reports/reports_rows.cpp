@@ -435,9 +435,14 @@ void ReportsRowsModel::setSelection(const QSet<qint64> &selected, bool busy)
     m_selected = selected;
     m_busy = busy;
     // Only the check boxes change: the kept layouts stay, the rows paint again.
+    if (busyChanged) {
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
     for (int i = 0; i < m_rows.size(); ++i) {
         const qint64 id = idAt(i);
-        if (busyChanged || before.contains(id) != m_selected.contains(id))
+        if (before.contains(id) != m_selected.contains(id))
             repaint(i);
     }
 }

@@ -398,6 +398,7 @@ QWidget *ReportsScreen::wideHeader()
                                                   "border-radius:10px;padding:8px 14px;font-size:14px;font-weight:700;}")
                                  : QStringLiteral("QPushButton{background:#FFFFFF;color:#0F172A;border:1px solid "
                                                   "#CBD5E1;border-radius:10px;padding:8px 14px;font-size:14px;font-weight:600;}"));
+        b->setFixedHeight(38);
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
@@ -529,6 +530,7 @@ QWidget *ReportsScreen::resultsCard()
     go->setStyleSheet(m_wide ? QStringLiteral("QPushButton{background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
                                               "padding:8px 14px;font-size:14px;font-weight:700;}")
                              : QStringLiteral("QPushButton{background:#EFF4FD;border:none;border-radius:10px;padding:8px 10px;}"));
+    go->setFixedHeight(40);
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(go);
     auto *reload = new QToolButton;
@@ -699,6 +701,7 @@ void ReportsScreen::rebuild()
     m_filtersButton->setStyleSheet(QStringLiteral(
         "QPushButton{text-align:left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
         "padding:10px 14px;font-size:14px;font-weight:700;}"));
+    m_filtersButton->setFixedHeight(44);
     connect(m_filtersButton, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
     column->addWidget(m_filtersButton);
     if (m_filtersOpen)
@@ -712,6 +715,7 @@ void ReportsScreen::rebuild()
         m_selected = reportsToggleAll(m_selected, m_items);
         rebuildBulkBar();
     });
+    m_selectAll->setFixedHeight(34);
     column->addWidget(m_selectAll, 0, Qt::AlignLeft);
 
     auto *list = new QWidget;
@@ -943,7 +947,7 @@ void ReportsScreen::rebuildBulkBar()
         rebuildBulkBar();
     });
     row->addWidget(clear);
-    auto *confirm = new QPushButton(m_page->label(QStringLiteral("bulk_btn")));
+    auto *confirm = new QPushButton(m_page->label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size()));
     confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
     confirm->setEnabled(!m_confirming);
     connect(confirm, &QPushButton::clicked, this,
