@@ -124,6 +124,9 @@ private Q_SLOTS:
         auto *sent = screen->findChild<KTabButton *>(QStringLiteral("reports_folder_sent"));
         QVERIFY(sent && sent->isChosen());
         QVERIFY(!screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
+        // Report 14 was written in Portuguese: its translation shows with the switch.
+        QVERIFY(part(screen, 14, QStringLiteral("toggle")));
+        QCOMPARE(part(screen, 12, QStringLiteral("cost"))->text, QStringLiteral("US$ 0.03"));
 
         // Load more appends page 2, the last one.
         QSignalSpy shown(screen, &ReportsScreen::pageShown);
@@ -213,9 +216,14 @@ private Q_SLOTS:
         screen->setFolder(QStringLiteral("awaiting"));
         QVERIFY(shown.wait());
         // "Select all" takes every confirmable report and, pressed again, gives them back.
-        QTest::mouseClick(button(screen, QStringLiteral("reports-select-all")), Qt::LeftButton);
+        const auto bulkAll = [&] { return screen->findChild<QCheckBox *>(QStringLiteral("reports-bulk-all")); };
+        QVERIFY(bulkAll() && bulkAll()->isEnabled() && !bulkAll()->isChecked());
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"))->text(), QStringLiteral("Select all"));
+        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->isEnabled());
+        bulkAll()->click();
         QCOMPARE(screen->selected(), (QSet<qint64>{12, 15, 16}));
-        QTest::mouseClick(button(screen, QStringLiteral("reports-select-all")), Qt::LeftButton);
+        QVERIFY(bulkAll()->isChecked());
+        bulkAll()->click();
         QVERIFY(screen->selected().isEmpty());
         for (qint64 id : {16, 12, 15})
             QVERIFY(clickPart(screen, id, QStringLiteral("check")));
@@ -223,6 +231,8 @@ private Q_SLOTS:
         auto *count = screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"));
         QVERIFY(count);
         QCOMPARE(count->text(), QStringLiteral("3 selected"));
+        QVERIFY(bulkAll()->isChecked());
+        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->text(), QStringLiteral("Confirm solved  (3)"));
 
         QSignalSpy done(screen, &ReportsScreen::bulkDone);
         QTest::mouseClick(button(screen, QStringLiteral("reports-bulk-confirm")), Qt::LeftButton);

@@ -777,13 +777,21 @@ void ReportsCountPill::paintEvent(QPaintEvent *)
 
 // ---- ReportsCardFrame
 
-ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent) {}
+ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent), m_border(kRtBorder) {}
+
+void ReportsCardFrame::setBorder(QColor colour)
+{
+    if (colour == m_border)
+        return;
+    m_border = colour;
+    update();
+}
 
 void ReportsCardFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kRtBorder, 1));
+    p.setPen(QPen(m_border, m_border == kRtBorder ? 1 : 1.5));
     p.setBrush(KTheme::kSurface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
 }

@@ -179,7 +179,12 @@ class ReportsCardFrame final : public QWidget {
     Q_OBJECT
 public:
     explicit ReportsCardFrame(QWidget *parent = nullptr);
+    void setBorder(QColor colour);
+    [[nodiscard]] QColor border() const { return m_border; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_border;
 };

@@ -125,10 +125,10 @@ ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
     m_scroll->viewport()->installEventFilter(this);
     bodyLayout->addWidget(m_scroll, 1);
 
-    m_bulkBar = new QWidget;
+    // The bulk bar stands in the list's column; it lives on across rebuilds.
+    m_bulkBar = new ReportsCardFrame(this);
     m_bulkBar->setObjectName(QStringLiteral("reports-bulk-bar"));
     m_bulkBar->hide();
-    bodyLayout->addWidget(m_bulkBar);
 }
 
 ReportsScreen::~ReportsScreen() = default;
@@ -646,7 +646,6 @@ void ReportsScreen::updateFrame()
     m_folderTitle->setText(folder ? folder->label : QString());
     m_total->setText(page.total);
     m_filtersButton->setText(page.filtersTitle + QStringLiteral("  ·  ") + page.total);
-    m_selectAll->setVisible(!reportsConfirmable(m_items).isEmpty());
     const bool empty = m_items.isEmpty();
     m_emptyCard->setVisible(empty);
     m_listHost->setVisible(!empty);
@@ -667,6 +666,8 @@ void ReportsScreen::rebuild()
         m_search->hide();
         m_rows->setParent(this);
         m_rows->hide();
+        m_bulkBar->setParent(this);
+        m_bulkBar->hide();
     }
     m_wide = width() >= kWideFrom;
     m_rows->rowsModel()->setMode(m_wide ? ReportsRowMode::Table : ReportsRowMode::Card);
@@ -706,17 +707,7 @@ void ReportsScreen::rebuild()
     column->addWidget(m_filtersButton);
     if (m_filtersOpen)
         column->addWidget(filterCard());
-    m_selectAll = new QPushButton(page.label(QStringLiteral("bulk_select_all")));
-    m_selectAll->setObjectName(QStringLiteral("reports-select-all"));
-    m_selectAll->setCursor(Qt::PointingHandCursor);
-    m_selectAll->setStyleSheet(QStringLiteral("QPushButton{background:#FFFFFF;color:#15803D;border:1px solid #16A34A;"
-                                              "border-radius:10px;padding:7px 12px;font-size:13px;font-weight:700;}"));
-    connect(m_selectAll, &QPushButton::clicked, this, [this] {
-        m_selected = reportsToggleAll(m_selected, m_items);
-        rebuildBulkBar();
-    });
-    m_selectAll->setFixedHeight(34);
-    column->addWidget(m_selectAll, 0, Qt::AlignLeft);
+    column->addWidget(m_bulkBar);
 
     auto *list = new QWidget;
     m_listColumn = new QVBoxLayout(list);
@@ -929,30 +920,69 @@ void ReportsScreen::rebuildBulkBar()
     syncSelection();
     delete m_bulkBar->layout();
     qDeleteAll(m_bulkBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    if (!m_page || m_selected.isEmpty() || m_side == u"center") {
+    const QList<qint64> confirmable = reportsConfirmable(m_items);
+    // Wide, the bar shows only beside reports that can be confirmed; narrow, a selection from
+    // other folders keeps it too.
+    const bool shown = m_page && m_side != u"center" && m_content &&
+                       (!confirmable.isEmpty() || (!m_wide && !m_selected.isEmpty()));
+    if (!shown) {
         m_bulkBar->hide();
         return;
     }
-    auto *row = new QHBoxLayout(m_bulkBar);
-    row->setContentsMargins(14, 8, 14, 8);
-    auto *count = new KKitLabel(reportsFill(m_page->label(QStringLiteral("bulk_selected")), {m_selected.size()}),
+    const ReportsPage &page = *m_page;
+    const bool chosen = !m_selected.isEmpty();
+    m_bulkBar->setBorder(chosen ? QColor(0x16, 0xA3, 0x4A) : QColor(0xE2, 0xE8, 0xF0));
+    auto *column = new QVBoxLayout(m_bulkBar);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(8);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    column->addLayout(row);
+    auto *all = new QCheckBox;
+    all->setObjectName(QStringLiteral("reports-bulk-all"));
+    all->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
+    all->setChecked(!confirmable.isEmpty() &&
+                    std::all_of(confirmable.begin(), confirmable.end(), [this](qint64 id) { return m_selected.contains(id); }));
+    all->setEnabled(!confirmable.isEmpty() && !m_confirming);
+    connect(all, &QCheckBox::clicked, this, [this] {
+        m_selected = reportsToggleAll(m_selected, m_items);
+        rebuildBulkBar();
+    });
+    row->addWidget(all);
+    auto *count = new KKitLabel(chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
+                                       : page.label(QStringLiteral("bulk_select_all")),
                                 13, QFont::DemiBold, KTheme::kInk);
     count->setObjectName(QStringLiteral("reports-bulk-count"));
     count->setTextFormat(Qt::PlainText);
     row->addWidget(count, 1);
-    auto *clear = new QPushButton(m_page->label(QStringLiteral("bulk_clear")));
-    clear->setObjectName(QStringLiteral("reports-bulk-clear"));
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_selected.clear();
-        rebuildBulkBar();
-    });
-    row->addWidget(clear);
-    auto *confirm = new QPushButton(m_page->label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size()));
+    if (chosen) {
+        auto *clear = new QPushButton(page.label(QStringLiteral("bulk_clear")));
+        clear->setObjectName(QStringLiteral("reports-bulk-clear"));
+        clear->setEnabled(!m_confirming);
+        clear->setCursor(Qt::PointingHandCursor);
+        clear->setFlat(true);
+        connect(clear, &QPushButton::clicked, this, [this] {
+            m_selected.clear();
+            rebuildBulkBar();
+        });
+        row->addWidget(clear);
+    }
+    const QString label = page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
+    auto *confirm = new QPushButton(m_confirming ? QStringLiteral("…  ") + label : label);
     confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
-    confirm->setEnabled(!m_confirming);
+    confirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
+    confirm->setEnabled(chosen && !m_confirming);
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setFixedHeight(38);
+    confirm->setStyleSheet(QStringLiteral("QPushButton{background:#16A34A;color:#FFFFFF;border:none;border-radius:10px;"
+                                          "padding:0 14px;font-size:13px;font-weight:700;}"
+                                          "QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
     connect(confirm, &QPushButton::clicked, this,
             [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
-    row->addWidget(confirm);
+    if (m_wide)
+        row->addWidget(confirm);
+    else
+        column->addWidget(confirm);
     m_bulkBar->show();
 }
 

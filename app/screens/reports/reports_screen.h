@@ -142,7 +142,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
-    QWidget *m_bulkBar = nullptr;
+    class ReportsCardFrame *m_bulkBar = nullptr;
     ReportsRowsView *m_rows = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     QString m_frameKey;
@@ -151,7 +151,6 @@ private:
     KKitLabel *m_folderTitle = nullptr;
     ReportsCountPill *m_total = nullptr;
     QPushButton *m_filtersButton = nullptr;
-    QPushButton *m_selectAll = nullptr;
     QWidget *m_emptyCard = nullptr;
     KKitLabel *m_empty = nullptr;
     QWidget *m_listHost = nullptr;
