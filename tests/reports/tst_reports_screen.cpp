@@ -4,16 +4,16 @@
 #include "core/detach.h"
 #include "core/reader_translation_events.h"
 #include "core/timing_scale.h"
+#include "core/workspace.h"
 #include "desktop/work_habits.h"
 #include "nav/screen_registry.h"
+#include "screens/common/request_tags.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_rows.h"
 #include "screens/reports/reports_screen.h"
-#include "screens/common/request_tags.h"
-#include "core/workspace.h"
-#include "ui/kit/tab_strip.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/tab_strip.h"
 #include "ui/runtime/snack_bar.h"
 
 #include <QCalendarWidget>
@@ -22,9 +22,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -53,8 +53,9 @@ const QString kPhoto = QStringLiteral("https://acme.brisel.test/photos/%1.png");
 // A page holding the reports given as JSON objects.
 QByteArray itemsJson(const QStringList &items)
 {
-    return QStringLiteral(R"({"ok":true,"title":"My reports","folders":[{"key":"sent","label":"Sent","count":2}],)"
-                          R"("items":[%1],"page":1,"total_pages":1})")
+    return QStringLiteral(
+               R"({"ok":true,"title":"My reports","folders":[{"key":"sent","label":"Sent","count":2}],)"
+               R"("items":[%1],"page":1,"total_pages":1})")
         .arg(items.join(QLatin1Char(',')))
         .toUtf8();
 }
@@ -75,7 +76,8 @@ private:
     // The tab's screen as the shell makes it, shown in the test window.
     static ReportsScreen *open()
     {
-        auto *screen = qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
+        auto *screen =
+            qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
         if (!screen)
             return nullptr;
         kDetach(KNav::instance().push(screen), QStringLiteral("test"));
@@ -123,7 +125,8 @@ private Q_SLOTS:
         QCOMPARE(screen->items().size(), 8);
         auto *sent = screen->findChild<KTabButton *>(QStringLiteral("reports_folder_sent"));
         QVERIFY(sent && sent->isChosen());
-        QVERIFY(!screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
+        QVERIFY(!screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))
+                     ->isChosen());
         // Report 14 was written in Portuguese: its translation shows with the switch.
         QVERIFY(part(screen, 14, QStringLiteral("toggle")));
         QCOMPARE(part(screen, 12, QStringLiteral("cost"))->text, QStringLiteral("US$ 0.03"));
@@ -139,11 +142,14 @@ private Q_SLOTS:
         QVERIFY(!button(screen, QStringLiteral("reports-load-more")));
 
         // The awaiting folder: amber reports with check boxes; a new folder starts at page 1.
-        QTest::mouseClick(screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting")),
+            Qt::LeftButton);
         QVERIFY(shown.wait());
         QCOMPARE(screen->query().page, 1);
         QCOMPARE(shownIds(screen), (QList<qint64>{12, 15, 16}));
-        QVERIFY(screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
+        QVERIFY(
+            screen->findChild<KTabButton *>(QStringLiteral("reports_folder_awaiting"))->isChosen());
         QVERIFY(part(screen, 15, QStringLiteral("check")));
         // Waiting for me: the amber border and the alert.
         QVERIFY(part(screen, 15, QStringLiteral("alert")));
@@ -171,15 +177,18 @@ private Q_SLOTS:
         QVERIFY(screen->wide());
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("reports_wide")));
         QWidget *rail = screen->findChild<QWidget *>(QStringLiteral("reports-rail"));
-        QVERIFY(rail && rail->findChild<QPushButton *>(QStringLiteral("reports_folder_sent"))->isChecked());
+        QVERIFY(rail &&
+                rail->findChild<QPushButton *>(QStringLiteral("reports_folder_sent"))->isChecked());
         QVERIFY(screen->findChild<QPushButton *>(QStringLiteral("reports_panel")));
         QWidget *table = screen->findChild<QWidget *>(QStringLiteral("reports_table"));
         QVERIFY(table);
         QStringList heads;
-        for (QLabel *label : table->findChild<QWidget *>(QStringLiteral("reports_table_head"))->findChildren<QLabel *>())
+        for (QLabel *label : table->findChild<QWidget *>(QStringLiteral("reports_table_head"))
+                                 ->findChildren<QLabel *>())
             heads.append(label->text());
-        QCOMPARE(heads, (QStringList{QStringLiteral("#"), QStringLiteral("Subject"), QStringLiteral("Type"),
-                                     QStringLiteral("Status"), QStringLiteral("Updated")}));
+        QCOMPARE(heads, (QStringList{QStringLiteral("#"), QStringLiteral("Subject"),
+                                     QStringLiteral("Type"), QStringLiteral("Status"),
+                                     QStringLiteral("Updated")}));
         QVERIFY(table->isAncestorOf(screen->rows()));
         QCOMPARE(screen->rows()->rowsModel()->mode(), ReportsRowMode::Table);
         // A report waiting for the user is a pale amber row, another one white.
@@ -189,8 +198,10 @@ private Q_SLOTS:
             if (!plain && !kjson::isTrue(kjson::at(item, "can_confirm")))
                 plain = kjson::integer(item, "id");
         QVERIFY(plain > 0);
-        for (const auto &[id, colour] : {std::pair{qint64(12), QColor(0xFF, 0xFB, 0xEB)}, std::pair{plain, QColor(Qt::white)}}) {
-            const QRect row = screen->rows()->visualRect(screen->rows()->rowsModel()->index(screen->rows()->rowsModel()->indexOf(id)));
+        for (const auto &[id, colour] : {std::pair{qint64(12), QColor(0xFF, 0xFB, 0xEB)},
+                                         std::pair{plain, QColor(Qt::white)}}) {
+            const QRect row = screen->rows()->visualRect(
+                screen->rows()->rowsModel()->index(screen->rows()->rowsModel()->indexOf(id)));
             QVERIFY(row.isValid());
             QCOMPARE(painted.pixelColor(row.center().x(), row.bottom() - 3), colour);
         }
@@ -216,10 +227,14 @@ private Q_SLOTS:
         screen->setFolder(QStringLiteral("awaiting"));
         QVERIFY(shown.wait());
         // "Select all" takes every confirmable report and, pressed again, gives them back.
-        const auto bulkAll = [&] { return screen->findChild<QCheckBox *>(QStringLiteral("reports-bulk-all")); };
+        const auto bulkAll = [&] {
+            return screen->findChild<QCheckBox *>(QStringLiteral("reports-bulk-all"));
+        };
         QVERIFY(bulkAll() && bulkAll()->isEnabled() && !bulkAll()->isChecked());
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"))->text(), QStringLiteral("Select all"));
-        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->isEnabled());
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("reports-bulk-count"))->text(),
+                 QStringLiteral("Select all"));
+        QVERIFY(
+            !screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->isEnabled());
         bulkAll()->click();
         QCOMPARE(screen->selected(), (QSet<qint64>{12, 15, 16}));
         QVERIFY(bulkAll()->isChecked());
@@ -232,7 +247,8 @@ private Q_SLOTS:
         QVERIFY(count);
         QCOMPARE(count->text(), QStringLiteral("3 selected"));
         QVERIFY(bulkAll()->isChecked());
-        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->text(), QStringLiteral("Confirm solved  (3)"));
+        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("reports-bulk-confirm"))->text(),
+                 QStringLiteral("Confirm solved  (3)"));
 
         QSignalSpy done(screen, &ReportsScreen::bulkDone);
         QTest::mouseClick(button(screen, QStringLiteral("reports-bulk-confirm")), Qt::LeftButton);
@@ -242,7 +258,8 @@ private Q_SLOTS:
             return question && question->isVisible();
         }));
         QCOMPARE(question->text(), QStringLiteral("Confirm 3 reports?"));
-        QTest::mouseClick(env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-ok")), Qt::LeftButton);
+        QTest::mouseClick(env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-ok")),
+                          Qt::LeftButton);
         QVERIFY(done.wait());
 
         // 16 is refused: it stays selected, the red bar counts both outcomes.
@@ -257,7 +274,8 @@ private Q_SLOTS:
     void cancellingTheQuestionConfirmsNothing()
     {
         KScreenTestEnv env;
-        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
         ReportsScreen *screen = open();
         QVERIFY(screen);
         screen->setSelected(2, true);
@@ -268,9 +286,12 @@ private Q_SLOTS:
             return cancel && cancel->isVisible();
         }));
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QVERIFY(kWaitFor([&] { return !env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-cancel")); }));
+        QVERIFY(kWaitFor([&] {
+            return !env.window->findChild<QPushButton *>(QStringLiteral("reports-bulk-cancel"));
+        }));
         kDrainEvents();
-        QVERIFY(env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/report_view_page.php")).isEmpty());
+        QVERIFY(env.server->requestsTo(QStringLiteral("/api/mobile/brisel/v1/report_view_page.php"))
+                    .isEmpty());
         QCOMPARE(screen->selected(), (QSet<qint64>{2}));
     }
 
@@ -290,14 +311,16 @@ private Q_SLOTS:
         screen->setDraftDate(false, QStringLiteral("2024-03-07"));
         kDrainEvents();
         QCOMPARE(env.server->requestsTo(kPagePath).size(), asked);
-        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(), QStringLiteral("2024/03/07"));
+        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(),
+                 QStringLiteral("2024/03/07"));
         QCOMPARE(button(screen, QStringLiteral("reports-filter-to"))->text(), QStringLiteral("—"));
 
         screen->searchField()->setText(QStringLiteral(" press "));
         QTest::mouseClick(button(screen, QStringLiteral("reports-filter-apply")), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return env.server->requestsTo(kPagePath).size() == asked + 1; }));
         QCOMPARE(env.server->lastTo(kPagePath)->target,
-                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&q=press&ftype=bug&dfrom=2024-03-07"
+                 QByteArray("/api/mobile/brisel/v1/"
+                            "reports_page.php?folder=closed&q=press&ftype=bug&dfrom=2024-03-07"
                             "&page=1&translation_watch=1&ui_lang=en&tenant=acme"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         // Apply closed the card; the picks stay in it.
@@ -305,13 +328,16 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("reports-filter-card")));
         QTest::mouseClick(button(screen, QStringLiteral("reports-filters")), Qt::LeftButton);
-        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(), QStringLiteral("2024/03/07"));
+        QCOMPARE(button(screen, QStringLiteral("reports-filter-from"))->text(),
+                 QStringLiteral("2024/03/07"));
 
         QTest::mouseClick(button(screen, QStringLiteral("reports-filter-clear")), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return env.server->requestsTo(kPagePath).size() == asked + 2; }));
-        QCOMPARE(env.server->lastTo(kPagePath)->target,
-                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
-                            "&ui_lang=en&tenant=acme"));
+        QCOMPARE(
+            env.server->lastTo(kPagePath)->target,
+            QByteArray(
+                "/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
+                "&ui_lang=en&tenant=acme"));
         QVERIFY(screen->searchField()->text().isEmpty());
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         QVERIFY(screen->filtersOpen());
@@ -328,7 +354,8 @@ private Q_SLOTS:
         kDetach(screen->pickDate(true), QStringLiteral("test"));
         QCalendarWidget *calendar = nullptr;
         QVERIFY(kWaitFor([&] {
-            calendar = env.window->findChild<QCalendarWidget *>(QStringLiteral("reports-date-calendar"));
+            calendar =
+                env.window->findChild<QCalendarWidget *>(QStringLiteral("reports-date-calendar"));
             return calendar && calendar->isVisible();
         }));
         QCOMPARE(calendar->minimumDate(), QDate(2020, 1, 1));
@@ -347,7 +374,8 @@ private Q_SLOTS:
         page += R"(,"center":{"mine_label":"Mine","label":"Report center"}})";
         env.server->on("GET", kPagePath, KScript::json(200, page));
         const QString centerPath = QStringLiteral("/api/mobile/brisel/v1/report_center_page.php");
-        env.server->on("GET", centerPath, KScript::json(200, R"({"ok":true,"items":[],"page":1,"total_pages":1})"));
+        env.server->on("GET", centerPath,
+                       KScript::json(200, R"({"ok":true,"items":[],"page":1,"total_pages":1})"));
         ReportsScreen *screen = open();
         QVERIFY(screen);
         auto *toggle = screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"));
@@ -362,9 +390,10 @@ private Q_SLOTS:
         auto *center = qobject_cast<ReportCenterScreen *>(screen->center());
         QVERIFY(center && center->isVisible() && center->embedded());
         QVERIFY(kWaitFor([&] { return center->page().has_value(); }));
-        QCOMPARE(env.server->lastTo(centerPath)->target,
-                 QByteArray("/api/mobile/brisel/v1/report_center_page.php?page=1&translation_watch=1"
-                            "&ui_lang=en&tenant=acme"));
+        QCOMPARE(
+            env.server->lastTo(centerPath)->target,
+            QByteArray("/api/mobile/brisel/v1/report_center_page.php?page=1&translation_watch=1"
+                       "&ui_lang=en&tenant=acme"));
 
         center->mine();
         QCOMPARE(screen->side(), QStringLiteral("mine"));
@@ -379,7 +408,8 @@ private Q_SLOTS:
         env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1})));
         ReportsScreen *screen = open();
         QVERIFY(screen);
-        QVERIFY(!screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"))->isVisible());
+        QVERIFY(
+            !screen->findChild<KSegmented *>(QStringLiteral("reports-center-switch"))->isVisible());
     }
 
     void closingThePanelReloadsTheListQuietlyOnce()
@@ -393,7 +423,8 @@ private Q_SLOTS:
         const int loads = screen->loadSeq();
         QTest::mouseClick(button(screen, QStringLiteral("reports_panel")), Qt::LeftButton);
         KReportPanel *panel = nullptr;
-        QVERIFY(kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
+        QVERIFY(
+            kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
         kDrainEvents();
         QCOMPARE(screen->loadSeq(), loads);
         panel->close();
@@ -408,25 +439,34 @@ private Q_SLOTS:
         kDrainEvents();
         QVERIFY(!env.window->findChild<KReportPanel *>());
         QVERIFY(clickPart(screen, 12, QStringLiteral("subject")));
-        QVERIFY(kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
+        QVERIFY(
+            kWaitFor([&] { return (panel = env.window->findChild<KReportPanel *>()) != nullptr; }));
         QVERIFY(kWaitFor([&] { return panel->home() && panel->home()->detailId() == 12; }));
     }
 
     void tagsUsageAndPhotosOfTheReports()
     {
         KScreenTestEnv env;
-        env.server->on("GET", kPagePath,
-                       KScript::json(200, itemsJson({
-                           QStringLiteral(R"({"id":1,"subject":"Door","final_name":"Kenji Sato","final_photo":"%1",)"
-                                          R"("ai_tokens":"4.2k tokens","ai_cost":"US$ 0.03"})")
-                               .arg(kPhoto.arg(QStringLiteral("kenji"))),
-                           QStringLiteral(R"({"id":2,"subject":"Press","final_name":"Ana","final_photo":"",)"
-                                          R"("ai_tokens":"","ai_cost":"US$ 0.01"})"),
-                           QStringLiteral(R"({"id":3,"subject":"Mine","final_name":"","final_photo":"%1"})")
-                               .arg(kPhoto.arg(QStringLiteral("me"))),
-                       })));
-        env.server->on("GET", kRoadmapPath,
-                       KScript::json(200, R"({"ok":true,"by_id":{"2":{"id":2,"kind":"FIX","label":"Live"}}})"));
+        env.server->on(
+            "GET", kPagePath,
+            KScript::json(
+                200,
+                itemsJson({
+                    QStringLiteral(
+                        R"({"id":1,"subject":"Door","final_name":"Kenji Sato","final_photo":"%1",)"
+                        R"("ai_tokens":"4.2k tokens","ai_cost":"US$ 0.03"})")
+                        .arg(kPhoto.arg(QStringLiteral("kenji"))),
+                    QStringLiteral(
+                        R"({"id":2,"subject":"Press","final_name":"Ana","final_photo":"",)"
+                        R"("ai_tokens":"","ai_cost":"US$ 0.01"})"),
+                    QStringLiteral(
+                        R"({"id":3,"subject":"Mine","final_name":"","final_photo":"%1"})")
+                        .arg(kPhoto.arg(QStringLiteral("me"))),
+                })));
+        env.server->on(
+            "GET", kRoadmapPath,
+            KScript::json(200,
+                          R"({"ok":true,"by_id":{"2":{"id":2,"kind":"FIX","label":"Live"}}})"));
         env.server->on("GET", QStringLiteral("/photos/kenji.png"), KScript::json(404, "{}"));
         env.server->on("GET", QStringLiteral("/photos/me.png"), KScript::json(404, "{}"));
         ReportsScreen *screen = open();
@@ -434,32 +474,41 @@ private Q_SLOTS:
         QSignalSpy tagged(screen, &ReportsScreen::tagsShown);
         QVERIFY(!part(screen, 2, QStringLiteral("tag")));
         QVERIFY(tagged.wait());
-        QCOMPARE(env.server->requestsTo(kRoadmapPath).constFirst().queryValue(QStringLiteral("ids")), QStringLiteral("1,2,3"));
+        QCOMPARE(
+            env.server->requestsTo(kRoadmapPath).constFirst().queryValue(QStringLiteral("ids")),
+            QStringLiteral("1,2,3"));
         QVERIFY(part(screen, 2, QStringLiteral("tag")));
         QVERIFY(!part(screen, 1, QStringLiteral("tag")));
 
         // Usage chips, each only when sent.
         const QList<std::tuple<qint64, QString, QString>> chips{
-            {1, QStringLiteral("tokens"), QStringLiteral("4.2k tokens")}, {1, QStringLiteral("cost"), QStringLiteral("US$ 0.03")},
-            {2, QStringLiteral("tokens"), QString()}, {2, QStringLiteral("cost"), QStringLiteral("US$ 0.01")},
-            {3, QStringLiteral("tokens"), QString()}, {3, QStringLiteral("cost"), QString()}};
+            {1, QStringLiteral("tokens"), QStringLiteral("4.2k tokens")},
+            {1, QStringLiteral("cost"), QStringLiteral("US$ 0.03")},
+            {2, QStringLiteral("tokens"), QString()},
+            {2, QStringLiteral("cost"), QStringLiteral("US$ 0.01")},
+            {3, QStringLiteral("tokens"), QString()},
+            {3, QStringLiteral("cost"), QString()}};
         for (const auto &[id, name, text] : chips) {
             const std::optional<RcPart> chip = part(screen, id, name);
             QCOMPARE(chip ? chip->text : QString(), text);
         }
         // The picture of who answered last is fetched; an empty name shows no avatar, so its
         // picture is never asked for; an empty picture keeps the plain avatar.
-        QCOMPARE(part(screen, 1, QStringLiteral("avatar"))->photo, kPhoto.arg(QStringLiteral("kenji")));
+        QCOMPARE(part(screen, 1, QStringLiteral("avatar"))->photo,
+                 kPhoto.arg(QStringLiteral("kenji")));
         QCOMPARE(part(screen, 2, QStringLiteral("avatar"))->photo, QString());
         QVERIFY(!part(screen, 3, QStringLiteral("avatar")));
         screen->rows()->viewport()->repaint();
-        QVERIFY(kWaitFor([&] { return env.server->requestsTo(QStringLiteral("/photos/kenji.png")).size() == 1; }));
+        QVERIFY(kWaitFor([&] {
+            return env.server->requestsTo(QStringLiteral("/photos/kenji.png")).size() == 1;
+        }));
         kDrainEvents();
         QVERIFY(env.server->requestsTo(QStringLiteral("/photos/me.png")).isEmpty());
 
         // Tapping the tag shows the request's roadmap, not the report.
         QVERIFY(clickPart(screen, 2, QStringLiteral("tag")));
-        QVERIFY(kWaitFor([&] { return env.window->findChild<KRequestRoadmapSheet *>() != nullptr; }));
+        QVERIFY(
+            kWaitFor([&] { return env.window->findChild<KRequestRoadmapSheet *>() != nullptr; }));
         QVERIFY(!env.window->findChild<KReportPanel *>());
     }
 
@@ -477,9 +526,11 @@ private Q_SLOTS:
         });
         // Translations are followed on the core workspace.
         KWorkspaceStore::instance().applyEphemeral(KWorkspace::core());
-        const QString waiting = QStringLiteral(R"({"id":4,"subject":"検査記録","excerpt":"記録がない","translation_pending":true})");
-        const QString done = QStringLiteral(R"({"id":4,"subject":"Check records","subject_original":"検査記録",)"
-                                            R"("excerpt":"No records","excerpt_original":"記録がない","translation_pending":false})");
+        const QString waiting = QStringLiteral(
+            R"({"id":4,"subject":"検査記録","excerpt":"記録がない","translation_pending":true})");
+        const QString done = QStringLiteral(
+            R"({"id":4,"subject":"Check records","subject_original":"検査記録",)"
+            R"("excerpt":"No records","excerpt_original":"記録がない","translation_pending":false})");
         const QString other = QStringLiteral(R"({"id":5,"subject":"Door"})");
         int asked = 0;
         env.server->on("GET", kPagePath, [&](const KLocalHttpRequest &) {
@@ -496,7 +547,8 @@ private Q_SLOTS:
         // The connection catches up: page 1 is asked again, with the list's own query.
         QSignalSpy translated(screen, &ReportsScreen::translationsShown);
         QVERIFY(kWaitFor([&] { return asked == 2; }, 10000));
-        QCOMPARE(env.server->requestsTo(kPagePath).constLast().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(env.server->requestsTo(kPagePath).constLast().queryValue(QStringLiteral("page")),
+                 QStringLiteral("1"));
         QVERIFY(kWaitFor([&] { return translated.size() == 1; }));
         QCOMPARE(part(screen, 4, QStringLiteral("subject"))->text, QStringLiteral("Check records"));
         QCOMPARE(part(screen, 4, QStringLiteral("excerpt"))->text, QStringLiteral("No records"));
@@ -517,7 +569,8 @@ private Q_SLOTS:
     void pullingPastTheTopReloadsQuietlyAndTheTabReportsReady()
     {
         KScreenTestEnv env;
-        env.server->on("GET", kPagePath, KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, pageJson(QStringLiteral("sent"), {1, 2})));
         const int readyBefore = BriselWorkHabits::instance().readyCount();
         ReportsScreen *screen = open();
         QVERIFY(screen);
@@ -526,8 +579,9 @@ private Q_SLOTS:
         auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("reports-scroll"));
         QVERIFY(scroll);
         const auto wheel = [&](int delta) {
-            QWheelEvent event(QPointF(50, 50), scroll->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent event(QPointF(50, 50), scroll->mapToGlobal(QPointF(50, 50)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
             QCoreApplication::sendEvent(scroll->viewport(), &event);
         };
         // Two notches at the top are not yet a pull; a turn down in between starts again.
@@ -553,7 +607,8 @@ private Q_SLOTS:
         env.server->onRaw("GET", kPagePath, [&held](std::shared_ptr<KLocalHttpExchange> exchange) {
             held.append(std::move(exchange));
         });
-        auto *screen = qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
+        auto *screen =
+            qobject_cast<ReportsScreen *>(KScreenRegistry::make(QStringLiteral("ReportsScreen")));
         QVERIFY(screen);
         kDetach(KNav::instance().push(screen), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
@@ -564,9 +619,11 @@ private Q_SLOTS:
         screen->setFolder(QStringLiteral("closed"));
         screen->setFolder(QStringLiteral("sent"));
         QVERIFY(kWaitFor([&] { return held.size() == 2; }));
-        QCOMPARE(held.at(0)->request().target,
-                 QByteArray("/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
-                            "&ui_lang=en&tenant=acme"));
+        QCOMPARE(
+            held.at(0)->request().target,
+            QByteArray(
+                "/api/mobile/brisel/v1/reports_page.php?folder=closed&page=1&translation_watch=1"
+                "&ui_lang=en&tenant=acme"));
         held.at(1)->respondJson(200, pageJson(QStringLiteral("sent"), {4}));
         QVERIFY(kWaitFor([&] { return shownIds(screen) == QList<qint64>{4}; }));
         held.at(0)->respondJson(200, pageJson(QStringLiteral("closed"), {9}));

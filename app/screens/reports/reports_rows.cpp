@@ -52,7 +52,8 @@ RcPart rtPart(RcPart::Kind kind, const QString &name, QRect rect)
 RcPart rtToggle(bool showOriginal, QPoint at, int maxWidth)
 {
     RcPart toggle = rtPart(RcPart::Toggle, QStringLiteral("toggle"), {});
-    toggle.text = S::t(showOriginal ? QStringLiteral("reader_show_translation") : QStringLiteral("reader_show_original"));
+    toggle.text = S::t(showOriginal ? QStringLiteral("reader_show_translation")
+                                    : QStringLiteral("reader_show_original"));
     toggle.font = KKitStyle::font(12, QFont::DemiBold);
     toggle.ink = KTheme::kPrimary;
     const QFontMetrics metrics(toggle.font);
@@ -85,22 +86,25 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     // 1. Check box, "#id", the date and the status pill.
     int x = left;
     if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
-        out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
+        out.parts.append(
+            rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
         x += kRtCheck + 8;
     }
     RcPart pill = rcpaint::statusPill(row, inner / 2);
     const int lineHeight = std::max({idMetrics.height(), pill.rect.height(), kRtCheck});
     const QString id = QStringLiteral("#") + rs(row, "id");
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
-    out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, kRtBlue, QRect(x, y + 1, idWidth, lineHeight)));
+    out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, kRtBlue,
+                                   QRect(x, y + 1, idWidth, lineHeight)));
     if (!pill.text.isEmpty()) {
         pill.rect.moveTopRight(QPoint(left + inner - 1, y));
         out.parts.append(pill);
     }
     const int dateLeft = x + idWidth + 8;
     const int dateRight = pill.text.isEmpty() ? left + inner : pill.rect.left() - 8;
-    out.parts.append(rcpaint::text(QStringLiteral("date"), rs(row, "date"), small, kRtGrey,
-                                   QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
+    out.parts.append(
+        rcpaint::text(QStringLiteral("date"), rs(row, "date"), small, kRtGrey,
+                      QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
     y += lineHeight + 8;
 
     // 2. The subject on at most three lines.
@@ -118,7 +122,8 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     if (const QString origin = rs(row, "origin"); !origin.isEmpty())
         chips.append(rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, inner));
     if (context.tag) {
-        RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"), QRect(QPoint(), rcpaint::tagSize(*context.tag)));
+        RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
+                            QRect(QPoint(), rcpaint::tagSize(*context.tag)));
         tag.text = QString::number(context.tag->id);
         tag.rect.setWidth(std::min(tag.rect.width(), inner));
         chips.append(tag);
@@ -153,18 +158,21 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     textLeft += updatedWidth + 10;
     if (const QString name = rs(row, "final_name").trimmed(); !name.isEmpty()) {
         out.parts.append(rtAvatar(row, QPoint(textLeft, y), 20));
-        out.parts.append(rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
-                                       QRect(textLeft + 26, y + 2, std::max(0, left + inner - textLeft - 26),
-                                             smallMetrics.height())));
+        out.parts.append(
+            rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
+                          QRect(textLeft + 26, y + 2, std::max(0, left + inner - textLeft - 26),
+                                smallMetrics.height())));
     }
     y += std::max(20, smallMetrics.height() + 2);
 
     // 6. The assistant's usage.
     QList<RcPart> usage;
     if (const QString tokens = rs(row, "ai_tokens"); !tokens.isEmpty())
-        usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, kRtGreen, inner, QStringLiteral("memory")));
+        usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, kRtGreen, inner,
+                                       QStringLiteral("memory")));
     if (const QString cost = rs(row, "ai_cost"); !cost.isEmpty())
-        usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, kRtAmber, inner, QStringLiteral("payments")));
+        usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, kRtAmber, inner,
+                                       QStringLiteral("payments")));
     if (!usage.isEmpty()) {
         y += 8;
         y += rcpaint::flowChips(usage, QPoint(left, y), inner);
@@ -196,7 +204,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
     const int top = kRtRowPad;
     int bottom = top;
     auto cell = [&](int column) {
-        return QRect(columns[column].left() + kRtCellPad, top, std::max(20, columns[column].width() - 2 * kRtCellPad), 0);
+        return QRect(columns[column].left() + kRtCellPad, top,
+                     std::max(20, columns[column].width() - 2 * kRtCellPad), 0);
     };
 
     // Number: the check box, "#id" over the date.
@@ -205,10 +214,11 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         // The check box's place is kept in every row so that the numbers line up.
         const int x = c.left() + kRtCheck + 6;
         if (kjson::isTrue(kjson::at(row, "bulk_confirmable")))
-            out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"), QRect(c.left(), top, kRtCheck, kRtCheck)));
+            out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
+                                    QRect(c.left(), top, kRtCheck, kRtCheck)));
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + rs(row, "id"), bold, kRtBlue,
-                                       QRect(x, top + 1, w, boldMetrics.height())));
+        out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + rs(row, "id"),
+                                       bold, kRtBlue, QRect(x, top + 1, w, boldMetrics.height())));
         int y = top + 1 + boldMetrics.height();
         if (const QString date = rs(row, "date"); !date.isEmpty()) {
             out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, kRtGrey,
@@ -223,8 +233,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         const QFont subjectFont = KKitStyle::font(13.5, QFont::Bold);
         const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
         const int h = rcpaint::textHeight(subject, subjectFont, c.width(), 2);
-        out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont, KTheme::kInk,
-                                       QRect(c.left(), top, c.width(), h), 2));
+        out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont,
+                                       KTheme::kInk, QRect(c.left(), top, c.width(), h), 2));
         int y = top + h;
         if (const QString origin = rs(row, "origin"); !origin.isEmpty()) {
             RcPart chip = rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, c.width());
@@ -232,9 +242,12 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
             out.parts.append(chip);
             y = chip.rect.bottom() + 1;
         }
-        if (const QString excerpt = readerText(row, QStringLiteral("excerpt"), context.showOriginal); !excerpt.isEmpty()) {
-            out.parts.append(rcpaint::text(QStringLiteral("excerpt"), excerpt, small, KTheme::kSlate,
-                                           QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+        if (const QString excerpt =
+                readerText(row, QStringLiteral("excerpt"), context.showOriginal);
+            !excerpt.isEmpty()) {
+            out.parts.append(
+                rcpaint::text(QStringLiteral("excerpt"), excerpt, small, KTheme::kSlate,
+                              QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
         if (readerHasOriginal(row, rtTranslated())) {
@@ -276,7 +289,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
             x += 30;
         }
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("updated"), rs(row, "updated_at"), small, KTheme::kSlate,
+        out.parts.append(rcpaint::text(QStringLiteral("updated"), rs(row, "updated_at"), small,
+                                       KTheme::kSlate,
                                        QRect(x, top + 3, w, smallMetrics.height())));
         int y = top + 3 + smallMetrics.height();
         if (!name.isEmpty()) {
@@ -300,7 +314,8 @@ void rtPaintCheck(QPainter &p, const QRect &r, bool checked, bool enabled)
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF o = r.topLeft();
         const qreal s = r.width();
-        p.drawPolyline(QList<QPointF>{o + QPointF(s * 0.25, s * 0.52), o + QPointF(s * 0.43, s * 0.7),
+        p.drawPolyline(QList<QPointF>{o + QPointF(s * 0.25, s * 0.52),
+                                      o + QPointF(s * 0.43, s * 0.7),
                                       o + QPointF(s * 0.76, s * 0.32)});
     }
 }
@@ -312,7 +327,8 @@ void rtPaintAlert(QPainter &p, const RcPart &part, const QPoint &origin)
     p.setBrush(kRtAlertFill);
     p.drawRoundedRect(QRectF(r), 8, 8);
     p.drawPixmap(QPoint(r.left() + 10, r.top() + 8),
-                 KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink, p.device()->devicePixelRatioF()));
+                 KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink,
+                                p.device()->devicePixelRatioF()));
     RcPart text = part;
     text.rect = r.adjusted(34, 8, -10, -8);
     rcpaint::paintPart(p, text, QPoint(), nullptr, {});
@@ -340,7 +356,8 @@ QList<QRect> reportsColumns(int width)
 RcRowLayout reportsLayoutRow(const kjson::Object &row, ReportsRowMode mode, int width,
                              const ReportsRowContext &context)
 {
-    return mode == ReportsRowMode::Table ? rtTable(row, width, context) : rtCard(row, width, context);
+    return mode == ReportsRowMode::Table ? rtTable(row, width, context)
+                                         : rtCard(row, width, context);
 }
 
 // ---- ReportsRowsModel
@@ -402,15 +419,16 @@ void ReportsRowsModel::setTags(QMap<qint64, KRequestTag> tags)
     auto same = [](const KRequestTag *a, const KRequestTag *b) {
         if (!a || !b)
             return a == b;
-        return a->kind == b->kind && a->kindLabel == b->kindLabel && a->stage == b->stage && a->label == b->label &&
-               a->pct == b->pct && a->product == b->product;
+        return a->kind == b->kind && a->kindLabel == b->kindLabel && a->stage == b->stage &&
+               a->label == b->label && a->pct == b->pct && a->product == b->product;
     };
     QList<int> changed;
     for (int i = 0; i < m_rows.size(); ++i) {
         const qint64 id = idAt(i);
         auto before = m_tags.constFind(id);
         auto after = tags.constFind(id);
-        if (!same(before == m_tags.constEnd() ? nullptr : &*before, after == tags.constEnd() ? nullptr : &*after))
+        if (!same(before == m_tags.constEnd() ? nullptr : &*before,
+                  after == tags.constEnd() ? nullptr : &*after))
             changed.append(i);
     }
     m_tags = std::move(tags);
@@ -542,7 +560,8 @@ QVariant ReportsRowsModel::data(const QModelIndex &index, int role) const
         return {};
     const kjson::Object &record = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return readerText(record, QStringLiteral("subject"), showsOriginal(kjson::integer(record, "id")));
+        return readerText(record, QStringLiteral("subject"),
+                          showsOriginal(kjson::integer(record, "id")));
     if (role == Qt::UserRole)
         return kjson::integer(record, "id");
     return {};
@@ -550,12 +569,14 @@ QVariant ReportsRowsModel::data(const QModelIndex &index, int role) const
 
 // ---- ReportsRowsDelegate
 
-ReportsRowsDelegate::ReportsRowsDelegate(ReportsRowsModel *model, KRecordPictures *pictures, QObject *parent)
+ReportsRowsDelegate::ReportsRowsDelegate(ReportsRowsModel *model, KRecordPictures *pictures,
+                                         QObject *parent)
     : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
 {
 }
 
-void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const QRect r = option.rect;
     const RcRowLayout layout = m_model->layoutOf(index.row(), r.width());
@@ -566,13 +587,16 @@ void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qint64 id = m_model->idAt(index.row());
     if (m_model->mode() == ReportsRowMode::Card) {
         const bool amber = layout.border == kRtAmber;
-        const QRectF card = QRectF(r.adjusted(0, 0, 0, -kRtCardGap)).adjusted(0.75, 0.75, -0.75, -0.75);
-        painter->setPen(QPen(focused ? KTheme::kPrimary : layout.border, focused || amber ? 1.5 : 1));
+        const QRectF card =
+            QRectF(r.adjusted(0, 0, 0, -kRtCardGap)).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter->setPen(
+            QPen(focused ? KTheme::kPrimary : layout.border, focused || amber ? 1.5 : 1));
         painter->setBrush(hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
         painter->drawRoundedRect(card, 12, 12);
     } else {
         // A report waiting for the user is pale amber; the border colour carries the fill.
-        painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? QColor(0xF8, 0xFA, 0xFC) : layout.border);
+        painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? QColor(0xF8, 0xFA, 0xFC)
+                                                                          : layout.border);
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRtBorder);
         if (focused) {
             painter->setPen(QPen(KTheme::kPrimary, 2));
@@ -588,21 +612,25 @@ void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     };
     for (const RcPart &part : layout.parts) {
         if (part.name == u"check")
-            rtPaintCheck(*painter, part.rect.translated(r.topLeft()), m_model->selected(id), !m_model->busy());
+            rtPaintCheck(*painter, part.rect.translated(r.topLeft()), m_model->selected(id),
+                         !m_model->busy());
         else if (part.name == u"alert")
             rtPaintAlert(*painter, part, r.topLeft());
         else if (part.kind == RcPart::Avatar)
-            rcpaint::paintPart(*painter, part, r.topLeft(), part.photo.isEmpty() ? nullptr : m_pictures, tagPixmap);
+            rcpaint::paintPart(*painter, part, r.topLeft(),
+                               part.photo.isEmpty() ? nullptr : m_pictures, tagPixmap);
         else
             rcpaint::paintPart(*painter, part, r.topLeft(), m_pictures, tagPixmap);
     }
     painter->restore();
 }
 
-QSize ReportsRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize ReportsRowsDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
 {
     const QWidget *view = option.widget;
-    const int width = view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
+    const int width =
+        view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
     return {width, m_model->rowHeight(index.row(), width)};
 }
 
@@ -700,7 +728,8 @@ void ReportsRowsView::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT tagOpened(m_model->idAt(row));
         return;
     }
-    if (m_model->mode() == ReportsRowMode::Card && !visualRect(index).adjusted(0, 0, 0, -kRtCardGap).contains(at))
+    if (m_model->mode() == ReportsRowMode::Card &&
+        !visualRect(index).adjusted(0, 0, 0, -kRtCardGap).contains(at))
         return; // the gap under a card belongs to no card
     Q_EMIT opened(m_model->idAt(row));
 }

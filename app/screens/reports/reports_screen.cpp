@@ -37,9 +37,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -167,7 +167,8 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
         placeLoadMore();
     ReportsPage shown;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(KConfig::reportsPage(), ask.toJson());
         const kjson::Object answer = co_await std::move(call);
         if (!ticket)
             co_return;
@@ -216,7 +217,8 @@ QCoro::Task<void> ReportsScreen::loadTags(KLoadTicket ticket)
     QList<qint64> ids;
     for (const kjson::Object &item : std::as_const(m_items))
         ids.append(kjson::integer(item, "id"));
-    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking = KRequestRoadmap::instance().tags(ids);
+    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking =
+        KRequestRoadmap::instance().tags(ids);
     std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
     // A later load asks for its own tags; a failed ask keeps the tags shown.
     if (!ticket || ticket.seq() != loadSeq() || !tags)
@@ -254,7 +256,8 @@ QCoro::Task<void> ReportsScreen::refreshTranslations()
                 kjson::Array rows;
                 for (const kjson::Object &item : std::as_const(self->m_items))
                     rows.push_back(item);
-                updateReaderTranslationFields(rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
+                updateReaderTranslationFields(
+                    rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
                 QList<kjson::Object> merged;
                 merged.reserve(qsizetype(rows.size()));
                 for (const kjson::Value &row : rows)
@@ -278,7 +281,8 @@ QCoro::Task<void> ReportsScreen::refreshTranslations()
 
 void ReportsScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5 || (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
+    if (event->key() == Qt::Key_F5 ||
+        (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
         refresh();
         return;
     }
@@ -349,21 +353,24 @@ QWidget *ReportsScreen::hero()
     if (!page.kana.isEmpty())
         params.bottom = plainLabel(page.kana, 11.5, QFont::Normal, KTheme::kMuted);
     if (KSession::instance().can(QStringLiteral("bug_reports.create")))
-        params.actions.append({page.label(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
-                               [] {
-                                   kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
-                                           QStringLiteral("opening the composer from the reports tab"));
-                               },
-                               KActionKind::Primary});
-    params.actions.append({S::t(QStringLiteral("mod_reports_panel")), QIcon(), [this] { openPanel(); },
-                           KActionKind::Outline});
+        params.actions.append(
+            {page.label(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
+             [] {
+                 kDetach(KNav::instance().push(
+                             KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                         QStringLiteral("opening the composer from the reports tab"));
+             },
+             KActionKind::Primary});
+    params.actions.append({S::t(QStringLiteral("mod_reports_panel")), QIcon(),
+                           [this] { openPanel(); }, KActionKind::Outline});
     if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty())
-        params.actions.append({incidents, QIcon(),
-                               [] {
-                                   kOpenWeb(KConfig::withTenant(KConfig::baseUrl() +
-                                                                QStringLiteral("/modules/occurrences/index.php")));
-                               },
-                               KActionKind::Outline});
+        params.actions.append(
+            {incidents, QIcon(),
+             [] {
+                 kOpenWeb(KConfig::withTenant(KConfig::baseUrl() +
+                                              QStringLiteral("/modules/occurrences/index.php")));
+             },
+             KActionKind::Outline});
     auto *hero = new KPageHero(std::move(params));
     hero->setObjectName(QStringLiteral("reports-hero"));
     return hero;
@@ -380,7 +387,8 @@ QWidget *ReportsScreen::wideHeader()
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(QStringLiteral("background:#EFF4FD;border-radius:12px;"));
-    tile->setPixmap(KIcons::pixmap(QStringLiteral("inbox"), 24, QColor(0x1E, 0x5D, 0xC8), devicePixelRatioF()));
+    tile->setPixmap(
+        KIcons::pixmap(QStringLiteral("inbox"), 24, QColor(0x1E, 0x5D, 0xC8), devicePixelRatioF()));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -394,27 +402,37 @@ QWidget *ReportsScreen::wideHeader()
         auto *b = new QPushButton(text);
         b->setObjectName(name);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(primary ? QStringLiteral("QPushButton{background:#1E5DC8;color:#FFFFFF;border:none;"
-                                                  "border-radius:10px;padding:8px 14px;font-size:14px;font-weight:700;}")
-                                 : QStringLiteral("QPushButton{background:#FFFFFF;color:#0F172A;border:1px solid "
-                                                  "#CBD5E1;border-radius:10px;padding:8px 14px;font-size:14px;font-weight:600;}"));
-        b->setFixedHeight(38);
+        b->setStyleSheet(
+            primary
+                ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
+                                 "padding-bottom:0;background:#1E5DC8;color:#FFFFFF;border:none;"
+                                 "border-radius:10px;padding-left:14px;padding-right:14px;font-"
+                                 "size:14px;font-weight:700;}")
+                : QStringLiteral(
+                      "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
+                      "background:#FFFFFF;color:#0F172A;border:1px solid "
+                      "#CBD5E1;border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
+                      "14px;font-weight:600;}"));
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
     if (KSession::instance().can(QStringLiteral("bug_reports.create"))) {
-        connect(button(QStringLiteral("reports_new"), page.label(QStringLiteral("new")), true), &QPushButton::clicked,
-                this, [] {
-                    kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+        connect(button(QStringLiteral("reports_new"), page.label(QStringLiteral("new")), true),
+                &QPushButton::clicked, this, [] {
+                    kDetach(KNav::instance().push(
+                                KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
                             QStringLiteral("opening the composer from the reports tab"));
                 });
     }
-    connect(button(QStringLiteral("reports_panel"), S::t(QStringLiteral("mod_reports_panel")), false),
-            &QPushButton::clicked, this, &ReportsScreen::openPanel);
+    connect(
+        button(QStringLiteral("reports_panel"), S::t(QStringLiteral("mod_reports_panel")), false),
+        &QPushButton::clicked, this, &ReportsScreen::openPanel);
     if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty())
-        connect(button(QStringLiteral("reports-incidents"), incidents, false), &QPushButton::clicked, this, [] {
-            kOpenWeb(KConfig::withTenant(KConfig::baseUrl() + QStringLiteral("/modules/occurrences/index.php")));
-        });
+        connect(button(QStringLiteral("reports-incidents"), incidents, false),
+                &QPushButton::clicked, this, [] {
+                    kOpenWeb(KConfig::withTenant(KConfig::baseUrl() +
+                                                 QStringLiteral("/modules/occurrences/index.php")));
+                });
     return plainCard(QStringLiteral("reports-header"), row);
 }
 
@@ -427,7 +445,8 @@ QWidget *ReportsScreen::folderTabs()
         if (folder.count)
             count = int(*folder.count);
         tabs.append({folder.key, folder.label,
-                     folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate), count});
+                     folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
+                     count});
     }
     auto *strip = new KTabStrip(tabs, m_query.folder);
     strip->setObjectName(QStringLiteral("reports-folders"));
@@ -450,7 +469,8 @@ QWidget *ReportsScreen::rail()
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    KKitLabel *caption = plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
+    KKitLabel *caption =
+        plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
     caption->setContentsMargins(10, 0, 0, 4);
     column->addWidget(caption);
     m_railRows.clear();
@@ -462,10 +482,13 @@ QWidget *ReportsScreen::rail()
         button->setChecked(chosen);
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
-            button->setIcon(KIcons::of(folder.icon, chosen ? QColor(0x1E, 0x5D, 0xC8) : KTheme::kSlate));
+            button->setIcon(
+                KIcons::of(folder.icon, chosen ? QColor(0x1E, 0x5D, 0xC8) : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
-            "QPushButton{text-align:left;background:transparent;color:#334155;border:none;border-radius:10px;"
-            "padding:8px 10px;font-size:14px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
+            "QPushButton{min-height:0;text-align:left;background:transparent;color:#334155;border:"
+            "none;border-radius:10px;"
+            "padding:8px "
+            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
             "QPushButton:checked{background:#EFF4FD;color:#1E5DC8;font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
@@ -523,14 +546,19 @@ QWidget *ReportsScreen::resultsCard()
     m_search->show();
     auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
-    go->setIcon(KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : QColor(0x1E, 0x5D, 0xC8)));
+    go->setIcon(
+        KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : QColor(0x1E, 0x5D, 0xC8)));
     go->setToolTip(page.filterLabel(QStringLiteral("search")));
     go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
     go->setCursor(Qt::PointingHandCursor);
-    go->setStyleSheet(m_wide ? QStringLiteral("QPushButton{background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
-                                              "padding:8px 14px;font-size:14px;font-weight:700;}")
-                             : QStringLiteral("QPushButton{background:#EFF4FD;border:none;border-radius:10px;padding:8px 10px;}"));
-    go->setFixedHeight(40);
+    go->setStyleSheet(
+        m_wide ? QStringLiteral(
+                     "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
+                     "background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
+                     "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
+               : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
+                                "bottom:0;background:#EFF4FD;border:none;border-radius:10px;"
+                                "padding-left:10px;padding-right:10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(go);
     auto *reload = new QToolButton;
@@ -557,7 +585,8 @@ QWidget *ReportsScreen::tableHead()
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(0);
     const QStringList texts{QStringLiteral("#"), S::t(QStringLiteral("rep_subject")),
-                            m_page->filterLabel(QStringLiteral("type")), m_page->filterLabel(QStringLiteral("status")),
+                            m_page->filterLabel(QStringLiteral("type")),
+                            m_page->filterLabel(QStringLiteral("status")),
                             S::t(QStringLiteral("desk_col_updated"))};
     for (int i = 0; i < texts.size(); ++i) {
         KKitLabel *label = plainLabel(texts.at(i), 12, QFont::Bold, KTheme::kSlate);
@@ -587,18 +616,29 @@ void ReportsScreen::placeLoadMore()
         m_listColumn->addWidget(m_loadMore);
     }
     m_loadMore->setEnabled(!m_loadingMore);
-    m_loadMore->setText(m_loadingMore ? QStringLiteral("…") : S::t(QStringLiteral("common_load_more")));
+    m_loadMore->setText(m_loadingMore ? QStringLiteral("…")
+                                      : S::t(QStringLiteral("common_load_more")));
 }
 
 QString ReportsScreen::frameKey() const
 {
     const ReportsPage &page = *m_page;
-    QStringList parts{page.title, page.intro, page.kana, page.foldersHint, page.resultsLabel, page.filtersTitle,
-                      m_filtersOpen ? QStringLiteral("open") : QStringLiteral("shut"), m_draft.type, m_draft.status,
-                      m_draft.from, m_draft.to, m_side};
+    QStringList parts{page.title,
+                      page.intro,
+                      page.kana,
+                      page.foldersHint,
+                      page.resultsLabel,
+                      page.filtersTitle,
+                      m_filtersOpen ? QStringLiteral("open") : QStringLiteral("shut"),
+                      m_draft.type,
+                      m_draft.status,
+                      m_draft.from,
+                      m_draft.to,
+                      m_side};
     for (const char *key : {"new", "incidents", "bulk_select_all", "empty"})
         parts.append(page.label(QString::fromLatin1(key)));
-    for (const char *key : {"type", "status", "from", "to", "apply", "clear", "search_placeholder", "search"})
+    for (const char *key :
+         {"type", "status", "from", "to", "apply", "clear", "search_placeholder", "search"})
         parts.append(page.filterLabel(QString::fromLatin1(key)));
     for (const ReportsFolder &folder : page.folders)
         parts << folder.key << folder.label << folder.icon;
@@ -620,7 +660,8 @@ void ReportsScreen::updateFrame()
             if (folder.count)
                 count = int(*folder.count);
             tabs.append({folder.key, folder.label,
-                         folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate), count});
+                         folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
+                         count});
         }
         bool same = tabs.size() == m_strip->buttons().size();
         for (qsizetype i = 0; same && i < tabs.size(); ++i)
@@ -674,7 +715,8 @@ void ReportsScreen::rebuild()
     m_strip = nullptr;
     m_railRows.clear();
     auto *content = new QWidget;
-    content->setObjectName(m_wide ? QStringLiteral("reports_wide") : QStringLiteral("reports-content"));
+    content->setObjectName(m_wide ? QStringLiteral("reports_wide")
+                                  : QStringLiteral("reports-content"));
     auto *page_ = new QVBoxLayout(content);
     page_->setContentsMargins(14, 14, 14, 24);
     page_->setSpacing(14);
@@ -700,10 +742,11 @@ void ReportsScreen::rebuild()
     m_filtersButton->setCursor(Qt::PointingHandCursor);
     m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
     m_filtersButton->setStyleSheet(QStringLiteral(
-        "QPushButton{text-align:left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
-        "padding:10px 14px;font-size:14px;font-weight:700;}"));
-    m_filtersButton->setFixedHeight(44);
-    connect(m_filtersButton, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
+        "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
+        "left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
+        "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}"));
+    connect(m_filtersButton, &QPushButton::clicked, this,
+            [this](bool open) { setFiltersOpen(open); });
     column->addWidget(m_filtersButton);
     if (m_filtersOpen)
         column->addWidget(filterCard());
@@ -770,13 +813,15 @@ QWidget *ReportsScreen::filterCard()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("reports-filter-card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
-                                       "border-radius:12px;}"));
+    card->setStyleSheet(
+        QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
+                       "border-radius:12px;}"));
     auto *grid = new QGridLayout(card);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const auto combo = [&](const QString &name, const QList<ReportsFilterOption> &options, const QString &value) {
+    const auto combo = [&](const QString &name, const QList<ReportsFilterOption> &options,
+                           const QString &value) {
         auto *box = new QComboBox;
         box->setObjectName(name);
         box->addItem(QStringLiteral("—"), QString());
@@ -785,24 +830,33 @@ QWidget *ReportsScreen::filterCard()
         box->setCurrentIndex(std::max(0, box->findData(value)));
         return box;
     };
-    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate), 0, 0);
+    grid->addWidget(
+        plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate),
+        0, 0);
     QComboBox *type = combo(QStringLiteral("reports-filter-type"), page.types, m_draft.type);
-    connect(type, &QComboBox::activated, this, [this, type] { setDraftType(type->currentData().toString()); });
+    connect(type, &QComboBox::activated, this,
+            [this, type] { setDraftType(type->currentData().toString()); });
     grid->addWidget(type, 1, 0);
-    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate), 0, 1);
-    QComboBox *status = combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
+    grid->addWidget(
+        plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate),
+        0, 1);
+    QComboBox *status =
+        combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
     connect(status, &QComboBox::activated, this,
             [this, status] { setDraftStatus(status->currentData().toString()); });
     grid->addWidget(status, 1, 1);
     for (const bool to : {false, true}) {
         const int column = to ? 1 : 0;
-        grid->addWidget(plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
-                                   QFont::DemiBold, KTheme::kSlate),
-                        2, column);
+        grid->addWidget(
+            plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
+                       QFont::DemiBold, KTheme::kSlate),
+            2, column);
         auto *date = new QPushButton(reportsDateLabel(to ? m_draft.to : m_draft.from));
-        date->setObjectName(to ? QStringLiteral("reports-filter-to") : QStringLiteral("reports-filter-from"));
-        connect(date, &QPushButton::clicked, this,
-                [this, to] { kDetach(pickDate(to), QStringLiteral("picking a date of the reports filter")); });
+        date->setObjectName(to ? QStringLiteral("reports-filter-to")
+                               : QStringLiteral("reports-filter-from"));
+        connect(date, &QPushButton::clicked, this, [this, to] {
+            kDetach(pickDate(to), QStringLiteral("picking a date of the reports filter"));
+        });
         grid->addWidget(date, 3, column);
     }
     auto *buttons = new QHBoxLayout;
@@ -902,7 +956,8 @@ void ReportsScreen::setSide(const QString &side)
     const bool center = m_side == u"center";
     if (center && !m_center) {
         // Its own "mine" action comes back to the list as it stands, without loading it again.
-        auto *screen = new ReportCenterScreen(true, QString(), [this] { setSide(QStringLiteral("mine")); });
+        auto *screen =
+            new ReportCenterScreen(true, QString(), [this] { setSide(QStringLiteral("mine")); });
         m_center = screen;
         m_body->layout()->addWidget(screen);
     }
@@ -942,16 +997,18 @@ void ReportsScreen::rebuildBulkBar()
     all->setObjectName(QStringLiteral("reports-bulk-all"));
     all->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
     all->setChecked(!confirmable.isEmpty() &&
-                    std::all_of(confirmable.begin(), confirmable.end(), [this](qint64 id) { return m_selected.contains(id); }));
+                    std::all_of(confirmable.begin(), confirmable.end(),
+                                [this](qint64 id) { return m_selected.contains(id); }));
     all->setEnabled(!confirmable.isEmpty() && !m_confirming);
     connect(all, &QCheckBox::clicked, this, [this] {
         m_selected = reportsToggleAll(m_selected, m_items);
         rebuildBulkBar();
     });
     row->addWidget(all);
-    auto *count = new KKitLabel(chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
-                                       : page.label(QStringLiteral("bulk_select_all")),
-                                13, QFont::DemiBold, KTheme::kInk);
+    auto *count = new KKitLabel(
+        chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
+               : page.label(QStringLiteral("bulk_select_all")),
+        13, QFont::DemiBold, KTheme::kInk);
     count->setObjectName(QStringLiteral("reports-bulk-count"));
     count->setTextFormat(Qt::PlainText);
     row->addWidget(count, 1);
@@ -960,23 +1017,25 @@ void ReportsScreen::rebuildBulkBar()
         clear->setObjectName(QStringLiteral("reports-bulk-clear"));
         clear->setEnabled(!m_confirming);
         clear->setCursor(Qt::PointingHandCursor);
-        clear->setFlat(true);
+        clear->setProperty("kind", QStringLiteral("text"));
         connect(clear, &QPushButton::clicked, this, [this] {
             m_selected.clear();
             rebuildBulkBar();
         });
         row->addWidget(clear);
     }
-    const QString label = page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
+    const QString label =
+        page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
     auto *confirm = new QPushButton(m_confirming ? QStringLiteral("…  ") + label : label);
     confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
     confirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
     confirm->setEnabled(chosen && !m_confirming);
     confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setFixedHeight(38);
-    confirm->setStyleSheet(QStringLiteral("QPushButton{background:#16A34A;color:#FFFFFF;border:none;border-radius:10px;"
-                                          "padding:0 14px;font-size:13px;font-weight:700;}"
-                                          "QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
+    confirm->setStyleSheet(
+        QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
+                       "background:#16A34A;color:#FFFFFF;border:none;border-radius:10px;"
+                       "padding-left:14px;padding-right:14px;font-size:13px;font-weight:700;}"
+                       "QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
     connect(confirm, &QPushButton::clicked, this,
             [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
     if (m_wide)
@@ -1004,12 +1063,14 @@ QCoro::Task<bool> ReportsScreen::askBulk(int count)
     buttons->addStretch(1);
     auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
     cancel->setObjectName(QStringLiteral("reports-bulk-cancel"));
-    connect(cancel, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, std::nullopt); });
+    connect(cancel, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, std::nullopt); });
     buttons->addWidget(cancel);
     auto *ok = new QPushButton(m_page->label(QStringLiteral("confirm")));
     ok->setObjectName(QStringLiteral("reports-bulk-ok"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, QVariant(true)); });
+    connect(ok, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, QVariant(true)); });
     buttons->addWidget(ok);
     column->addLayout(buttons);
     KOverlayOptions options;
