@@ -973,8 +973,6 @@ void ReportsScreen::setSide(const QString &side)
 void ReportsScreen::rebuildBulkBar()
 {
     syncSelection();
-    delete m_bulkBar->layout();
-    qDeleteAll(m_bulkBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     const QList<qint64> confirmable = reportsConfirmable(m_items);
     // Wide, the bar shows only beside reports that can be confirmed; narrow, a selection from
     // other folders keeps it too.
@@ -984,64 +982,73 @@ void ReportsScreen::rebuildBulkBar()
         m_bulkBar->hide();
         return;
     }
-    const ReportsPage &page = *m_page;
-    const bool chosen = !m_selected.isEmpty();
-    m_bulkBar->setBorder(chosen ? QColor(0x16, 0xA3, 0x4A) : QColor(0xE2, 0xE8, 0xF0));
-    auto *column = new QVBoxLayout(m_bulkBar);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(8);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(10);
-    column->addLayout(row);
-    auto *all = new QCheckBox;
-    all->setObjectName(QStringLiteral("reports-bulk-all"));
-    all->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
-    all->setChecked(!confirmable.isEmpty() &&
-                    std::all_of(confirmable.begin(), confirmable.end(),
-                                [this](qint64 id) { return m_selected.contains(id); }));
-    all->setEnabled(!confirmable.isEmpty() && !m_confirming);
-    connect(all, &QCheckBox::clicked, this, [this] {
-        m_selected = reportsToggleAll(m_selected, m_items);
-        rebuildBulkBar();
-    });
-    row->addWidget(all);
-    auto *count = new KKitLabel(
-        chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
-               : page.label(QStringLiteral("bulk_select_all")),
-        13, QFont::DemiBold, KTheme::kInk);
-    count->setObjectName(QStringLiteral("reports-bulk-count"));
-    count->setTextFormat(Qt::PlainText);
-    row->addWidget(count, 1);
-    if (chosen) {
-        auto *clear = new QPushButton(page.label(QStringLiteral("bulk_clear")));
-        clear->setObjectName(QStringLiteral("reports-bulk-clear"));
-        clear->setEnabled(!m_confirming);
-        clear->setCursor(Qt::PointingHandCursor);
-        clear->setProperty("kind", QStringLiteral("text"));
-        connect(clear, &QPushButton::clicked, this, [this] {
+    // The bar's controls are made once and kept up to date in place.
+    if (!m_bulkConfirm) {
+        auto *column = new QVBoxLayout(m_bulkBar);
+        column->setContentsMargins(14, 10, 14, 10);
+        column->setSpacing(8);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        column->addLayout(row);
+        m_bulkAll = new QCheckBox;
+        m_bulkAll->setObjectName(QStringLiteral("reports-bulk-all"));
+        connect(m_bulkAll, &QCheckBox::clicked, this, [this] {
+            m_selected = reportsToggleAll(m_selected, m_items);
+            rebuildBulkBar();
+        });
+        row->addWidget(m_bulkAll);
+        m_bulkCount = new KKitLabel(QString(), 13, QFont::DemiBold, KTheme::kInk);
+        m_bulkCount->setObjectName(QStringLiteral("reports-bulk-count"));
+        m_bulkCount->setTextFormat(Qt::PlainText);
+        row->addWidget(m_bulkCount, 1);
+        m_bulkClear = new QPushButton;
+        m_bulkClear->setObjectName(QStringLiteral("reports-bulk-clear"));
+        m_bulkClear->setProperty("kind", QStringLiteral("text"));
+        m_bulkClear->setCursor(Qt::PointingHandCursor);
+        connect(m_bulkClear, &QPushButton::clicked, this, [this] {
             m_selected.clear();
             rebuildBulkBar();
         });
-        row->addWidget(clear);
+        row->addWidget(m_bulkClear);
+        m_bulkConfirm = new QPushButton;
+        m_bulkConfirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
+        m_bulkConfirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
+        m_bulkConfirm->setCursor(Qt::PointingHandCursor);
+        m_bulkConfirm->setStyleSheet(QStringLiteral(
+            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;background:#16A34A;"
+            "color:#FFFFFF;border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
+            "font-weight:700;}QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
+        connect(m_bulkConfirm, &QPushButton::clicked, this,
+                [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
+        m_bulkWide = !m_wide;
     }
-    const QString label =
-        page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
-    auto *confirm = new QPushButton(m_confirming ? QStringLiteral("…  ") + label : label);
-    confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
-    confirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
-    confirm->setEnabled(chosen && !m_confirming);
-    confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setStyleSheet(
-        QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
-                       "background:#16A34A;color:#FFFFFF;border:none;border-radius:10px;"
-                       "padding-left:14px;padding-right:14px;font-size:13px;font-weight:700;}"
-                       "QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
-    connect(confirm, &QPushButton::clicked, this,
-            [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
-    if (m_wide)
-        row->addWidget(confirm);
-    else
-        column->addWidget(confirm);
+    if (m_bulkWide != m_wide) {
+        // Wide, the confirm button ends the row; narrow, it takes a line of its own.
+        auto *column = static_cast<QVBoxLayout *>(m_bulkBar->layout());
+        auto *row = static_cast<QHBoxLayout *>(column->itemAt(0)->layout());
+        column->removeWidget(m_bulkConfirm);
+        row->removeWidget(m_bulkConfirm);
+        if (m_wide)
+            row->addWidget(m_bulkConfirm);
+        else
+            column->addWidget(m_bulkConfirm);
+        m_bulkWide = m_wide;
+    }
+    const ReportsPage &page = *m_page;
+    const bool chosen = !m_selected.isEmpty();
+    m_bulkBar->setBorder(chosen ? QColor(0x16, 0xA3, 0x4A) : QColor(0xE2, 0xE8, 0xF0));
+    m_bulkAll->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
+    m_bulkAll->setChecked(!confirmable.isEmpty() && std::all_of(confirmable.begin(), confirmable.end(),
+                                                                [this](qint64 id) { return m_selected.contains(id); }));
+    m_bulkAll->setEnabled(!confirmable.isEmpty() && !m_confirming);
+    m_bulkCount->setText(chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
+                                : page.label(QStringLiteral("bulk_select_all")));
+    m_bulkClear->setText(page.label(QStringLiteral("bulk_clear")));
+    m_bulkClear->setVisible(chosen);
+    m_bulkClear->setEnabled(!m_confirming);
+    const QString label = page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
+    m_bulkConfirm->setText(m_confirming ? QStringLiteral("…  ") + label : label);
+    m_bulkConfirm->setEnabled(chosen && !m_confirming);
     m_bulkBar->show();
 }
 

@@ -143,6 +143,11 @@ private:
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
     class ReportsCardFrame *m_bulkBar = nullptr;
+    class QCheckBox *m_bulkAll = nullptr;
+    KKitLabel *m_bulkCount = nullptr;
+    QPushButton *m_bulkClear = nullptr;
+    QPushButton *m_bulkConfirm = nullptr;
+    bool m_bulkWide = false;
     ReportsRowsView *m_rows = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     QString m_frameKey;
