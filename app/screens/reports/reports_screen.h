@@ -20,6 +20,8 @@ class QHBoxLayout;
 class QLabel;
 class ReportsRowsView;
 class ReportsCountPill;
+class ReportsCardFrame;
+class QCheckBox;
 class KKitLabel;
 class KTabStrip;
 
@@ -142,8 +144,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
-    class ReportsCardFrame *m_bulkBar = nullptr;
-    class QCheckBox *m_bulkAll = nullptr;
+    ReportsCardFrame *m_bulkBar = nullptr;
+    QCheckBox *m_bulkAll = nullptr;
     KKitLabel *m_bulkCount = nullptr;
     QPushButton *m_bulkClear = nullptr;
     QPushButton *m_bulkConfirm = nullptr;
