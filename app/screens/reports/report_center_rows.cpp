@@ -584,10 +584,11 @@ QSize tagSize(const KRequestTag &tag)
 
 QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
 {
-    static QHash<QString, QPixmap> kept;
+    // Kept for the run and never destroyed: pixmaps must not outlive the application object.
+    static auto *kept = new QHash<QString, QPixmap>;
     const QString key = rcTagKey(tag) + QStringLiteral("@") + QString::number(ratio);
-    auto found = kept.constFind(key);
-    if (found != kept.constEnd())
+    auto found = kept->constFind(key);
+    if (found != kept->constEnd())
         return *found;
     KRequestTagChip chip(tag, {}, false);
     chip.setAttribute(Qt::WA_DontShowOnScreen);
@@ -597,7 +598,9 @@ QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     chip.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
-    kept.insert(key, pixmap);
+    if (kept->size() >= 512)
+        kept->clear(); // a long day's worth of tags; start again rather than grow
+    kept->insert(key, pixmap);
     return pixmap;
 }
 
