@@ -539,6 +539,79 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
 
 } // namespace
 
+// ---- painting pieces shared with other report lists
+
+namespace rcpaint {
+
+int textHeight(const QString &text, const QFont &font, int width, int maxLines)
+{
+    return rcTextHeight(text, font, width, maxLines);
+}
+
+RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect, int maxLines)
+{
+    return rcText(name, text, font, ink, rect, maxLines);
+}
+
+RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour, int maxWidth,
+                const QString &icon)
+{
+    return rcMetaChip(name, label, colour, maxWidth, icon);
+}
+
+RcPart statusPill(const kjson::Object &row, int maxWidth)
+{
+    return rcPill(row, maxWidth);
+}
+
+int flowChips(QList<RcPart> &chips, QPoint origin, int width)
+{
+    return rcFlowChips(chips, origin, width);
+}
+
+QSize tagSize(const KRequestTag &tag)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = rcTagKey(tag);
+    auto found = sizes.constFind(key);
+    if (found != sizes.constEnd())
+        return *found;
+    KRequestTagChip chip(tag, {}, false);
+    const QSize size = chip.sizeHint();
+    sizes.insert(key, size);
+    return size;
+}
+
+QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
+{
+    // Kept for the run and never destroyed: pixmaps must not outlive the application object.
+    static auto *kept = new QHash<QString, QPixmap>;
+    const QString key = rcTagKey(tag) + QStringLiteral("@") + QString::number(ratio);
+    auto found = kept->constFind(key);
+    if (found != kept->constEnd())
+        return *found;
+    KRequestTagChip chip(tag, {}, false);
+    chip.setAttribute(Qt::WA_DontShowOnScreen);
+    chip.resize(tagSize(tag));
+    chip.ensurePolished();
+    QPixmap pixmap(chip.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    chip.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (kept->size() >= 512)
+        kept->clear(); // a long day's worth of tags; start again rather than grow
+    kept->insert(key, pixmap);
+    return pixmap;
+}
+
+void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+               const std::function<QPixmap(qint64)> &tagPixmap)
+{
+    rcPaintPart(p, part, origin, pictures, tagPixmap);
+}
+
+} // namespace rcpaint
+
 const RcPart *RcRowLayout::find(const QString &name) const
 {
     for (const RcPart &part : parts) {

@@ -61,6 +61,27 @@ struct RcRowContext {
 [[nodiscard]] RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
                                       const RcRowContext &context);
 
+/// The painting pieces of the center's rows, for other report lists that paint alike.
+namespace rcpaint {
+[[nodiscard]] int textHeight(const QString &text, const QFont &font, int width, int maxLines);
+[[nodiscard]] RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink,
+                          QRect rect, int maxLines = 1);
+/// A meta chip (default colours when `colour` is none) at the origin.
+[[nodiscard]] RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
+                              int maxWidth, const QString &icon = {});
+/// The status pill of a row (`status_label` on `status_color`) at the origin.
+[[nodiscard]] RcPart statusPill(const kjson::Object &row, int maxWidth);
+/// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
+int flowChips(QList<RcPart> &chips, QPoint origin, int width);
+/// The size of a request's tag chip without the requester, as the chip widget lays itself out.
+[[nodiscard]] QSize tagSize(const KRequestTag &tag);
+/// That tag chip as a picture (kept per look and pixel ratio).
+[[nodiscard]] QPixmap tagPixmap(const KRequestTag &tag, qreal ratio);
+/// Paints one part at `origin`; tag parts take their picture from `tagPixmap` by request id.
+void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+               const std::function<QPixmap(qint64)> &tagPixmap);
+} // namespace rcpaint
+
 /// The proportions of the table's columns (queue, type, status, people, activity).
 inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
 /// The left edges and widths of the table's five columns in a row `width` wide.
