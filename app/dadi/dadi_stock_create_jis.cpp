@@ -139,6 +139,8 @@ void DadiStockCreateDialog::refreshJis()
     m_ordinary->setVisible(!active);
     m_photoBlock->setVisible(!(active && !m_jisSize));
     m_jisByType->setVisible(!active && m_stockType && rawType(*m_stockType) && m_shapeApplied);
+    m_typesBack->setVisible(active);
+    m_typesBlock->setVisible(!active);
     m_jisBlock->setEnabled(!m_busy);
     auto *inner = static_cast<QVBoxLayout *>(m_jisBlock->layout());
     const bool wantPicker = active && !m_jisSize;

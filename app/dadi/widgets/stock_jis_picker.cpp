@@ -710,7 +710,9 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
 
 QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compact)
 {
-    const qint64 count = kjson::integer(kjson::at(family, "stock_unit_mismatch_items"));
+    // Only a JSON number counts; its whole part is the count.
+    const double number = kjson::number(kjson::at(family, "stock_unit_mismatch_items")).value_or(0.0);
+    const qint64 count = std::isfinite(number) && number >= 1 && number < 1e15 ? qint64(number) : 0;
     const QString text = ui("unit_mismatch");
     if (count < 1 || text.isEmpty())
         return nullptr;
