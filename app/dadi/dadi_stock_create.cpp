@@ -482,7 +482,10 @@ void DadiStockCreateDialog::buildForm()
     m_jisByType = new QPushButton(dadiStockIcon(QStringLiteral("fa-hand-pointer"), kStockCreateInk),
                                   jisByTypeLabel(m_texts.lang()), m_ordinary);
     m_jisByType->setObjectName(QStringLiteral("dadi-stock-jis-back"));
-    m_jisByType->setMinimumHeight(44);
+    m_jisByType->setMinimumHeight(48);
+    m_jisByType->setStyleSheet(QStringLiteral(
+        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
     connect(m_jisByType, &QPushButton::clicked, this, [this] {
         if (m_busy)
             return;
@@ -611,8 +614,8 @@ void DadiStockCreateDialog::buildForm()
     m_photoButton->setObjectName(QStringLiteral("dadi-stock-create-photo"));
     m_photoButton->setMinimumHeight(48);
     m_photoButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;border:1px solid #94A3B8;border-radius:4px;padding:0 16px;}"
-        "QPushButton:disabled{color:#94A3B8;}"));
+        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
     connect(m_photoButton, &QPushButton::clicked, this,
             [this] { kDetach(choosePhoto(), QStringLiteral("choosing a stock photo")); });
     photoRow->addWidget(m_photoButton);
