@@ -121,25 +121,18 @@ QVariant KStockReceivingModel::data(const QModelIndex &index, int role) const
 // ---- KStockReceivingDelegate
 
 KStockReceivingDelegate::KStockReceivingDelegate(KRecordPictures *pictures, QObject *parent)
-    : KStockWideDelegate(pictures, parent)
+    : KStockWideDelegate(pictures, kRecvGap, kRecvPadV, false, parent)
 {
 }
 
-void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+void KStockReceivingDelegate::paintCell(QPainter &p, const QRect &inner,
+                                        const QModelIndex &index) const
 {
-    QPainter &p = *painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect cell = option.rect;
-    paintGround(p, cell);
-    const QRect inner = cell.adjusted(kRecvGap / 2, kRecvPadV, -kRecvGap / 2, -kRecvPadV);
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case KStockReceivingModel::Item: {
-        const int side = KStockLook::kSide;
-        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
-        paintThumb(p, box, index.data(KStockReceivingModel::PhotoRole).toString());
+        const int side =
+            paintThumb(p, inner, index.data(KStockReceivingModel::PhotoRole).toString());
         const int x = inner.left() + side + 8;
         const int width = qMax(1, inner.right() - x);
         const QStringList name = KRecordRowPaint::elidedLines(text, recvNameFont(), width, 2);
@@ -171,7 +164,6 @@ void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         break;
     }
     }
-    p.restore();
 }
 
 // ---- KStockReceivingTable

@@ -42,8 +42,9 @@ class KStockReceivingDelegate final : public KStockWideDelegate {
     Q_OBJECT
 public:
     KStockReceivingDelegate(KRecordPictures *pictures, QObject *parent);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+
+protected:
+    void paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const override;
 };
 
 /// The wide receiving table: every shown line at once (the page around it scrolls sideways

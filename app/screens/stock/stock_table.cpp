@@ -186,25 +186,16 @@ QVariant KStockTableModel::data(const QModelIndex &index, int role) const
 // ---- KStockTableDelegate
 
 KStockTableDelegate::KStockTableDelegate(KRecordPictures *pictures, QObject *parent)
-    : KStockWideDelegate(pictures, parent)
+    : KStockWideDelegate(pictures, kGap, kPadV, true, parent)
 {
 }
 
-void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                const QModelIndex &index) const
+void KStockTableDelegate::paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const
 {
-    QPainter &p = *painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect cell = option.rect;
-    paintGround(p, cell, option.state & QStyle::State_MouseOver);
-    const QRect inner = cell.adjusted(kGap / 2, kPadV, -kGap / 2, -kPadV);
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case KStockTableModel::Material: {
-        const int side = KStockLook::kSide;
-        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
-        paintThumb(p, box, index.data(KStockTableModel::PhotoRole).toString());
+        const int side = paintThumb(p, inner, index.data(KStockTableModel::PhotoRole).toString());
         const int x = inner.left() + side + 10;
         const int width = qMax(1, inner.right() - x);
         const QFont font = nameFont();
@@ -230,7 +221,6 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         break;
     }
     }
-    p.restore();
 }
 
 // ---- KStockTable

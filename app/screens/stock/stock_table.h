@@ -46,8 +46,9 @@ class KStockTableDelegate final : public KStockWideDelegate {
     Q_OBJECT
 public:
     KStockTableDelegate(KRecordPictures *pictures, QObject *parent);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+
+protected:
+    void paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const override;
 };
 
 /// The wide stock table: every loaded item at once (the page around it scrolls), a sort mark

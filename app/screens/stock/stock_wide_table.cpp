@@ -40,33 +40,44 @@ void KStockWideModel::setHeadings(const QStringList &headings)
 
 // ---- KStockWideDelegate
 
-KStockWideDelegate::KStockWideDelegate(KRecordPictures *pictures, QObject *parent)
-    : QStyledItemDelegate(parent), m_pictures(pictures)
+KStockWideDelegate::KStockWideDelegate(KRecordPictures *pictures, int gap, int padding,
+                                       bool hover, QObject *parent)
+    : QStyledItemDelegate(parent), m_pictures(pictures), m_gap(gap), m_padding(padding),
+      m_hover(hover)
 {
 }
 
-void KStockWideDelegate::paintGround(QPainter &p, const QRect &cell, bool hover)
+void KStockWideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
 {
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect cell = option.rect;
     p.fillRect(cell, KTheme::kSurface);
-    if (hover)
+    if (m_hover && (option.state & QStyle::State_MouseOver))
         p.fillRect(cell, KKitStyle::withAlpha(KTheme::kInk, 0.03));
     p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
+    paintCell(p, cell.adjusted(m_gap / 2, m_padding, -m_gap / 2, -m_padding), index);
+    p.restore();
 }
 
-void KStockWideDelegate::paintThumb(QPainter &p, const QRectF &box, const QString &photo) const
+int KStockWideDelegate::paintThumb(QPainter &p, const QRect &inner, const QString &photo) const
 {
     const int side = KStockLook::kSide;
+    const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
     const QPixmap tile =
         m_pictures ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
                    : QPixmap();
     if (tile.isNull()) {
         KStockLook::paintPlaceholder(p, box);
-        return;
+        return side;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(KStockLook::kGround);
     p.drawRoundedRect(box, KStockLook::kRadius, KStockLook::kRadius);
     p.drawPixmap(box.topLeft(), tile);
+    return side;
 }
 
 void KStockWideDelegate::drawLines(QPainter &p, const QStringList &lines, const QFont &font,

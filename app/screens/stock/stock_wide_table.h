@@ -29,21 +29,33 @@ private:
     QStringList m_headings;
 };
 
-/// A painter of a wide stock table's cells with what every such table draws: the white cell
-/// with its bottom line, an item's thumbnail and lines of text. UI thread.
+/// A painter of a wide stock table's cells: the white cell with its bottom line (and a light
+/// shade under the mouse when `hover` is on), then the cell's content inside the column gap
+/// and the vertical padding, which subclasses paint with the thumbnail and text helpers.
+/// UI thread.
 class KStockWideDelegate : public QStyledItemDelegate {
     Q_OBJECT
+public:
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const final;
+
 protected:
-    KStockWideDelegate(KRecordPictures *pictures, QObject *parent);
-    /// The cell's ground and bottom line, with the light hover shade when `hover`.
-    static void paintGround(QPainter &p, const QRect &cell, bool hover = false);
-    /// The 48-pixel thumbnail of `photo` in `box`, or the placeholder while there is none.
-    void paintThumb(QPainter &p, const QRectF &box, const QString &photo) const;
+    KStockWideDelegate(KRecordPictures *pictures, int gap, int padding, bool hover,
+                       QObject *parent);
+    /// Paints the content of the cell of `index` into `inner`; the painter is saved around it.
+    virtual void paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const = 0;
+    /// The 48-pixel thumbnail of `photo` at the left of `inner`, centred in its height, or the
+    /// placeholder while there is none. Gives the thumbnail's side.
+    int paintThumb(QPainter &p, const QRect &inner, const QString &photo) const;
     /// `lines` one under the other from (x, y), each as high as a line of `font`.
     static void drawLines(QPainter &p, const QStringList &lines, const QFont &font,
                           const QColor &color, int x, int y, int width);
 
+private:
     KRecordPictures *m_pictures;
+    int m_gap;
+    int m_padding;
+    bool m_hover;
 };
 
 /// A wide stock table: every row at once (the page around it scrolls down, the table
