@@ -305,13 +305,18 @@ private slots:
         // Items mode: an item of reused material carries the server's marker, blank parts are
         // left out, and an item without stock is greyed.
         serve();
+        // Items mode on L-50x50x6, its items shown.
+        const auto expanded = [&] {
+            StockJisPicker::Options options;
+            options.withItems = true;
+            StockJisPicker *made = make(std::move(options));
+            child<QPushButton>(made, "dadi-stock-jis-family-Cantoneira")->click();
+            child<QWidget>(made, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            child<QPushButton>(made, "dadi-stock-jis-size-L-50x50x6")->click();
+            return made;
+        };
         m_families.replace("\"custom\":\"Manual\"", "\"custom\":\"Manual\",\"reuse\":\"Reuso\"");
-        StockJisPicker::Options options;
-        options.withItems = true;
-        StockJisPicker *picker = make(std::move(options));
-        child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
-        child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
-        child<QPushButton>(picker, "dadi-stock-jis-size-L-50x50x6")->click();
+        StockJisPicker *picker = expanded();
         const auto lines = [&](const QString &id) {
             QStringList out;
             for (QLabel *label : child<QPushButton>(picker, "dadi-stock-jis-item-" + id)->findChildren<QLabel *>())
@@ -327,12 +332,7 @@ private slots:
 
         // Without the text the reused item shows no marker.
         m_families = kFamilies;
-        StockJisPicker::Options plain;
-        plain.withItems = true;
-        StockJisPicker *other = make(std::move(plain));
-        child<QPushButton>(other, "dadi-stock-jis-family-Cantoneira")->click();
-        child<QWidget>(other, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
-        child<QPushButton>(other, "dadi-stock-jis-size-L-50x50x6")->click();
+        StockJisPicker *other = expanded();
         QLabel *first = child<QPushButton>(other, "dadi-stock-jis-item-13")->findChild<QLabel *>();
         QCOMPARE(first->text(), QString("L-50x50x6 x 1200"));
     }
