@@ -90,7 +90,16 @@ inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
 /// The rows of the report center: the loaded reports in the server's order, their request
 /// tags and the translation choice of each row (kept by id, so it survives load-more and
 /// reloads). Heights are measured once per width and mode and kept while rows are appended.
-class RcRowsModel final : public QAbstractListModel {
+/// What a painted report list asks of its model: the height and the parts of a row at a width.
+class RcRowSource {
+public:
+    virtual ~RcRowSource() = default;
+    /// The parts of a row at `width`.
+    [[nodiscard]] virtual RcRowLayout layoutOf(int index, int width) const = 0;
+    [[nodiscard]] virtual int rowHeight(int index, int width) const = 0;
+};
+
+class RcRowsModel final : public QAbstractListModel, public RcRowSource {
     Q_OBJECT
 public:
     explicit RcRowsModel(QObject *parent = nullptr);
@@ -116,8 +125,8 @@ public:
     void toggleOriginal(int index);
 
     /// The parts of a row at `width` (kept for the width the heights were measured at).
-    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const;
-    [[nodiscard]] int rowHeight(int index, int width) const;
+    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const override;
+    [[nodiscard]] int rowHeight(int index, int width) const override;
     /// Heights measured so far (benchmarks check that appending measures only the new rows).
     [[nodiscard]] int measuredCount() const { return m_measured; }
     void invalidateHeights();
@@ -157,16 +166,12 @@ private:
     mutable QHash<QString, QPixmap> m_tagPixmaps;
 };
 
-/// The report rows of the center as one tall list without its own scrolling (the page around
-/// it scrolls): a click on a row or its tag chip emits `opened(index)`; a click on a row's
-/// translation switch flips that row between translation and original. Enter opens the current
-/// row. Owned by its screen; UI thread.
-class RcRowsView final : public QListView {
+/// A tall painted list of report rows without its own scrolling (the page around it scrolls):
+/// its height follows its rows at the current width; wheel turns go to the page. Subclasses
+/// attach their model and delegate. Owned by its screen; UI thread.
+class RcPaintedRowsView : public QListView {
     Q_OBJECT
 public:
-    explicit RcRowsView(QWidget *parent = nullptr);
-
-    [[nodiscard]] RcRowsModel *rowsModel() const { return m_model; }
     [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
     /// The height of every row at the current width.
     [[nodiscard]] int contentHeight() const;
@@ -175,19 +180,38 @@ public:
     /// Fits the view's height to its rows.
     void fitHeight();
 
+protected:
+    explicit RcPaintedRowsView(QWidget *parent);
+    /// Shows `model` (whose rows `source` measures) painted by `delegate`.
+    void attach(QAbstractItemModel *model, const RcRowSource *source, QAbstractItemDelegate *delegate);
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    KRecordPictures *m_pictures;
+    const RcRowSource *m_source = nullptr;
+    int m_fittedWidth = -1;
+};
+
+/// The report rows of the center: a click on a row or its tag chip emits `opened(index)`; a
+/// click on a row's translation switch flips that row between translation and original. Enter
+/// opens the current row. Owned by its screen; UI thread.
+class RcRowsView final : public RcPaintedRowsView {
+    Q_OBJECT
+public:
+    explicit RcRowsView(QWidget *parent = nullptr);
+
+    [[nodiscard]] RcRowsModel *rowsModel() const { return m_model; }
+
 Q_SIGNALS:
     void opened(int index);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     RcRowsModel *m_model;
-    KRecordPictures *m_pictures;
-    int m_fittedWidth = -1;
 };
 
 /// The head of the wide table: the eyebrow (the queue's name), the title (the total) and the

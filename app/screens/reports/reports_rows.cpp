@@ -637,58 +637,10 @@ QSize ReportsRowsDelegate::sizeHint(const QStyleOptionViewItem &option,
 // ---- ReportsRowsView
 
 ReportsRowsView::ReportsRowsView(QWidget *parent)
-    : QListView(parent), m_model(new ReportsRowsModel(this)), m_pictures(new KRecordPictures(this))
+    : RcPaintedRowsView(parent), m_model(new ReportsRowsModel(this))
 {
     setObjectName(QStringLiteral("reports-rows"));
-    setModel(m_model);
-    setItemDelegate(new ReportsRowsDelegate(m_model, m_pictures, this));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setMouseTracking(true);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::SinglePass);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    viewport()->setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_pictures->setRepaint([this](const QString &) { viewport()->update(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ReportsRowsView::fitHeight);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ReportsRowsView::fitHeight);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
-        // A row's height may have changed (a tag came, the other language was chosen).
-        scheduleDelayedItemsLayout();
-        fitHeight();
-    });
-}
-
-int ReportsRowsView::contentHeight() const
-{
-    const int width = viewport()->width();
-    int total = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        total += m_model->rowHeight(i, width);
-    return total;
-}
-
-void ReportsRowsView::fitHeight()
-{
-    setFixedHeight(std::max(0, contentHeight()));
-    m_fittedWidth = viewport()->width();
-}
-
-QRect ReportsRowsView::partRect(int row, const QString &name) const
-{
-    const QRect rect = visualRect(m_model->index(row));
-    if (!rect.isValid())
-        return {};
-    const RcRowLayout layout = m_model->layoutOf(row, rect.width());
-    const RcPart *part = layout.find(name);
-    return part ? part->rect.translated(rect.topLeft()) : QRect();
+    attach(m_model, m_model, new ReportsRowsDelegate(m_model, pictures(), this));
 }
 
 QRect ReportsRowsView::partRectOf(qint64 id, const QString &name) const
@@ -746,19 +698,6 @@ void ReportsRowsView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
-}
-
-void ReportsRowsView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    if (viewport()->width() != m_fittedWidth)
-        fitHeight();
-}
-
-void ReportsRowsView::wheelEvent(QWheelEvent *event)
-{
-    // The page scrolls, not the rows.
-    event->ignore();
 }
 
 // ---- ReportsCountPill

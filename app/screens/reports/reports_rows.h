@@ -43,7 +43,7 @@ struct ReportsRowContext {
 /// The reports shown by the tab with their request tags, the bulk selection and each row's
 /// translation choice (kept by id across reloads). Heights are measured once per width and
 /// mode; appending measures only the new rows. Owned by its view; UI thread.
-class ReportsRowsModel final : public QAbstractListModel {
+class ReportsRowsModel final : public QAbstractListModel, public RcRowSource {
     Q_OBJECT
 public:
     explicit ReportsRowsModel(QObject *parent = nullptr);
@@ -73,8 +73,8 @@ public:
     [[nodiscard]] bool showsOriginal(qint64 id) const { return m_original.contains(id); }
     void toggleOriginal(int index);
 
-    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const;
-    [[nodiscard]] int rowHeight(int index, int width) const;
+    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const override;
+    [[nodiscard]] int rowHeight(int index, int width) const override;
     /// Rows measured so far (the benchmark checks that a new page measures only its rows).
     [[nodiscard]] int measuredCount() const { return m_measured; }
 
@@ -119,20 +119,14 @@ private:
 /// check box toggles the selection (`selectionToggled`), on its tag chip shows the roadmap
 /// (`tagOpened`), on its translation switch flips the row between translation and original.
 /// Enter opens the current row, Space toggles its selection. Owned by its screen; UI thread.
-class ReportsRowsView final : public QListView {
+class ReportsRowsView final : public RcPaintedRowsView {
     Q_OBJECT
 public:
     explicit ReportsRowsView(QWidget *parent = nullptr);
 
     [[nodiscard]] ReportsRowsModel *rowsModel() const { return m_model; }
-    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
-    [[nodiscard]] int contentHeight() const;
-    /// A part of a row in viewport coordinates (empty when the row lacks it).
-    [[nodiscard]] QRect partRect(int row, const QString &name) const;
     /// A part of report `id` (empty when not shown).
     [[nodiscard]] QRect partRectOf(qint64 id, const QString &name) const;
-    /// Fits the view's height to its rows.
-    void fitHeight();
 
 Q_SIGNALS:
     void opened(qint64 id);
@@ -142,15 +136,11 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void toggleAt(int row);
 
     ReportsRowsModel *m_model;
-    KRecordPictures *m_pictures;
-    int m_fittedWidth = -1;
 };
 
 /// A small count or total in a rounded pill (painted; the text can change in place). Owned by
