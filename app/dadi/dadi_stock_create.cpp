@@ -418,10 +418,34 @@ void DadiStockCreateDialog::buildForm()
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
 
+    // Steel-shape mode hides the location and the type tiles behind a way back to them.
+    m_typesBack = new QPushButton(dadiStockIcon(QStringLiteral("fa-arrow-left"), kStockCreateInk),
+                                  caption(QStringLiteral("type_label")), m_form);
+    m_typesBack->setObjectName(QStringLiteral("dadi-stock-create-types-back"));
+    m_typesBack->setFlat(true);
+    m_typesBack->setMinimumHeight(48);
+    m_typesBack->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;background:transparent;color:#0F172A;font-weight:600;padding:0 8px;}"
+        "QPushButton:hover{background:#F1F5F9;border-radius:4px;}QPushButton:disabled{color:#94A3B8;}"));
+    connect(m_typesBack, &QPushButton::clicked, this, [this] {
+        if (m_busy)
+            return;
+        m_typesOpen = true;
+        refresh();
+    });
+    column->addWidget(m_typesBack, 0, Qt::AlignLeft);
+    m_inputs.append(m_typesBack);
+    m_typesBlock = new QWidget(m_form);
+    m_typesBlock->setObjectName(QStringLiteral("dadi-stock-create-type-block"));
+    auto *typesColumn = new QVBoxLayout(m_typesBlock);
+    typesColumn->setContentsMargins(0, 0, 0, 0);
+    typesColumn->setSpacing(14);
+    column->addWidget(m_typesBlock);
+
     // Location.
     QLabel *locationCaption = nullptr;
     m_location = stockCreateCombo(QStringLiteral("dadi-stock-create-location"), &locationCaption,
-                                  m_form, column);
+                                  m_typesBlock, typesColumn);
     locationCaption->setText(caption(QStringLiteral("location_label")));
     m_location->addItem(caption(QStringLiteral("location_none")), QString());
     for (const kjson::Object &place : locations())
@@ -431,9 +455,9 @@ void DadiStockCreateDialog::buildForm()
     m_inputs.append(m_location);
 
     // Types.
-    column->addWidget(dadiDeviceLabel(caption(QStringLiteral("type_label")), 15, QFont::Bold,
-                                      kStockCreateInk, m_form));
-    m_typeRow = new QWidget(m_form);
+    typesColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("type_label")), 15, QFont::Bold,
+                                           kStockCreateInk, m_typesBlock));
+    m_typeRow = new QWidget(m_typesBlock);
     m_typeRow->setObjectName(QStringLiteral("dadi-stock-create-types"));
     auto *tiles = new KFlowLayout(m_typeRow, 8, 8);
     tiles->setContentsMargins(0, 0, 0, 0);
@@ -445,7 +469,7 @@ void DadiStockCreateDialog::buildForm()
         tiles->addWidget(chip);
         m_chips.insert(value, chip);
     }
-    column->addWidget(m_typeRow);
+    typesColumn->addWidget(m_typeRow);
     buildJis(column);
     // The ordinary fields, in place of the steel-shape section.
     QVBoxLayout *const outer = column;
@@ -455,12 +479,19 @@ void DadiStockCreateDialog::buildForm()
     m_ordinaryColumn->setSpacing(14);
     outer->addWidget(m_ordinary);
     column = m_ordinaryColumn;
-    m_jisByType = new QPushButton(dadiStockIcon(QStringLiteral("fa-table-cells"), kStockCreateInk),
+    m_jisByType = new QPushButton(dadiStockIcon(QStringLiteral("fa-hand-pointer"), kStockCreateInk),
                                   jisByTypeLabel(m_texts.lang()), m_ordinary);
     m_jisByType->setObjectName(QStringLiteral("dadi-stock-jis-back"));
-    m_jisByType->setMinimumHeight(44);
+    m_jisByType->setMinimumHeight(48);
+    m_jisByType->setStyleSheet(QStringLiteral(
+        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
     connect(m_jisByType, &QPushButton::clicked, this, [this] {
+        if (m_busy)
+            return;
+        // Also after the type tiles were reopened: the button always leads to the picker.
         m_shapeApplied = false;
+        m_typesOpen = false;
         jisClear();
     });
     column->addWidget(m_jisByType, 0, Qt::AlignLeft);
@@ -583,8 +614,8 @@ void DadiStockCreateDialog::buildForm()
     m_photoButton->setObjectName(QStringLiteral("dadi-stock-create-photo"));
     m_photoButton->setMinimumHeight(48);
     m_photoButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;border:1px solid #94A3B8;border-radius:4px;padding:0 16px;}"
-        "QPushButton:disabled{color:#94A3B8;}"));
+        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
     connect(m_photoButton, &QPushButton::clicked, this,
             [this] { kDetach(choosePhoto(), QStringLiteral("choosing a stock photo")); });
     photoRow->addWidget(m_photoButton);
@@ -598,7 +629,7 @@ void DadiStockCreateDialog::buildForm()
     photoColumn->addLayout(photoRow);
     column->addWidget(photoBlock);
 
-    m_inputs << m_qty->edit() << m_name->edit() << m_spec->edit() << m_photoButton
+    m_inputs << m_jisByType << m_qty->edit() << m_name->edit() << m_spec->edit() << m_photoButton
              << m_removePhoto << m_subcategoryBox;
     for (DadiStockField *field : std::as_const(m_dims))
         m_inputs << field->edit();

@@ -73,6 +73,8 @@ public:
     [[nodiscard]] std::optional<QString> error() const { return m_error; }
     /// Steel-shape mode: a raw-material type without manual entry chosen.
     [[nodiscard]] bool jisActive() const;
+    /// The type tiles were reopened from steel-shape mode (its back button).
+    [[nodiscard]] bool typesOpen() const { return m_typesOpen; }
 
     [[nodiscard]] DadiStockField *nameField() const { return m_name; }
     [[nodiscard]] DadiStockField *quantityField() const { return m_qty; }
@@ -238,6 +240,8 @@ private:
     int m_existingIndex = 0;
     QWidget *m_photoBlock = nullptr;
     QPushButton *m_jisByType = nullptr;
+    QPushButton *m_typesBack = nullptr;
+    QWidget *m_typesBlock = nullptr;
 
     // Views.
     QPointer<KImagePicker> m_picker;

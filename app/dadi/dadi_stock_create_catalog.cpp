@@ -283,7 +283,6 @@ void DadiStockCreateDialog::pickCatalogType(const kjson::Object &type)
     m_filling = false;
     m_sizeFilter->clear();
     m_shapeApplied = true;
-    m_shapeApplied = true;
     applyShape(type);
     m_catalogType = type;
     m_linkedCatalogId = 0;

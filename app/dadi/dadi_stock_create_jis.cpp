@@ -121,6 +121,10 @@ void DadiStockCreateDialog::buildJis(QVBoxLayout *column)
     big.setWeight(QFont::Black);
     m_jisQty->edit()->setFont(big);
     m_jisQty->setFixedWidth(110);
+    // The row's heading names the quantity; the field's own caption would push it below the
+    // buttons.
+    m_jisQty->caption()->hide();
+    m_jisQty->edit()->setMinimumHeight(56);
     m_jisQty->setText(m_qty->text());
     // One quantity: the section's field and the ordinary one follow each other.
     connect(m_jisQty->edit(), &QLineEdit::textEdited, this, [this](const QString &text) { m_qty->setText(text); });
@@ -139,6 +143,8 @@ void DadiStockCreateDialog::refreshJis()
     m_ordinary->setVisible(!active);
     m_photoBlock->setVisible(!(active && !m_jisSize));
     m_jisByType->setVisible(!active && m_stockType && rawType(*m_stockType) && m_shapeApplied);
+    m_typesBack->setVisible(active);
+    m_typesBlock->setVisible(!active);
     m_jisBlock->setEnabled(!m_busy);
     auto *inner = static_cast<QVBoxLayout *>(m_jisBlock->layout());
     const bool wantPicker = active && !m_jisSize;
@@ -250,8 +256,10 @@ void DadiStockCreateDialog::rebuildJisChosen()
     cardRow->addLayout(lines, 1);
     auto *change = new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
     change->setObjectName(QStringLiteral("dadi-stock-jis-change"));
-    change->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #94A3B8;border-radius:8px;"
-                                         "padding:6px 12px;}"));
+    change->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;"
+                                         "border-radius:8px;padding:6px 12px;min-height:0;font-size:14px;}"
+                                         "QPushButton:hover{background:#F1F5F9;}"
+                                         "QPushButton:disabled{color:#94A3B8;}"));
     connect(change, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             jisClear();

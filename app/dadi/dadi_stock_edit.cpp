@@ -4,6 +4,7 @@
 #include "dadi/core/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_theme.h"
 #include "nav/area_registry.h"
@@ -35,14 +36,6 @@ constexpr QColor kStockEditHint{0x64, 0x74, 0x8B};
 constexpr int kStockEditNameLimit = 255;
 constexpr int kStockEditSpecLimit = 2000;
 
-QString stockEditButtonStyle(const QColor &fill)
-{
-    return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
-                          "padding:0 18px;font-weight:bold;}"
-                          "QPushButton:disabled{background:#CBD5E1;color:#F8FAFC;}")
-        .arg(fill.name());
-}
-
 QString stockEditFieldStyle()
 {
     return QStringLiteral("background:#F8FAFC;border:1px solid #CBD5E1;border-radius:6px;"
@@ -73,20 +66,6 @@ QCoro::Task<std::optional<DadiFormReply>> stockEditPost(DadiPairs fields)
         co_return std::nullopt;
     }
 }
-
-/// The body's scroll view asks for its content's whole height, so the dialog grows with the
-/// form up to the window before it scrolls.
-class DadiStockEditScroll final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        if (!widget())
-            return QScrollArea::sizeHint();
-        const QSize content = widget()->sizeHint();
-        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
-    }
-};
 
 } // namespace
 
@@ -163,7 +142,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_progress->hide();
     outer->addWidget(m_progress);
 
-    m_scroll = new DadiStockEditScroll(this);
+    m_scroll = new DadiStockFitScroll(this);
     QScrollArea *scroll = m_scroll;
     scroll->setObjectName(QStringLiteral("dadi-stock-edit-scroll"));
     scroll->setWidgetResizable(true);
@@ -204,7 +183,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_start->setIcon(dadiStockIcon(m_shared ? QStringLiteral("fa-qrcode")
                                             : QStringLiteral("fa-arrows-rotate"),
                                    Qt::white));
-    m_start->setStyleSheet(stockEditButtonStyle(kStockEditBlue));
+    m_start->setStyleSheet(dadiStockButtonStyle(kStockEditBlue));
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (m_shared)
             kDetach(identify(), QStringLiteral("identifying for a stock edit"));
@@ -230,17 +209,12 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
 
     const auto addField = [&](QWidget *host, QVBoxLayout *into, const QString &key,
                               QWidget *editor) {
-        QLabel *label = dadiDeviceLabel(caption(key), 13, QFont::Bold, QColor(0x33, 0x41, 0x55), host);
-        into->addWidget(label);
         editor->setObjectName(QStringLiteral("dadi-stock-edit-") + key);
-        into->addWidget(editor);
-        QLabel *invalid = dadiDeviceLabel(caption(QStringLiteral("invalid")), 12, QFont::Normal,
-                                          kStockEditRed, host);
-        invalid->setObjectName(QStringLiteral("dadi-stock-edit-invalid-") + key);
-        invalid->hide();
-        into->addWidget(invalid);
+        const DadiStockFieldRow row =
+            dadiStockFieldRow(host, into, caption(key), editor, caption(QStringLiteral("invalid")));
+        row.message->setObjectName(QStringLiteral("dadi-stock-edit-invalid-") + key);
         m_fields.insert(key, editor);
-        m_invalid.insert(key, invalid);
+        m_invalid.insert(key, row.message);
     };
     auto *name = new QLineEdit(form);
     name->setMaxLength(kStockEditNameLimit);
@@ -300,13 +274,13 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_cancel = new QPushButton(caption(QStringLiteral("cancel")), this);
     m_cancel->setObjectName(QStringLiteral("dadi-stock-edit-cancel"));
     m_cancel->setMinimumHeight(48);
-    m_cancel->setStyleSheet(stockEditButtonStyle(kStockEditGrey));
+    m_cancel->setStyleSheet(dadiStockButtonStyle(kStockEditGrey));
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     actions->addWidget(m_cancel);
     m_save = new QPushButton(caption(QStringLiteral("save")), this);
     m_save->setObjectName(QStringLiteral("dadi-stock-edit-save"));
     m_save->setMinimumHeight(48);
-    m_save->setStyleSheet(stockEditButtonStyle(kStockEditBlue));
+    m_save->setStyleSheet(dadiStockButtonStyle(kStockEditBlue));
     m_save->setIcon(dadiStockIcon(QStringLiteral("fa-floppy-disk"), Qt::white));
     connect(m_save, &QPushButton::clicked, this,
             [this] { kDetach(save(), QStringLiteral("saving a stock edit")); });

@@ -42,14 +42,6 @@ constexpr QColor kStockFlowInk{0x0F, 0x17, 0x2A};
 constexpr QColor kStockFlowLabel{0x33, 0x41, 0x55};
 constexpr int kStockFlowChipWidth = 108;
 
-QString stockFlowButtonStyle(const QColor &fill)
-{
-    return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
-                          "padding:0 18px;font-weight:bold;}"
-                          "QPushButton:disabled{background:#CBD5E1;color:#F8FAFC;}")
-        .arg(fill.name());
-}
-
 DadiStockPhotoSource &stockFlowPhotoSource()
 {
     static DadiStockPhotoSource source;
@@ -83,20 +75,6 @@ public:
               dadiStockCamLabel(lang), int(KImageSource::Camera));
         entry(QStringLiteral("dadi-stock-photo-gallery"), QStringLiteral("fa-images"),
               dadiStockGalLabel(lang), int(KImageSource::Library));
-    }
-};
-
-/// The body's scroll view asks for its content's whole height: the column gives it that much
-/// while there is room, and scrolls the rest.
-class StockFlowScroll final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        if (!widget())
-            return QScrollArea::sizeHint();
-        const QSize content = widget()->sizeHint();
-        return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
     }
 };
 
@@ -171,6 +149,37 @@ QString dadiStockRemovePhotoLabel(const QString &lang)
     return QStringLiteral("Remove photo");
 }
 
+// ---- Parts of the stock dialogs.
+
+QString dadiStockButtonStyle(const QColor &fill)
+{
+    return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
+                          "padding:0 18px;font-weight:bold;}"
+                          "QPushButton:disabled{background:#CBD5E1;color:#F8FAFC;}")
+        .arg(fill.name());
+}
+
+QSize DadiStockFitScroll::sizeHint() const
+{
+    if (!widget())
+        return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    return {content.width() + 2 * frameWidth(), content.height() + 2 * frameWidth()};
+}
+
+DadiStockFieldRow dadiStockFieldRow(QWidget *host, QVBoxLayout *into, const QString &caption,
+                                    QWidget *editor, const QString &message)
+{
+    DadiStockFieldRow row;
+    row.caption = dadiDeviceLabel(caption, 13, QFont::Bold, kStockFlowLabel, host);
+    into->addWidget(row.caption);
+    into->addWidget(editor);
+    row.message = dadiDeviceLabel(message, 12, QFont::Normal, kStockFlowRed, host);
+    row.message->hide();
+    into->addWidget(row.message);
+    return row;
+}
+
 // ---- Fields.
 
 DadiStockField::DadiStockField(const QString &label, Check check, QWidget *parent)
@@ -179,20 +188,17 @@ DadiStockField::DadiStockField(const QString &label, Check check, QWidget *paren
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_caption = dadiDeviceLabel(label, 13, QFont::Bold, kStockFlowLabel, this);
-    m_caption->setObjectName(QStringLiteral("dadi-stock-field-label"));
-    column->addWidget(m_caption);
     m_edit = new QLineEdit(this);
     m_edit->setMinimumHeight(44);
     m_edit->setStyleSheet(QStringLiteral(
         "QLineEdit{background:white;border:1px solid #94A3B8;border-radius:4px;padding:6px 10px;}"
         "QLineEdit:focus{border:2px solid #2563EB;}"
         "QLineEdit:disabled{background:#F1F5F9;color:#94A3B8;}"));
-    column->addWidget(m_edit);
-    m_message = dadiDeviceLabel(QString(), 12, QFont::Normal, kStockFlowRed, this);
+    const DadiStockFieldRow row = dadiStockFieldRow(this, column, label, m_edit);
+    m_caption = row.caption;
+    m_caption->setObjectName(QStringLiteral("dadi-stock-field-label"));
+    m_message = row.message;
     m_message->setObjectName(QStringLiteral("dadi-stock-field-message"));
-    m_message->hide();
-    column->addWidget(m_message);
     connect(m_edit, &QLineEdit::textEdited, this, [this] { m_message->hide(); });
 }
 
@@ -438,7 +444,7 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
     m_progress->hide();
     rows->addWidget(m_progress);
 
-    m_scroll = new StockFlowScroll(column);
+    m_scroll = new DadiStockFitScroll(column);
     m_scroll->setObjectName(key + QStringLiteral("-scroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -456,14 +462,14 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
     m_cancel = new QPushButton(texts.cancel(), footer);
     m_cancel->setObjectName(key + QStringLiteral("-cancel"));
     m_cancel->setMinimumHeight(48);
-    m_cancel->setStyleSheet(stockFlowButtonStyle(kStockFlowGrey));
+    m_cancel->setStyleSheet(dadiStockButtonStyle(kStockFlowGrey));
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(QVariant(false)); });
     actions->addWidget(m_cancel);
     m_submit = new QPushButton(footer);
     m_submit->setObjectName(key + QStringLiteral("-submit"));
     m_submit->setMinimumHeight(48);
     m_submit->setIcon(dadiStockIcon(submitIcon, Qt::white));
-    m_submit->setStyleSheet(stockFlowButtonStyle(submitColor));
+    m_submit->setStyleSheet(dadiStockButtonStyle(submitColor));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     actions->addWidget(m_submit);
     rows->addWidget(footer);

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -22,8 +23,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 class StockOperatorStation;
 
 // ---- Numbers as the stock dialogs read and write them.
@@ -43,6 +44,30 @@ class StockOperatorStation;
 [[nodiscard]] QString dadiStockCamLabel(const QString &lang);
 [[nodiscard]] QString dadiStockGalLabel(const QString &lang);
 [[nodiscard]] QString dadiStockRemovePhotoLabel(const QString &lang);
+
+// ---- Parts of the stock dialogs.
+
+/// The filled button look of the stock dialogs' footers: white bold text on `fill`, greyed
+/// while disabled.
+[[nodiscard]] QString dadiStockButtonStyle(const QColor &fill);
+
+/// A scroll view that asks for its content's whole size, so a dialog grows with its form up to
+/// the window before it scrolls. Owned by its parent; UI thread.
+class DadiStockFitScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override;
+};
+
+/// The labels around a field's editor: its caption above, its message below.
+struct DadiStockFieldRow {
+    QLabel *caption = nullptr;
+    QLabel *message = nullptr;
+};
+/// Adds a field to `into` as the stock dialogs show one: the caption (bold, slate), `editor`,
+/// then `message` in red, hidden until the field's check shows it. The labels belong to `host`.
+DadiStockFieldRow dadiStockFieldRow(QWidget *host, QVBoxLayout *into, const QString &caption,
+                                    QWidget *editor, const QString &message = QString());
 
 // ---- Fields.
 

@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
@@ -191,28 +192,47 @@ private Q_SLOTS:
         // The server takes the connection at once but reads the body slowly: the upload lasts
         // well over both limits and must still run to its answer. The connect limit ends as the
         // body starts going out; the receive limit counts pauses in the upload, then the wait
-        // for the answer. (A small body keeps the spooling after the upload short on a busy machine.)
+        // for the answer. Once the upload has outlasted both limits the server reads at full
+        // speed: what the sender's buffers still hold (megabytes on loopback) would otherwise
+        // drain at the slow pace after the last byte was handed over and count as waiting.
         KLoopbackServer server;
         server.http().setReadRate(2 * kMiB);
         server.http().setSpoolDirectory(m_dir.path());
         server.on("POST", "/slow", KScript::json(200, R"({"ok":true})"));
+        const qint64 size = 32 * kMiB;
         auto body = std::make_shared<QBuffer>();
-        body->setData(QByteArray(12 * kMiB, 'x'));
+        body->setData(QByteArray(size, 'x'));
         body->open(QIODevice::ReadOnly);
+        const auto connectLimit = std::chrono::milliseconds(1000);
+        const auto receiveLimit = std::chrono::milliseconds(2000);
+        const qint64 slowFor = (connectLimit + receiveLimit).count() * 3 / 2;
+        QElapsedTimer clock;
+        clock.start();
         qint64 lastSent = 0;
+        bool switched = false;
+        bool slowThroughout = false;
         KHttpTransport transport;
         KHttpRequest request;
         request.method = "POST";
         request.url = QUrl(server.origin() + "/slow");
         request.bodyDevice = body;
-        request.uploadProgress = [&](qint64 sent, qint64) { lastSent = sent; };
-        request.connectTimeout = std::chrono::milliseconds(1000);
-        request.receiveTimeout = std::chrono::milliseconds(4000);
+        request.uploadProgress = [&](qint64 sent, qint64) {
+            lastSent = sent;
+            if (switched || clock.elapsed() < slowFor)
+                return;
+            switched = true;
+            slowThroughout = sent < size;
+            server.http().setReadRate(0);
+        };
+        request.connectTimeout = connectLimit;
+        request.receiveTimeout = receiveLimit;
         const KHttpResponse response = kAwait(transport.send(request));
         QVERIFY2(response.ok(), qPrintable(response.errorText));
         QCOMPARE(response.status, 200);
-        QCOMPARE(server.lastTo("/slow")->bodySize, 12 * kMiB);
-        QCOMPARE(lastSent, 12 * kMiB);
+        QVERIFY2(slowThroughout, "the upload ended before it outlasted the limits");
+        QVERIFY(clock.elapsed() >= slowFor);
+        QCOMPARE(server.lastTo("/slow")->bodySize, size);
+        QCOMPARE(lastSent, size);
     }
 
     void stalledUploadEndsInReceiveTimeout()

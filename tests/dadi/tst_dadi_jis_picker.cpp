@@ -26,7 +26,8 @@ const QByteArray kFamilies = R"({"ok":true,"ui":{"pick_family":"Escolha","sizes"
 
 const QByteArray kAngleSizes = R"({"ok":true,"sizes":[
   {"key":"L-50x50x6","label":"L-50x50x6","size_spec":"L-50x50x6","thickness_mm":6,"stock_units":6,
-   "items":[{"id":12,"spec":"L-50x50x6 x 6000","model":"SS400","current_stock":4}]},
+   "items":[{"id":12,"spec":"L-50x50x6 x 6000","model":"SS400","current_stock":4},
+            {"id":13,"spec":"L-50x50x6 x 1200","model":" ","stock_type":"material_reuse","current_stock":0}]},
   {"key":"L-50x50x4","label":"L-50x50x4","size_spec":"L-50x50x4","thickness_mm":4,"stock_units":3.9995,"items":[]}]})";
 
 kjson::Object parsed(const QByteArray &json)
@@ -251,6 +252,89 @@ private slots:
         // Another group's header collapses the size.
         child<QWidget>(picker, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
         QVERIFY(kWaitFor([&] { return picker->openSize().isEmpty() && picker->openGroup().isEmpty(); }));
+    }
+
+    void unitMismatchNotice()
+    {
+        // The server's count of items kept in another unit: compact on the tile, full size under
+        // the opened family's header; nothing without a count or without the text.
+        const QByteArray withText = R"({"ok":true,"ui":{"unit_mismatch":"%d itens em outra unidade"},
+          "families":[{"spec_name":"Cantoneira","shape":"angle","stock_unit_mismatch_items":2},
+                      {"spec_name":"Chapa","shape":"plate","stock_unit_mismatch_items":0},
+                      {"spec_name":"Perfil U","shape":"channel","stock_unit_mismatch_items":"3"}]})";
+        QByteArray withoutText = withText;
+        withoutText.replace("\"unit_mismatch\"", "\"other\"");
+        serve();
+        for (const bool text : {true, false}) {
+            m_families = text ? withText : withoutText;
+            StockJisPicker *picker = make({});
+            QVERIFY(kWaitFor([&] { return !picker->isLoading(); }));
+            const auto notices = [](QWidget *in) {
+                return in->findChildren<QWidget *>("dadi-stock-jis-mismatch").size();
+            };
+            QWidget *angle = child<QWidget>(picker, "dadi-stock-jis-family-Cantoneira");
+            QCOMPARE(notices(angle), text ? 1 : 0);
+            QCOMPARE(notices(picker->findChild<QWidget *>("dadi-stock-jis-family-Chapa")), 0);
+            // A count sent as text is no number.
+            QCOMPARE(notices(picker->findChild<QWidget *>("dadi-stock-jis-family-Perfil U")), 0);
+            if (!text)
+                continue;
+            const auto noticeLabel = [](QWidget *in) {
+                QLabel *found = nullptr;
+                for (QLabel *label : in->findChild<QWidget *>("dadi-stock-jis-mismatch")->findChildren<QLabel *>()) {
+                    if (!label->text().isEmpty())
+                        found = label;
+                }
+                return found;
+            };
+            QLabel *compact = noticeLabel(angle);
+            QCOMPARE(compact->text(), QString("2 itens em outra unidade"));
+            QCOMPARE(compact->textFormat(), Qt::PlainText);
+            const qreal compactPoints = compact->font().pointSizeF();
+            qobject_cast<QPushButton *>(angle)->click();
+            QVERIFY(child<QPushButton>(picker, "dadi-stock-jis-families-back"));
+            QVERIFY(kWaitFor([&] { return notices(picker) == 1; }));
+            QLabel *header = noticeLabel(picker);
+            QCOMPARE(header->text(), QString("2 itens em outra unidade"));
+            QVERIFY(header->font().pointSizeF() > compactPoints);
+        }
+    }
+
+    void reuseMarker()
+    {
+        // Items mode: an item of reused material carries the server's marker, blank parts are
+        // left out, and an item without stock is greyed.
+        serve();
+        // Items mode on L-50x50x6, its items shown.
+        const auto expanded = [&] {
+            StockJisPicker::Options options;
+            options.withItems = true;
+            StockJisPicker *made = make(std::move(options));
+            child<QPushButton>(made, "dadi-stock-jis-family-Cantoneira")->click();
+            child<QWidget>(made, "dadi-stock-jis-group-L-50x50")->findChild<QPushButton *>("dadi-stock-jis-group-head")->click();
+            child<QPushButton>(made, "dadi-stock-jis-size-L-50x50x6")->click();
+            return made;
+        };
+        m_families.replace("\"custom\":\"Manual\"", "\"custom\":\"Manual\",\"reuse\":\"Reuso\"");
+        StockJisPicker *picker = expanded();
+        const auto lines = [&](const QString &id) {
+            QStringList out;
+            for (QLabel *label : child<QPushButton>(picker, "dadi-stock-jis-item-" + id)->findChildren<QLabel *>())
+                out.append(label->text());
+            return out;
+        };
+        QCOMPARE(lines("12"), QStringList({"L-50x50x6 x 6000 · SS400", "4 pçs"}));
+        QCOMPARE(lines("13"), QStringList({"L-50x50x6 x 1200 · Reuso", "0 pçs"}));
+        const QColor stocked = child<QPushButton>(picker, "dadi-stock-jis-item-12")->findChild<QLabel *>()->palette().color(QPalette::WindowText);
+        const QColor empty = child<QPushButton>(picker, "dadi-stock-jis-item-13")->findChild<QLabel *>()->palette().color(QPalette::WindowText);
+        QCOMPARE(stocked, QColor(0x0F, 0x17, 0x2A));
+        QCOMPARE(empty, QColor(0x64, 0x74, 0x8B));
+
+        // Without the text the reused item shows no marker.
+        m_families = kFamilies;
+        StockJisPicker *other = expanded();
+        QLabel *first = child<QPushButton>(other, "dadi-stock-jis-item-13")->findChild<QLabel *>();
+        QCOMPARE(first->text(), QString("L-50x50x6 x 1200"));
     }
 
     void registeredOnSampleWorkspace()

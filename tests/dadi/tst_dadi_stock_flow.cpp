@@ -575,11 +575,18 @@ private Q_SLOTS:
         QCOMPARE(sub->count(), 1);
         QCOMPARE(sub->itemText(0), QString("Escolha a categoria"));
 
-        // The raw types fill the window; back to a tool, at most 800 wide again.
+        // The raw types fill the window, the tiles wait behind the back button; back to a tool,
+        // at most 800 wide again.
         child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
         QVERIFY(create->fullScreen());
         QCOMPARE(surface->geometry(), m_env->window->rect());
+        QVERIFY(!create->typeChip("tool")->isVisibleTo(create));
+        child<QPushButton>(create, "dadi-stock-create-types-back")->click();
+        QVERIFY(create->typesOpen() && !create->jisActive());
+        QVERIFY(create->fullScreen());
+        QVERIFY(create->typeChip("tool")->isVisibleTo(create));
         child<DadiStockTypeChip>(create, "dadi-stock-create-type-tool")->click();
+        QVERIFY(!create->typesOpen());
         QVERIFY(!create->fullScreen());
         QCOMPARE(surface->width(), 800);
 
@@ -998,6 +1005,25 @@ private Q_SLOTS:
         QStringList lengths = chips("dadi-stock-jis-len-");
         QCOMPARE(lengths, QStringList({"4000", "6000", "5500", "8000", "other"}));
 
+        // The back button shows the tiles and the ordinary form with the size's values; the
+        // raw tile brings the chosen size back.
+        QPushButton *typesBack = child<QPushButton>(create, "dadi-stock-create-types-back");
+        QVERIFY(typesBack->isVisibleTo(create));
+        QVERIFY(!child<QWidget>(create, "dadi-stock-create-location")->isVisibleTo(create));
+        typesBack->click();
+        QVERIFY(!create->jisActive());
+        QVERIFY(!typesBack->isVisibleTo(create));
+        QVERIFY(child<QWidget>(create, "dadi-stock-create-location")->isVisibleTo(create));
+        QVERIFY(create->nameField()->isVisibleTo(create));
+        QVERIFY(!child<QWidget>(create, "dadi-stock-jis-section")->isVisibleTo(create));
+        QVERIFY(!child<QPushButton>(create, "dadi-stock-jis-back")->isVisibleTo(create));
+        QVERIFY(child<QPushButton>(create, "dadi-stock-create-photo")->isVisibleTo(create));
+        child<DadiStockTypeChip>(create, "dadi-stock-create-type-raw_material")->click();
+        QVERIFY(create->jisActive());
+        QVERIFY(child<QWidget>(create, "dadi-stock-jis-chosen")->isVisibleTo(create));
+        QCOMPARE(create->nameField()->text(), QString("Cantoneira"));
+        QCOMPARE(dims(), QStringList({"6", "50", "50", ""}));
+
         // Save without a length: the message, nothing sent.
         const int before = posts().size();
         create->submitButton()->click();
@@ -1113,8 +1139,11 @@ private Q_SLOTS:
         QCOMPARE(dims, QStringList({"6", "1219", "", "2438"}));
         QCOMPARE(create->linkedCatalogId(), qint64(602));
 
-        // A tool tile empties the name still equal to the family and resets the unit.
-        create->chooseType("tool");
+        // Back to the tiles: a tool tile empties the name still equal to the family and resets
+        // the unit.
+        child<QPushButton>(create, "dadi-stock-create-types-back")->click();
+        QCOMPARE(create->nameField()->text(), QString("Chapa"));
+        child<DadiStockTypeChip>(create, "dadi-stock-create-type-tool")->click();
         QVERIFY(!create->jisActive());
         QCOMPARE(create->nameField()->text(), QString());
         QCOMPARE(create->unitType().value_or(""), QString("pc"));

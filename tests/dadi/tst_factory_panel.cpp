@@ -437,9 +437,9 @@ private Q_SLOTS:
     {
         serve();
         DadiFactoryPanel *panel = openPanel("transit");
-        QCOMPARE(actionsOf(panel, "OS-0994"), (QStringList{"open", "print", "deadline"}));
+        QCOMPARE(actionsOf(panel, "OS-0994"), (QStringList{"open", "print", "delivery", "deadline"}));
         QCOMPARE(actionsOf(panel, "OS-0990"),
-                 (QStringList{"open", "print", "deliver", "print58", "deadline"}));
+                 (QStringList{"open", "print", "delivery", "deliver", "print58", "deadline"}));
         action(panel, "OS-0990", "deliver")->click();
         QVERIFY(answer("factory-confirm-ok"));
         QVERIFY(kWaitFor([&] { return posts().size() == 1 && !panel->busy(); }));

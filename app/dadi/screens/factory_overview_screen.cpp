@@ -7,6 +7,7 @@
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_panel.h"
+#include "dadi/screens/factory_plan_screen.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/station_queue_screen.h"
 #include "nav/area_registry.h"
@@ -662,8 +663,7 @@ void registerFactoryOverviewScreen(KAreaRegistry &registry)
                       return new FactoryOverviewScreen(api, texts,
                                                        kjson::str(kjson::at(values, "label")));
                   });
-    // Built by its own screen later; until then the registry's stand-in.
-    registry.addPendingScreen(QStringLiteral("DadiFactoryPlanScreen"));
+    registerFactoryPlanScreen(registry);
     registry.addScreen(QStringLiteral("DadiFactoryDelivery"),
                        [](const kjson::Object &values, const KScreenActions &actions) -> QWidget * {
                            const QString lang = kjson::str(kjson::at(values, "lang"));

@@ -100,6 +100,11 @@ public:
     void open(const kjson::Object &item, const QString &stepKey = {});
     /// Opens the manufacturing plan; reloads when it closes with a saved change.
     void plan(const kjson::Object &item);
+    /// The site plan of a work order on its way to the construction site: asks the server for
+    /// the site steps and toolboxes, shows the dialog and sends what was saved in it.
+    QCoro::Task<void> sitePlan(kjson::Object item);
+    /// The delivery settings of a work order in transit: the dialog, then what was saved in it.
+    QCoro::Task<void> delivery(kjson::Object item);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -196,6 +196,54 @@ QWidget *cellFact(const QString &label, const QString &value, QWidget *parent)
 
 } // namespace
 
+QList<std::pair<QString, QString>> DadiFactoryCards::siteFacts(DadiFactoryPanel &panel,
+                                                               const kjson::Object &item)
+{
+    const auto ft = [&panel](const char *jp, const char *pt, const char *en) {
+        return panel.ft(QString::fromUtf8(jp), QString::fromUtf8(pt), QString::fromUtf8(en));
+    };
+    const auto joined = [](const kjson::Object &map, std::string_view key) {
+        QStringList parts;
+        if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
+            for (const kjson::Value &part : *list)
+                parts << kjson::str(&part);
+        }
+        return parts.join(QStringLiteral(", "));
+    };
+    QList<std::pair<QString, QString>> facts;
+    if (panel.m_tab == QLatin1String("rudazo")) {
+        const kjson::Object *given = kjson::obj(kjson::at(item, "rudazo_plan"));
+        const kjson::Object plan = given ? *given : kjson::Object();
+        facts.append({ft("設置日", "Data de instalação", "Installation date"),
+                      cardText(plan, "installation_date")});
+        facts.append({ft("工程", "Etapas", "Steps"), joined(plan, "selected_steps")});
+        facts.append({ft("工具箱", "Caixas", "Toolboxes"), joined(plan, "box_labels")});
+    } else if (panel.m_tab == QLatin1String("transit")) {
+        const kjson::Object *given = kjson::obj(kjson::at(item, "shipment"));
+        const kjson::Object shipment = given ? *given : kjson::Object();
+        struct ShipmentFact {
+            const char *key;
+            const char *jp;
+            const char *pt;
+            const char *en;
+        };
+        static constexpr ShipmentFact kFacts[] = {
+            {"delivery_deadline", "配送期限", "Prazo de entrega", "Delivery deadline"},
+            {"recipient_name", "配送先", "Destinatário", "Recipient"},
+            {"recipient_address", "住所", "Endereço", "Address"},
+            {"transport_provider", "運送会社", "Transportadora", "Carrier"},
+            {"transport_reference", "追跡番号", "Rastreamento", "Tracking"},
+            {"dispatch_date", "出荷日", "Despacho", "Dispatch"},
+            {"recipient_contact", "連絡先", "Contato", "Contact"},
+            {"packaging_notes", "梱包メモ", "Embalagem", "Packaging"},
+            {"service_note", "備考", "Observações", "Notes"},
+        };
+        for (const ShipmentFact &fact : kFacts)
+            facts.append({ft(fact.jp, fact.pt, fact.en), cardText(shipment, fact.key)});
+    }
+    return facts;
+}
+
 QWidget *DadiFactoryCards::card(DadiFactoryPanel &panel, const kjson::Object &item,
                                 QWidget *parent)
 {
@@ -579,6 +627,10 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
         if (!value.isEmpty() || fact.always)
             flow->addWidget(cellFact(fact.label, value.isEmpty() ? QStringLiteral("—") : value, factsBox));
     }
+    for (const auto &[label, value] : siteFacts(panel, item)) {
+        if (!value.isEmpty())
+            flow->addWidget(cellFact(label, value, factsBox));
+    }
     column->addWidget(factsBox);
 
     // Actions.
@@ -620,6 +672,18 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
     }
     const kjson::Object *shipment = kjson::obj(kjson::at(item, "shipment"));
     const qint64 shipmentId = shipment ? kjson::integer(kjson::at(*shipment, "id")) : 0;
+    if (tab == QLatin1String("transit") && panel.can("logistics")) {
+        actions->addWidget(cardButton(
+            QStringLiteral("delivery"), QStringLiteral("local_shipping"),
+            panel.tx(QStringLiteral("fab_transit_btn_set_delivery"),
+                     ft("配送設定", "Configurar entrega", "Delivery settings")),
+            ButtonLook::Outlined, kCardBlue, enabled,
+            [self, item] {
+                if (self)
+                    kDetach(self->delivery(item), QStringLiteral("setting a delivery"));
+            },
+            actionsBox));
+    }
     if (tab == QLatin1String("transit") && shipmentId > 0) {
         if (panel.can("logistics")) {
             const QString key = QStringLiteral("fab_transit_btn_complete");
@@ -647,6 +711,16 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
                                                                shipmentId, ref);
                                       },
                                       actionsBox));
+    }
+    if (tab == QLatin1String("rudazo") && panel.can("edit")) {
+        actions->addWidget(cardButton(
+            QStringLiteral("site-plan"), QStringLiteral("event_note"),
+            ft("計画", "Planejar", "Plan"), ButtonLook::Outlined, kCardBlue, enabled,
+            [self, item] {
+                if (self)
+                    kDetach(self->sitePlan(item), QStringLiteral("planning a site installation"));
+            },
+            actionsBox));
     }
     if (tab == QLatin1String("rudazo") && panel.can("approve")) {
         actions->addWidget(cardButton(

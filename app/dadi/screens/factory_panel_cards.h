@@ -2,7 +2,10 @@
 
 #include "core/json.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -20,6 +23,11 @@ public:
     /// The card of `item` for the panel's tab.
     [[nodiscard]] static QWidget *card(DadiFactoryPanel &panel, const kjson::Object &item,
                                        QWidget *parent);
+
+    /// The facts a plain card adds on the construction and transit tabs: each label with its
+    /// value (empty when the item has none), in the card's order.
+    [[nodiscard]] static QList<std::pair<QString, QString>> siteFacts(DadiFactoryPanel &panel,
+                                                                      const kjson::Object &item);
 
 private:
     [[nodiscard]] static QWidget *workflowCard(DadiFactoryPanel &panel, const kjson::Object &item,

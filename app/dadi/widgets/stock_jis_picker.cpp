@@ -430,14 +430,37 @@ constexpr QColor kPickerInk{0x0F, 0x17, 0x2A};
 constexpr QColor kPickerAmber{0x92, 0x40, 0x0E};
 
 
+/// A button that holds a layout of its own (a tile, a header, a row): it asks for the room its
+/// layout needs, wrapped labels included, where a plain button would keep its one-line height.
+class PickerCard final : public QPushButton {
+public:
+    PickerCard() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return layout() ? layout()->sizeHint() : QPushButton::sizeHint();
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint();
+    }
+    [[nodiscard]] bool hasHeightForWidth() const override
+    {
+        return layout() ? layout()->hasHeightForWidth() : QPushButton::hasHeightForWidth();
+    }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
+    }
+};
+
 /// A flat clickable card: the whole surface is the button.
 QPushButton *pickerCard(const QString &name, const QString &border, int radius)
 {
-    auto *card = new QPushButton;
+    auto *card = new PickerCard;
     card->setObjectName(name);
     card->setCursor(Qt::PointingHandCursor);
     card->setFlat(true);
-    card->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid %1;border-radius:%2px;"
+    card->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;background:white;border:1px solid %1;border-radius:%2px;"
                                        "text-align:left;}")
                             .arg(border)
                             .arg(radius));
@@ -450,7 +473,8 @@ QPushButton *pickerButton(const QString &name, const QString &icon, const QStrin
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#0F172A;border:1px solid #CBD5E1;"
-                                         "border-radius:10px;padding:8px 14px;}"));
+                                         "border-radius:10px;min-height:40px;padding:0 14px;font-size:14px;}"
+                                         "QPushButton:hover{background:#F1F5F9;}"));
     return button;
 }
 
@@ -702,15 +726,17 @@ QWidget *StockJisPicker::familyTile(const kjson::Object &family)
     column->addWidget(count);
     if (QWidget *notice = mismatchNotice(family, true))
         column->addWidget(notice);
+    column->addStretch(1);
     passClicks(tile);
-    tile->setMinimumHeight(column->sizeHint().height());
     connect(tile, &QPushButton::clicked, this, [this, spec] { toggle(spec); });
     return tile;
 }
 
 QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compact)
 {
-    const qint64 count = kjson::integer(kjson::at(family, "stock_unit_mismatch_items"));
+    // Only a JSON number counts; its whole part is the count.
+    const double number = kjson::number(kjson::at(family, "stock_unit_mismatch_items")).value_or(0.0);
+    const qint64 count = std::isfinite(number) && number >= 1 && number < 1e15 ? qint64(number) : 0;
     const QString text = ui("unit_mismatch");
     if (count < 1 || text.isEmpty())
         return nullptr;
@@ -739,6 +765,9 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     const QString spec = kjson::str(kjson::at(family, "spec_name"));
     auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"), QStringLiteral("fa-arrow-left"),
                               ui("pick_family"));
+    back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#0F172A;border:none;min-height:40px;"
+                                       "padding:0 8px;font-size:14px;text-align:left;}"
+                                       "QPushButton:hover{background:#E2E8F0;border-radius:8px;}"));
     connect(back, &QPushButton::clicked, this, [this] {
         m_open.clear();
         m_openGroup.clear();
@@ -812,11 +841,11 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    auto *head = new QPushButton;
+    auto *head = new PickerCard;
     head->setObjectName(QStringLiteral("dadi-stock-jis-group-head"));
     head->setFlat(true);
     head->setCursor(Qt::PointingHandCursor);
-    head->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+    head->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
@@ -845,7 +874,6 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
                          .pixmap(16, 16));
     row->addWidget(arrow);
     passClicks(head);
-    head->setMinimumHeight(row->sizeHint().height());
     connect(head, &QPushButton::clicked, this, [this, key] {
         m_openGroup = m_openGroup == key ? QString() : key;
         m_openSize.clear();
@@ -876,11 +904,11 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *row = new QPushButton;
+    auto *row = new PickerCard;
     row->setObjectName(QStringLiteral("dadi-stock-jis-size-") + sizeKey);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton{border:none;background:%1;}")
+    row->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:%1;}")
                            .arg(expanded ? QStringLiteral("#EFF6FF") : QStringLiteral("transparent")));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 6, 12, 6);
@@ -912,7 +940,7 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     arrow->setPixmap(dadiStockIcon(arrowName, kPickerGrey, 14).pixmap(14, 14));
     line->addWidget(arrow);
     passClicks(row);
-    row->setMinimumHeight(std::max(56, line->sizeHint().height()));
+    row->setMinimumHeight(56);
     const kjson::Object familyRecord = family;
     const kjson::Object sizeRecord = size;
     const kjson::Object answerRecord = answer;
@@ -945,11 +973,11 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
                 parts.append(part);
         }
         const std::optional<double> current = kjson::number(kjson::at(item, "current_stock"));
-        auto *entry = new QPushButton;
+        auto *entry = new PickerCard;
         entry->setObjectName(QStringLiteral("dadi-stock-jis-item-") + kjson::str(kjson::at(item, "id")));
         entry->setFlat(true);
         entry->setCursor(Qt::PointingHandCursor);
-        entry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+        entry->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:transparent;}"));
         auto *entryRow = new QHBoxLayout(entry);
         entryRow->setContentsMargins(0, 4, 0, 4);
         entryRow->addWidget(jisPlainLabel(parts.join(QStringLiteral(" · ")),
@@ -958,7 +986,6 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
         entryRow->addWidget(jisPlainLabel(jisFmt(ui("pieces", "%s"), {jisNum(kjson::at(item, "current_stock"))}),
                                         kPickerInk, 13, QFont::DemiBold));
         passClicks(entry);
-        entry->setMinimumHeight(entryRow->sizeHint().height());
         const kjson::Object record = item;
         connect(entry, &QPushButton::clicked, this, [this, record] {
             if (m_options.onItem)
@@ -1031,5 +1058,7 @@ QLabel *jisPlainLabel(const QString &text, const QColor &color, double points, i
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    // Inside a styled button the palette alone gives way to the button's text colour.
+    label->setStyleSheet(QStringLiteral("QLabel{color:%1;}").arg(color.name()));
     return label;
 }

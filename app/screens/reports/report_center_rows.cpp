@@ -539,6 +539,79 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
 
 } // namespace
 
+// ---- painting pieces shared with other report lists
+
+namespace rcpaint {
+
+int textHeight(const QString &text, const QFont &font, int width, int maxLines)
+{
+    return rcTextHeight(text, font, width, maxLines);
+}
+
+RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink, QRect rect, int maxLines)
+{
+    return rcText(name, text, font, ink, rect, maxLines);
+}
+
+RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour, int maxWidth,
+                const QString &icon)
+{
+    return rcMetaChip(name, label, colour, maxWidth, icon);
+}
+
+RcPart statusPill(const kjson::Object &row, int maxWidth)
+{
+    return rcPill(row, maxWidth);
+}
+
+int flowChips(QList<RcPart> &chips, QPoint origin, int width)
+{
+    return rcFlowChips(chips, origin, width);
+}
+
+QSize tagSize(const KRequestTag &tag)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = rcTagKey(tag);
+    auto found = sizes.constFind(key);
+    if (found != sizes.constEnd())
+        return *found;
+    KRequestTagChip chip(tag, {}, false);
+    const QSize size = chip.sizeHint();
+    sizes.insert(key, size);
+    return size;
+}
+
+QPixmap tagPixmap(const KRequestTag &tag, qreal ratio)
+{
+    // Kept for the run and never destroyed: pixmaps must not outlive the application object.
+    static auto *kept = new QHash<QString, QPixmap>;
+    const QString key = rcTagKey(tag) + QStringLiteral("@") + QString::number(ratio);
+    auto found = kept->constFind(key);
+    if (found != kept->constEnd())
+        return *found;
+    KRequestTagChip chip(tag, {}, false);
+    chip.setAttribute(Qt::WA_DontShowOnScreen);
+    chip.resize(tagSize(tag));
+    chip.ensurePolished();
+    QPixmap pixmap(chip.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    chip.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (kept->size() >= 512)
+        kept->clear(); // a long day's worth of tags; start again rather than grow
+    kept->insert(key, pixmap);
+    return pixmap;
+}
+
+void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+               const std::function<QPixmap(qint64)> &tagPixmap)
+{
+    rcPaintPart(p, part, origin, pictures, tagPixmap);
+}
+
+} // namespace rcpaint
+
 const RcPart *RcRowLayout::find(const QString &name) const
 {
     for (const RcPart &part : parts) {
@@ -826,14 +899,11 @@ QSize RcRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelI
     return {width, m_model->rowHeight(index.row(), width)};
 }
 
-// ---- RcRowsView
+// ---- RcPaintedRowsView
 
-RcRowsView::RcRowsView(QWidget *parent)
-    : QListView(parent), m_model(new RcRowsModel(this)), m_pictures(new KRecordPictures(this))
+RcPaintedRowsView::RcPaintedRowsView(QWidget *parent)
+    : QListView(parent), m_pictures(new KRecordPictures(this))
 {
-    setObjectName(QStringLiteral("report-center-rows"));
-    setModel(m_model);
-    setItemDelegate(new RcRowsDelegate(m_model, m_pictures, this));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -849,39 +919,71 @@ RcRowsView::RcRowsView(QWidget *parent)
     viewport()->setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pictures->setRepaint([this](const QString &) { viewport()->update(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &RcRowsView::fitHeight);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &RcRowsView::fitHeight);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+}
+
+void RcPaintedRowsView::attach(QAbstractItemModel *model, const RcRowSource *source,
+                               QAbstractItemDelegate *delegate)
+{
+    m_source = source;
+    setModel(model);
+    setItemDelegate(delegate);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RcPaintedRowsView::fitHeight);
+    connect(model, &QAbstractItemModel::modelReset, this, &RcPaintedRowsView::fitHeight);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
         // A row's height may have changed (tags arrived, a translation, the other language).
         scheduleDelayedItemsLayout();
         fitHeight();
     });
 }
 
-int RcRowsView::contentHeight() const
+int RcPaintedRowsView::contentHeight() const
 {
+    if (!m_source)
+        return 0;
     const int width = viewport()->width();
     int total = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        total += m_model->rowHeight(i, width);
+    for (int i = 0, n = model()->rowCount(); i < n; ++i)
+        total += m_source->rowHeight(i, width);
     return total;
 }
 
-void RcRowsView::fitHeight()
+void RcPaintedRowsView::fitHeight()
 {
     setFixedHeight(std::max(0, contentHeight()));
     m_fittedWidth = viewport()->width();
 }
 
-QRect RcRowsView::partRect(int row, const QString &name) const
+QRect RcPaintedRowsView::partRect(int row, const QString &name) const
 {
-    const QModelIndex index = m_model->index(row);
-    const QRect rect = visualRect(index);
+    if (!m_source)
+        return {};
+    const QRect rect = visualRect(model()->index(row, 0));
     if (!rect.isValid())
         return {};
-    const RcRowLayout layout = m_model->layoutOf(row, rect.width());
+    const RcRowLayout layout = m_source->layoutOf(row, rect.width());
     const RcPart *part = layout.find(name);
     return part ? part->rect.translated(rect.topLeft()) : QRect();
+}
+
+void RcPaintedRowsView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    if (viewport()->width() != m_fittedWidth)
+        fitHeight();
+}
+
+void RcPaintedRowsView::wheelEvent(QWheelEvent *event)
+{
+    // The page scrolls, not the rows.
+    event->ignore();
+}
+
+// ---- RcRowsView
+
+RcRowsView::RcRowsView(QWidget *parent) : RcPaintedRowsView(parent), m_model(new RcRowsModel(this))
+{
+    setObjectName(QStringLiteral("report-center-rows"));
+    attach(m_model, m_model, new RcRowsDelegate(m_model, pictures(), this));
 }
 
 void RcRowsView::mouseReleaseEvent(QMouseEvent *event)
@@ -913,19 +1015,6 @@ void RcRowsView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
-}
-
-void RcRowsView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    if (viewport()->width() != m_fittedWidth)
-        fitHeight();
-}
-
-void RcRowsView::wheelEvent(QWheelEvent *event)
-{
-    // The page scrolls, not the rows.
-    event->ignore();
 }
 
 // ---- RcTableHead

@@ -61,6 +61,27 @@ struct RcRowContext {
 [[nodiscard]] RcRowLayout rcLayoutRow(const kjson::Object &row, RcRowMode mode, int width,
                                       const RcRowContext &context);
 
+/// The painting pieces of the center's rows, for other report lists that paint alike.
+namespace rcpaint {
+[[nodiscard]] int textHeight(const QString &text, const QFont &font, int width, int maxLines);
+[[nodiscard]] RcPart text(const QString &name, const QString &text, const QFont &font, QColor ink,
+                          QRect rect, int maxLines = 1);
+/// A meta chip (default colours when `colour` is none) at the origin.
+[[nodiscard]] RcPart metaChip(const QString &name, const QString &label, std::optional<QColor> colour,
+                              int maxWidth, const QString &icon = {});
+/// The status pill of a row (`status_label` on `status_color`) at the origin.
+[[nodiscard]] RcPart statusPill(const kjson::Object &row, int maxWidth);
+/// Places chips left to right from `origin`, wrapping within `width`; answers the height used.
+int flowChips(QList<RcPart> &chips, QPoint origin, int width);
+/// The size of a request's tag chip without the requester, as the chip widget lays itself out.
+[[nodiscard]] QSize tagSize(const KRequestTag &tag);
+/// That tag chip as a picture (kept per look and pixel ratio).
+[[nodiscard]] QPixmap tagPixmap(const KRequestTag &tag, qreal ratio);
+/// Paints one part at `origin`; tag parts take their picture from `tagPixmap` by request id.
+void paintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordPictures *pictures,
+               const std::function<QPixmap(qint64)> &tagPixmap);
+} // namespace rcpaint
+
 /// The proportions of the table's columns (queue, type, status, people, activity).
 inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
 /// The left edges and widths of the table's five columns in a row `width` wide.
@@ -69,7 +90,16 @@ inline constexpr int kRcColumnWeights[5] = {5, 2, 2, 3, 2};
 /// The rows of the report center: the loaded reports in the server's order, their request
 /// tags and the translation choice of each row (kept by id, so it survives load-more and
 /// reloads). Heights are measured once per width and mode and kept while rows are appended.
-class RcRowsModel final : public QAbstractListModel {
+/// What a painted report list asks of its model: the height and the parts of a row at a width.
+class RcRowSource {
+public:
+    virtual ~RcRowSource() = default;
+    /// The parts of a row at `width`.
+    [[nodiscard]] virtual RcRowLayout layoutOf(int index, int width) const = 0;
+    [[nodiscard]] virtual int rowHeight(int index, int width) const = 0;
+};
+
+class RcRowsModel final : public QAbstractListModel, public RcRowSource {
     Q_OBJECT
 public:
     explicit RcRowsModel(QObject *parent = nullptr);
@@ -95,8 +125,8 @@ public:
     void toggleOriginal(int index);
 
     /// The parts of a row at `width` (kept for the width the heights were measured at).
-    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const;
-    [[nodiscard]] int rowHeight(int index, int width) const;
+    [[nodiscard]] RcRowLayout layoutOf(int index, int width) const override;
+    [[nodiscard]] int rowHeight(int index, int width) const override;
     /// Heights measured so far (benchmarks check that appending measures only the new rows).
     [[nodiscard]] int measuredCount() const { return m_measured; }
     void invalidateHeights();
@@ -136,16 +166,12 @@ private:
     mutable QHash<QString, QPixmap> m_tagPixmaps;
 };
 
-/// The report rows of the center as one tall list without its own scrolling (the page around
-/// it scrolls): a click on a row or its tag chip emits `opened(index)`; a click on a row's
-/// translation switch flips that row between translation and original. Enter opens the current
-/// row. Owned by its screen; UI thread.
-class RcRowsView final : public QListView {
+/// A tall painted list of report rows without its own scrolling (the page around it scrolls):
+/// its height follows its rows at the current width; wheel turns go to the page. Subclasses
+/// attach their model and delegate. Owned by its screen; UI thread.
+class RcPaintedRowsView : public QListView {
     Q_OBJECT
 public:
-    explicit RcRowsView(QWidget *parent = nullptr);
-
-    [[nodiscard]] RcRowsModel *rowsModel() const { return m_model; }
     [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
     /// The height of every row at the current width.
     [[nodiscard]] int contentHeight() const;
@@ -154,19 +180,38 @@ public:
     /// Fits the view's height to its rows.
     void fitHeight();
 
+protected:
+    explicit RcPaintedRowsView(QWidget *parent);
+    /// Shows `model` (whose rows `source` measures) painted by `delegate`.
+    void attach(QAbstractItemModel *model, const RcRowSource *source, QAbstractItemDelegate *delegate);
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    KRecordPictures *m_pictures;
+    const RcRowSource *m_source = nullptr;
+    int m_fittedWidth = -1;
+};
+
+/// The report rows of the center: a click on a row or its tag chip emits `opened(index)`; a
+/// click on a row's translation switch flips that row between translation and original. Enter
+/// opens the current row. Owned by its screen; UI thread.
+class RcRowsView final : public RcPaintedRowsView {
+    Q_OBJECT
+public:
+    explicit RcRowsView(QWidget *parent = nullptr);
+
+    [[nodiscard]] RcRowsModel *rowsModel() const { return m_model; }
+
 Q_SIGNALS:
     void opened(int index);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     RcRowsModel *m_model;
-    KRecordPictures *m_pictures;
-    int m_fittedWidth = -1;
 };
 
 /// The head of the wide table: the eyebrow (the queue's name), the title (the total) and the

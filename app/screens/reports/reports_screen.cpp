@@ -3,20 +3,31 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "core/reader_translation_events.h"
+#include "core/session.h"
+#include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/report_action.h"
+#include "nav/request_roadmap.h"
 #include "nav/screen_registry.h"
+#include "screens/common/request_tags.h"
 #include "screens/reports/report_center_screen.h"
+#include "screens/reports/report_common.h"
 #include "screens/reports/report_panel.h"
+#include "screens/reports/reports_rows.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
+#include "ui/kit/page_hero.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QCalendarWidget>
@@ -26,105 +37,21 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr QColor kAmberBorder{0xD9, 0x77, 0x06};
-constexpr QColor kAmberFill{0xFF, 0xFB, 0xEB};
-
-QString itemText(const kjson::Object &item, const char *key)
-{
-    return kjson::str(item, key);
-}
-
-// One report as a card: "#id · date", subject, type and status, the last reply's author. A
-// report waiting for the user has an amber border.
-class ReportsCard final : public KTappable {
-public:
-    explicit ReportsCard(bool awaiting) : m_awaiting(awaiting) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_awaiting ? kAmberBorder : QColor(0xE2, 0xE8, 0xF0), m_awaiting ? 1.5 : 1));
-        p.setBrush(m_awaiting ? kAmberFill : KTheme::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
-        paintFeedback(p);
-    }
-
-private:
-    bool m_awaiting;
-};
-
-// The cells of a line of the wide table in the widths 13:45:10:11:21.
-void tableLine(QWidget *row, const QList<QWidget *> &cells)
-{
-    static constexpr int kStretch[] = {13, 45, 10, 11, 21};
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 9, 12, 9);
-    layout->setSpacing(8);
-    for (int i = 0; i < cells.size(); ++i)
-        layout->addWidget(cells.at(i), kStretch[i]);
-}
-
-// A row of the wide table; a report waiting for the user is pale amber.
-class ReportsRow final : public KTappable {
-public:
-    explicit ReportsRow(bool awaiting) : m_awaiting(awaiting) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), m_awaiting ? kAmberFill : KTheme::kSurface);
-        p.fillRect(QRect(0, 0, width(), 1), QColor(0xE2, 0xE8, 0xF0));
-        paintFeedback(p);
-    }
-
-private:
-    bool m_awaiting;
-};
-
-// The plain initial avatar of a person: a grey circle with the name's first letter.
-class ReportsInitial final : public QWidget {
-public:
-    explicit ReportsInitial(const QString &name) : m_initial(name.left(1).toUpper())
-    {
-        setFixedSize(22, 22);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleName(name);
-    }
-    [[nodiscard]] const QString &initial() const { return m_initial; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE2, 0xE8, 0xF0));
-        p.drawEllipse(rect());
-        QFont font = p.font();
-        font.setPixelSize(11);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(KTheme::kSlate);
-        p.drawText(rect(), Qt::AlignCenter, m_initial);
-    }
-
-private:
-    QString m_initial;
-};
+// How far the wheel pulls past the top before the list reloads (three notches).
+constexpr int kPullToReload = 360;
 
 KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QColor color)
 {
@@ -134,6 +61,19 @@ KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QCo
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+// A white rounded card named `name` holding `layout`'s widgets.
+QWidget *plainCard(const QString &name, QLayout *layout)
+{
+    auto *card = new ReportsCardFrame;
+    card->setObjectName(name);
+    card->setLayout(layout);
+    return card;
+}
+
+constexpr QColor kBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kBlueFill{0xEF, 0xF4, 0xFD};
+constexpr QColor kGreyFill{0xF1, 0xF5, 0xF9};
 
 } // namespace
 
@@ -167,16 +107,28 @@ ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
 
     m_search = new KSearchField(QString(), false, this);
     m_search->setObjectName(QStringLiteral("reports-search"));
+    m_search->hide();
     connect(m_search, &KSearchField::submitted, this, [this] { refresh(); });
+
+    // The reports: one painted list that lives across pages, folders and layouts.
+    m_rows = new ReportsRowsView(this);
+    m_rows->hide();
+    m_rows->rowsModel()->setAwaitingText(S::t(QStringLiteral("rep_awaiting")));
+    connect(m_rows, &ReportsRowsView::opened, this, &ReportsScreen::openReport);
+    connect(m_rows, &ReportsRowsView::selectionToggled, this, &ReportsScreen::setSelected);
+    connect(m_rows, &ReportsRowsView::tagOpened, this, &ReportsScreen::openTag);
+
+    m_translations = new KReaderTranslationRefresh(this, [this] { return refreshTranslations(); });
 
     m_scroll = kPageScroll(QStringLiteral("reports-scroll"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->installEventFilter(this);
     bodyLayout->addWidget(m_scroll, 1);
 
-    m_bulkBar = new QWidget;
+    // The bulk bar stands in the list's column; it lives on across rebuilds.
+    m_bulkBar = new ReportsCardFrame(this);
     m_bulkBar->setObjectName(QStringLiteral("reports-bulk-bar"));
     m_bulkBar->hide();
-    bodyLayout->addWidget(m_bulkBar);
 }
 
 ReportsScreen::~ReportsScreen() = default;
@@ -211,42 +163,148 @@ QCoro::Task<void> ReportsScreen::fetch(KLoadTicket ticket, bool append)
     ask.search = m_search->text();
     ask.page = append && m_page ? m_page->page + 1 : 1;
     m_loadingMore = append;
+    if (append)
+        placeLoadMore();
     ReportsPage shown;
     try {
-        QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+        QCoro::Task<kjson::Object> call =
+            KApi::instance().get(KConfig::reportsPage(), ask.toJson());
         const kjson::Object answer = co_await std::move(call);
         if (!ticket)
             co_return;
         shown = ReportsPage::fromJson(answer);
     } catch (...) {
-        if (ticket)
+        if (ticket) {
             m_loadingMore = false;
+            placeLoadMore();
+        }
         throw;
     }
     m_loadingMore = false;
     m_query.page = ask.page;
-    const qsizetype before = m_items.size();
+    kjson::Array fresh;
+    for (const kjson::Object &item : shown.items)
+        fresh.push_back(item);
+    const bool appended = append && m_page && m_content;
     if (append)
         m_items.append(shown.items);
     else
         m_items = shown.items;
+    if (appended)
+        m_rows->rowsModel()->appendRows(shown.items);
+    else
+        m_rows->rowsModel()->setRows(m_items);
     m_page = std::move(shown);
     setHasContent(true);
-    // A further page adds its reports to those shown; anything else builds the list anew.
-    if (append && before > 0 && m_loadMore && (m_wide ? bool(m_tableRows) : true))
-        appendShown(before);
-    else
+    // A further page only adds its rows; anything else lays the page out anew.
+    if (appended) {
+        placeLoadMore();
+        rebuildBulkBar();
+    } else if (m_content && (width() >= kWideFrom) == m_wide && frameKey() == m_frameKey) {
+        // Another folder, search or filter of the same page: only what changed is put in place.
+        updateFrame();
+    } else {
         rebuild();
+    }
+    m_translationPages.record(int(ask.page), fresh);
+    m_translations->watch(m_translationPages.isWaiting());
+    kDetach(loadTags(ticket), QStringLiteral("request tags of the reports tab"));
     Q_EMIT pageShown();
+}
+
+QCoro::Task<void> ReportsScreen::loadTags(KLoadTicket ticket)
+{
+    QList<qint64> ids;
+    for (const kjson::Object &item : std::as_const(m_items))
+        ids.append(kjson::integer(item, "id"));
+    QCoro::Task<std::optional<QMap<qint64, KRequestTag>>> asking =
+        KRequestRoadmap::instance().tags(ids);
+    std::optional<QMap<qint64, KRequestTag>> tags = co_await std::move(asking);
+    // A later load asks for its own tags; a failed ask keeps the tags shown.
+    if (!ticket || ticket.seq() != loadSeq() || !tags)
+        co_return;
+    m_rows->rowsModel()->setTags(std::move(*tags));
+    Q_EMIT tagsShown();
+}
+
+QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
+{
+    ReportsQuery ask = m_query;
+    ask.search = m_search->text();
+    ask.page = page;
+    QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
+    const kjson::Object answer = co_await std::move(call);
+    kjson::Array out;
+    for (const kjson::Object &item : rl(answer, "items"))
+        out.push_back(item);
+    co_return out;
+}
+
+QCoro::Task<void> ReportsScreen::refreshTranslations()
+{
+    const int seq = loadSeq();
+    const KReaderTranslationScope scope = KReaderTranslationScope::current();
+    QPointer<ReportsScreen> self(this);
+    auto stillCurrent = [self, seq, scope] {
+        return self && self->loadSeq() == seq && KReaderTranslationScope::current() == scope;
+    };
+    try {
+        QCoro::Task<void> refreshing = m_translationPages.refresh(
+            [self](const QList<std::pair<QString, kjson::Object>> &updates) {
+                if (!self || updates.isEmpty())
+                    return;
+                kjson::Array rows;
+                for (const kjson::Object &item : std::as_const(self->m_items))
+                    rows.push_back(item);
+                updateReaderTranslationFields(
+                    rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
+                QList<kjson::Object> merged;
+                merged.reserve(qsizetype(rows.size()));
+                for (const kjson::Value &row : rows)
+                    merged.append(kjson::obj(&row) ? *kjson::obj(&row) : kjson::Object());
+                self->m_items = merged;
+                self->m_rows->rowsModel()->replaceRows(merged);
+                Q_EMIT self->translationsShown();
+            },
+            [self](int page) -> QCoro::Task<kjson::Array> {
+                // The pages check the screen before each fetch.
+                return self->fetchPage(page);
+            },
+            stillCurrent);
+        co_await std::move(refreshing);
+    } catch (...) {
+        // A failed refresh keeps the reports as they are; the next event tries again.
+    }
+    if (stillCurrent())
+        m_translations->watch(m_translationPages.isWaiting());
 }
 
 void ReportsScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5 || (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
+    if (event->key() == Qt::Key_F5 ||
+        (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
         refresh();
         return;
     }
     KScreen::keyPressEvent(event);
+}
+
+bool ReportsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Pulling down past the top reloads quietly, as a pull on a touch screen would.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (m_scroll->verticalScrollBar()->value() == 0 && wheel->angleDelta().y() > 0 && m_page) {
+            m_pull += wheel->angleDelta().y();
+            if (m_pull >= kPullToReload) {
+                m_pull = 0;
+                refresh();
+            }
+        } else {
+            m_pull = 0;
+        }
+    }
+    return KScreen::eventFilter(watched, event);
 }
 
 void ReportsScreen::setSelected(qint64 id, bool on)
@@ -258,124 +316,23 @@ void ReportsScreen::setSelected(qint64 id, bool on)
     rebuildBulkBar();
 }
 
-QWidget *ReportsScreen::card(const kjson::Object &item)
+void ReportsScreen::syncSelection()
 {
-    const qint64 id = kjson::integer(item, "id");
-    const bool awaiting = kjson::isTrue(kjson::at(item, "can_confirm"));
-    auto *card = new ReportsCard(awaiting);
-    card->setObjectName(QStringLiteral("reports-card-%1").arg(id));
-    card->setAccessibleName(itemText(item, "subject"));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(10);
-    if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
-        auto *check = new QCheckBox;
-        check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
-        check->setChecked(m_selected.contains(id));
-        connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
-        row->addWidget(check, 0, Qt::AlignTop);
-    }
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    QString head = QStringLiteral("#%1").arg(id);
-    if (const QString date = itemText(item, "updated_at"); !date.isEmpty())
-        head += QStringLiteral(" · ") + date;
-    texts->addWidget(plainLabel(head, 12, QFont::DemiBold, KTheme::kHint));
-    texts->addWidget(plainLabel(itemText(item, "subject"), 15, QFont::Bold, KTheme::kInk));
-    QStringList tags;
-    for (const char *key : {"type_label", "status_label"})
-        if (const QString text = itemText(item, key); !text.isEmpty())
-            tags.append(text);
-    if (!tags.isEmpty())
-        texts->addWidget(plainLabel(tags.join(QStringLiteral(" · ")), 12.5, QFont::DemiBold, KTheme::kSlate));
-    // Who answered last: an initial avatar and the name; nothing when the last word was mine.
-    if (const QString name = itemText(item, "final_name").trimmed(); !name.isEmpty()) {
-        auto *who = new QHBoxLayout;
-        who->setSpacing(6);
-        auto *avatar = new ReportsInitial(name);
-        avatar->setObjectName(QStringLiteral("reports-avatar-%1").arg(id));
-        who->addWidget(avatar);
-        who->addWidget(plainLabel(name, 12.5, QFont::Normal, KTheme::kMuted), 1);
-        texts->addLayout(who);
-    }
-    row->addLayout(texts, 1);
-    connect(card, &KTappable::clicked, this, [this, id] { openReport(id); });
-    return card;
+    m_rows->rowsModel()->setSelection(m_selected, m_confirming);
 }
 
-// The wide table: "#", subject, type, status and last update in the widths 13:45:10:11:21;
-// a report waiting for the user has a pale amber row.
-QWidget *ReportsScreen::table()
+void ReportsScreen::openTag(qint64 id)
 {
-    auto *table = new QWidget;
-    table->setObjectName(QStringLiteral("reports_table"));
-    table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QStringLiteral("#reports_table{background:#FFFFFF;border:1px solid #E2E8F0;"
-                                        "border-radius:12px;}"));
-    auto *rows = new QVBoxLayout(table);
-    rows->setContentsMargins(1, 1, 1, 1);
-    rows->setSpacing(0);
-    auto *head = new QWidget;
-    head->setObjectName(QStringLiteral("reports_table_head"));
-    QList<QWidget *> heads;
-    for (const QString &text : {QStringLiteral("#"), S::t(QStringLiteral("rep_subject")),
-                                m_page->filterLabel(QStringLiteral("type")),
-                                m_page->filterLabel(QStringLiteral("status")), S::t(QStringLiteral("desk_col_updated"))}) {
-        KKitLabel *label = plainLabel(text, 12, QFont::Bold, KTheme::kSlate);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        heads.append(label);
-    }
-    tableLine(head, heads);
-    rows->addWidget(head);
-    for (const kjson::Object &item : m_items)
-        rows->addWidget(tableRow(item));
-    m_tableRows = rows;
-    return table;
-}
-
-QWidget *ReportsScreen::tableRow(const kjson::Object &item)
-{
-    const qint64 id = kjson::integer(item, "id");
-    auto *row = new ReportsRow(kjson::isTrue(kjson::at(item, "can_confirm")));
-    row->setObjectName(QStringLiteral("reports-row-%1").arg(id));
-    row->setAccessibleName(itemText(item, "subject"));
-    auto *number = new QWidget;
-    auto *numberRow = new QHBoxLayout(number);
-    numberRow->setContentsMargins(0, 0, 0, 0);
-    numberRow->setSpacing(6);
-    if (kjson::isTrue(kjson::at(item, "bulk_confirmable"))) {
-        auto *check = new QCheckBox;
-        check->setObjectName(QStringLiteral("reports-select-%1").arg(id));
-        check->setChecked(m_selected.contains(id));
-        connect(check, &QCheckBox::toggled, this, [this, id](bool on) { setSelected(id, on); });
-        numberRow->addWidget(check);
-    }
-    numberRow->addWidget(plainLabel(QStringLiteral("#%1").arg(id), 13, QFont::DemiBold, KTheme::kHint), 1);
-    QList<QWidget *> cells{number};
-    cells.append(plainLabel(itemText(item, "subject"), 13.5, QFont::Bold, KTheme::kInk));
-    cells.append(plainLabel(itemText(item, "type_label"), 12.5, QFont::Normal, KTheme::kSlate));
-    cells.append(plainLabel(itemText(item, "status_label"), 12.5, QFont::DemiBold, KTheme::kSlate));
-    cells.append(plainLabel(itemText(item, "updated_at"), 12.5, QFont::Normal, KTheme::kMuted));
-    for (QWidget *cell : cells)
-        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    tableLine(row, cells);
-    connect(row, &KTappable::clicked, this, [this, id] { openReport(id); });
-    return row;
-}
-
-void ReportsScreen::appendShown(qsizetype from)
-{
-    for (qsizetype i = from; i < m_items.size(); ++i) {
-        if (m_wide)
-            m_tableRows->addWidget(tableRow(m_items.at(i)));
-        else
-            m_column->insertWidget(m_column->indexOf(m_loadMore), card(m_items.at(i)));
-    }
-    if (!m_page->hasMore()) {
-        delete m_loadMore;
-        m_loadMore = nullptr;
-    }
-    rebuildBulkBar();
+    const KRequestTag *tag = m_rows->rowsModel()->tagOf(id);
+    if (!tag)
+        return;
+    QPointer<ReportsScreen> self(this);
+    kDetach(showRequestRoadmapSheet(this, *tag,
+                                    [self, id] {
+                                        if (self)
+                                            self->openReport(id);
+                                    }),
+            QStringLiteral("showing a report's request roadmap"));
 }
 
 void ReportsScreen::resizeEvent(QResizeEvent *event)
@@ -385,143 +342,442 @@ void ReportsScreen::resizeEvent(QResizeEvent *event)
         rebuild();
 }
 
-void ReportsScreen::rebuild()
+// Narrow: the page head with its actions.
+QWidget *ReportsScreen::hero()
 {
-    if (!m_page)
-        return;
     const ReportsPage &page = *m_page;
-    // The search field lives on across rebuilds so typing keeps its focus.
-    if (m_content)
-        m_search->setParent(this);
-    m_wide = width() >= kWideFrom;
-    auto *content = new QWidget;
-    content->setObjectName(m_wide ? QStringLiteral("reports_wide") : QStringLiteral("reports-content"));
-    auto *split = new QHBoxLayout(content);
-    split->setContentsMargins(14, 14, 14, 24);
-    split->setSpacing(16);
-    // Wide: the folders in a rail at the left of the main column.
-    QVBoxLayout *rail = nullptr;
-    if (m_wide) {
-        auto *railHost = new QWidget;
-        railHost->setObjectName(QStringLiteral("reports-rail"));
-        railHost->setFixedWidth(kRailWidth);
-        rail = new QVBoxLayout(railHost);
-        rail->setContentsMargins(0, 0, 0, 0);
-        rail->setSpacing(6);
-        split->addWidget(railHost, 0, Qt::AlignTop);
-    }
-    auto *main = new QWidget;
-    auto *column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    split->addWidget(main, 1);
+    KPageHeroParams params;
+    params.icon = KIcons::named(QStringLiteral("inbox"), Qt::white);
+    params.title = page.title;
+    params.subtitle = page.intro;
+    if (!page.kana.isEmpty())
+        params.bottom = plainLabel(page.kana, 11.5, QFont::Normal, KTheme::kMuted);
+    if (KSession::instance().can(QStringLiteral("bug_reports.create")))
+        params.actions.append(
+            {page.label(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
+             [] {
+                 kDetach(KNav::instance().push(
+                             KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                         QStringLiteral("opening the composer from the reports tab"));
+             },
+             KActionKind::Primary});
+    params.actions.append({S::t(QStringLiteral("mod_reports_panel")), QIcon(),
+                           [this] { openPanel(); }, KActionKind::Outline});
+    if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty())
+        params.actions.append(
+            {incidents, QIcon(),
+             [] {
+                 kOpenWeb(KConfig::withTenant(KConfig::baseUrl() +
+                                              QStringLiteral("/modules/occurrences/index.php")));
+             },
+             KActionKind::Outline});
+    auto *hero = new KPageHero(std::move(params));
+    hero->setObjectName(QStringLiteral("reports-hero"));
+    return hero;
+}
 
-    column->addWidget(plainLabel(page.title, 22, QFont::ExtraBold, KTheme::kInk));
+// Wide: the header card with its buttons.
+QWidget *ReportsScreen::wideHeader()
+{
+    const ReportsPage &page = *m_page;
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    auto *tile = new QLabel;
+    tile->setFixedSize(44, 44);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("background:#EFF4FD;border-radius:12px;"));
+    tile->setPixmap(
+        KIcons::pixmap(QStringLiteral("inbox"), 24, QColor(0x1E, 0x5D, 0xC8), devicePixelRatioF()));
+    row->addWidget(tile, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plainLabel(page.title, 20, QFont::ExtraBold, KTheme::kInk));
+    if (!page.kana.isEmpty())
+        texts->addWidget(plainLabel(page.kana, 11.5, QFont::Normal, KTheme::kMuted));
     if (!page.intro.isEmpty())
-        column->addWidget(plainLabel(page.intro, 13.5, QFont::Normal, KTheme::kMuted));
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    auto *compose = new QPushButton(page.label(QStringLiteral("new")));
-    compose->setObjectName(QStringLiteral("reports-new"));
-    connect(compose, &QPushButton::clicked, this, [] {
-        kDetach(KNav::instance().push(KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
-                QStringLiteral("opening the composer from the reports tab"));
-    });
-    actions->addWidget(compose);
-    auto *panel = new QPushButton(S::t(QStringLiteral("mod_reports_panel")));
-    panel->setObjectName(QStringLiteral("reports_panel"));
-    connect(panel, &QPushButton::clicked, this, &ReportsScreen::openPanel);
-    actions->addWidget(panel);
-    if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty()) {
-        auto *web = new QPushButton(incidents);
-        web->setObjectName(QStringLiteral("reports-incidents"));
-        connect(web, &QPushButton::clicked, this, [] {
-            kOpenWeb(KConfig::withTenant(KConfig::baseUrl() + QStringLiteral("/modules/occurrences/index.php")));
-        });
-        actions->addWidget(web);
+        texts->addWidget(plainLabel(page.intro, 13, QFont::Normal, KTheme::kMuted));
+    row->addLayout(texts, 1);
+    const auto button = [&](const QString &name, const QString &text, bool primary) {
+        auto *b = new QPushButton(text);
+        b->setObjectName(name);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(
+            primary
+                ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
+                                 "padding-bottom:0;background:#1E5DC8;color:#FFFFFF;border:none;"
+                                 "border-radius:10px;padding-left:14px;padding-right:14px;font-"
+                                 "size:14px;font-weight:700;}")
+                : QStringLiteral(
+                      "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
+                      "background:#FFFFFF;color:#0F172A;border:1px solid "
+                      "#CBD5E1;border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
+                      "14px;font-weight:600;}"));
+        row->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    if (KSession::instance().can(QStringLiteral("bug_reports.create"))) {
+        connect(button(QStringLiteral("reports_new"), page.label(QStringLiteral("new")), true),
+                &QPushButton::clicked, this, [] {
+                    kDetach(KNav::instance().push(
+                                KScreenRegistry::make(QStringLiteral("ReportComposeScreen"))),
+                            QStringLiteral("opening the composer from the reports tab"));
+                });
     }
-    actions->addStretch(1);
-    column->addLayout(actions);
+    connect(
+        button(QStringLiteral("reports_panel"), S::t(QStringLiteral("mod_reports_panel")), false),
+        &QPushButton::clicked, this, &ReportsScreen::openPanel);
+    if (const QString incidents = page.label(QStringLiteral("incidents")); !incidents.isEmpty())
+        connect(button(QStringLiteral("reports-incidents"), incidents, false),
+                &QPushButton::clicked, this, [] {
+                    kOpenWeb(KConfig::withTenant(KConfig::baseUrl() +
+                                                 QStringLiteral("/modules/occurrences/index.php")));
+                });
+    return plainCard(QStringLiteral("reports-header"), row);
+}
 
-    // The folders, the chosen one checked.
-    QBoxLayout *folders = rail ? static_cast<QBoxLayout *>(rail) : new QHBoxLayout;
-    folders->setSpacing(6);
-    for (const ReportsFolder &folder : page.folders) {
-        QString text = folder.label;
+// Narrow: the folders as tabs with their counts.
+QWidget *ReportsScreen::folderTabs()
+{
+    QList<KTab> tabs;
+    for (const ReportsFolder &folder : m_page->folders) {
+        std::optional<int> count;
         if (folder.count)
-            text += QStringLiteral(" (%1)").arg(*folder.count);
-        auto *button = new QPushButton(text);
+            count = int(*folder.count);
+        tabs.append({folder.key, folder.label,
+                     folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
+                     count});
+    }
+    auto *strip = new KTabStrip(tabs, m_query.folder);
+    strip->setObjectName(QStringLiteral("reports-folders"));
+    m_strip = strip;
+    for (KTabButton *tab : strip->buttons())
+        tab->setObjectName(QStringLiteral("reports_folder_") + tab->tab().key);
+    connect(strip, &KTabStrip::changed, this, [this, strip](const QString &key) {
+        strip->setSelected(key);
+        setFolder(key);
+    });
+    return strip;
+}
+
+// Wide: the folder rail, the current folder highlighted.
+QWidget *ReportsScreen::rail()
+{
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("reports-rail"));
+    host->setFixedWidth(kRailWidth);
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    KKitLabel *caption =
+        plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
+    caption->setContentsMargins(10, 0, 0, 4);
+    column->addWidget(caption);
+    m_railRows.clear();
+    for (const ReportsFolder &folder : m_page->folders) {
+        const bool chosen = folder.key == m_query.folder;
+        auto *button = new QPushButton(folder.label);
         button->setObjectName(QStringLiteral("reports_folder_") + folder.key);
         button->setCheckable(true);
-        button->setChecked(folder.key == m_query.folder);
+        button->setChecked(chosen);
+        button->setCursor(Qt::PointingHandCursor);
+        if (!folder.icon.isEmpty())
+            button->setIcon(
+                KIcons::of(folder.icon, chosen ? QColor(0x1E, 0x5D, 0xC8) : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
-            "QPushButton{background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:16px;"
-            "padding:6px 14px;font-weight:600;}QPushButton:checked{background:#0F172A;color:#FFFFFF;"
-            "border-color:#0F172A;}"));
+            "QPushButton{min-height:0;text-align:left;background:transparent;color:#334155;border:"
+            "none;border-radius:10px;"
+            "padding:8px "
+            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
+            "QPushButton:checked{background:#EFF4FD;color:#1E5DC8;font-weight:700;}"));
+        auto *line = new QHBoxLayout(button);
+        line->setContentsMargins(0, 0, 10, 0);
+        line->addStretch(1);
+        auto *badge = new ReportsCountPill(QString(), KTheme::kSlate, kGreyFill);
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+        m_railRows.append({button, badge});
         connect(button, &QPushButton::clicked, this, [this, key = folder.key] {
             if (key != m_query.folder)
                 setFolder(key);
             else
                 rebuild();
         });
-        folders->addWidget(button);
+        column->addWidget(button);
     }
-    if (!rail) {
-        folders->addStretch(1);
-        column->addLayout(folders);
+    if (!m_page->foldersHint.isEmpty()) {
+        KKitLabel *hint = plainLabel(m_page->foldersHint, 12, QFont::Normal, KTheme::kHint);
+        hint->setObjectName(QStringLiteral("reports-folders-hint"));
+        hint->setContentsMargins(10, 8, 6, 0);
+        column->addWidget(hint);
     }
-    if (!page.foldersHint.isEmpty())
-        (rail ? rail : column)->addWidget(plainLabel(page.foldersHint, 12, QFont::Normal, KTheme::kHint));
+    return host;
+}
 
+// The results card: the caption, the folder with its total, the search and the reload.
+QWidget *ReportsScreen::resultsCard()
+{
+    const ReportsPage &page = *m_page;
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    if (!page.resultsLabel.isEmpty())
+        column->addWidget(plainLabel(page.resultsLabel.toUpper(), 11, QFont::Bold, KTheme::kHint));
+    auto *title = new QHBoxLayout;
+    title->setSpacing(8);
+    m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
+    m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
+    title->addWidget(m_folderTitle);
+    m_total = new ReportsCountPill(QString(), kBlue, kBlueFill);
+    m_total->setObjectName(QStringLiteral("reports-total"));
+    title->addWidget(m_total, 0, Qt::AlignVCenter);
+    title->addStretch(1);
+    column->addLayout(title);
     m_search->setPlaceholderText(page.filterLabel(QStringLiteral("search_placeholder")));
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(8);
-    searchRow->addWidget(m_search, 1);
+    if (m_wide) {
+        m_search->setFixedWidth(360);
+        searchRow->addWidget(m_search);
+    } else {
+        m_search->setMinimumWidth(0);
+        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
+        searchRow->addWidget(m_search, 1);
+    }
     m_search->show();
-    auto *filters = new QPushButton(page.filtersTitle);
-    filters->setObjectName(QStringLiteral("reports-filters"));
-    filters->setCheckable(true);
-    filters->setChecked(m_filtersOpen);
-    connect(filters, &QPushButton::clicked, this, [this](bool open) { setFiltersOpen(open); });
-    searchRow->addWidget(filters);
+    auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
+    go->setObjectName(QStringLiteral("reports-search-go"));
+    go->setIcon(
+        KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : QColor(0x1E, 0x5D, 0xC8)));
+    go->setToolTip(page.filterLabel(QStringLiteral("search")));
+    go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
+    go->setCursor(Qt::PointingHandCursor);
+    go->setStyleSheet(
+        m_wide ? QStringLiteral(
+                     "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
+                     "background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
+                     "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
+               : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
+                                "bottom:0;background:#EFF4FD;border:none;border-radius:10px;"
+                                "padding-left:10px;padding-right:10px;}"));
+    connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
+    searchRow->addWidget(go);
+    auto *reload = new QToolButton;
+    reload->setObjectName(QStringLiteral("reports-reload"));
+    reload->setIcon(KIcons::named(QStringLiteral("sync"), KTheme::kSlate));
+    reload->setAutoRaise(true);
+    reload->setCursor(Qt::PointingHandCursor);
+    reload->setToolTip(QStringLiteral("F5"));
+    reload->setAccessibleName(QStringLiteral("F5"));
+    connect(reload, &QToolButton::clicked, this, &ReportsScreen::refresh);
+    searchRow->addWidget(reload);
+    if (m_wide)
+        searchRow->addStretch(1);
     column->addLayout(searchRow);
+    return plainCard(QStringLiteral("reports-results"), column);
+}
+
+// The head of the wide table: "#", subject, type, status and last update in 13:45:10:11:21.
+QWidget *ReportsScreen::tableHead()
+{
+    auto *head = new QWidget;
+    head->setObjectName(QStringLiteral("reports_table_head"));
+    auto *line = new QHBoxLayout(head);
+    line->setContentsMargins(0, 10, 0, 10);
+    line->setSpacing(0);
+    const QStringList texts{QStringLiteral("#"), S::t(QStringLiteral("rep_subject")),
+                            m_page->filterLabel(QStringLiteral("type")),
+                            m_page->filterLabel(QStringLiteral("status")),
+                            S::t(QStringLiteral("desk_col_updated"))};
+    for (int i = 0; i < texts.size(); ++i) {
+        KKitLabel *label = plainLabel(texts.at(i), 12, QFont::Bold, KTheme::kSlate);
+        label->setWordWrap(false);
+        label->setContentsMargins(8, 0, 8, 0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(label, kReportsColumnWeights[i]);
+    }
+    return head;
+}
+
+// The load-more button under the reports, while more pages exist; disabled while loading.
+void ReportsScreen::placeLoadMore()
+{
+    if (!m_listColumn || !m_page)
+        return;
+    if (!m_page->hasMore()) {
+        delete m_loadMore;
+        m_loadMore = nullptr;
+        return;
+    }
+    if (!m_loadMore) {
+        m_loadMore = new QPushButton(S::t(QStringLiteral("common_load_more")));
+        m_loadMore->setObjectName(QStringLiteral("reports-load-more"));
+        m_loadMore->setCursor(Qt::PointingHandCursor);
+        connect(m_loadMore, &QPushButton::clicked, this, &ReportsScreen::loadMore);
+        m_listColumn->addWidget(m_loadMore);
+    }
+    m_loadMore->setEnabled(!m_loadingMore);
+    m_loadMore->setText(m_loadingMore ? QStringLiteral("…")
+                                      : S::t(QStringLiteral("common_load_more")));
+}
+
+QString ReportsScreen::frameKey() const
+{
+    const ReportsPage &page = *m_page;
+    QStringList parts{page.title,
+                      page.intro,
+                      page.kana,
+                      page.foldersHint,
+                      page.resultsLabel,
+                      page.filtersTitle,
+                      m_filtersOpen ? QStringLiteral("open") : QStringLiteral("shut"),
+                      m_draft.type,
+                      m_draft.status,
+                      m_draft.from,
+                      m_draft.to,
+                      m_side};
+    for (const char *key : {"new", "incidents", "bulk_select_all", "empty"})
+        parts.append(page.label(QString::fromLatin1(key)));
+    for (const char *key :
+         {"type", "status", "from", "to", "apply", "clear", "search_placeholder", "search"})
+        parts.append(page.filterLabel(QString::fromLatin1(key)));
+    for (const ReportsFolder &folder : page.folders)
+        parts << folder.key << folder.label << folder.icon;
+    for (const QList<ReportsFilterOption> *options : {&page.types, &page.statuses})
+        for (const ReportsFilterOption &option : *options)
+            parts << option.value << option.label;
+    if (page.center)
+        parts << page.center->mineLabel << page.center->label;
+    return parts.join(QChar(0x1F));
+}
+
+void ReportsScreen::updateFrame()
+{
+    const ReportsPage &page = *m_page;
+    if (m_strip) {
+        QList<KTab> tabs;
+        for (const ReportsFolder &folder : page.folders) {
+            std::optional<int> count;
+            if (folder.count)
+                count = int(*folder.count);
+            tabs.append({folder.key, folder.label,
+                         folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
+                         count});
+        }
+        bool same = tabs.size() == m_strip->buttons().size();
+        for (qsizetype i = 0; same && i < tabs.size(); ++i)
+            same = m_strip->buttons().at(i)->tab().count == tabs.at(i).count;
+        if (!same) {
+            m_strip->setTabs(tabs);
+            for (KTabButton *tab : m_strip->buttons())
+                tab->setObjectName(QStringLiteral("reports_folder_") + tab->tab().key);
+        }
+        m_strip->setSelected(m_query.folder);
+    }
+    for (qsizetype i = 0; i < m_railRows.size() && i < page.folders.size(); ++i) {
+        const ReportsFolder &folder = page.folders.at(i);
+        const bool chosen = folder.key == m_query.folder;
+        auto [button, badge] = m_railRows.at(i);
+        button->setChecked(chosen);
+        if (!folder.icon.isEmpty())
+            button->setIcon(KIcons::of(folder.icon, chosen ? kBlue : KTheme::kSlate));
+        badge->setText(QString::number(folder.count.value_or(0)));
+        badge->setColours(chosen ? kBlue : KTheme::kSlate, chosen ? kBlueFill : kGreyFill);
+    }
+    const ReportsFolder *folder = page.folder(m_query.folder);
+    m_folderTitle->setText(folder ? folder->label : QString());
+    m_total->setText(page.total);
+    m_filtersButton->setText(page.filtersTitle + QStringLiteral("  ·  ") + page.total);
+    const bool empty = m_items.isEmpty();
+    m_emptyCard->setVisible(empty);
+    m_listHost->setVisible(!empty);
+    placeLoadMore();
+    rebuildBulkBar();
+    BriselWorkHabits::instance().ready(this, HabitPage::reports);
+}
+
+void ReportsScreen::rebuild()
+{
+    if (!m_page)
+        return;
+    const ReportsPage &page = *m_page;
+    // The search field and the reports live on across rebuilds: typing keeps its focus, and
+    // the painted list keeps its measured rows.
+    if (m_content) {
+        m_search->setParent(this);
+        m_search->hide();
+        m_rows->setParent(this);
+        m_rows->hide();
+        m_bulkBar->setParent(this);
+        m_bulkBar->hide();
+    }
+    m_wide = width() >= kWideFrom;
+    m_rows->rowsModel()->setMode(m_wide ? ReportsRowMode::Table : ReportsRowMode::Card);
+    m_strip = nullptr;
+    m_railRows.clear();
+    auto *content = new QWidget;
+    content->setObjectName(m_wide ? QStringLiteral("reports_wide")
+                                  : QStringLiteral("reports-content"));
+    auto *page_ = new QVBoxLayout(content);
+    page_->setContentsMargins(14, 14, 14, 24);
+    page_->setSpacing(14);
+    page_->addWidget(m_wide ? wideHeader() : hero());
+    auto *split = new QHBoxLayout;
+    split->setSpacing(16);
+    page_->addLayout(split, 1);
+    if (m_wide)
+        split->addWidget(rail(), 0, Qt::AlignTop);
+    auto *main = new QWidget;
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    split->addWidget(main, 1);
+    if (!m_wide)
+        column->addWidget(folderTabs());
+    column->addWidget(resultsCard());
+
+    m_filtersButton = new QPushButton;
+    m_filtersButton->setObjectName(QStringLiteral("reports-filters"));
+    m_filtersButton->setCheckable(true);
+    m_filtersButton->setChecked(m_filtersOpen);
+    m_filtersButton->setCursor(Qt::PointingHandCursor);
+    m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
+    m_filtersButton->setStyleSheet(QStringLiteral(
+        "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
+        "left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
+        "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}"));
+    connect(m_filtersButton, &QPushButton::clicked, this,
+            [this](bool open) { setFiltersOpen(open); });
+    column->addWidget(m_filtersButton);
     if (m_filtersOpen)
         column->addWidget(filterCard());
-    auto *results = new QHBoxLayout;
-    results->addWidget(plainLabel(page.resultsLabel + QStringLiteral(": ") + page.total, 13, QFont::DemiBold,
-                                  KTheme::kSlate),
-                       1);
-    if (!reportsConfirmable(m_items).isEmpty()) {
-        auto *all = new QPushButton(page.label(QStringLiteral("bulk_select_all")));
-        all->setObjectName(QStringLiteral("reports-select-all"));
-        connect(all, &QPushButton::clicked, this, [this] {
-            m_selected = reportsToggleAll(m_selected, m_items);
-            rebuild();
-        });
-        results->addWidget(all);
-    }
-    column->addLayout(results);
+    column->addWidget(m_bulkBar);
 
-    if (m_items.isEmpty()) {
-        auto *empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
-        empty->setObjectName(QStringLiteral("reports-empty"));
-        column->addWidget(empty);
-    }
+    auto *list = new QWidget;
+    m_listColumn = new QVBoxLayout(list);
+    m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_listColumn->setSpacing(10);
     m_loadMore = nullptr;
-    m_tableRows = nullptr;
-    m_column = column;
-    if (m_wide && !m_items.isEmpty())
-        column->addWidget(table());
-    else
-        for (const kjson::Object &item : m_items)
-            column->addWidget(card(item));
-    if (page.hasMore()) {
-        auto *button = new QPushButton(S::t(QStringLiteral("common_load_more")));
-        button->setObjectName(QStringLiteral("reports-load-more"));
-        connect(button, &QPushButton::clicked, this, &ReportsScreen::loadMore);
-        column->addWidget(button);
-        m_loadMore = button;
+    m_empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
+    m_empty->setObjectName(QStringLiteral("reports-empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    auto *box = new QVBoxLayout;
+    box->setContentsMargins(16, 24, 16, 24);
+    box->addWidget(m_empty);
+    m_emptyCard = plainCard(QStringLiteral("reports-empty-card"), box);
+    m_listColumn->addWidget(m_emptyCard);
+    if (m_wide) {
+        auto *tableColumn = new QVBoxLayout;
+        tableColumn->setContentsMargins(1, 1, 1, 1);
+        tableColumn->setSpacing(0);
+        tableColumn->addWidget(tableHead());
+        tableColumn->addWidget(m_rows);
+        m_listHost = plainCard(QStringLiteral("reports_table"), tableColumn);
+    } else {
+        m_listHost = m_rows;
     }
+    m_listColumn->addWidget(m_listHost);
+    m_rows->show();
+    column->addWidget(list);
     column->addStretch(1);
 
     const int offset = m_scroll->verticalScrollBar()->value();
@@ -530,6 +786,7 @@ void ReportsScreen::rebuild()
         auto *fresh = new KSegmented({{QStringLiteral("mine"), page.center->mineLabel},
                                       {QStringLiteral("center"), page.center->label}},
                                      m_side);
+        fresh->setIconNames({QStringLiteral("person"), QStringLiteral("inbox")});
         fresh->setObjectName(m_switch->objectName());
         connect(fresh, &KSegmented::changed, this, &ReportsScreen::setSide);
         delete m_switch->parentWidget()->layout()->replaceWidget(m_switch, fresh);
@@ -539,8 +796,6 @@ void ReportsScreen::rebuild()
     } else {
         m_switch->parentWidget()->hide();
     }
-    // The old page goes after the new one is on screen: tearing down hundreds of cards
-    // would otherwise hold back the new answer.
     if (QWidget *old = m_scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
@@ -548,7 +803,8 @@ void ReportsScreen::rebuild()
     m_scroll->setWidget(content);
     m_content = content;
     m_scroll->verticalScrollBar()->setValue(offset);
-    rebuildBulkBar();
+    m_frameKey = frameKey();
+    updateFrame();
 }
 
 QWidget *ReportsScreen::filterCard()
@@ -557,13 +813,15 @@ QWidget *ReportsScreen::filterCard()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("reports-filter-card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
-                                       "border-radius:12px;}"));
+    card->setStyleSheet(
+        QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
+                       "border-radius:12px;}"));
     auto *grid = new QGridLayout(card);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
-    const auto combo = [&](const QString &name, const QList<ReportsFilterOption> &options, const QString &value) {
+    const auto combo = [&](const QString &name, const QList<ReportsFilterOption> &options,
+                           const QString &value) {
         auto *box = new QComboBox;
         box->setObjectName(name);
         box->addItem(QStringLiteral("—"), QString());
@@ -572,24 +830,33 @@ QWidget *ReportsScreen::filterCard()
         box->setCurrentIndex(std::max(0, box->findData(value)));
         return box;
     };
-    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate), 0, 0);
+    grid->addWidget(
+        plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate),
+        0, 0);
     QComboBox *type = combo(QStringLiteral("reports-filter-type"), page.types, m_draft.type);
-    connect(type, &QComboBox::activated, this, [this, type] { setDraftType(type->currentData().toString()); });
+    connect(type, &QComboBox::activated, this,
+            [this, type] { setDraftType(type->currentData().toString()); });
     grid->addWidget(type, 1, 0);
-    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate), 0, 1);
-    QComboBox *status = combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
+    grid->addWidget(
+        plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate),
+        0, 1);
+    QComboBox *status =
+        combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
     connect(status, &QComboBox::activated, this,
             [this, status] { setDraftStatus(status->currentData().toString()); });
     grid->addWidget(status, 1, 1);
     for (const bool to : {false, true}) {
         const int column = to ? 1 : 0;
-        grid->addWidget(plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
-                                   QFont::DemiBold, KTheme::kSlate),
-                        2, column);
+        grid->addWidget(
+            plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
+                       QFont::DemiBold, KTheme::kSlate),
+            2, column);
         auto *date = new QPushButton(reportsDateLabel(to ? m_draft.to : m_draft.from));
-        date->setObjectName(to ? QStringLiteral("reports-filter-to") : QStringLiteral("reports-filter-from"));
-        connect(date, &QPushButton::clicked, this,
-                [this, to] { kDetach(pickDate(to), QStringLiteral("picking a date of the reports filter")); });
+        date->setObjectName(to ? QStringLiteral("reports-filter-to")
+                               : QStringLiteral("reports-filter-from"));
+        connect(date, &QPushButton::clicked, this, [this, to] {
+            kDetach(pickDate(to), QStringLiteral("picking a date of the reports filter"));
+        });
         grid->addWidget(date, 3, column);
     }
     auto *buttons = new QHBoxLayout;
@@ -600,7 +867,11 @@ QWidget *ReportsScreen::filterCard()
     buttons->addWidget(clear);
     auto *apply = new QPushButton(page.filterLabel(QStringLiteral("apply")));
     apply->setObjectName(QStringLiteral("reports-filter-apply"));
-    connect(apply, &QPushButton::clicked, this, &ReportsScreen::applyFilters);
+    connect(apply, &QPushButton::clicked, this, [this] {
+        // Apply closes the card; the answer shows the page without it.
+        m_filtersOpen = false;
+        applyFilters();
+    });
     buttons->addWidget(apply);
     grid->addLayout(buttons, 4, 0, 1, 2);
     return card;
@@ -685,7 +956,8 @@ void ReportsScreen::setSide(const QString &side)
     const bool center = m_side == u"center";
     if (center && !m_center) {
         // Its own "mine" action comes back to the list as it stands, without loading it again.
-        auto *screen = new ReportCenterScreen(true, QString(), [this] { setSide(QStringLiteral("mine")); });
+        auto *screen =
+            new ReportCenterScreen(true, QString(), [this] { setSide(QStringLiteral("mine")); });
         m_center = screen;
         m_body->layout()->addWidget(screen);
     }
@@ -700,32 +972,83 @@ void ReportsScreen::setSide(const QString &side)
 
 void ReportsScreen::rebuildBulkBar()
 {
-    delete m_bulkBar->layout();
-    qDeleteAll(m_bulkBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    if (!m_page || m_selected.isEmpty() || m_side == u"center") {
+    syncSelection();
+    const QList<qint64> confirmable = reportsConfirmable(m_items);
+    // Wide, the bar shows only beside reports that can be confirmed; narrow, a selection from
+    // other folders keeps it too.
+    const bool shown = m_page && m_side != u"center" && m_content &&
+                       (!confirmable.isEmpty() || (!m_wide && !m_selected.isEmpty()));
+    if (!shown) {
         m_bulkBar->hide();
         return;
     }
-    auto *row = new QHBoxLayout(m_bulkBar);
-    row->setContentsMargins(14, 8, 14, 8);
-    auto *count = new KKitLabel(reportsFill(m_page->label(QStringLiteral("bulk_selected")), {m_selected.size()}),
-                                13, QFont::DemiBold, KTheme::kInk);
-    count->setObjectName(QStringLiteral("reports-bulk-count"));
-    count->setTextFormat(Qt::PlainText);
-    row->addWidget(count, 1);
-    auto *clear = new QPushButton(m_page->label(QStringLiteral("bulk_clear")));
-    clear->setObjectName(QStringLiteral("reports-bulk-clear"));
-    connect(clear, &QPushButton::clicked, this, [this] {
-        m_selected.clear();
-        rebuild();
-    });
-    row->addWidget(clear);
-    auto *confirm = new QPushButton(m_page->label(QStringLiteral("bulk_btn")));
-    confirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
-    confirm->setEnabled(!m_confirming);
-    connect(confirm, &QPushButton::clicked, this,
-            [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
-    row->addWidget(confirm);
+    // The bar's controls are made once and kept up to date in place.
+    if (!m_bulkConfirm) {
+        auto *column = new QVBoxLayout(m_bulkBar);
+        column->setContentsMargins(14, 10, 14, 10);
+        column->setSpacing(8);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        column->addLayout(row);
+        m_bulkAll = new QCheckBox;
+        m_bulkAll->setObjectName(QStringLiteral("reports-bulk-all"));
+        connect(m_bulkAll, &QCheckBox::clicked, this, [this] {
+            m_selected = reportsToggleAll(m_selected, m_items);
+            rebuildBulkBar();
+        });
+        row->addWidget(m_bulkAll);
+        m_bulkCount = new KKitLabel(QString(), 13, QFont::DemiBold, KTheme::kInk);
+        m_bulkCount->setObjectName(QStringLiteral("reports-bulk-count"));
+        m_bulkCount->setTextFormat(Qt::PlainText);
+        row->addWidget(m_bulkCount, 1);
+        m_bulkClear = new QPushButton;
+        m_bulkClear->setObjectName(QStringLiteral("reports-bulk-clear"));
+        m_bulkClear->setProperty("kind", QStringLiteral("text"));
+        m_bulkClear->setCursor(Qt::PointingHandCursor);
+        connect(m_bulkClear, &QPushButton::clicked, this, [this] {
+            m_selected.clear();
+            rebuildBulkBar();
+        });
+        row->addWidget(m_bulkClear);
+        m_bulkConfirm = new QPushButton;
+        m_bulkConfirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
+        m_bulkConfirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
+        m_bulkConfirm->setCursor(Qt::PointingHandCursor);
+        m_bulkConfirm->setStyleSheet(QStringLiteral(
+            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;background:#16A34A;"
+            "color:#FFFFFF;border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
+            "font-weight:700;}QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
+        connect(m_bulkConfirm, &QPushButton::clicked, this,
+                [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
+        m_bulkWide = !m_wide;
+    }
+    if (m_bulkWide != m_wide) {
+        // Wide, the confirm button ends the row; narrow, it takes a line of its own.
+        auto *column = static_cast<QVBoxLayout *>(m_bulkBar->layout());
+        auto *row = static_cast<QHBoxLayout *>(column->itemAt(0)->layout());
+        column->removeWidget(m_bulkConfirm);
+        row->removeWidget(m_bulkConfirm);
+        if (m_wide)
+            row->addWidget(m_bulkConfirm);
+        else
+            column->addWidget(m_bulkConfirm);
+        m_bulkWide = m_wide;
+    }
+    const ReportsPage &page = *m_page;
+    const bool chosen = !m_selected.isEmpty();
+    m_bulkBar->setBorder(chosen ? QColor(0x16, 0xA3, 0x4A) : QColor(0xE2, 0xE8, 0xF0));
+    m_bulkAll->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
+    m_bulkAll->setChecked(!confirmable.isEmpty() && std::all_of(confirmable.begin(), confirmable.end(),
+                                                                [this](qint64 id) { return m_selected.contains(id); }));
+    m_bulkAll->setEnabled(!confirmable.isEmpty() && !m_confirming);
+    m_bulkCount->setText(chosen ? reportsFill(page.label(QStringLiteral("bulk_selected")), {m_selected.size()})
+                                : page.label(QStringLiteral("bulk_select_all")));
+    m_bulkClear->setText(page.label(QStringLiteral("bulk_clear")));
+    m_bulkClear->setVisible(chosen);
+    m_bulkClear->setEnabled(!m_confirming);
+    const QString label = page.label(QStringLiteral("bulk_btn")) + QStringLiteral("  (%1)").arg(m_selected.size());
+    m_bulkConfirm->setText(m_confirming ? QStringLiteral("…  ") + label : label);
+    m_bulkConfirm->setEnabled(chosen && !m_confirming);
     m_bulkBar->show();
 }
 
@@ -747,12 +1070,14 @@ QCoro::Task<bool> ReportsScreen::askBulk(int count)
     buttons->addStretch(1);
     auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
     cancel->setObjectName(QStringLiteral("reports-bulk-cancel"));
-    connect(cancel, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, std::nullopt); });
+    connect(cancel, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, std::nullopt); });
     buttons->addWidget(cancel);
     auto *ok = new QPushButton(m_page->label(QStringLiteral("confirm")));
     ok->setObjectName(QStringLiteral("reports-bulk-ok"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, content, [content] { KOverlayHost::close(content, QVariant(true)); });
+    connect(ok, &QPushButton::clicked, content,
+            [content] { KOverlayHost::close(content, QVariant(true)); });
     buttons->addWidget(ok);
     column->addLayout(buttons);
     KOverlayOptions options;

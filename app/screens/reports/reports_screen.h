@@ -2,6 +2,7 @@
 
 #include "screens/reports/reports_page.h"
 #include "ui/runtime/screen.h"
+#include "ui/translation/reader_translation.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,13 +18,22 @@ class QScrollArea;
 class QVBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class ReportsRowsView;
+class ReportsCountPill;
+class ReportsCardFrame;
+class QCheckBox;
+class KKitLabel;
+class KTabStrip;
 
 /// The reports tab (tab 3): the signed-in user's own reports by folder, with search, a page at
 /// a time and "Load more". Reports waiting for the user are marked amber; those the server lets
 /// the list confirm carry a check box, and the selection (kept across folders, searches and
 /// pages) is confirmed in one go, one report after the other. A report opens in the report
-/// panel; "Reports panel" opens the panel on its list. The latest load wins; a failed reload
-/// over a shown page keeps the page without a word. Owned by the shell; UI thread.
+/// panel; "Reports panel" opens the panel on its list. The reports are one painted list
+/// (`ReportsRowsView`) with their request tags and translation switches; translations still
+/// awaited are fetched again as the server finishes them. The latest load wins; a failed
+/// reload over a shown page keeps the page without a word; pulling past the top (the wheel at
+/// the top), F5 and Ctrl+R reload quietly. Owned by the shell; UI thread.
 class ReportsScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -41,6 +51,10 @@ public:
     [[nodiscard]] const QSet<qint64> &selected() const { return m_selected; }
     [[nodiscard]] KSearchField *searchField() const { return m_search; }
     [[nodiscard]] bool confirming() const { return m_confirming; }
+    /// The painted list of the shown reports.
+    [[nodiscard]] ReportsRowsView *rows() const { return m_rows; }
+    /// Whether translation events are listened to (some shown report still waits for one).
+    [[nodiscard]] bool watchingTranslations() const { return m_translations->watching(); }
 
     /// Shows folder `key` from its first page.
     void setFolder(const QString &key);
@@ -81,11 +95,16 @@ Q_SIGNALS:
     void pageShown();
     /// A bulk confirmation ended.
     void bulkDone();
+    /// The request tags of the shown reports arrived.
+    void tagsShown();
+    /// Awaited translations were put in place.
+    void translationsShown();
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> fetch(KLoadTicket ticket, bool append);
@@ -93,11 +112,24 @@ private:
     QCoro::Task<bool> askBulk(int count);
     void rebuild();
     void rebuildBulkBar();
-    [[nodiscard]] QWidget *card(const kjson::Object &item);
     [[nodiscard]] QWidget *filterCard();
-    [[nodiscard]] QWidget *table();
-    [[nodiscard]] QWidget *tableRow(const kjson::Object &item);
-    void appendShown(qsizetype from);
+    [[nodiscard]] QWidget *hero();
+    [[nodiscard]] QWidget *wideHeader();
+    [[nodiscard]] QWidget *folderTabs();
+    [[nodiscard]] QWidget *rail();
+    [[nodiscard]] QWidget *resultsCard();
+    [[nodiscard]] QWidget *tableHead();
+    void placeLoadMore();
+    /// What the page's frame (everything but the folder choice, the counts and the reports)
+    /// is built from; an answer with the same frame updates the shown page in place.
+    [[nodiscard]] QString frameKey() const;
+    /// Puts the folder choice, the counts, the reports and the load-more in place.
+    void updateFrame();
+    void syncSelection();
+    QCoro::Task<void> loadTags(KLoadTicket ticket);
+    QCoro::Task<kjson::Array> fetchPage(qint64 page);
+    QCoro::Task<void> refreshTranslations();
+    void openTag(qint64 id);
 
     std::optional<ReportsPage> m_page;
     QList<kjson::Object> m_items;
@@ -110,12 +142,29 @@ private:
     bool m_loadingMore = false;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     KSearchField *m_search = nullptr;
-    QWidget *m_bulkBar = nullptr;
-    QVBoxLayout *m_tableRows = nullptr;
+    ReportsCardFrame *m_bulkBar = nullptr;
+    QCheckBox *m_bulkAll = nullptr;
+    KKitLabel *m_bulkCount = nullptr;
+    QPushButton *m_bulkClear = nullptr;
+    QPushButton *m_bulkConfirm = nullptr;
+    bool m_bulkWide = false;
+    ReportsRowsView *m_rows = nullptr;
+    QVBoxLayout *m_listColumn = nullptr;
+    QString m_frameKey;
+    KTabStrip *m_strip = nullptr;
+    QList<std::pair<QPushButton *, ReportsCountPill *>> m_railRows;
+    KKitLabel *m_folderTitle = nullptr;
+    ReportsCountPill *m_total = nullptr;
+    QPushButton *m_filtersButton = nullptr;
+    QWidget *m_emptyCard = nullptr;
+    KKitLabel *m_empty = nullptr;
+    QWidget *m_listHost = nullptr;
     QPushButton *m_loadMore = nullptr;
+    int m_pull = 0;
+    KReaderTranslationPages m_translationPages;
+    KReaderTranslationRefresh *m_translations = nullptr;
     class KSegmented *m_switch = nullptr;
     QPointer<QWidget> m_center;
     QString m_side = QStringLiteral("mine");

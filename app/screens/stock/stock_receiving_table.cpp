@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -44,33 +43,25 @@ QString recvPlainTip(const QString &text)
     return text.toHtmlEscaped();
 }
 
-void recvDrawLines(QPainter &p, const QStringList &lines, const QFont &font, const QColor &color,
-               int x, int y, int width)
-{
-    const int lineHeight = QFontMetrics(font).height();
-    p.setFont(font);
-    p.setPen(color);
-    for (const QString &line : lines) {
-        p.drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight;
-    }
-}
-
 } // namespace
 
 // ---- KStockReceivingModel
 
-KStockReceivingModel::KStockReceivingModel(QObject *parent) : QAbstractTableModel(parent) {}
+KStockReceivingModel::KStockReceivingModel(QObject *parent)
+    : KStockWideModel(ColumnCount, parent)
+{
+}
 
 void KStockReceivingModel::setLabels(const kjson::Object &labels)
 {
     static constexpr const char *keys[ColumnCount] = {"col_item",      "col_qty",  "col_order",
                                                       "col_requester", "col_dest", "col_eta",
                                                       "btn"};
+    QStringList headings;
     for (int c = 0; c < ColumnCount; ++c)
-        m_headings[c] = stock::_as(labels, keys[c]);
+        headings.append(stock::_as(labels, keys[c]));
     m_late = stock::_as(labels, "late");
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    setHeadings(headings);
 }
 
 void KStockReceivingModel::setLines(const QList<kjson::Object> &lines)
@@ -103,11 +94,6 @@ int KStockReceivingModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int KStockReceivingModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant KStockReceivingModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -132,53 +118,21 @@ QVariant KStockReceivingModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant KStockReceivingModel::headerData(int section, Qt::Orientation orientation,
-                                          int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_headings[section];
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
-}
-
 // ---- KStockReceivingDelegate
 
 KStockReceivingDelegate::KStockReceivingDelegate(KRecordPictures *pictures, QObject *parent)
-    : QStyledItemDelegate(parent), m_pictures(pictures)
+    : KStockWideDelegate(pictures, kRecvGap, kRecvPadV, false, parent)
 {
 }
 
-void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+void KStockReceivingDelegate::paintCell(QPainter &p, const QRect &inner,
+                                        const QModelIndex &index) const
 {
-    QPainter &p = *painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect cell = option.rect;
-    p.fillRect(cell, KTheme::kSurface);
-    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
-    const QRect inner = cell.adjusted(kRecvGap / 2, kRecvPadV, -kRecvGap / 2, -kRecvPadV);
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case KStockReceivingModel::Item: {
-        const int side = KStockLook::kSide;
-        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
-        const QString photo = index.data(KStockReceivingModel::PhotoRole).toString();
-        const QPixmap tile =
-            m_pictures && !photo.isEmpty()
-                ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
-                : QPixmap();
-        if (tile.isNull()) {
-            KStockLook::paintPlaceholder(p, box);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(KStockLook::kGround);
-            p.drawRoundedRect(box, KStockLook::kRadius, KStockLook::kRadius);
-            p.drawPixmap(box.topLeft(), tile);
-        }
+        const int side =
+            paintThumb(p, inner, index.data(KStockReceivingModel::PhotoRole).toString());
         const int x = inner.left() + side + 8;
         const int width = qMax(1, inner.right() - x);
         const QStringList name = KRecordRowPaint::elidedLines(text, recvNameFont(), width, 2);
@@ -189,8 +143,8 @@ void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         const int height = int(name.size()) * QFontMetrics(recvNameFont()).height() +
                            int(supplier.size()) * QFontMetrics(recvSupplierFont()).height();
         const int top = inner.center().y() - height / 2;
-        recvDrawLines(p, name, recvNameFont(), KTheme::kInk, x, top, width);
-        recvDrawLines(p, supplier, recvSupplierFont(), KTheme::kMuted, x,
+        drawLines(p, name, recvNameFont(), KTheme::kInk, x, top, width);
+        drawLines(p, supplier, recvSupplierFont(), KTheme::kMuted, x,
                   top + int(name.size()) * QFontMetrics(recvNameFont()).height(), width);
         break;
     }
@@ -206,42 +160,20 @@ void KStockReceivingDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
         const int top =
             inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
-        recvDrawLines(p, lines, font, color, inner.left(), top, inner.width());
+        drawLines(p, lines, font, color, inner.left(), top, inner.width());
         break;
     }
     }
-    p.restore();
 }
 
 // ---- KStockReceivingTable
 
 KStockReceivingTable::KStockReceivingTable(QWidget *parent)
-    : QTableView(parent), m_model(new KStockReceivingModel(this)),
-      m_pictures(new KRecordPictures(viewport()))
+    : KStockWideTable(parent), m_model(new KStockReceivingModel(this))
 {
-    setModel(m_model);
-    setItemDelegate(new KStockReceivingDelegate(m_pictures, this));
-    setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setWordWrap(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setUp(m_model, new KStockReceivingDelegate(pictures(), this), kRecvWidths, kRecvGap);
     QHeaderView *head = horizontalHeader();
     head->setSectionsClickable(false);
-    head->setHighlightSections(false);
-    head->setSectionResizeMode(QHeaderView::Fixed);
-    head->setMinimumSectionSize(40);
-    for (int c = 0; c < KStockReceivingModel::ColumnCount; ++c)
-        head->resizeSection(c, kRecvWidths[c] + kRecvGap);
-    head->setStretchLastSection(true);
-    head->setFixedHeight(44);
-    head->setFont(KKitStyle::font(12.5, QFont::DemiBold));
     head->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; border: none; "
                                        "padding-left: %2px; }")
                             .arg(KTheme::kNeutralSurface.name())
@@ -253,7 +185,6 @@ KStockReceivingTable::KStockReceivingTable(QWidget *parent)
                 emit orderActivated(po);
         }
     });
-    KKitStyle::followTextScale(this, [this] { fitHeight(); });
     fitHeight();
 }
 
@@ -304,20 +235,7 @@ void KStockReceivingTable::placeActions(const kjson::Object &labels)
 
 int KStockReceivingTable::rowHeightNow()
 {
-    const int lines =
-        2 * QFontMetrics(recvNameFont()).height() + QFontMetrics(recvSupplierFont()).height() + 2 * kRecvPadV;
-    const int most = int(kRecvMaxRowPerScale * KKitStyle::textScale());
-    return qBound(kRecvMinRow, lines, qMax(kRecvMinRow, most));
-}
-
-int KStockReceivingTable::contentHeight() const
-{
-    return horizontalHeader()->height() + m_model->rowCount() * rowHeightNow() +
-           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
-}
-
-void KStockReceivingTable::fitHeight()
-{
-    verticalHeader()->setDefaultSectionSize(rowHeightNow());
-    setFixedHeight(contentHeight());
+    const int lines = 2 * QFontMetrics(recvNameFont()).height() +
+                      QFontMetrics(recvSupplierFont()).height() + 2 * kRecvPadV;
+    return boundedRow(lines, kRecvMinRow, kRecvMaxRowPerScale);
 }

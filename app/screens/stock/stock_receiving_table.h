@@ -1,18 +1,12 @@
 #pragma once
 
 #include "core/json.h"
-
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QStyledItemDelegate>
-#include <QTableView>
-
-class KRecordPictures;
+#include "screens/stock/stock_wide_table.h"
 
 /// The lines of the wide receiving table: item (picture, name, supplier), quantity, order,
 /// requester, destination, arrival and the action column, read tolerantly from the line maps.
 /// A late line's arrival reads "<eta> · <late>" in red. UI thread.
-class KStockReceivingModel final : public QAbstractTableModel {
+class KStockReceivingModel final : public KStockWideModel {
     Q_OBJECT
 public:
     enum Column { Item, Quantity, Order, Requester, Destination, Arrival, Action, ColumnCount };
@@ -25,10 +19,7 @@ public:
     void setLines(const QList<kjson::Object> &lines);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override;
 
 private:
     struct Row {
@@ -41,22 +32,19 @@ private:
     };
 
     QList<Row> m_rows;
-    QString m_headings[ColumnCount];
     QString m_late;
 };
 
 /// Paints the receiving table's cells: the thumbnail with two lines of the name over the
 /// supplier, plain texts, the order number as a link and the late arrival in red. The action
 /// column is left to the table's buttons. UI thread.
-class KStockReceivingDelegate final : public QStyledItemDelegate {
+class KStockReceivingDelegate final : public KStockWideDelegate {
     Q_OBJECT
 public:
     KStockReceivingDelegate(KRecordPictures *pictures, QObject *parent);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
 
-private:
-    KRecordPictures *m_pictures;
+protected:
+    void paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const override;
 };
 
 /// The wide receiving table: every shown line at once (the page around it scrolls sideways
@@ -64,28 +52,26 @@ private:
 /// scale). The action cell holds a "receive-<id>" button for a line that may be received,
 /// else a lock whose tool tip says why; a click on the order cell emits `orderActivated`.
 /// Owned by its screen; UI thread.
-class KStockReceivingTable final : public QTableView {
+class KStockReceivingTable final : public KStockWideTable {
     Q_OBJECT
 public:
     explicit KStockReceivingTable(QWidget *parent = nullptr);
 
     [[nodiscard]] KStockReceivingModel *receivingModel() const { return m_model; }
-    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
     /// Shows `lines` with the page's `labels`.
     void setLines(const QList<kjson::Object> &lines, const kjson::Object &labels);
     /// The row height at the current text scale.
     [[nodiscard]] static int rowHeightNow();
-    /// The height that shows every row, the heading and the scroll bar.
-    [[nodiscard]] int contentHeight() const;
 
 Q_SIGNALS:
     void receiveRequested(const QString &id);
     void orderActivated(const QString &po);
 
+protected:
+    [[nodiscard]] int currentRowHeight() const override { return rowHeightNow(); }
+
 private:
     void placeActions(const kjson::Object &labels);
-    void fitHeight();
 
     KStockReceivingModel *m_model;
-    KRecordPictures *m_pictures;
 };

@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace {
 
@@ -93,7 +92,7 @@ KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &l
 
 // ---- KStockTableModel
 
-KStockTableModel::KStockTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+KStockTableModel::KStockTableModel(QObject *parent) : KStockWideModel(ColumnCount, parent) {}
 
 QString KStockTableModel::sortKey(int column)
 {
@@ -111,10 +110,11 @@ int KStockTableModel::columnOf(const QString &key)
 
 void KStockTableModel::setLabels(const kjson::Object &labels)
 {
+    QStringList headings;
     for (int c = 0; c < Actions; ++c)
-        m_headings[c] = stock::_as(labels, "col_" + std::string(kKeys[c]));
-    m_headings[Actions] = stock::_as(labels, "actions");
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        headings.append(stock::_as(labels, "col_" + std::string(kKeys[c])));
+    headings.append(stock::_as(labels, "actions"));
+    setHeadings(headings);
 }
 
 KStockTableModel::Row KStockTableModel::rowOf(const kjson::Object &item)
@@ -158,11 +158,6 @@ int KStockTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int KStockTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant KStockTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -171,11 +166,11 @@ QVariant KStockTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return index.column() == Actions ? m_headings[Actions] : row.cells[index.column()];
+        return index.column() == Actions ? heading(Actions) : row.cells[index.column()];
     case Qt::ToolTipRole:
         // Tool tips are read as rich text when they look like it.
-        return index.column() == Actions && !m_headings[Actions].isEmpty()
-                   ? QVariant(m_headings[Actions].toHtmlEscaped())
+        return index.column() == Actions && !heading(Actions).isEmpty()
+                   ? QVariant(heading(Actions).toHtmlEscaped())
                    : QVariant();
     case IdRole:
         return row.id;
@@ -188,65 +183,25 @@ QVariant KStockTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant KStockTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_headings[section];
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
-}
-
 // ---- KStockTableDelegate
 
 KStockTableDelegate::KStockTableDelegate(KRecordPictures *pictures, QObject *parent)
-    : QStyledItemDelegate(parent), m_pictures(pictures)
+    : KStockWideDelegate(pictures, kGap, kPadV, true, parent)
 {
 }
 
-void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                const QModelIndex &index) const
+void KStockTableDelegate::paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const
 {
-    QPainter &p = *painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRect cell = option.rect;
-    p.fillRect(cell, KTheme::kSurface);
-    if (option.state & QStyle::State_MouseOver)
-        p.fillRect(cell, KKitStyle::withAlpha(KTheme::kInk, 0.03));
-    p.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), KTheme::kCardBorder);
-    const QRect inner = cell.adjusted(kGap / 2, kPadV, -kGap / 2, -kPadV);
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case KStockTableModel::Material: {
-        const int side = KStockLook::kSide;
-        const QRectF box(inner.left(), inner.center().y() - side / 2.0 + 0.5, side, side);
-        const QString photo = index.data(KStockTableModel::PhotoRole).toString();
-        const QPixmap tile =
-            m_pictures ? m_pictures->tile(photo, false, side, p.device()->devicePixelRatioF())
-                       : QPixmap();
-        if (tile.isNull()) {
-            KStockLook::paintPlaceholder(p, box);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(KStockLook::kGround);
-            p.drawRoundedRect(box, KStockLook::kRadius, KStockLook::kRadius);
-            p.drawPixmap(box.topLeft(), tile);
-        }
+        const int side = paintThumb(p, inner, index.data(KStockTableModel::PhotoRole).toString());
         const int x = inner.left() + side + 10;
         const int width = qMax(1, inner.right() - x);
         const QFont font = nameFont();
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, width, 2);
-        const int lineHeight = QFontMetrics(font).height();
-        int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
-        p.setFont(font);
-        p.setPen(KTheme::kInk);
-        for (const QString &line : lines) {
-            p.drawText(QRect(x, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
-            y += lineHeight;
-        }
+        const int y = inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
+        drawLines(p, lines, font, KTheme::kInk, x, y, width);
         break;
     }
     case KStockTableModel::Actions: {
@@ -257,56 +212,28 @@ void KStockTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     default: {
         const bool status = index.column() == KStockTableModel::Status;
         const QFont font = status ? KKitStyle::font(13, QFont::DemiBold) : cellFont();
-        p.setFont(font);
-        p.setPen(status ? index.data(KStockTableModel::LevelColorRole).value<QColor>()
-                        : KTheme::kText);
+        const QColor color = status
+                                 ? index.data(KStockTableModel::LevelColorRole).value<QColor>()
+                                 : KTheme::kText;
         const QStringList lines = KRecordRowPaint::elidedLines(text, font, inner.width(), 2);
-        const int lineHeight = QFontMetrics(font).height();
-        int y = inner.center().y() - int(lines.size()) * lineHeight / 2;
-        for (const QString &line : lines) {
-            p.drawText(QRect(inner.left(), y, inner.width(), lineHeight),
-                       Qt::AlignLeft | Qt::AlignVCenter, line);
-            y += lineHeight;
-        }
+        const int y = inner.center().y() - int(lines.size()) * QFontMetrics(font).height() / 2;
+        drawLines(p, lines, font, color, inner.left(), y, inner.width());
         break;
     }
     }
-    p.restore();
 }
 
 // ---- KStockTable
 
 KStockTable::KStockTable(QWidget *parent)
-    : QTableView(parent), m_model(new KStockTableModel(this)),
-      m_pictures(new KRecordPictures(viewport()))
+    : KStockWideTable(parent), m_model(new KStockTableModel(this))
 {
-    setModel(m_model);
-    setItemDelegate(new KStockTableDelegate(m_pictures, this));
-    setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setUp(m_model, new KStockTableDelegate(pictures(), this), kWidths, kGap);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
-    setWordWrap(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *head = horizontalHeader();
     head->setSectionsClickable(true);
-    head->setHighlightSections(false);
-    head->setSectionResizeMode(QHeaderView::Fixed);
-    head->setMinimumSectionSize(40);
-    for (int c = 0; c < KStockTableModel::ColumnCount; ++c)
-        head->resizeSection(c, kWidths[c] + kGap);
-    // The table is at least as wide as the space it is given.
-    head->setStretchLastSection(true);
     head->setSortIndicatorShown(false);
-    head->setFixedHeight(44);
-    head->setFont(KKitStyle::font(12.5, QFont::DemiBold));
     connect(head, &QHeaderView::sectionClicked, this, &KStockTable::headingClicked);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -314,27 +241,13 @@ KStockTable::KStockTable(QWidget *parent)
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &KStockTable::fitHeight);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &KStockTable::fitHeight);
-    KKitStyle::followTextScale(this, [this] { fitHeight(); });
     fitHeight();
 }
 
 int KStockTable::rowHeightNow()
 {
-    const int twoLines = 2 * QFontMetrics(nameFont()).height() + 2 * kPadV;
-    const int most = int(kMaxRowPerScale * KKitStyle::textScale());
-    return qBound(kMinRow, twoLines, qMax(kMinRow, most));
-}
-
-int KStockTable::contentHeight() const
-{
-    return horizontalHeader()->height() + m_model->rowCount() * rowHeightNow() +
-           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
-}
-
-void KStockTable::fitHeight()
-{
-    verticalHeader()->setDefaultSectionSize(rowHeightNow());
-    setFixedHeight(contentHeight());
+    return boundedRow(2 * QFontMetrics(nameFont()).height() + 2 * kPadV, kMinRow,
+                      kMaxRowPerScale);
 }
 
 void KStockTable::setSort(const QString &sort, const QString &direction)

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/stock/stock_wide_table.h"
 #include "ui/kit/record_row.h"
-
-#include <QAbstractTableModel>
-#include <QStyledItemDelegate>
-#include <QTableView>
-
-class KRecordPictures;
 
 /// The stock items of the wide table: one row per item, the six sortable columns (material,
 /// dimensions, type, category, balance, status) and the actions column. Texts of the cells are
 /// read tolerantly from the item maps. UI thread.
-class KStockTableModel final : public QAbstractTableModel {
+class KStockTableModel final : public KStockWideModel {
     Q_OBJECT
 public:
     enum Column { Material, Dimensions, Type, Category, Balance, Status, Actions, ColumnCount };
@@ -31,10 +26,7 @@ public:
     void appendItems(const QList<kjson::Object> &items);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role) const override;
 
 private:
     struct Row {
@@ -46,20 +38,17 @@ private:
     [[nodiscard]] static Row rowOf(const kjson::Object &item);
 
     QList<Row> m_rows;
-    QString m_headings[ColumnCount];
 };
 
 /// Paints the cells of the stock table: the thumbnail and two lines of the name, plain texts,
 /// the status in its level colour and the information mark. UI thread.
-class KStockTableDelegate final : public QStyledItemDelegate {
+class KStockTableDelegate final : public KStockWideDelegate {
     Q_OBJECT
 public:
     KStockTableDelegate(KRecordPictures *pictures, QObject *parent);
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
 
-private:
-    KRecordPictures *m_pictures;
+protected:
+    void paintCell(QPainter &p, const QRect &inner, const QModelIndex &index) const override;
 };
 
 /// The wide stock table: every loaded item at once (the page around it scrolls), a sort mark
@@ -67,30 +56,28 @@ private:
 /// (at most 100 × the text scale). A click on a sortable heading asks for that sort (ascending
 /// first, then the other way); a click on any cell emits `activated` with the item's id.
 /// Owned by its screen; UI thread.
-class KStockTable final : public QTableView {
+class KStockTable final : public KStockWideTable {
     Q_OBJECT
 public:
     explicit KStockTable(QWidget *parent = nullptr);
 
     [[nodiscard]] KStockTableModel *stockModel() const { return m_model; }
-    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
     /// Shows the mark of `sort` in `direction` ("asc" or "desc"); none for a key of no column.
     void setSort(const QString &sort, const QString &direction);
     /// The row height at the current text scale.
     [[nodiscard]] static int rowHeightNow();
-    /// The height that shows every row, the heading and the scroll bar.
-    [[nodiscard]] int contentHeight() const;
 
 Q_SIGNALS:
     void sortRequested(const QString &sort, const QString &direction);
     void activated(qint64 id);
 
+protected:
+    [[nodiscard]] int currentRowHeight() const override { return rowHeightNow(); }
+
 private:
     void headingClicked(int section);
-    void fitHeight();
 
     KStockTableModel *m_model;
-    KRecordPictures *m_pictures;
     QString m_sort;
     QString m_direction;
 };

@@ -2,9 +2,12 @@
 // file dadi/factory_overview) and the production panel, /api/mobile/v1/factory_panel.php.
 // GET ?tab=<tab>&q=&page=&page_size=: the tab's data file dadi/factory_<tab>, filtered by the
 // search text over code, title and client; "completed" holds 47 generated orders paged by
-// `page` and `page_size` (the other tabs answer all their orders). POST (form) with `action` "toggle_ticket_urgent", "complete_ticket_manufacturing",
-// "reopen_ticket_planning" or "complete_transit_delivery" answers ok, except for ticket 13,
-// which is locked.
+// `page` and `page_size` (the other tabs answer all their orders). ?tab=plan&id=<id>: the
+// manufacturing plan (data file dadi/factory_plan, the same for every order); ?tab=rudazo_options:
+// the site steps and toolboxes. POST (form) with `action` "toggle_ticket_urgent",
+// "complete_ticket_manufacturing", "reopen_ticket_planning", "complete_transit_delivery",
+// "save_planning", "activate_project_manufacturing", "save_rudazo_plan" or
+// "save_transit_delivery" answers ok, except for ticket 13, which is locked.
 #include "handlers/auth.h"
 #include "multipart.h"
 #include "sample_server.h"
@@ -65,6 +68,22 @@ QJsonArray factoryCompleted()
     return items;
 }
 
+/// The site steps, in the site's order (written out: a JSON object of Qt sorts its keys), and
+/// the seven toolboxes of the construction sites.
+QByteArray factorySiteOptions()
+{
+    QJsonArray boxes;
+    static const char *const labels[] = {"Caixa 1 · Montagem", "Caixa 2 · Solda",
+                                         "Caixa 3 · Fixação",  "Caixa 4 · Acabamento",
+                                         "Caixa 5 · Elétrica", "Caixa 6 · Altura",
+                                         "Caixa 7 · Medição"};
+    for (int i = 0; i < 7; ++i)
+        boxes.append(QJsonObject{{"id", i + 1}, {"label", QString::fromUtf8(labels[i])}});
+    return QByteArrayLiteral(R"({"ok":true,"steps":{"install":"Instalação","finish":"Acabamento",)"
+                             R"("inspect":"Vistoria"},"boxes":)") +
+           QJsonDocument(boxes).toJson(QJsonDocument::Compact) + '}';
+}
+
 bool factoryMatches(const QJsonObject &item, const QString &q)
 {
     if (q.isEmpty())
@@ -81,6 +100,19 @@ void factoryPanelGet(KSampleServer &server, const std::shared_ptr<KLocalHttpExch
     const KLocalHttpRequest &request = exchange->request();
     const QString tab = request.queryValue(QStringLiteral("tab"));
     const QString q = request.queryValue(QStringLiteral("q")).trimmed();
+    if (tab == QLatin1String("plan")) {
+        // One plan for every work order: the steps of a machine base.
+        if (request.queryValue(QStringLiteral("id")).toLongLong() <= 0) {
+            kSampleJson(exchange, 200, R"({"ok":false,"message":"OS não encontrada."})");
+            return;
+        }
+        kSampleJson(exchange, 200, server.dataFile(request.host(), QStringLiteral("/dadi/factory_plan")));
+        return;
+    }
+    if (tab == QLatin1String("rudazo_options")) {
+        kSampleJson(exchange, 200, factorySiteOptions());
+        return;
+    }
     QJsonObject page;
     if (tab == QLatin1String("completed")) {
         page = {{"ok", true},
@@ -127,7 +159,11 @@ void factoryPanelPost(KSampleServer &server, const std::shared_ptr<KLocalHttpExc
     static const QStringList known{QStringLiteral("toggle_ticket_urgent"),
                                    QStringLiteral("complete_ticket_manufacturing"),
                                    QStringLiteral("reopen_ticket_planning"),
-                                   QStringLiteral("complete_transit_delivery")};
+                                   QStringLiteral("complete_transit_delivery"),
+                                   QStringLiteral("save_planning"),
+                                   QStringLiteral("activate_project_manufacturing"),
+                                   QStringLiteral("save_rudazo_plan"),
+                                   QStringLiteral("save_transit_delivery")};
     if (!known.contains(action)) {
         kSampleJson(exchange, 200, R"({"ok":false,"error":"Ação desconhecida."})");
         return;

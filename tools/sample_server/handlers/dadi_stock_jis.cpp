@@ -26,9 +26,15 @@ QJsonObject jisUi()
             {"no_items", "Nenhum item em estoque nesta medida"},
             {"register_new", "Cadastrar novo item desta medida"},
             {"reuse", "Sobra"},
-            {"materials", "Material"},
+            {"material", "Material"},
             {"length", "Comprimento"},
-            {"format", "Formato"}};
+            {"format", "Formato"},
+            {"change", "Trocar"},
+            {"in_stock", "Em estoque"},
+            {"other", "Outro"},
+            {"quantity", "Quantidade"},
+            {"need_length", "Escolha o comprimento"},
+            {"need_format", "Escolha o formato da chapa"}};
 }
 
 QJsonObject jisFamily(const char *spec, const char *shape, const char *pt, const char *en, const char *jp,

@@ -56,6 +56,12 @@ QJsonObject reportsTabItem(const QJsonObject &row, const QJsonObject &extra, con
                      {"ai_cost", extra.value(QStringLiteral("ai_cost")).toString()},
                      {"can_confirm", awaiting},
                      {"bulk_confirmable", awaiting}};
+    // A report written in another language shows its translation with the original beside it.
+    for (const char *key : {"subject", "excerpt"}) {
+        const QString original = extra.value(QLatin1String(key) + QStringLiteral("_original")).toString();
+        if (!original.isEmpty())
+            item.insert(QLatin1String(key) + QStringLiteral("_original"), original);
+    }
     return item;
 }
 

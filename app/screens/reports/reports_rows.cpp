@@ -1,0 +1,765 @@
+#include "screens/reports/reports_rows.h"
+
+#include "core/reader_text.h"
+#include "l10n/s.h"
+#include "screens/reports/report_common.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/translation/reader_translation.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QColor kRtBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kRtGrey{0x64, 0x74, 0x8B};
+constexpr QColor kRtNavy{0x1E, 0x29, 0x3B};
+constexpr QColor kRtGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kRtAmber{0xD9, 0x77, 0x06};
+constexpr QColor kRtAmberFill{0xFF, 0xFB, 0xEB};
+constexpr QColor kRtAlertFill{0xFE, 0xF3, 0xC7};
+constexpr QColor kRtAlertInk{0x92, 0x40, 0x0E};
+constexpr QColor kRtBorder{0xE2, 0xE8, 0xF0};
+constexpr int kRtCardGap = 10;
+constexpr int kRtCardPad = 14;
+constexpr int kRtCellPad = 8;
+constexpr int kRtRowPad = 10;
+constexpr int kRtCheck = 18;
+
+const QStringList &rtTranslated()
+{
+    static const QStringList fields{QStringLiteral("subject"), QStringLiteral("excerpt")};
+    return fields;
+}
+
+RcPart rtPart(RcPart::Kind kind, const QString &name, QRect rect)
+{
+    RcPart part;
+    part.kind = kind;
+    part.name = name;
+    part.rect = rect;
+    return part;
+}
+
+RcPart rtToggle(bool showOriginal, QPoint at, int maxWidth)
+{
+    RcPart toggle = rtPart(RcPart::Toggle, QStringLiteral("toggle"), {});
+    toggle.text = S::t(showOriginal ? QStringLiteral("reader_show_translation")
+                                    : QStringLiteral("reader_show_original"));
+    toggle.font = KKitStyle::font(12, QFont::DemiBold);
+    toggle.ink = KTheme::kPrimary;
+    const QFontMetrics metrics(toggle.font);
+    toggle.rect = QRect(at, QSize(std::min(maxWidth, metrics.horizontalAdvance(toggle.text) + 22),
+                                  std::max(18, metrics.height() + 4)));
+    return toggle;
+}
+
+RcPart rtAvatar(const kjson::Object &row, QPoint at, int side)
+{
+    RcPart avatar = rtPart(RcPart::Avatar, QStringLiteral("avatar"), QRect(at, QSize(side, side)));
+    avatar.text = rs(row, "final_name").trimmed();
+    avatar.photo = rs(row, "final_photo").trimmed();
+    return avatar;
+}
+
+RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext &context)
+{
+    RcRowLayout out;
+    const bool awaiting = kjson::isTrue(kjson::at(row, "can_confirm"));
+    out.border = awaiting ? kRtAmber : kRtBorder;
+    const int left = kRtCardPad;
+    const int inner = std::max(60, width - 2 * kRtCardPad);
+    int y = kRtCardPad;
+    const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
+    const QFont small = KKitStyle::font(12);
+    const QFontMetrics idMetrics(idFont);
+    const QFontMetrics smallMetrics(small);
+
+    // 1. Check box, "#id", the date and the status pill.
+    int x = left;
+    if (kjson::isTrue(kjson::at(row, "bulk_confirmable"))) {
+        out.parts.append(
+            rtPart(RcPart::Icon, QStringLiteral("check"), QRect(x, y, kRtCheck, kRtCheck)));
+        x += kRtCheck + 8;
+    }
+    RcPart pill = rcpaint::statusPill(row, inner / 2);
+    const int lineHeight = std::max({idMetrics.height(), pill.rect.height(), kRtCheck});
+    const QString id = QStringLiteral("#") + rs(row, "id");
+    const int idWidth = idMetrics.horizontalAdvance(id) + 1;
+    out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, kRtBlue,
+                                   QRect(x, y + 1, idWidth, lineHeight)));
+    if (!pill.text.isEmpty()) {
+        pill.rect.moveTopRight(QPoint(left + inner - 1, y));
+        out.parts.append(pill);
+    }
+    const int dateLeft = x + idWidth + 8;
+    const int dateRight = pill.text.isEmpty() ? left + inner : pill.rect.left() - 8;
+    out.parts.append(
+        rcpaint::text(QStringLiteral("date"), rs(row, "date"), small, kRtGrey,
+                      QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
+    y += lineHeight + 8;
+
+    // 2. The subject on at most three lines.
+    const QFont subjectFont = KKitStyle::font(14.5, QFont::ExtraBold);
+    const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+    const int subjectHeight = rcpaint::textHeight(subject, subjectFont, inner, 3);
+    out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont, KTheme::kInk,
+                                   QRect(left, y, inner, subjectHeight), 3));
+    y += subjectHeight;
+
+    // 3. Type and origin chips, then the request tag.
+    QList<RcPart> chips;
+    if (const QString type = rs(row, "type_label"); !type.isEmpty())
+        chips.append(rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, inner));
+    if (const QString origin = rs(row, "origin"); !origin.isEmpty())
+        chips.append(rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, inner));
+    if (context.tag) {
+        RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
+                            QRect(QPoint(), rcpaint::tagSize(*context.tag)));
+        tag.text = QString::number(context.tag->id);
+        tag.rect.setWidth(std::min(tag.rect.width(), inner));
+        chips.append(tag);
+    }
+    if (!chips.isEmpty()) {
+        y += 8;
+        y += rcpaint::flowChips(chips, QPoint(left, y), inner);
+        out.parts.append(chips);
+    }
+
+    // 4. The excerpt on at most two lines, and the translation switch.
+    const QString excerpt = readerText(row, QStringLiteral("excerpt"), context.showOriginal);
+    if (!excerpt.isEmpty()) {
+        const QFont font = KKitStyle::font(13);
+        const int h = rcpaint::textHeight(excerpt, font, inner, 2);
+        out.parts.append(rcpaint::text(QStringLiteral("excerpt"), excerpt, font, KTheme::kSlate,
+                                       QRect(left, y + 6, inner, h), 2));
+        y += 6 + h;
+    }
+    if (readerHasOriginal(row, rtTranslated())) {
+        out.parts.append(rtToggle(context.showOriginal, QPoint(left, y + 4), inner));
+        y = out.parts.last().rect.bottom() + 1;
+    }
+
+    // 5. The last change and who made it.
+    y += 10;
+    int textLeft = left;
+    const QString updated = rs(row, "updated_at");
+    const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
+    out.parts.append(rcpaint::text(QStringLiteral("updated"), updated, small, kRtGrey,
+                                   QRect(textLeft, y + 2, updatedWidth, smallMetrics.height())));
+    textLeft += updatedWidth + 10;
+    if (const QString name = rs(row, "final_name").trimmed(); !name.isEmpty()) {
+        out.parts.append(rtAvatar(row, QPoint(textLeft, y), 20));
+        out.parts.append(
+            rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
+                          QRect(textLeft + 26, y + 2, std::max(0, left + inner - textLeft - 26),
+                                smallMetrics.height())));
+    }
+    y += std::max(20, smallMetrics.height() + 2);
+
+    // 6. The assistant's usage.
+    QList<RcPart> usage;
+    if (const QString tokens = rs(row, "ai_tokens"); !tokens.isEmpty())
+        usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, kRtGreen, inner,
+                                       QStringLiteral("memory")));
+    if (const QString cost = rs(row, "ai_cost"); !cost.isEmpty())
+        usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, kRtAmber, inner,
+                                       QStringLiteral("payments")));
+    if (!usage.isEmpty()) {
+        y += 8;
+        y += rcpaint::flowChips(usage, QPoint(left, y), inner);
+        out.parts.append(usage);
+    }
+
+    // 7. Waiting for the user's confirmation.
+    if (awaiting) {
+        const QFont font = KKitStyle::font(12.5, QFont::DemiBold);
+        const int h = rcpaint::textHeight(context.awaiting, font, inner - 44, 3);
+        RcPart alert = rcpaint::text(QStringLiteral("alert"), context.awaiting, font, kRtAlertInk,
+                                     QRect(left, y + 10, inner, h + 16), 3);
+        out.parts.append(alert);
+        y = alert.rect.bottom() + 1;
+    }
+    out.height = y + kRtCardPad + kRtCardGap;
+    return out;
+}
+
+RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext &context)
+{
+    RcRowLayout out;
+    out.border = kjson::isTrue(kjson::at(row, "can_confirm")) ? kRtAmberFill : KTheme::kSurface;
+    const QList<QRect> columns = reportsColumns(width);
+    const QFont small = KKitStyle::font(12);
+    const QFont bold = KKitStyle::font(12.5, QFont::Bold);
+    const QFontMetrics smallMetrics(small);
+    const QFontMetrics boldMetrics(bold);
+    const int top = kRtRowPad;
+    int bottom = top;
+    auto cell = [&](int column) {
+        return QRect(columns[column].left() + kRtCellPad, top,
+                     std::max(20, columns[column].width() - 2 * kRtCellPad), 0);
+    };
+
+    // Number: the check box, "#id" over the date.
+    {
+        const QRect c = cell(0);
+        // The check box's place is kept in every row so that the numbers line up.
+        const int x = c.left() + kRtCheck + 6;
+        if (kjson::isTrue(kjson::at(row, "bulk_confirmable")))
+            out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
+                                    QRect(c.left(), top, kRtCheck, kRtCheck)));
+        const int w = std::max(10, c.right() - x);
+        out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + rs(row, "id"),
+                                       bold, kRtBlue, QRect(x, top + 1, w, boldMetrics.height())));
+        int y = top + 1 + boldMetrics.height();
+        if (const QString date = rs(row, "date"); !date.isEmpty()) {
+            out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, kRtGrey,
+                                           QRect(x, y + 2, w, smallMetrics.height())));
+            y += 2 + smallMetrics.height();
+        }
+        bottom = std::max(bottom, y);
+    }
+    // Subject: two lines, the origin chip, one line of excerpt, the switch, the tag.
+    {
+        const QRect c = cell(1);
+        const QFont subjectFont = KKitStyle::font(13.5, QFont::Bold);
+        const QString subject = readerText(row, QStringLiteral("subject"), context.showOriginal);
+        const int h = rcpaint::textHeight(subject, subjectFont, c.width(), 2);
+        out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont,
+                                       KTheme::kInk, QRect(c.left(), top, c.width(), h), 2));
+        int y = top + h;
+        if (const QString origin = rs(row, "origin"); !origin.isEmpty()) {
+            RcPart chip = rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, c.width());
+            chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
+            out.parts.append(chip);
+            y = chip.rect.bottom() + 1;
+        }
+        if (const QString excerpt =
+                readerText(row, QStringLiteral("excerpt"), context.showOriginal);
+            !excerpt.isEmpty()) {
+            out.parts.append(
+                rcpaint::text(QStringLiteral("excerpt"), excerpt, small, KTheme::kSlate,
+                              QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
+            y += 4 + smallMetrics.height();
+        }
+        if (readerHasOriginal(row, rtTranslated())) {
+            out.parts.append(rtToggle(context.showOriginal, QPoint(c.left(), y + 2), c.width()));
+            y = out.parts.last().rect.bottom() + 1;
+        }
+        if (context.tag) {
+            RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
+                                QRect(QPoint(c.left(), y + 4), rcpaint::tagSize(*context.tag)));
+            tag.text = QString::number(context.tag->id);
+            out.parts.append(tag);
+            y = tag.rect.bottom() + 1;
+        }
+        bottom = std::max(bottom, y);
+    }
+    // Type.
+    if (const QString type = rs(row, "type_label"); !type.isEmpty()) {
+        const QRect c = cell(2);
+        RcPart chip = rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, c.width());
+        chip.rect.moveTopLeft(c.topLeft());
+        out.parts.append(chip);
+        bottom = std::max(bottom, chip.rect.bottom() + 1);
+    }
+    // Status.
+    if (!rs(row, "status_label").isEmpty()) {
+        const QRect c = cell(3);
+        RcPart pill = rcpaint::statusPill(row, c.width());
+        pill.rect.moveTopLeft(c.topLeft());
+        out.parts.append(pill);
+        bottom = std::max(bottom, pill.rect.bottom() + 1);
+    }
+    // Last change: the avatar beside the time, the name under it.
+    {
+        const QRect c = cell(4);
+        const QString name = rs(row, "final_name").trimmed();
+        int x = c.left();
+        if (!name.isEmpty()) {
+            out.parts.append(rtAvatar(row, c.topLeft(), 24));
+            x += 30;
+        }
+        const int w = std::max(10, c.right() - x);
+        out.parts.append(rcpaint::text(QStringLiteral("updated"), rs(row, "updated_at"), small,
+                                       KTheme::kSlate,
+                                       QRect(x, top + 3, w, smallMetrics.height())));
+        int y = top + 3 + smallMetrics.height();
+        if (!name.isEmpty()) {
+            out.parts.append(rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
+                                           QRect(x, y + 2, w, smallMetrics.height())));
+            y += 2 + smallMetrics.height();
+        }
+        bottom = std::max({bottom, y, name.isEmpty() ? 0 : top + 24});
+    }
+    out.height = bottom + kRtRowPad + 1;
+    return out;
+}
+
+void rtPaintCheck(QPainter &p, const QRect &r, bool checked, bool enabled)
+{
+    const QColor accent = enabled ? kRtGreen : QColor(0x94, 0xA3, 0xB8);
+    p.setPen(QPen(checked ? accent : (enabled ? QColor(0x94, 0xA3, 0xB8) : kRtBorder), 1.5));
+    p.setBrush(checked ? accent : KTheme::kSurface);
+    p.drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    if (checked) {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF o = r.topLeft();
+        const qreal s = r.width();
+        p.drawPolyline(QList<QPointF>{o + QPointF(s * 0.25, s * 0.52),
+                                      o + QPointF(s * 0.43, s * 0.7),
+                                      o + QPointF(s * 0.76, s * 0.32)});
+    }
+}
+
+void rtPaintAlert(QPainter &p, const RcPart &part, const QPoint &origin)
+{
+    const QRect r = part.rect.translated(origin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRtAlertFill);
+    p.drawRoundedRect(QRectF(r), 8, 8);
+    p.drawPixmap(QPoint(r.left() + 10, r.top() + 8),
+                 KIcons::pixmap(QStringLiteral("hourglass_empty"), 16, part.ink,
+                                p.device()->devicePixelRatioF()));
+    RcPart text = part;
+    text.rect = r.adjusted(34, 8, -10, -8);
+    rcpaint::paintPart(p, text, QPoint(), nullptr, {});
+}
+
+} // namespace
+
+QList<QRect> reportsColumns(int width)
+{
+    int total = 0;
+    for (const int weight : kReportsColumnWeights)
+        total += weight;
+    QList<QRect> out;
+    int left = 0;
+    int used = 0;
+    for (int i = 0; i < 5; ++i) {
+        used += kReportsColumnWeights[i];
+        const int right = i == 4 ? width : int(std::lround(double(width) * used / total));
+        out.append(QRect(left, 0, right - left, 0));
+        left = right;
+    }
+    return out;
+}
+
+RcRowLayout reportsLayoutRow(const kjson::Object &row, ReportsRowMode mode, int width,
+                             const ReportsRowContext &context)
+{
+    return mode == ReportsRowMode::Table ? rtTable(row, width, context)
+                                         : rtCard(row, width, context);
+}
+
+// ---- ReportsRowsModel
+
+ReportsRowsModel::ReportsRowsModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void ReportsRowsModel::setRows(QList<kjson::Object> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_heights.assign(size_t(m_rows.size()), -1);
+    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    endResetModel();
+}
+
+void ReportsRowsModel::appendRows(const QList<kjson::Object> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.append(rows);
+    m_heights.resize(size_t(m_rows.size()), -1);
+    m_layouts.resize(size_t(m_rows.size()));
+    endInsertRows();
+}
+
+void ReportsRowsModel::replaceRows(const QList<kjson::Object> &rows)
+{
+    for (int i = 0; i < rows.size() && i < m_rows.size(); ++i) {
+        if (rows.at(i) == m_rows.at(i))
+            continue;
+        m_rows[i] = rows.at(i);
+        forget(i);
+        repaint(i);
+    }
+}
+
+kjson::Object ReportsRowsModel::row(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : kjson::Object();
+}
+
+qint64 ReportsRowsModel::idAt(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? kjson::integer(m_rows.at(index), "id") : 0;
+}
+
+int ReportsRowsModel::indexOf(qint64 id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (kjson::integer(m_rows.at(i), "id") == id)
+            return i;
+    return -1;
+}
+
+void ReportsRowsModel::setTags(QMap<qint64, KRequestTag> tags)
+{
+    auto same = [](const KRequestTag *a, const KRequestTag *b) {
+        if (!a || !b)
+            return a == b;
+        return a->kind == b->kind && a->kindLabel == b->kindLabel && a->stage == b->stage &&
+               a->label == b->label && a->pct == b->pct && a->product == b->product;
+    };
+    QList<int> changed;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const qint64 id = idAt(i);
+        auto before = m_tags.constFind(id);
+        auto after = tags.constFind(id);
+        if (!same(before == m_tags.constEnd() ? nullptr : &*before,
+                  after == tags.constEnd() ? nullptr : &*after))
+            changed.append(i);
+    }
+    m_tags = std::move(tags);
+    for (const int i : std::as_const(changed)) {
+        forget(i);
+        repaint(i);
+    }
+}
+
+const KRequestTag *ReportsRowsModel::tagOf(qint64 id) const
+{
+    auto found = m_tags.constFind(id);
+    return found == m_tags.constEnd() ? nullptr : &*found;
+}
+
+void ReportsRowsModel::setSelection(const QSet<qint64> &selected, bool busy)
+{
+    if (selected == m_selected && busy == m_busy)
+        return;
+    const bool busyChanged = busy != m_busy;
+    const QSet<qint64> before = m_selected;
+    m_selected = selected;
+    m_busy = busy;
+    // Only the check boxes change: the kept layouts stay, the rows paint again.
+    if (busyChanged) {
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const qint64 id = idAt(i);
+        if (before.contains(id) != m_selected.contains(id))
+            repaint(i);
+    }
+}
+
+void ReportsRowsModel::setAwaitingText(const QString &text)
+{
+    if (text == m_awaiting)
+        return;
+    m_awaiting = text;
+    forgetAll();
+}
+
+void ReportsRowsModel::setMode(ReportsRowMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    forgetAll();
+}
+
+void ReportsRowsModel::toggleOriginal(int index)
+{
+    const qint64 id = idAt(index);
+    if (!m_original.remove(id))
+        m_original.insert(id);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (idAt(i) == id) {
+            forget(i);
+            repaint(i);
+        }
+    }
+}
+
+RcRowLayout ReportsRowsModel::layoutOf(int index, int width) const
+{
+    const bool kept = width == m_width && index >= 0 && size_t(index) < m_layouts.size();
+    if (kept && m_layouts[size_t(index)])
+        return *m_layouts[size_t(index)];
+    const kjson::Object &record = m_rows.at(index);
+    const qint64 id = kjson::integer(record, "id");
+    ReportsRowContext context;
+    context.tag = tagOf(id);
+    context.showOriginal = showsOriginal(id);
+    context.awaiting = m_awaiting;
+    RcRowLayout layout = reportsLayoutRow(record, m_mode, width, context);
+    if (kept)
+        m_layouts[size_t(index)] = layout;
+    return layout;
+}
+
+int ReportsRowsModel::rowHeight(int index, int width) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return 0;
+    if (width != m_width) {
+        m_heights.assign(size_t(m_rows.size()), -1);
+        m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+        m_width = width;
+    }
+    int &height = m_heights[size_t(index)];
+    if (height < 0) {
+        height = layoutOf(index, width).height;
+        ++m_measured;
+    }
+    return height;
+}
+
+void ReportsRowsModel::forget(int index)
+{
+    if (index >= 0 && size_t(index) < m_heights.size()) {
+        m_heights[size_t(index)] = -1;
+        m_layouts[size_t(index)].reset();
+    }
+}
+
+void ReportsRowsModel::forgetAll()
+{
+    m_heights.assign(size_t(m_rows.size()), -1);
+    m_layouts.assign(size_t(m_rows.size()), std::nullopt);
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
+void ReportsRowsModel::repaint(int i)
+{
+    Q_EMIT dataChanged(index(i), index(i));
+}
+
+int ReportsRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ReportsRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const kjson::Object &record = m_rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return readerText(record, QStringLiteral("subject"),
+                          showsOriginal(kjson::integer(record, "id")));
+    if (role == Qt::UserRole)
+        return kjson::integer(record, "id");
+    return {};
+}
+
+// ---- ReportsRowsDelegate
+
+ReportsRowsDelegate::ReportsRowsDelegate(ReportsRowsModel *model, KRecordPictures *pictures,
+                                         QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_pictures(pictures)
+{
+}
+
+void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const QRect r = option.rect;
+    const RcRowLayout layout = m_model->layoutOf(index.row(), r.width());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const qint64 id = m_model->idAt(index.row());
+    if (m_model->mode() == ReportsRowMode::Card) {
+        const bool amber = layout.border == kRtAmber;
+        const QRectF card =
+            QRectF(r.adjusted(0, 0, 0, -kRtCardGap)).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter->setPen(
+            QPen(focused ? KTheme::kPrimary : layout.border, focused || amber ? 1.5 : 1));
+        painter->setBrush(hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->drawRoundedRect(card, 12, 12);
+    } else {
+        // A report waiting for the user is pale amber; the border colour carries the fill.
+        painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? QColor(0xF8, 0xFA, 0xFC)
+                                                                          : layout.border);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRtBorder);
+        if (focused) {
+            painter->setPen(QPen(KTheme::kPrimary, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+        }
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QMap<qint64, KRequestTag> &tags = m_model->tags();
+    const auto tagPixmap = [&](qint64 tagId) {
+        auto found = tags.constFind(tagId);
+        return found == tags.constEnd() ? QPixmap() : rcpaint::tagPixmap(*found, ratio);
+    };
+    for (const RcPart &part : layout.parts) {
+        if (part.name == u"check")
+            rtPaintCheck(*painter, part.rect.translated(r.topLeft()), m_model->selected(id),
+                         !m_model->busy());
+        else if (part.name == u"alert")
+            rtPaintAlert(*painter, part, r.topLeft());
+        else if (part.kind == RcPart::Avatar)
+            rcpaint::paintPart(*painter, part, r.topLeft(),
+                               part.photo.isEmpty() ? nullptr : m_pictures, tagPixmap);
+        else
+            rcpaint::paintPart(*painter, part, r.topLeft(), m_pictures, tagPixmap);
+    }
+    painter->restore();
+}
+
+QSize ReportsRowsDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    const QWidget *view = option.widget;
+    const int width =
+        view ? static_cast<const QListView *>(view)->viewport()->width() : option.rect.width();
+    return {width, m_model->rowHeight(index.row(), width)};
+}
+
+// ---- ReportsRowsView
+
+ReportsRowsView::ReportsRowsView(QWidget *parent)
+    : RcPaintedRowsView(parent), m_model(new ReportsRowsModel(this))
+{
+    setObjectName(QStringLiteral("reports-rows"));
+    attach(m_model, m_model, new ReportsRowsDelegate(m_model, pictures(), this));
+}
+
+QRect ReportsRowsView::partRectOf(qint64 id, const QString &name) const
+{
+    const int row = m_model->indexOf(id);
+    return row < 0 ? QRect() : partRect(row, name);
+}
+
+void ReportsRowsView::toggleAt(int row)
+{
+    if (m_model->busy() || partRect(row, QStringLiteral("check")).isEmpty())
+        return;
+    const qint64 id = m_model->idAt(row);
+    Q_EMIT selectionToggled(id, !m_model->selected(id));
+}
+
+void ReportsRowsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    // A little room around the check box, for a finger.
+    if (partRect(row, QStringLiteral("check")).adjusted(-6, -6, 6, 6).contains(at)) {
+        toggleAt(row);
+        return;
+    }
+    if (partRect(row, QStringLiteral("toggle")).contains(at)) {
+        m_model->toggleOriginal(row);
+        return;
+    }
+    if (partRect(row, QStringLiteral("tag")).contains(at)) {
+        Q_EMIT tagOpened(m_model->idAt(row));
+        return;
+    }
+    if (m_model->mode() == ReportsRowMode::Card &&
+        !visualRect(index).adjusted(0, 0, 0, -kRtCardGap).contains(at))
+        return; // the gap under a card belongs to no card
+    Q_EMIT opened(m_model->idAt(row));
+}
+
+void ReportsRowsView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+        Q_EMIT opened(m_model->idAt(current.row()));
+        return;
+    }
+    if (event->key() == Qt::Key_Space && current.isValid()) {
+        toggleAt(current.row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// ---- ReportsCountPill
+
+ReportsCountPill::ReportsCountPill(QString text, QColor ink, QColor fill, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_ink(ink), m_fill(fill)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ReportsCountPill::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void ReportsCountPill::setColours(QColor ink, QColor fill)
+{
+    m_ink = ink;
+    m_fill = fill;
+    update();
+}
+
+QSize ReportsCountPill::sizeHint() const
+{
+    const QFontMetrics metrics(KKitStyle::font(11.5, QFont::Bold));
+    return {std::max(22, metrics.horizontalAdvance(m_text) + 14), metrics.height() + 4};
+}
+
+void ReportsCountPill::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    p.setPen(m_ink);
+    p.setFont(KKitStyle::font(11.5, QFont::Bold));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
+// ---- ReportsCardFrame
+
+ReportsCardFrame::ReportsCardFrame(QWidget *parent) : QWidget(parent), m_border(kRtBorder) {}
+
+void ReportsCardFrame::setBorder(QColor colour)
+{
+    if (colour == m_border)
+        return;
+    m_border = colour;
+    update();
+}
+
+void ReportsCardFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_border, m_border == kRtBorder ? 1 : 1.5));
+    p.setBrush(KTheme::kSurface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+}
