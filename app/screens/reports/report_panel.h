@@ -245,6 +245,7 @@ private:
     qsizetype m_convBuilt = 0; // messages from this index on are shown
     qsizetype m_convLatestCard = -1;
     int m_convFirstIndex = 0; // layout index of the oldest shown message
+    int m_convSlice = 1;      // messages in the next slice
     QPointer<QWidget> m_convList;
     int m_lastViewport = -1;
 
