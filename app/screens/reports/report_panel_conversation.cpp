@@ -490,7 +490,16 @@ void ReportPanelHome::prependMessages(int build)
     auto *column = static_cast<QVBoxLayout *>(m_convList->layout());
     QScrollBar *bar = m_convScroll->verticalScrollBar();
     const int fromEnd = bar->maximum() - bar->value();
-    const qsizetype from = std::max<qsizetype>(0, m_convBuilt - m_convSlice);
+    // A reply card costs several messages: it ends a slice, or makes one alone.
+    qsizetype from = m_convBuilt;
+    while (from > 0 && m_convBuilt - from < m_convSlice) {
+        const bool card = bool(reportCardOf(m_convMessages.at(from - 1)));
+        if (card && from < m_convBuilt)
+            break;
+        --from;
+        if (card)
+            break;
+    }
     // One widget per slice, filled before it is shown: showing it lays the list out once,
     // where a widget per message would lay it out again for every message.
     auto *slice = new QWidget;
