@@ -246,6 +246,7 @@ private:
     qsizetype m_convLatestCard = -1;
     int m_convFirstIndex = 0; // layout index of the oldest shown message
     int m_convSlice = 1;      // messages in the next slice
+    qint64 m_convShownFor = 0; // the report whose conversation was built last
     QPointer<QWidget> m_convList;
     int m_lastViewport = -1;
 

@@ -42,9 +42,14 @@ namespace {
 
 constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
 // A conversation of up to kRpanelAtOnce messages is built with the report's face. A longer one
-// opens empty and fills from its end a slice per frame, each slice sized to take about
-// kRpanelSliceMs (building, showing and laying out), between 1 and kRpanelMost messages.
+// fills from its end a slice per frame, each slice sized to take about kRpanelSliceMs
+// (building, showing and laying out), between 1 and kRpanelMost messages. It opens empty while
+// the report comes in (the panel is still sliding in); built again for the same report (a
+// reply sent, the other tab and back) it starts with its newest messages, at most kRpanelFirst
+// or what kRpanelFirstMs builds, so that it never blinks.
 constexpr qsizetype kRpanelAtOnce = 8;
+constexpr qsizetype kRpanelFirst = 3;
+constexpr qint64 kRpanelFirstMs = 3;
 constexpr qint64 kRpanelSliceMs = 6;
 constexpr int kRpanelMost = 30;
 constexpr int kRpanelSliceGapMs = 16;
@@ -456,14 +461,22 @@ QWidget *ReportPanelHome::conversation()
         column->addSpacing(20);
         column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"), t(QStringLiteral("rpanel_no_messages")), nullptr));
     }
-    // A short conversation comes with the face; a longer one opens empty and fills from its
-    // end, older messages a slice per frame above the newer ones.
+    // A short conversation comes with the face; a longer one with its newest messages, older
+    // ones a slice per frame above them.
     m_convFirstIndex = column->count();
     qsizetype first = messages.size();
     if (messages.size() <= kRpanelAtOnce) {
         for (qsizetype i = 0; i < messages.size(); ++i)
             column->addWidget(bubble(messages.at(i), i == latestCard));
         first = 0;
+    } else if (m_convShownFor == m_detailId) {
+        QElapsedTimer clock;
+        clock.start();
+        while (first > 0 && messages.size() - first < kRpanelFirst &&
+               (first == messages.size() || clock.elapsed() < kRpanelFirstMs)) {
+            --first;
+            column->insertWidget(m_convFirstIndex, bubble(messages.at(first), first == latestCard));
+        }
     }
     column->addStretch(1);
     const int build = ++m_convBuild;
@@ -472,6 +485,7 @@ QWidget *ReportPanelHome::conversation()
     m_convLatestCard = latestCard;
     m_convList = content;
     m_convSlice = 3;
+    m_convShownFor = m_detailId;
     if (first > 0)
         QTimer::singleShot(0, this, [this, build] { prependMessages(build); });
     scroll->setWidget(content);
