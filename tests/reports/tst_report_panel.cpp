@@ -406,6 +406,24 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return bar->value() == bar->maximum(); }));
     }
 
+    void longConversationBuiltAgainKeepsItsNewestMessages()
+    {
+        kjson::Array timeline;
+        for (int i = 1; i <= 40; ++i)
+            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i}, {"user_id", 21}, {"user_name", "Kenji Sato"},
+                                             {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
+        m_report["timeline"] = timeline;
+        QVERIFY(openReport());
+        QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-bubble-1")); }));
+        // The other face and back: the newest message shows at once, the rest follows.
+        home()->setDetailTab(QStringLiteral("info"));
+        home()->setDetailTab(QStringLiteral("conv"));
+        QWidget *list = home()->conversationScroll()->widget();
+        QVERIFY(list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-40")));
+        QVERIFY(!list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")));
+        QVERIFY(kWaitFor([&] { return list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")); }));
+    }
+
     void messageTextIsSelectableUnderThePointer()
     {
         QVERIFY(openReport());
