@@ -197,7 +197,7 @@ private:
     QWidget *detailHeader(std::function<void()> onBack = {});
     QWidget *conversation();
     /// Puts the next older messages above those shown (long conversations are built from
-    /// their end, a part per frame).
+    /// their end, a slice per frame).
     void prependMessages(int build);
     QWidget *bubble(const kjson::Object &message, bool latestCard);
     QWidget *nameLine(const kjson::Object &message, int kind, qint64 id);

@@ -43,7 +43,9 @@ namespace {
 constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
 // A conversation of up to kRpanelAtOnce messages is built with the report's face. A longer one
 // fills from its end a slice per frame, each slice sized to take about kRpanelSliceMs
-// (building, showing and laying out), between 1 and kRpanelMost messages. It opens empty while
+// (building, showing and laying out), between kRpanelLeast and kRpanelMost messages (a slice
+// has costs of its own: fewer than kRpanelLeast messages per slice would fill slowly where
+// messages are slow to build). It opens empty while
 // the report comes in (the panel is still sliding in); built again for the same report (a
 // reply sent, the other tab and back) it starts with its newest messages, at most kRpanelFirst
 // or what kRpanelFirstMs builds, so that it never blinks.
@@ -51,8 +53,9 @@ constexpr qsizetype kRpanelAtOnce = 8;
 constexpr qsizetype kRpanelFirst = 3;
 constexpr qint64 kRpanelFirstMs = 3;
 constexpr qint64 kRpanelSliceMs = 6;
-constexpr int kRpanelMost = 30;
+constexpr int kRpanelLeast = 4;
 constexpr int kRpanelSliceGapMs = 16;
+constexpr int kRpanelMost = 30;
 
 // The conversation's scroll area: keeps the end in view when its viewport gets shorter (the
 // reply field grew, the window shrank) while the reader was at the end or within 24 px of it.
@@ -484,7 +487,7 @@ QWidget *ReportPanelHome::conversation()
     m_convBuilt = first;
     m_convLatestCard = latestCard;
     m_convList = content;
-    m_convSlice = 3;
+    m_convSlice = kRpanelLeast;
     m_convShownFor = m_detailId;
     if (first > 0)
         QTimer::singleShot(0, this, [this, build] { prependMessages(build); });
@@ -532,9 +535,10 @@ void ReportPanelHome::prependMessages(int build)
     bar->setValue(bar->maximum() - fromEnd);
     // The next slice takes about the slice time, as this one went (growing at most twofold).
     const qint64 spent = std::max<qint64>(1, clock.elapsed());
-    m_convSlice = int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, 1,
-                                         std::min(kRpanelMost, 2 * m_convSlice)));
+    m_convSlice = int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast,
+                                         std::max(kRpanelLeast, std::min(kRpanelMost, 2 * m_convSlice))));
     if (m_convBuilt > 0)
+        // About a frame later: a paint and input run between slices.
         QTimer::singleShot(kRpanelSliceGapMs, this, [this, build] { prependMessages(build); });
     else
         m_convMessages.clear();
