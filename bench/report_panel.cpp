@@ -4,6 +4,9 @@
 //                     (goal: at most 7, counted from its first frame);
 //   "max_frame_ms"    the longest gap between two turns of a 5 ms timer while the panel slides
 //                     in (goal: at most 32 ms);
+//   "first_frame_ms"  that gap in the first opening of the process alone (it also pays for
+//                     starting the network stack and the first glyphs), "later_frame_ms" in
+//                     the openings after it;
 //   "open_ms"         from the route to the first frame of the conversation (both loopback
 //                     answers included).
 // Run with `make bench`.
@@ -75,6 +78,8 @@ void BM_ReportPanelOpen(benchmark::State &state)
     KMotion::setFactor(1);
     double worstFrames = 0;
     double worstGap = 0;
+    double firstGap = -1;
+    double laterGap = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -111,6 +116,10 @@ void BM_ReportPanelOpen(benchmark::State &state)
         state.SetIterationTime(openMs / 1e3);
         worstFrames = std::max(worstFrames, double(frames));
         worstGap = std::max(worstGap, double(gap));
+        if (firstGap < 0)
+            firstGap = double(gap);
+        else
+            laterGap = std::max(laterGap, double(gap));
         if (auto *panel = env.window->findChild<KReportPanel *>())
             panel->close();
         kWaitFor([&] { return !env.window->findChild<KReportPanel *>(); }, 5000);
@@ -119,6 +128,8 @@ void BM_ReportPanelOpen(benchmark::State &state)
     state.counters["messages"] = kRpanelBenchMessages;
     state.counters["frames_to_end"] = worstFrames;
     state.counters["max_frame_ms"] = worstGap;
+    state.counters["first_frame_ms"] = firstGap;
+    state.counters["later_frame_ms"] = laterGap;
 }
 BENCHMARK(BM_ReportPanelOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

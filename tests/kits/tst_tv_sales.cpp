@@ -273,6 +273,76 @@ private Q_SLOTS:
         QCOMPARE(quotes->page, 0);
     }
 
+    void rowsFollowEveryChange()
+    {
+        // Rows built once are placed again by later builds: what they show must still follow
+        // the page, the cursor and the frame's size, with no row twice and none left over.
+        Fixture f(boardPage({3, 0, 2}));
+        f.show();
+        const auto titles = [&] {
+            QStringList out;
+            for (V2Text *text : f.items<V2Text>(QStringLiteral("tv-v2-main-title")))
+                out << text->text().trimmed();
+            out.sort();
+            return out;
+        };
+        const auto selected = [&] {
+            QList<QPointF> out;
+            for (V2Row *row : f.items<V2Row>(QStringLiteral("tv-sd-row"))) {
+                if (row->selected())
+                    out << row->scenePos();
+            }
+            return out;
+        };
+        const QStringList first{QStringLiteral("row 0"), QStringLiteral("row 0"), QStringLiteral("row 1"),
+                                QStringLiteral("row 1"), QStringLiteral("row 2")};
+        QCOMPARE(titles(), first);
+        f.view->rebuild();
+        f.view->flush();
+        f.view->rebuild();
+        f.view->flush();
+        QCOMPARE(titles(), first);
+        QCOMPARE(f.items<V2Row>(QStringLiteral("tv-sd-row")).size(), 5);
+        QVERIFY(f.items<V2Item>(QStringLiteral("tv-v2-kept-lines")).isEmpty());
+
+        // The cursor's row changes alone, and moves with the cursor.
+        QVERIFY(selected().isEmpty());
+        f.view->remoteKey(VaduKey::ok);
+        f.view->flush();
+        const QList<QPointF> onFirst = selected();
+        QCOMPARE(onFirst.size(), 1);
+        f.view->remoteKey(VaduKey::down);
+        f.view->flush();
+        QCOMPARE(selected().size(), 1);
+        QVERIFY(selected().first().y() > onFirst.first().y());
+        QCOMPARE(f.items<V2Row>(QStringLiteral("tv-sd-row")).size(), 5);
+
+        // A new page with other titles: every row shows the new text.
+        kjson::Object next = boardPage({3, 0, 2});
+        for (const char *key : {"quotes", "clients"}) {
+            kjson::Array &rows = next["payload"].as_object()["sales"].as_object()[key].as_array();
+            for (kjson::Value &row : rows) {
+                row.as_object()["title"] = kjson::jstr(QStringLiteral("new ") + kjson::qstr(row.as_object()["title"].as_string()).mid(4));
+                row.as_object()["name"] = row.as_object()["title"];
+            }
+        }
+        f.source.answers = {next};
+        QCoro::waitFor(f.view->load());
+        f.view->flush();
+        QCOMPARE(titles(), QStringList({QStringLiteral("new 0"), QStringLiteral("new 0"), QStringLiteral("new 1"),
+                                        QStringLiteral("new 1"), QStringLiteral("new 2")}));
+
+        // Another frame size lays every row out at its new width.
+        const qreal wide = f.items<V2Row>(QStringLiteral("tv-sd-row")).first()->size().width();
+        f.view->resize(1280, 720);
+        QCoreApplication::processEvents();
+        f.view->flush();
+        const QList<V2Row *> rows = f.items<V2Row>(QStringLiteral("tv-sd-row"));
+        QCOMPARE(rows.size(), 5);
+        for (V2Row *row : rows)
+            QVERIFY(row->size().width() < wide);
+    }
+
     void openRows_data()
     {
         QTest::addColumn<QString>("block");

@@ -344,6 +344,98 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
     }
 
+    void conversationsOfEveryLengthKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("cardEvery");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("short: built with the report") << 8 << 0 << true;
+        QTest::newRow("one more: built in slices") << 9 << 0 << false;
+        QTest::newRow("long, with reply cards") << 61 << 7 << false;
+        QTest::newRow("cards back to back") << 12 << 1 << false;
+    }
+    void conversationsOfEveryLengthKeepTheirOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(int, cardEvery);
+        QFETCH(bool, atOnce);
+        kjson::Array timeline;
+        for (int i = count; i >= 1; --i) {
+            kjson::Object item{{"kind", "comment"}, {"id", i}, {"user_id", 21}, {"user_name", "Kenji Sato"},
+                               {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}};
+            if (cardEvery > 0 && i % cardEvery == 0) {
+                kjson::Object tab{{"lang", "en"}, {"label", "English"}, {"title", "Fixed"}, {"summary", "Done."}};
+                item["card"] = kjson::Object{{"state", "done"}, {"tabs", kjson::Array{tab}}};
+            }
+            timeline.push_back(item);
+        }
+        m_report["timeline"] = timeline;
+        QVERIFY(openReport());
+        QWidget *list = find(QStringLiteral("report-panel-conversation-list"));
+        // Message ids in the order the reader sees them, top to bottom.
+        const auto shown = [&] {
+            QList<QPair<int, int>> placed;
+            for (QWidget *child : list->findChildren<QWidget *>()) {
+                const QString name = child->objectName();
+                int id = 0;
+                if (name.startsWith(QStringLiteral("report-panel-card-item-")))
+                    id = name.mid(23).toInt();
+                else if (name.startsWith(QStringLiteral("report-panel-bubble-")) && name != u"report-panel-bubble-text")
+                    id = name.mid(20).toInt();
+                if (id > 0)
+                    placed.append({child->mapTo(list, QPoint(0, 0)).y(), id});
+            }
+            std::sort(placed.begin(), placed.end());
+            QList<int> ids;
+            for (const auto &[y, id] : placed)
+                ids.append(id);
+            return ids;
+        };
+        QList<int> expected;
+        for (int i = 1; i <= count; ++i)
+            expected.append(i);
+        if (atOnce)
+            QCOMPARE(shown(), expected);
+        QVERIFY(kWaitFor([&] { return shown().size() == count; }));
+        QVERIFY(kWaitFor([&] {
+            list->layout()->activate();
+            return shown() == expected;
+        }));
+        // Opened at its end, and kept there while older messages came above.
+        QScrollBar *bar = home()->conversationScroll()->verticalScrollBar();
+        QVERIFY(kWaitFor([&] { return bar->value() == bar->maximum(); }));
+    }
+
+    void longConversationBuiltAgainKeepsItsNewestMessages()
+    {
+        kjson::Array timeline;
+        for (int i = 1; i <= 40; ++i)
+            timeline.push_back(kjson::Object{{"kind", "comment"}, {"id", i}, {"user_id", 21}, {"user_name", "Kenji Sato"},
+                                             {"text", kjson::jstr(QStringLiteral("Line %1").arg(i))}});
+        m_report["timeline"] = timeline;
+        QVERIFY(openReport());
+        QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-bubble-1")); }));
+        // The other face and back: the newest message shows at once, the rest follows.
+        home()->setDetailTab(QStringLiteral("info"));
+        home()->setDetailTab(QStringLiteral("conv"));
+        QWidget *list = home()->conversationScroll()->widget();
+        QVERIFY(list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-40")));
+        QVERIFY(!list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")));
+        QVERIFY(kWaitFor([&] { return list->findChild<QWidget *>(QStringLiteral("report-panel-bubble-1")); }));
+    }
+
+    void messageTextIsSelectableUnderThePointer()
+    {
+        QVERIFY(openReport());
+        QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-bubble-4")); }));
+        auto *label = find(QStringLiteral("report-panel-bubble-4"))->findChild<QLabel *>(QStringLiteral("report-panel-bubble-text"));
+        QVERIFY(label);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(label, &enter);
+        QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(label->text(), QStringLiteral("a < b"));
+    }
+
     void replySendsTheTrimmedTextAndReloads()
     {
         QVERIFY(openReport());

@@ -28,6 +28,11 @@ void VaduFrame::setBuilder(Builder builder)
     rebuild();
 }
 
+void VaduFrame::setBeforeClear(std::function<void()> beforeClear)
+{
+    m_beforeClear = std::move(beforeClear);
+}
+
 void VaduFrame::setRemoteKey(std::function<bool(VaduKey)> remoteKey)
 {
     m_remoteKey = std::move(remoteKey);
@@ -63,6 +68,11 @@ void VaduFrame::flush()
     if (!m_pending)
         return;
     m_pending = false;
+    // The whole frame is painted again: one full update spares the scene from tracking the
+    // area of every item that goes and of every item that comes.
+    m_scene->update();
+    if (m_beforeClear)
+        m_beforeClear();
     // The content is the root's children: all of them go, the builder makes them anew.
     const QList<QGraphicsItem *> children = m_root->childItems();
     for (QGraphicsItem *child : children)

@@ -29,6 +29,10 @@ public:
     /// Sets the builder and asks for a build.
     void setBuilder(Builder builder);
     void setRemoteKey(std::function<bool(VaduKey)> remoteKey);
+    /// Runs at the start of every build, before the root's content goes: the owner may take
+    /// items it wants to place again out of it (moving them to an item of its own in the
+    /// scene).
+    void setBeforeClear(std::function<void()> beforeClear);
     /// The colour behind the root.
     void setBackground(const QColor &color);
 
@@ -57,6 +61,7 @@ private:
     QGraphicsWidget *m_root;
     Builder m_builder;
     std::function<bool(VaduKey)> m_remoteKey;
+    std::function<void()> m_beforeClear;
     bool m_pending = false;
     int m_builds = 0;
 };

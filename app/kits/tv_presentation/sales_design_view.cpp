@@ -327,9 +327,13 @@ QList<kjson::Object> SalesDesignTvView::items(const QString &id) const
 {
     using namespace sdv;
     using namespace sales_design;
-    if (id == kQuotes || id == kMeetings || id == kClients)
-        return vaduL(kjson::at(sales(), id.toStdString()));
-    const kjson::Object d = design();
+    static const kjson::Object none;
+    if (id == kQuotes || id == kMeetings || id == kClients) {
+        const kjson::Object *s = kjson::obj(at(p(), "sales"));
+        return vaduL(kjson::at(s ? *s : none, id.toStdString()));
+    }
+    const kjson::Object *side = kjson::obj(at(p(), "design"));
+    const kjson::Object &d = side ? *side : none;
     if (id == kOrders)
         return vaduL(at(d, "orders"));
     if (id == kMatBuy || id == kMatIn) {
@@ -353,11 +357,13 @@ void SalesDesignTvView::onData()
     using namespace sdv;
     using namespace sales_design;
     // Lists that are not lists refuse the page here, so that building the screen never throws.
-    QHash<QString, int> counts;
+    // The rows are read once per page: every build shares them.
+    QHash<QString, QList<kjson::Object>> rows;
     for (const QString &id : blockIds())
-        counts[id] = int(items(id).size());
+        rows[id] = items(id);
+    m_rows = std::move(rows);
     // A cursor past the end of its shortened block goes.
-    if (cursor() && cursor()->line >= counts.value(cursor()->block))
+    if (cursor() && cursor()->line >= m_rows.value(cursor()->block).size())
         clearCursor();
 }
 
@@ -506,22 +512,23 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
     const qreal top = box.top() + hero->size().height() + gap;
     const qreal height = std::max<qreal>(0, foot->pos().y() - gap - top);
     const qreal halfWidth = (box.width() - gap) / 2;
-    V2Item *left = half(m, true, halfWidth, height);
-    left->setParentItem(parent);
+    V2Item *left = half(parent, m, true, halfWidth, height);
     left->setPos(box.left(), top);
-    V2Item *right = half(m, false, halfWidth, height);
-    right->setParentItem(parent);
+    V2Item *right = half(parent, m, false, halfWidth, height);
     right->setPos(box.left() + halfWidth + gap, top);
 }
 
-V2Item *SalesDesignTvView::half(const VaduMetrics &m, bool salesSide, qreal width, qreal height)
+V2Item *SalesDesignTvView::half(QGraphicsItem *parent, const VaduMetrics &m, bool salesSide,
+                                qreal width, qreal height)
 {
     using namespace sdv;
     using namespace sales_design;
-    const kjson::Object k = obj(salesSide ? sales() : design(), "kpi");
+    const kjson::Object *side = kjson::obj(at(p(), salesSide ? "sales" : "design"));
+    const kjson::Object k = side ? obj(*side, "kpi") : kjson::Object{};
     const QColor accent(salesSide ? 0xFF1468E8 : 0xFF6D28D9);
     const QColor iconBg(salesSide ? 0xFFE8F1FF : 0xFFEDE9FE);
-    auto *card = new V2Box;
+    // In the scene from the start: lines kept from the last build move in without leaving it.
+    auto *card = new V2Box(parent);
     card->fill = Qt::white;
     card->radius = 14;
     card->setClip(true);
@@ -631,12 +638,8 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
         {kMatIn, {u"truck", "h_mat_incoming", "empty_mat_incoming", 0xFF0E7490}},
     };
     const Look look = looks.value(id);
-    QList<kjson::Object> rows;
-    try {
-        rows = items(id);
-    } catch (const std::exception &) {
-        // Refused at load; a page that got here has lists.
-    }
+    // Read when the page came (a page that got here has lists).
+    const QList<kjson::Object> rows = m_rows.value(id);
     V2BlockOptions options;
     options.countColor = QColor(look.count);
     options.topWidth = 0;
@@ -675,11 +678,11 @@ V2Item *SalesDesignTvView::block(const VaduMetrics &m, const QString &id)
                         self->openRow(id, i);
                 };
                 line.cells = {open};
-                const kjson::Object row = rows[i];
-                line.builder = [self, row, m, id, open](std::optional<int> cursor, QSizeF,
-                                                        QGraphicsItem *) -> QGraphicsItem * {
+                line.builder = [self, rows, i, m, id, open](std::optional<int> cursor, QSizeF,
+                                                            QGraphicsItem *) -> QGraphicsItem * {
                     if (!self)
                         return new V2Item;
+                    const kjson::Object &row = rows.at(i);
                     V2Row::Config config;
                     config.child = self->rowContent(m, id, row);
                     config.child->flex = 1;

@@ -50,7 +50,8 @@ protected:
 private:
     class Adapter;
 
-    V2Item *half(const VaduMetrics &m, bool salesSide, qreal width, qreal height);
+    V2Item *half(QGraphicsItem *parent, const VaduMetrics &m, bool salesSide, qreal width,
+                 qreal height);
     V2Item *block(const VaduMetrics &m, const QString &id);
     V2Item *rowContent(const VaduMetrics &m, const QString &id, const kjson::Object &row);
     V2Item *kpi(const VaduMetrics &m, const QString &value, const QString &label,
@@ -58,6 +59,8 @@ private:
 
     VaduSource *m_vadu;
     std::unique_ptr<Adapter> m_adapter;
+    // The rows of each block of the shown page.
+    QHash<QString, QList<kjson::Object>> m_rows;
 };
 
 /// Widths of the board's table columns for the frame width.

@@ -99,11 +99,24 @@ public:
             item->setParentItem(this);
     }
 
+    /// Gives the lines on show to the view, which may place them again in the next build.
+    void handOver()
+    {
+        if (m_view) {
+            for (const Shown &line : std::as_const(m_shown))
+                m_view->keepLine(m_id, line.line, line.cell, line.size, line.item);
+        }
+        m_shown.clear();
+    }
+
     void resize(QSizeF size) override
     {
         setSize(size);
         for (V2Item *item : kept())
             item->setParentItem(this);
+        if (m_view && m_view->m_building)
+            handOver();
+        m_shown.clear();
         qDeleteAll(m_made);
         m_made.clear();
         if (!m_view || size.width() <= 0 || size.height() <= 0)
@@ -193,13 +206,17 @@ public:
             if (!line.builder)
                 continue;
             const QSizeF box(w, line.height);
-            QGraphicsItem *item = line.builder(m_view->cursorCell(m_id, i), box, column);
+            const std::optional<int> cell = m_view->cursorCell(m_id, i);
+            QGraphicsItem *item = m_view->m_building ? m_view->takeLine(m_id, i, cell, box) : nullptr;
+            if (!item)
+                item = line.builder(cell, box, column);
             if (!item)
                 continue;
             item->setParentItem(column);
             if (auto *element = dynamic_cast<V2Item *>(item); element && element->size() != box)
                 element->resize(box);
             item->setPos(0, block.topOf(i));
+            m_shown.append(Shown{i, cell, box, item});
         }
         const qreal target = block.topOf(start);
         const int slide = KMotion::ms(kSlideMs);
@@ -239,6 +256,14 @@ private:
     QColor m_accent;
     V2BlockOptions m_options;
     QList<QGraphicsItem *> m_made;
+    struct Shown {
+        int line = 0;
+        std::optional<int> cell;
+        QSizeF size;
+        QGraphicsItem *item = nullptr;
+    };
+    // The lines placed by the last layout (children of the lines column).
+    QList<Shown> m_shown;
 };
 
 V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QString &empty,
@@ -250,6 +275,7 @@ V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QStrin
     const int flash = options.flash;
     auto *card = new BlockCard(this, m, count, empty, icon, id, std::move(lines), title, accent,
                                std::move(options));
+    m_cards.append(card);
     flashBlock(id, flash, card);
     return card;
 }

@@ -114,13 +114,17 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
         },
         sigDefaultMs, this);
     m_loop->setOnData([this] { onData(); });
-    connect(m_loop, &VaduPageLoop::changed, this, &V2View::rebuild);
+    connect(m_loop, &VaduPageLoop::changed, this, [this] {
+        ++m_linesAge;
+        rebuild();
+    });
 
     m_ticker->setInterval(std::chrono::seconds(1));
     connect(m_ticker, &KTimer::timeout, this, &V2View::tick);
 
     m_frame->setBuilder([this](QGraphicsWidget *root, const VaduMetrics &m) { build(root, m); });
     m_frame->setRemoteKey([this](VaduKey key) { return remoteKey(key); });
+    m_frame->setBeforeClear([this] { keepLines(); });
 }
 
 V2View::~V2View()
@@ -142,7 +146,7 @@ void V2View::configure(QString lang, VaduHost host, TvV2Controller *controller)
     }
     if (newLang && m_started)
         kDetach(m_loop->load(true), QStringLiteral("loading a TV page"));
-    rebuild();
+    refreshLines();
 }
 
 void V2View::start()
@@ -286,7 +290,10 @@ void V2View::tick()
             m_rotateMs = 0;
         }
     }
-    if (onTick() || changed)
+    const bool asked = onTick();
+    if (asked)
+        ++m_linesAge;
+    if (asked || changed)
         rebuild();
 }
 
@@ -306,10 +313,11 @@ QString V2View::failureText(const QString &lang)
 QString V2View::t(const QString &key) const
 {
     if (const std::optional<kjson::Object> &page = m_loop->response()) {
-        const kjson::Object copy = vaduM(kjson::at(*page, "copy"));
-        const QString text = vaduS(kjson::at(copy, key.toStdString()));
-        if (!text.isEmpty())
-            return text;
+        if (const kjson::Object *copy = kjson::obj(kjson::at(*page, "copy"))) {
+            const QString text = vaduS(kjson::at(*copy, key.toStdString()));
+            if (!text.isEmpty())
+                return text;
+        }
     }
     const QStringList entry = fallbackCopy().value(key);
     const int index = langIndex(m_lang);
@@ -408,6 +416,72 @@ void V2View::flush()
     m_frame->flush();
 }
 
+void V2View::refreshLines()
+{
+    ++m_linesAge;
+    rebuild();
+}
+
+void V2View::keepLines()
+{
+    const VaduMetrics m = m_frame->metrics();
+    const QSizeF size(m.w, m.h);
+    const bool same = m_builtAge == m_linesAge && m_builtSize == size;
+    m_builtAge = m_linesAge;
+    m_builtSize = size;
+    dropKeptLines();
+    m_building = true;
+    const QList<QPointer<BlockCard>> cards = std::exchange(m_cards, {});
+    if (!same)
+        return;
+    for (const QPointer<BlockCard> &card : cards) {
+        if (card)
+            card->handOver();
+    }
+}
+
+void V2View::keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
+                      QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    if (!m_keeper) {
+        // Within the scene, so that moving a line here and back costs no removal and no
+        // second registration.
+        auto *keeper = new V2Item;
+        keeper->setObjectName(QStringLiteral("tv-v2-kept-lines"));
+        m_frame->scene()->addItem(keeper);
+        m_keeper = keeper;
+    }
+    KeptLine &kept = m_kept[block][line];
+    delete kept.item;
+    kept = KeptLine{item, cell, size};
+    item->setParentItem(m_keeper);
+}
+
+QGraphicsItem *V2View::takeLine(const QString &block, int line, std::optional<int> cell,
+                                QSizeF size)
+{
+    const auto found = m_kept.find(block);
+    if (found == m_kept.end())
+        return nullptr;
+    const auto entry = found->find(line);
+    if (entry == found->end() || entry->cell != cell || entry->size != size)
+        return nullptr;
+    QGraphicsItem *item = entry->item;
+    found->erase(entry);
+    return item;
+}
+
+void V2View::dropKeptLines()
+{
+    m_kept.clear();
+    // The lines no build took go with their keeper.
+    delete m_keeper;
+    m_keeper = nullptr;
+    m_building = false;
+}
+
 QMarginsF V2View::framePadding(const VaduMetrics &m) const
 {
     return m.tall() ? QMarginsF(12, 10, 12, 6) : QMarginsF(8, 6, 8, 4);
@@ -431,6 +505,7 @@ void V2View::build(QGraphicsWidget *root, const VaduMetrics &m)
         const QMarginsF pad = framePadding(m);
         screen(root, QRectF(0, 0, m.w, m.h).marginsRemoved(pad), m);
     }
+    dropKeptLines();
     if (m_modal && QSizeF(m.w, m.h) != m_modalSize) {
         m_modalSize = {m.w, m.h};
         m_modal->setConfig(modalConfig(m));

@@ -169,8 +169,14 @@ public:
     /// The default text style under the frame.
     [[nodiscard]] static V2TextStyle textStyle(const VaduMetrics &m);
 
-    /// Asks the frame for one rebuild.
+    /// Asks the frame for one rebuild. The lines of the blocks are made again only when what
+    /// they show may have changed (a new page or state of the page, the language, the frame's
+    /// size, a tick that asked for a rebuild, the cursor on the line); otherwise the line built
+    /// last is placed again.
     void rebuild();
+    /// Makes every line anew on the next build (for views whose lines show more than the page,
+    /// the language and the cursor) and asks for it.
+    void refreshLines();
     /// Builds now when a rebuild is pending (tests, pictures).
     void flush();
     /// The ticker's step (also run by the 1-second timer).
@@ -229,6 +235,13 @@ private:
     [[nodiscard]] bool selectable(const QString &id) const;
     bool moveCursor(VaduKey key);
     void flashBlock(const QString &id, int flash, V2Box *card);
+    /// Lines kept from the last build for this one (see `rebuild`).
+    void keepLines();
+    void keepLine(const QString &block, int line, std::optional<int> cell, QSizeF size,
+                  QGraphicsItem *item);
+    [[nodiscard]] QGraphicsItem *takeLine(const QString &block, int line, std::optional<int> cell,
+                                          QSizeF size);
+    void dropKeptLines();
 
     TvV2Source *m_source;
     QString m_lang;
@@ -249,6 +262,23 @@ private:
     QSizeF m_modalSize;
     std::unique_ptr<VaduFileBridge> m_files;
     QHash<QString, Flash> m_flash;
+
+    struct KeptLine {
+        QGraphicsItem *item = nullptr;
+        std::optional<int> cell;
+        QSizeF size;
+    };
+    // The block cards of the current build; their lines may be placed again by the next one.
+    QList<QPointer<BlockCard>> m_cards;
+    // Lines waiting for the build in progress, by block and line, under `m_keeper` (an item of
+    // the scene outside the frame's root).
+    QHash<QString, QHash<int, KeptLine>> m_kept;
+    QGraphicsItem *m_keeper = nullptr;
+    bool m_building = false;
+    // Counts the changes of what lines show; lines are kept only within one count and size.
+    quint64 m_linesAge = 0;
+    quint64 m_builtAge = 0;
+    QSizeF m_builtSize;
 };
 
 /// The V2 palette of a view's widgets, derived from the kit's seed colour 0xFF1468E8 over the

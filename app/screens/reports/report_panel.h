@@ -197,7 +197,7 @@ private:
     QWidget *detailHeader(std::function<void()> onBack = {});
     QWidget *conversation();
     /// Puts the next older messages above those shown (long conversations are built from
-    /// their end, a part per frame).
+    /// their end, a slice per frame).
     void prependMessages(int build);
     QWidget *bubble(const kjson::Object &message, bool latestCard);
     QWidget *nameLine(const kjson::Object &message, int kind, qint64 id);
@@ -245,6 +245,8 @@ private:
     qsizetype m_convBuilt = 0; // messages from this index on are shown
     qsizetype m_convLatestCard = -1;
     int m_convFirstIndex = 0; // layout index of the oldest shown message
+    int m_convSlice = 1;      // messages in the next slice
+    qint64 m_convShownFor = 0; // the report whose conversation was built last
     QPointer<QWidget> m_convList;
     int m_lastViewport = -1;
 

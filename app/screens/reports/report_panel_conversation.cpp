@@ -23,6 +23,7 @@
 #include "ui/theme/lucide.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,8 +41,21 @@
 namespace {
 
 constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
-// Messages built per frame.
-constexpr qsizetype kRpanelChunk = 30;
+// A conversation of up to kRpanelAtOnce messages is built with the report's face. A longer one
+// fills from its end a slice per frame, each slice sized to take about kRpanelSliceMs
+// (building, showing and laying out), between kRpanelLeast and kRpanelMost messages (a slice
+// has costs of its own: fewer than kRpanelLeast messages per slice would fill slowly where
+// messages are slow to build). It opens empty while
+// the report comes in (the panel is still sliding in); built again for the same report (a
+// reply sent, the other tab and back) it starts with its newest messages, at most kRpanelFirst
+// or what kRpanelFirstMs builds, so that it never blinks.
+constexpr qsizetype kRpanelAtOnce = 8;
+constexpr qsizetype kRpanelFirst = 3;
+constexpr qint64 kRpanelFirstMs = 3;
+constexpr qint64 kRpanelSliceMs = 6;
+constexpr int kRpanelLeast = 4;
+constexpr int kRpanelSliceGapMs = 16;
+constexpr int kRpanelMost = 30;
 
 // The conversation's scroll area: keeps the end in view when its viewport gets shorter (the
 // reply field grew, the window shrank) while the reader was at the end or within 24 px of it.
@@ -246,6 +260,37 @@ QWidget *rpanelLine(const QColor &colour)
     return line;
 }
 
+// Makes a label's text selectable by mouse once the pointer first comes over it. A selectable
+// label lays its text out as a document, twice for every size it is asked; a conversation's
+// many bubbles open much faster as plain labels, and a selection starts with the pointer over
+// the label anyway.
+class RpanelSelectOnHover final : public QObject {
+public:
+    explicit RpanelSelectOnHover(QLabel *label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && (event->type() == QEvent::Enter || event->type() == QEvent::MouseButtonPress)) {
+            m_label->removeEventFilter(this);
+            m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *m_label;
+};
+
+void rpanelSelectableOnHover(QLabel *label)
+{
+    new RpanelSelectOnHover(label);
+}
+
 qint64 rpanelMessageId(const kjson::Object &message)
 {
     const kjson::Value *id = kjson::at(message, "id");
@@ -419,19 +464,33 @@ QWidget *ReportPanelHome::conversation()
         column->addSpacing(20);
         column->addWidget(stateBox(QStringLiteral("chat_bubble_outline"), t(QStringLiteral("rpanel_no_messages")), nullptr));
     }
-    // The newest messages at once, the older ones a part per frame above them.
-    const qsizetype first = std::max<qsizetype>(0, messages.size() - kRpanelChunk);
+    // A short conversation comes with the face; a longer one with its newest messages, older
+    // ones a slice per frame above them.
     m_convFirstIndex = column->count();
-    for (qsizetype i = first; i < messages.size(); ++i)
-        column->addWidget(bubble(messages.at(i), i == latestCard));
+    qsizetype first = messages.size();
+    if (messages.size() <= kRpanelAtOnce) {
+        for (qsizetype i = 0; i < messages.size(); ++i)
+            column->addWidget(bubble(messages.at(i), i == latestCard));
+        first = 0;
+    } else if (m_convShownFor == m_detailId) {
+        QElapsedTimer clock;
+        clock.start();
+        while (first > 0 && messages.size() - first < kRpanelFirst &&
+               (first == messages.size() || clock.elapsed() < kRpanelFirstMs)) {
+            --first;
+            column->insertWidget(m_convFirstIndex, bubble(messages.at(first), first == latestCard));
+        }
+    }
     column->addStretch(1);
     const int build = ++m_convBuild;
     m_convMessages = messages;
     m_convBuilt = first;
     m_convLatestCard = latestCard;
     m_convList = content;
+    m_convSlice = kRpanelLeast;
+    m_convShownFor = m_detailId;
     if (first > 0)
-        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
+        QTimer::singleShot(0, this, [this, build] { prependMessages(build); });
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -443,19 +502,44 @@ void ReportPanelHome::prependMessages(int build)
 {
     if (build != m_convBuild || !m_convList || !m_convScroll || m_convBuilt <= 0)
         return;
+    QElapsedTimer clock;
+    clock.start();
     auto *column = static_cast<QVBoxLayout *>(m_convList->layout());
     QScrollBar *bar = m_convScroll->verticalScrollBar();
     const int fromEnd = bar->maximum() - bar->value();
-    const qsizetype from = std::max<qsizetype>(0, m_convBuilt - kRpanelChunk);
+    // A reply card costs several messages: it ends a slice, or makes one alone.
+    qsizetype from = m_convBuilt;
+    while (from > 0 && m_convBuilt - from < m_convSlice) {
+        const bool card = bool(reportCardOf(m_convMessages.at(from - 1)));
+        if (card && from < m_convBuilt)
+            break;
+        --from;
+        if (card)
+            break;
+    }
+    // One widget per slice, filled before it is shown: showing it lays the list out once,
+    // where a widget per message would lay it out again for every message.
+    auto *slice = new QWidget;
+    slice->setObjectName(QStringLiteral("report-panel-conversation-slice"));
+    auto *sliceColumn = new QVBoxLayout(slice);
+    sliceColumn->setContentsMargins(0, 0, 0, 0);
+    sliceColumn->setSpacing(column->spacing());
     for (qsizetype i = from; i < m_convBuilt; ++i)
-        column->insertWidget(m_convFirstIndex + int(i - from), bubble(m_convMessages.at(i), i == m_convLatestCard));
+        sliceColumn->addWidget(bubble(m_convMessages.at(i), i == m_convLatestCard));
+    column->insertWidget(m_convFirstIndex, slice);
+    slice->show();
     m_convBuilt = from;
     // What the reader sees stays in place.
     column->activate();
     m_convList->adjustSize();
     bar->setValue(bar->maximum() - fromEnd);
+    // The next slice takes about the slice time, as this one went (growing at most twofold).
+    const qint64 spent = std::max<qint64>(1, clock.elapsed());
+    m_convSlice = int(std::clamp<qint64>(m_convSlice * kRpanelSliceMs / spent, kRpanelLeast,
+                                         std::max(kRpanelLeast, std::min(kRpanelMost, 2 * m_convSlice))));
     if (m_convBuilt > 0)
-        QTimer::singleShot(16, this, [this, build] { prependMessages(build); });
+        // About a frame later: a paint and input run between slices.
+        QTimer::singleShot(kRpanelSliceGapMs, this, [this, build] { prependMessages(build); });
     else
         m_convMessages.clear();
 }
@@ -586,7 +670,7 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
             auto *label = new KKitLabel(text, 14, QFont::Normal, ink);
             label->setObjectName(QStringLiteral("report-panel-bubble-text"));
             label->setWordWrap(true);
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            rpanelSelectableOnHover(label);
             inner->addWidget(label);
         }
         for (const kjson::Object &attachment : attachments)
