@@ -8,6 +8,7 @@
 #include "dadi/dadi_scan_page.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -229,7 +230,7 @@ void DadiStockCreateDialog::refreshCatalog()
         m_sizeFilter->setPlaceholderText(ui("size_filter"));
         catalogClear(m_catalogSizeChips);
         for (const kjson::Object &row : std::as_const(m_catalogSizes)) {
-            auto *chip = new QPushButton(dadiText(row, "label"), m_catalogSizeChips);
+            auto *chip = new QPushButton(kPlainButtonText(dadiText(row, "label")), m_catalogSizeChips);
             chip->setObjectName(QStringLiteral("dadi-stock-catalog-size-") + dadiText(row, "id"));
             chip->setMinimumHeight(32);
             chip->setStyleSheet(catalogChipStyle());

@@ -7,6 +7,7 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/widgets/stock_existing_panel.h"
+#include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -147,13 +148,13 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *back = new QPushButton(dadiText(ui, "back"), ask);
+    auto *back = new QPushButton(kPlainButtonText(dadiText(ui, "back")), ask);
     back->setObjectName(QStringLiteral("dadi-stock-existing-back"));
     back->setFlat(true);
     back->setMinimumHeight(44);
     QObject::connect(back, &QPushButton::clicked, ask, [ask] { KOverlayHost::close(ask, QVariant(false)); });
     buttons->addWidget(back);
-    auto *save = new QPushButton(dadiText(ui, "save_anyway"), ask);
+    auto *save = new QPushButton(kPlainButtonText(dadiText(ui, "save_anyway")), ask);
     save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
     save->setMinimumHeight(44);
     save->setStyleSheet(QStringLiteral("QPushButton{background:#EA580C;color:white;border:none;"

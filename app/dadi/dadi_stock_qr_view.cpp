@@ -10,6 +10,7 @@
 #include "dadi/dadi_theme.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ constexpr QColor kQrViewInk{0x0F, 0x17, 0x2A};
 QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor &color,
                           bool filled, int minHeight, const QString &key, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(kPlainButtonText(text), parent);
     button->setObjectName(key);
     button->setMinimumHeight(minHeight);
     button->setCursor(Qt::PointingHandCursor);
@@ -442,7 +443,7 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
         const QString chosen = m_reasonKey.value_or(dadiText(m_reasons.first(), "key"));
         for (const kjson::Object &reason : m_reasons) {
             const QString key = dadiText(reason, "key");
-            auto *chip = new QPushButton(dadiText(reason, "label"), chips);
+            auto *chip = new QPushButton(kPlainButtonText(dadiText(reason, "label")), chips);
             chip->setObjectName(QStringLiteral("dadi-stock-qr-reason"));
             chip->setProperty("reasonKey", key);
             chip->setCheckable(true);

@@ -9,6 +9,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -215,7 +216,7 @@ QCoro::Task<void> DadiStockReturnDialog::loadMeta()
             QWidget *modes = self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
             for (const kjson::Object &mode : self->reuseModes()) {
                 const QString value = dadiText(mode, "value");
-                auto *chip = new QPushButton(dadiText(mode, "label"), modes);
+                auto *chip = new QPushButton(kPlainButtonText(dadiText(mode, "label")), modes);
                 chip->setObjectName(QStringLiteral("dadi-stock-return-mode-") + value);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);

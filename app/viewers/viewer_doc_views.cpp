@@ -1,5 +1,6 @@
 #include "viewers/viewer_doc_views.h"
 
+#include "ui/kit/format.h"
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_files.h"
 #include "viewers/viewer_item.h"
@@ -159,7 +160,7 @@ QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QStrin
 // A sheet tab's chip: the name on a rounded pill, the chosen one filled.
 QPushButton *sheetChip(const QString &name, int index, bool chosen)
 {
-    auto *chip = new QPushButton(name);
+    auto *chip = new QPushButton(kPlainButtonText(name));
     chip->setObjectName(QStringLiteral("sheet-tab-%1").arg(index));
     chip->setCheckable(true);
     chip->setChecked(chosen);

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,6 +484,24 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->top() != nullptr; }));
         QCOMPARE(m_env->made.last().className, QString("DadiFactoryPlanScreen"));
         QVERIFY(kjson::isTrue(kjson::at(m_env->made.last().values, "activate")));
+    }
+
+    void serverTextsOnCardButtonsShowAsTyped()
+    {
+        // "&" in a server text is no shortcut marker: the label shows it, and no key is taken.
+        serve(R"({"ok":true,"total":1,"permissions":{"edit":true,"approve":true},
+          "texts":{"fab_planning_btn_plan":"Plan & cut","fab_planning_btn_complete":"P&D done",
+                   "view_kanban":"Open &&"},
+          "items":[{"id":7,"ref":"OS-7","title":"Open row","bucket":"plan"}]})");
+        DadiFactoryPanel *panel = openPanel("workflow");
+        const QList<std::pair<QString, QString>> shown{
+            {"plan", "Plan & cut"}, {"complete", "P&D done"}, {"open", "Open &&"}};
+        for (const auto &[name, typed] : shown) {
+            QPushButton *button = action(panel, "OS-7", name);
+            QVERIFY2(button, qPrintable(name));
+            QCOMPARE(QString(button->text()).replace("&&", "&"), typed);
+            QVERIFY2(QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(name));
+        }
     }
 
     void summaryExpansionAndMaterials()

@@ -130,6 +130,10 @@ private Q_SLOTS:
         // Report 14 was written in Portuguese: its translation shows with the switch.
         QVERIFY(part(screen, 14, QStringLiteral("toggle")));
         QCOMPARE(part(screen, 12, QStringLiteral("cost"))->text, QStringLiteral("US$ 0.03"));
+        // The sample roadmap tracks requests of some of these reports.
+        QVERIFY(kWaitFor([&] { return part(screen, 19, QStringLiteral("tag")).has_value(); }));
+        QVERIFY(part(screen, 16, QStringLiteral("tag")));
+        QVERIFY(!part(screen, 12, QStringLiteral("tag")));
 
         // Load more appends page 2, the last one.
         QSignalSpy shown(screen, &ReportsScreen::pageShown);

@@ -9,6 +9,7 @@
 #include "nav/screen_registry.h"
 #include "screens/work_orders/piece_detail.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -170,7 +171,7 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
     if (!stacked)
         row->addStretch(1);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        auto *button = new QPushButton(buttons.at(i).first, content);
+        auto *button = new QPushButton(kPlainButtonText(buttons.at(i).first), content);
         button->setObjectName(buttonKeys.value(i));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(36);

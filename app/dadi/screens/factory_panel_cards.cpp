@@ -6,6 +6,7 @@
 #include "dadi/screens/station_helpers.h"
 #include "screens/work_orders/drawing_thumb.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
@@ -72,7 +73,7 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
                         ButtonLook look, QColor color, bool enabled, std::function<void()> onTap,
                         QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(kPlainButtonText(text), parent);
     button->setObjectName(QStringLiteral("factory-act-") + key);
     const QColor ink = look == ButtonLook::Filled ? QColor(Qt::white) : color;
     button->setIcon(KIcons::named(icon, ink));

@@ -3,6 +3,7 @@
 #include "dadi/screens/factory_panel.h"
 
 #include "dadi/screens/station_helpers.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -39,12 +40,6 @@ public:
         return {inner.width(), inner.height() + 2};
     }
 };
-
-/// A server text as a check box's plain label: "&" marks no shortcut.
-QString siteBoxText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QString siteFieldStyle()
 {
@@ -207,7 +202,7 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
         for (const auto &entry : *steps) {
             const QString key =
                 QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size()));
-            auto *box = new QCheckBox(siteBoxText(kjson::str(&entry.value())), form);
+            auto *box = new QCheckBox(kPlainButtonText(kjson::str(&entry.value())), form);
             box->setObjectName(QStringLiteral("factory-site-step"));
             box->setProperty("stepKey", key);
             box->setChecked(tickedSteps->contains(key));
@@ -229,7 +224,7 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(kjson::Object item)
     column->addWidget(boxesTitle);
     for (const kjson::Object &entry : dadiTl(kjson::at(options, "boxes"))) {
         const qint64 id = kjson::integer(kjson::at(entry, "id"));
-        auto *box = new QCheckBox(siteBoxText(kjson::str(kjson::at(entry, "label"))), form);
+        auto *box = new QCheckBox(kPlainButtonText(kjson::str(kjson::at(entry, "label"))), form);
         box->setObjectName(QStringLiteral("factory-site-box"));
         box->setProperty("boxId", id);
         box->setChecked(tickedBoxes->contains(id));

@@ -8,6 +8,7 @@
 #include "nav/area_registry.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -49,12 +50,6 @@ QString planNumberText(double value)
 QString planNumberText(const std::optional<double> &value)
 {
     return value ? planNumberText(*value) : QStringLiteral("—");
-}
-
-/// A server text as a button's plain label: "&" marks no shortcut.
-QString plainButtonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 /// A whole number in decimal (an optional sign, digits only), or none.
@@ -184,7 +179,7 @@ public:
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(2);
         for (const DadiPlanUser &user : m_users) {
-            auto *box = new QCheckBox(plainButtonText(user.name), list);
+            auto *box = new QCheckBox(kPlainButtonText(user.name), list);
             box->setObjectName(QStringLiteral("factory-staff-user"));
             box->setAccessibleName(user.name);
             box->setProperty("userId", user.id);
@@ -540,7 +535,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         std::any_of(m_steps.cbegin(), m_steps.cend(),
                     [](const DadiPlanStep &step) { return step.caseMinutes > 0; });
     if (anyTimed) {
-        auto *apply = new QPushButton(plainButtonText(text("apply")), box);
+        auto *apply = new QPushButton(kPlainButtonText(text("apply")), box);
         apply->setObjectName(QStringLiteral("factory-plan-case-apply"));
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
@@ -571,7 +566,7 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
 
-    auto *check = new QCheckBox(plainButtonText(step.label), card);
+    auto *check = new QCheckBox(kPlainButtonText(step.label), card);
     check->setAccessibleName(step.label);
     check->setObjectName(QStringLiteral("factory-plan-check"));
     check->setChecked(step.selected);

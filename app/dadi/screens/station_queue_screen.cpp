@@ -13,6 +13,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
@@ -321,7 +322,7 @@ QPushButton *stationActButton(const QString &icon, const QString &label, QColor 
                               QColor foreground, bool bordered, const QString &action,
                               std::function<void()> onTap, QWidget *parent)
 {
-    auto *button = new QPushButton(label, parent);
+    auto *button = new QPushButton(kPlainButtonText(label), parent);
     button->setObjectName(QStringLiteral("station-act-") + action);
     button->setIcon(KIcons::named(icon, foreground));
     button->setIconSize(QSize(13, 13));

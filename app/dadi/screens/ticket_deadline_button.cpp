@@ -4,6 +4,7 @@
 #include "core/error_hook.h"
 #include "dadi/core/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -390,16 +391,16 @@ void DadiTicketDeadlineDialog::refresh()
     m_editorName->setText(who ? kjson::str(kjson::at(*who, "name")) : QString());
     m_editorName->setVisible(!m_editorName->text().isEmpty());
     m_field->setText(text(QStringLiteral("field")));
-    m_date->setText(m_due.isEmpty() ? text(QStringLiteral("no_due")) : m_due);
+    m_date->setText(kPlainButtonText(m_due.isEmpty() ? text(QStringLiteral("no_due")) : m_due));
     m_date->setEnabled(!m_busy);
-    m_clear->setText(text(QStringLiteral("clear")));
+    m_clear->setText(kPlainButtonText(text(QStringLiteral("clear"))));
     m_clear->setEnabled(!m_busy);
     m_hint->setText(text(QStringLiteral("hint")));
     m_hint->setVisible(!m_hint->text().isEmpty());
 
-    m_cancel->setText(text(QStringLiteral("cancel")));
+    m_cancel->setText(kPlainButtonText(text(QStringLiteral("cancel"))));
     m_cancel->setEnabled(!m_busy);
-    m_save->setText(text(QStringLiteral("save")));
+    m_save->setText(kPlainButtonText(text(QStringLiteral("save"))));
     m_save->setEnabled(!m_busy && isPrepared);
 }
 

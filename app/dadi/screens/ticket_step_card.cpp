@@ -7,6 +7,7 @@
 #include "screens/work_orders/piece_model.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
@@ -367,7 +368,7 @@ void DadiStepCard::setBusy(bool busy)
 QPushButton *DadiStepCard::button(const QString &label, const QString &icon, const QColor &colour,
                                   std::function<void()> onTap, const QString &name, bool compact)
 {
-    auto *button = new QPushButton(label, this);
+    auto *button = new QPushButton(kPlainButtonText(label), this);
     button->setObjectName(name);
     button->setIcon(cardIcon(icon, Qt::white, 20));
     button->setIconSize(QSize(20, 20));

@@ -6,6 +6,7 @@
 #include "dadi/dadi_stock_qr.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/panes.h"
 
 #include <QFrame>
@@ -77,7 +78,7 @@ QWidget *existingPhoto(const QString &url, int side, QWidget *parent)
 QPushButton *existingAction(const QString &key, const QString &text, const QString &icon,
                             const char *ink, const char *fill, const char *border, QWidget *parent)
 {
-    auto *button = new QPushButton(dadiStockIcon(icon, QColor(QLatin1String(ink)), 14), text, parent);
+    auto *button = new QPushButton(dadiStockIcon(icon, QColor(QLatin1String(ink)), 14), kPlainButtonText(text), parent);
     button->setObjectName(key);
     button->setMinimumHeight(40);
     button->setCursor(Qt::PointingHandCursor);
@@ -236,7 +237,7 @@ void StockExistingPanel::rebuild()
     headFlow->addWidget(count);
     if (!v.stockType.isEmpty()) {
         const auto chip = [&](const QString &key, const QString &text, bool selected, bool value) {
-            auto *button = new QPushButton(text, head);
+            auto *button = new QPushButton(kPlainButtonText(text), head);
             button->setObjectName(key);
             button->setCheckable(true);
             button->setChecked(selected);

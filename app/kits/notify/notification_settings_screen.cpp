@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "core/json.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
@@ -355,7 +356,7 @@ QWidget *VelmarNotificationSettingsScreen::categoryCard(const json::object &cate
         if (caption.isEmpty())
             caption =
                 name == QLatin1String("push") ? QStringLiteral("Push") : QStringLiteral("E-mail");
-        auto *box = new QCheckBox(caption, frame);
+        auto *box = new QCheckBox(kPlainButtonText(caption), frame);
         box->setObjectName(QStringLiteral("velmar_push_%1_%2").arg(key, name));
         box->setChecked(kjson::isTrue(kjson::at(category, channel)));
         box->setEnabled(!locked);

@@ -11,6 +11,7 @@
 #include "screens/common/qr_scan_button.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
@@ -234,7 +235,7 @@ QWidget *AttendanceProfileScreen::actions()
         const QString route = text(destination, "route");
         const bool external = route == QLatin1String("web") || route == QLatin1String("browser");
         auto *b = new QPushButton(KIcons::of(text(row, "icon"), kApBlue),
-                                  external ? label + QStringLiteral("  ↗") : label);
+                                  kPlainButtonText(external ? label + QStringLiteral("  ↗") : label));
         b->setObjectName(QStringLiteral("ap_action"));
         b->setProperty("external", external);
         b->setCursor(Qt::PointingHandCursor);

@@ -259,7 +259,7 @@ QWidget *AttendanceReportScreen::listView(const kjson::Object &page)
         row->setSpacing(6);
         for (const kjson::Object &c : categories) {
             const QString key = text(c, "key");
-            auto *chip = new QPushButton(text(c, "label"));
+            auto *chip = new QPushButton(kPlainButtonText(text(c, "label")));
             chip->setObjectName(QStringLiteral("ar-category-") + key);
             chip->setCheckable(true);
             chip->setChecked(key == chosen);

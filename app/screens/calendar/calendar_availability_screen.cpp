@@ -14,6 +14,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -914,7 +915,7 @@ QWidget *CalendarAvailabilityScreen::periodCard()
         auto *chips = new QWidget;
         auto *flow = new KFlowLayout(chips, 6, 6);
         for (const kjson::Object &shortcut : shortcuts) {
-            auto *chip = new QPushButton(kjson::str(shortcut, "label"));
+            auto *chip = new QPushButton(kPlainButtonText(kjson::str(shortcut, "label")));
             chip->setObjectName(QStringLiteral("av-sc-") + kjson::str(shortcut, "key"));
             chip->setProperty("kRole", QStringLiteral("chip"));
             connect(chip, &QPushButton::clicked, this, [this, shortcut] { useShortcut(shortcut); });

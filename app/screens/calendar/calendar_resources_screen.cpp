@@ -11,6 +11,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/back_handler.h"
@@ -1029,7 +1030,7 @@ QWidget *CalendarResourcesScreen::modeBar()
     segmentRow->setSpacing(2);
     for (const kjson::Object &mode : modes) {
         const QString value = kcalav::s(kjson::at(mode, "value"));
-        auto *segment = new QPushButton(kcalav::s(kjson::at(mode, "label")));
+        auto *segment = new QPushButton(kPlainButtonText(kcalav::s(kjson::at(mode, "label"))));
         segment->setObjectName(QStringLiteral("res-mode-") + value);
         segment->setCheckable(true);
         segment->setChecked(value == m_mode);
@@ -1112,7 +1113,7 @@ QWidget *CalendarResourcesScreen::navBlock()
         chips->setObjectName(QStringLiteral("res-shortcuts"));
         auto *flow = new KFlowLayout(chips, 8, 4);
         const auto chip = [this, flow](const QString &key, const QString &text) {
-            auto *button = new QPushButton(text);
+            auto *button = new QPushButton(kPlainButtonText(text));
             button->setObjectName(key);
             button->setProperty("kind", QStringLiteral("outlined"));
             button->setMinimumHeight(36);
@@ -1185,7 +1186,7 @@ QWidget *CalendarResourcesScreen::filters(const kjson::Object &labels)
     times->addStretch(1);
     column->addLayout(times);
     if (hasWindow()) {
-        auto *onlyFree = new QCheckBox(kcalav::s(kjson::at(labels, "only_free")));
+        auto *onlyFree = new QCheckBox(kPlainButtonText(kcalav::s(kjson::at(labels, "only_free"))));
         onlyFree->setObjectName(QStringLiteral("res-onlyfree"));
         onlyFree->setChecked(m_onlyFree);
         onlyFree->setMinimumHeight(36);

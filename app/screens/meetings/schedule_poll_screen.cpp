@@ -9,6 +9,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -442,7 +443,7 @@ QWidget *SchedulePollScreen::myAnswer(const kjson::Object &me)
 
     auto *anytimeRow = new QWidget;
     auto *anytimeColumn = bareColumn(anytimeRow, 2);
-    auto *anytime = new QCheckBox(l("anytime"));
+    auto *anytime = new QCheckBox(kPlainButtonText(l("anytime")));
     anytime->setObjectName(QStringLiteral("sp-anytime"));
     anytime->setChecked(m_anytime);
     connect(anytime, &QCheckBox::toggled, this, &SchedulePollScreen::setAnytime);
@@ -478,7 +479,7 @@ QWidget *SchedulePollScreen::myAnswer(const kjson::Object &me)
     setComment(m_comment);
 
     const bool responded = kjson::isTrue(kjson::at(me, "responded"));
-    auto *save = new QPushButton(l(responded ? "update_answer" : "save_answer"));
+    auto *save = new QPushButton(kPlainButtonText(l(responded ? "update_answer" : "save_answer")));
     save->setObjectName(QStringLiteral("sp-submit"));
     save->setProperty("kind", QStringLiteral("primary"));
     save->setMinimumHeight(44);

@@ -7,6 +7,7 @@
 #include "screens/reports/report_files.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
@@ -140,7 +141,7 @@ QLabel *composeNote(const QString &text, QWidget *parent)
 
 QPushButton *composeChip(const QString &text, bool selected, const char *key, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
+    auto *chip = new QPushButton(kPlainButtonText(text), parent);
     chip->setObjectName(QString::fromLatin1(key));
     chip->setCheckable(true);
     chip->setChecked(selected);
@@ -158,7 +159,7 @@ QPushButton *composeChip(const QString &text, bool selected, const char *key, QW
 QPushButton *composeOutlined(const QIcon &icon, const QString &text, const char *key,
                              QWidget *parent)
 {
-    auto *button = new QPushButton(icon, text, parent);
+    auto *button = new QPushButton(icon, kPlainButtonText(text), parent);
     button->setObjectName(QString::fromLatin1(key));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:%2px;"

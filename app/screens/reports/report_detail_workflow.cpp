@@ -11,6 +11,7 @@
 #include "screens/common/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -171,7 +172,7 @@ QWidget *rdetDivider()
 QPushButton *rdetButton(const QString &label, const QString &icon, const QColor &colour,
                         bool filled, const QString &key, int minHeight)
 {
-    auto *button = new QPushButton(label);
+    auto *button = new QPushButton(kPlainButtonText(label));
     button->setObjectName(key);
     if (!icon.isEmpty())
         button->setIcon(KIcons::named(icon, filled ? QColor(Qt::white) : colour));

@@ -13,6 +13,7 @@
 #include "screens/common/report_reply_card.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -61,7 +62,7 @@ public:
         label->setWordWrap(true);
         row->addWidget(label, 1);
         if (action) {
-            auto *button = new QPushButton(actionLabel);
+            auto *button = new QPushButton(kPlainButtonText(actionLabel));
             button->setObjectName(QStringLiteral("report-panel-toast-action"));
             button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);

@@ -19,6 +19,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
@@ -399,7 +400,7 @@ QWidget *ReportsScreen::wideHeader()
         texts->addWidget(plainLabel(page.intro, 13, QFont::Normal, KTheme::kMuted));
     row->addLayout(texts, 1);
     const auto button = [&](const QString &name, const QString &text, bool primary) {
-        auto *b = new QPushButton(text);
+        auto *b = new QPushButton(kPlainButtonText(text));
         b->setObjectName(name);
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(
@@ -476,7 +477,7 @@ QWidget *ReportsScreen::rail()
     m_railRows.clear();
     for (const ReportsFolder &folder : m_page->folders) {
         const bool chosen = folder.key == m_query.folder;
-        auto *button = new QPushButton(folder.label);
+        auto *button = new QPushButton(kPlainButtonText(folder.label));
         button->setObjectName(QStringLiteral("reports_folder_") + folder.key);
         button->setCheckable(true);
         button->setChecked(chosen);

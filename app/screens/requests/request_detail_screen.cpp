@@ -13,6 +13,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
@@ -494,7 +495,7 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
     // Only an object counts as a linked record.
     if (const kjson::Object *linked = kjson::obj(kjson::at(page, "linked"))) {
         const QString url = detailText(*linked, "web_url");
-        auto *link = new QPushButton(detailText(*linked, "label"));
+        auto *link = new QPushButton(kPlainButtonText(detailText(*linked, "label")));
         link->setObjectName(QStringLiteral("rd-linked"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);

@@ -204,7 +204,7 @@ QWidget *AttendanceRequestFormScreen::segmented(const QList<std::pair<QString, Q
             layout->addWidget(line);
         }
         const bool on = value == selected;
-        auto *segment = new QPushButton(text);
+        auto *segment = new QPushButton(kPlainButtonText(text));
         segment->setObjectName(key + QLatin1Char('-') + value);
         segment->setProperty("selected", on);
         segment->setMinimumHeight(38);
@@ -327,11 +327,11 @@ QWidget *AttendanceRequestFormScreen::absenceFields()
         distanceRow->addWidget(formHint(QStringLiteral("km"), 14));
         m_tripDestination->show();
         m_tripDistance->show();
-        auto *highway = new QCheckBox(KRequestViews::textOf(trip, "highway"));
+        auto *highway = new QCheckBox(kPlainButtonText(KRequestViews::textOf(trip, "highway")));
         highway->setObjectName(QStringLiteral("request-trip-highway"));
         highway->setChecked(m_tripHighway);
         connect(highway, &QCheckBox::toggled, this, [this](bool on) { m_tripHighway = on; });
-        auto *back = new QCheckBox(KRequestViews::textOf(trip, "return"));
+        auto *back = new QCheckBox(kPlainButtonText(KRequestViews::textOf(trip, "return")));
         back->setObjectName(QStringLiteral("request-trip-return"));
         back->setChecked(m_tripReturn);
         connect(back, &QCheckBox::toggled, this, [this](bool on) { m_tripReturn = on; });

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "screens/requests/request_palette.h"
 #include "ui/image/image.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -123,7 +124,7 @@ KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight, const QC
 QPushButton *styledButton(const QString &text, const QString &icon, const QColor &fill,
                           const QColor &ink, const QColor &line, const QString &key)
 {
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(kPlainButtonText(text));
     button->setObjectName(key);
     if (!icon.isEmpty())
         button->setIcon(KIcons::named(icon, ink));

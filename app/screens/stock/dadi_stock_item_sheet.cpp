@@ -14,6 +14,7 @@
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
@@ -135,7 +136,7 @@ QLabel *badge(const QString &name, const QString &text, const QColor &color)
 QPushButton *actionButton(const QString &name, const QString &icon, const QString &text,
                           const QColor &iconColor)
 {
-    auto *button = new QPushButton(KIcons::named(icon, iconColor), text);
+    auto *button = new QPushButton(KIcons::named(icon, iconColor), kPlainButtonText(text));
     button->setObjectName(name);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;

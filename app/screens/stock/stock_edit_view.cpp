@@ -10,6 +10,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
@@ -64,7 +65,7 @@ QLabel *stockEditLabel(const QString &text, int px, QFont::Weight weight, const 
 QPushButton *stockEditButton(const QString &key, const QString &kind, const QString &icon,
                         const QString &text, const QColor &tint)
 {
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton(kPlainButtonText(text));
     button->setObjectName(key);
     if (!kind.isEmpty())
         button->setProperty("kind", kind);
@@ -292,7 +293,7 @@ QWidget *StockEditScreen::mainSection()
             flow->setContentsMargins(0, 0, 0, 0);
             for (const kjson::Object &row : suggestions) {
                 const QString name = stockEditViewText(row, "name");
-                auto *chip = new QPushButton(name);
+                auto *chip = new QPushButton(kPlainButtonText(name));
                 chip->setObjectName(QStringLiteral("stock-edit-alias-chip"));
                 chip->setProperty("kRole", QStringLiteral("chip"));
                 chip->setCursor(Qt::PointingHandCursor);

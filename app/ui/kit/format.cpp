@@ -69,3 +69,8 @@ QString kDashIfEmpty(const QString &text)
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QStringLiteral("—") : trimmed;
 }
+
+QString kPlainButtonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}

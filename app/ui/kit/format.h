@@ -23,3 +23,7 @@
 
 /// The text trimmed, or "—" when nothing is left.
 [[nodiscard]] QString kDashIfEmpty(const QString &text);
+
+/// A server or user text as the label of a button or check box, shown as typed: "&" would
+/// otherwise mark a keyboard shortcut and vanish, so it is doubled.
+[[nodiscard]] QString kPlainButtonText(QString text);

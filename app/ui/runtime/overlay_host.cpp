@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -224,13 +225,15 @@ public:
 
     void relayout()
     {
-        const int W = width();
-        const int H = height();
+        // Surfaces take the window's content area; the scrim covers the whole window.
+        const QRect area = m_host->area();
+        const int W = area.width();
+        const int H = area.height();
         if (m_options.fullWindow) {
             if (m_progress >= 1.0)
-                KMotion::settle(m_surface, rect());
+                KMotion::settle(m_surface, area);
             else
-                KMotion::place(m_surface, m_options.transition, m_progress, rect());
+                KMotion::place(m_surface, m_options.transition, m_progress, area);
             return;
         }
         KMotion::settle(m_surface, m_surface->geometry()); // a fade left by full window
@@ -283,7 +286,7 @@ public:
                 w = std::min(w, m_options.maxWidth);
             w = std::max(0, std::min(w, W - 2 * kCardGap));
             const int h = std::max(0, std::min(heightFor(w), H - 2 * kCardGap));
-            const QRect &anchor = m_options.anchor;
+            const QRect anchor = m_options.anchor.translated(-area.topLeft());
             int y = anchor.top() + anchor.height();
             if (y + h > H - kCardGap && anchor.top() - h >= kCardGap)
                 y = anchor.top() - h;
@@ -294,7 +297,7 @@ public:
             break;
         }
         }
-        m_surface->setGeometry(box);
+        m_surface->setGeometry(box.translated(area.topLeft()));
     }
 
 protected:
@@ -372,7 +375,7 @@ private:
         if (m_kind != KOverlayKind::Sheet || !surface->hasHandle() ||
             m_options.snapHeights.isEmpty())
             return false;
-        const int H = std::max(1, height());
+        const int H = std::max(1, m_host->area().height());
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -442,6 +445,7 @@ KOverlayHost::KOverlayHost(QWidget *window) : QWidget(window)
     setObjectName(QStringLiteral("overlay-host"));
     setGeometry(window->rect());
     window->installEventFilter(this);
+    followCentralWidget();
     kEnsureBackButtonRouting();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { keepFocusInside(now); });
@@ -495,7 +499,7 @@ QCoro::Task<std::optional<QVariant>> KOverlayHost::showAdaptive(QWidget *content
                                                                 KOverlayOptions options,
                                                                 int breakpoint)
 {
-    const auto kind = width() >= breakpoint ? KOverlayKind::Dialog : KOverlayKind::Sheet;
+    const auto kind = area().width() >= breakpoint ? KOverlayKind::Dialog : KOverlayKind::Sheet;
     return showOverlay(kind, content, std::move(options));
 }
 
@@ -782,16 +786,70 @@ bool KOverlayHost::covers(const QWidget *widget)
     return host->indexOf(widget) < host->count() - 1;
 }
 
+QRect KOverlayHost::area() const
+{
+    // A main window's menu bar, tool bars and status bar stay outside: the central widget is
+    // where the pages are. A central widget not laid out yet counts as the whole window.
+    const auto *main = qobject_cast<const QMainWindow *>(parentWidget());
+    const QWidget *central = main ? main->centralWidget() : nullptr;
+    if (!central || central->isHidden())
+        return rect();
+    const QRect inside = central->geometry() & rect();
+    return inside.isEmpty() ? rect() : inside;
+}
+
+void KOverlayHost::followCentralWidget()
+{
+    const auto *main = qobject_cast<const QMainWindow *>(parentWidget());
+    QWidget *central = main ? main->centralWidget() : nullptr;
+    if (central == m_central)
+        return;
+    if (m_central)
+        m_central->removeEventFilter(this);
+    m_central = central;
+    if (central)
+        central->installEventFilter(this);
+}
+
+void KOverlayHost::relayoutLayers()
+{
+    for (const auto &layer : m_layers)
+        if (layer)
+            layer->relayout();
+    for (const auto &layer : m_leaving)
+        if (layer)
+            layer->relayout();
+}
+
 bool KOverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        for (const auto &layer : m_layers)
-            if (layer)
-                layer->setGeometry(rect());
-        for (const auto &layer : m_leaving)
-            if (layer)
-                layer->setGeometry(rect());
+    if (watched == parent()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(parentWidget()->rect());
+            for (const auto &layer : m_layers)
+                if (layer)
+                    layer->setGeometry(rect());
+            for (const auto &layer : m_leaving)
+                if (layer)
+                    layer->setGeometry(rect());
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+        case QEvent::LayoutRequest:
+            // A central widget set or replaced.
+            followCentralWidget();
+            relayoutLayers();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_central && (event->type() == QEvent::Resize ||
+                                        event->type() == QEvent::Move ||
+                                        event->type() == QEvent::Show ||
+                                        event->type() == QEvent::Hide)) {
+        // A menu bar that comes or goes moves the content area without resizing the window.
+        relayoutLayers();
     }
     return QWidget::eventFilter(watched, event);
 }

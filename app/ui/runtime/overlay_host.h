@@ -65,9 +65,9 @@ struct KOverlayOptions {
     /// Asked before back or a scrim click closes the overlay; false refuses (a dialog that is
     /// busy printing). `close` from inside never asks.
     std::function<bool()> backGuard;
-    /// The surface fills the whole window, whatever the kind: no gaps, no radius. Scan pages and
-    /// previews use it; opened over a dialog, it covers the dialog. It comes and goes by
-    /// `transition`.
+    /// The surface fills the window's content area (`KOverlayHost::area`), whatever the kind: no
+    /// gaps, no radius. Scan pages and previews use it; opened over a dialog, it covers the
+    /// dialog. It comes and goes by `transition`.
     bool fullWindow = false;
     /// Full window: how the surface comes and goes.
     KTransition transition = KTransition::Fade;
@@ -144,6 +144,9 @@ public:
     void dismissAll();
 
     [[nodiscard]] int count() const { return static_cast<int>(m_layers.size()); }
+    /// Where the surfaces go, in window coordinates: the central widget's area of a
+    /// `QMainWindow` (below its menu bar), else the whole window. Scrims cover the whole window.
+    [[nodiscard]] QRect area() const;
     /// The surface of the overlay at `index` (0 is the lowest), or null.
     [[nodiscard]] QWidget *surfaceAt(int index) const;
     [[nodiscard]] KOverlayKind kindAt(int index) const;
@@ -185,10 +188,13 @@ private:
     void layerGone(KOverlayLayer *layer);
     void updatePresence();
     void keepFocusInside(QWidget *now);
+    void followCentralWidget();
+    void relayoutLayers();
     [[nodiscard]] int indexOf(const QWidget *widget) const;
 
     std::vector<QPointer<KOverlayLayer>> m_layers;   // open, lowest first
     std::vector<QPointer<KOverlayLayer>> m_leaving;  // closed, still animating out
+    QPointer<QWidget> m_central;                     // a main window's central widget, watched
     friend class KOverlayLayer;
 };
 

@@ -100,6 +100,23 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(kCountBadgeText(count), text);
     }
+
+    void plainButtonText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("none") << QStringLiteral("Save") << QStringLiteral("Save");
+        QTest::newRow("inside") << QStringLiteral("P&D") << QStringLiteral("P&&D");
+        QTest::newRow("doubled") << QStringLiteral("A && B") << QStringLiteral("A &&&& B");
+        QTest::newRow("last") << QStringLiteral("R&") << QStringLiteral("R&&");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void plainButtonText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, label);
+        QCOMPARE(kPlainButtonText(typed), label);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstKitFormat)

@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -377,6 +379,49 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] {
             return m_window->grab().toImage().pixelColor(500, 350) == kMarker;
         }));
+    }
+
+    void surfacesStayBelowAMenuBar()
+    {
+        // A main window's menu bar is no part of the page area: every kind of overlay keeps its
+        // surface below it, and follows when the bar comes or goes.
+        QMainWindow window;
+        window.menuBar()->setNativeMenuBar(false);
+        window.menuBar()->addMenu("File");
+        auto *central = new QWidget;
+        window.setCentralWidget(central);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        KOverlayHost *host = KOverlayHost::of(central);
+        const int bar = window.menuBar()->height();
+        QVERIFY(bar > 0);
+        QCOMPARE(host->area(), QRect(0, bar, 1000, 700 - bar));
+
+        auto *cover = marked(10, 10);
+        auto full = kTrack(host->showFullWindow(cover));
+        QCOMPARE(window.grab().toImage().pixelColor(600, bar), kMarker); // its top row shows
+        auto dialog = kTrack(host->showDialog(marked(300, 2000)));
+        auto panel = kTrack(host->showSidePanel(marked(300, 200)));
+        auto sheet = kTrack(host->showSheet(marked(300, 200)));
+        auto card = kTrack(host->showCard(marked(100, 50), QRect(10, 0, 40, 0)));
+        QCOMPARE(host->count(), 5);
+        QCOMPARE(host->surfaceAt(0)->geometry(), host->area());
+        const int edgeGap = KOverlayOptions().edgeGap;
+        QCOMPARE(host->surfaceAt(1)->geometry().top(), bar + edgeGap);
+        QCOMPARE(host->surfaceAt(1)->geometry().bottom(), 699 - edgeGap);
+        QCOMPARE(host->surfaceAt(2)->geometry(), QRect(520, bar, 480, 700 - bar));
+        QCOMPARE(host->surfaceAt(3)->geometry().bottom(), 699);
+        QVERIFY(host->surfaceAt(4)->geometry().top() > bar);
+        // The menu bar is covered by the scrim all the same: it takes no click meanwhile.
+        QCOMPARE(window.childAt(QPoint(20, bar / 2))->parentWidget(), host);
+
+        window.menuBar()->hide();
+        QVERIFY(kWaitFor([&] { return host->surfaceAt(0)->geometry() == QRect(0, 0, 1000, 700); }));
+        QCOMPARE(host->surfaceAt(2)->geometry(), QRect(520, 0, 480, 700));
+        host->dismissAll();
+        QVERIFY(kWaitFor([&] { return full->has_value() && card->has_value(); }));
+        QVERIFY(dialog->has_value() && panel->has_value() && sheet->has_value());
     }
 
 private:

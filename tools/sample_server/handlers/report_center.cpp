@@ -5,9 +5,9 @@
 // ("filed_reports", newest first). Queues: "dashboard" (everything not closed, the default),
 // "triage" (new reports nobody took yet) and "mine_team" (what the demo user's team handles).
 // Origins: app, web and the shop floor. Reports 104, 118 and 131 were written in Japanese and
-// their subjects wait for a translation until the first "data_translation" event; the request
-// roadmap has tags for 5, 7 and 9. Wording (labels, titles, filter choices) in pt, jp or en by
-// ui_lang.
+// their subjects wait for a translation until the first "data_translation" event. Of the
+// center's reports, the request roadmap has tags for 5, 7 and 9. Wording (labels, titles, filter
+// choices) in pt, jp or en by ui_lang.
 #include "handlers/auth.h"
 #include "sample_server.h"
 

@@ -5,7 +5,8 @@
 //        results_label, total, filters (types, statuses), items, page, total_pages, center}
 // Eight reports a page; texts by ui_lang (pt, jp, else en); "%d" in the bulk labels. The reports
 // waiting for a confirmation are bulk_confirmable; report 16's confirmation is refused (400)
-// through report_view_page.php.
+// through report_view_page.php. The request roadmap (record_panels/roadmap.json) has tags for
+// reports 16, 19 and 22.
 #include "handlers/auth.h"
 #include "handlers/report_panel.h"
 #include "sample_server.h"
