@@ -319,6 +319,14 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
             else
                 text("open", p[2]);
         }
+    } else if (first == QLatin1String("dadi_factory") && n >= 2) {
+        // dadi_factory:<tab>[:<plan|site|delivery>:<order>]: the factory overview on a tab, and
+        // there the manufacturing plan, site plan or delivery settings of a work order.
+        text("tab", p[1]);
+        if (n >= 4) {
+            text("open", p[2]);
+            nav.args["order"] = toInteger(p[3]);
+        }
     } else if (first == QLatin1String("dadi_stock_qr") && n >= 2) {
         // dadi_stock_qr:<code>[:edit]: the code resolved at once (a QR link keeps its colons);
         // ":edit" at the end opens the item's edit dialog over it.
