@@ -19,6 +19,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
 #include "ui/scan/hid_scanner.h"
@@ -684,6 +685,12 @@ QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
                 writeFile(QStringLiteral("interactive-ready.txt"),
                           (QStringLiteral("ready ") + localStamp() + QLatin1Char('\n')).toUtf8());
                 co_return;
+            }
+            // A dialog a route opened closes too: while one is open, pages pushed by the
+            // next route would stack above it, over the whole window.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (KOverlayHost *host = KOverlayHost::find(window))
+                    host->dismissAll();
             }
             if (KNavigator *navigator = KNav::instance().activeNavigator())
                 navigator->popToFirst();
