@@ -164,6 +164,13 @@ QWidget *dadiScreen(const QString &key, const kjson::Object &args, const QString
             kjson::jstr(label.isEmpty() ? dadiJpOr(texts, QStringLiteral("製造管理"),
                                                    QStringLiteral("Controle de fabricação"))
                                         : label);
+        // A tab to start on, and a work order's dialog to open there.
+        for (const std::string_view name : {"tab", "open"}) {
+            if (const QString value = kjson::str(kjson::at(args, name)); !value.isEmpty())
+                values[name] = kjson::jstr(value);
+        }
+        if (const qint64 order = kjson::integer(kjson::at(args, "order")); order > 0)
+            values["order"] = order;
     } else if (key == QLatin1String("dadi_stock_qr")) {
         className = QStringLiteral("DadiStockQrScreen");
         values["label"] = kjson::jstr(label.isEmpty() ? QStringLiteral("QrCode在庫") : label);

@@ -42,7 +42,8 @@ void registerDadiRoutes(KAreaRegistry &registry);
 ///   step, action, stepKey, focusMaterialId (the last three null)};
 /// - "dadi_ticket": with no id `TicketLookupScreen` {label, else "現場オペレーション" in
 ///   Japanese and "Operação da fábrica" otherwise}, else `DadiTicketScreen` {ticketId, step ""};
-/// - "dadi_factory": `FactoryOverviewScreen` {label, else "製造管理" / "Controle de fabricação"};
+/// - "dadi_factory": `FactoryOverviewScreen` {label, else "製造管理" / "Controle de fabricação";
+///   the arguments "tab", "open" and "order" when given: where it starts};
 /// - "dadi_stock_qr": `DadiStockQrScreen` {label, else "QrCode在庫", code};
 /// - "dadi_purchase": `DadiPurchaseScreen` {stockItemId 0}.
 [[nodiscard]] QWidget *dadiScreen(const QString &key, const kjson::Object &args,

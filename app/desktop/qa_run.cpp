@@ -19,6 +19,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_check_page.h"
 #include "ui/scan/hid_scan_dialog.h"
 #include "ui/scan/hid_scanner.h"
@@ -318,6 +319,14 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
                 nav.args["focusMaterialId"] = material;
             else
                 text("open", p[2]);
+        }
+    } else if (first == QLatin1String("dadi_factory") && n >= 2) {
+        // dadi_factory:<tab>[:<plan|site|delivery>:<order>]: the factory overview on a tab, and
+        // there the manufacturing plan, site plan or delivery settings of a work order.
+        text("tab", p[1]);
+        if (n >= 4) {
+            text("open", p[2]);
+            nav.args["order"] = toInteger(p[3]);
         }
     } else if (first == QLatin1String("dadi_stock_qr") && n >= 2) {
         // dadi_stock_qr:<code>[:edit]: the code resolved at once (a QR link keeps its colons);
@@ -676,6 +685,12 @@ QCoro::Task<void> KQaShot::run(qint64 firstFrameMs)
                 writeFile(QStringLiteral("interactive-ready.txt"),
                           (QStringLiteral("ready ") + localStamp() + QLatin1Char('\n')).toUtf8());
                 co_return;
+            }
+            // A dialog a route opened closes too: while one is open, pages pushed by the
+            // next route would stack above it, over the whole window.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (KOverlayHost *host = KOverlayHost::find(window))
+                    host->dismissAll();
             }
             if (KNavigator *navigator = KNav::instance().activeNavigator())
                 navigator->popToFirst();

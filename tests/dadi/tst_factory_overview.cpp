@@ -3,6 +3,7 @@
 
 #include "core/json.h"
 #include "dadi/core/dadi_api.h"
+#include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_overview_screen.h"
 #include "dadi/screens/factory_panel.h"
@@ -129,6 +130,92 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
         QCOMPARE(screen->tab(), QString("workflow"));
         QCOMPARE(screen->tabs(), QStringList{"history"});
+    }
+
+    void routesStartOnATabAndAWorkOrdersDialog_data()
+    {
+        QTest::addColumn<QByteArray>("args");
+        QTest::addColumn<bool>("manages");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("tab only") << QByteArray(R"({"tab":"rudazo"})") << true << "rudazo" << "";
+        QTest::newRow("plan") << QByteArray(R"({"tab":"workflow","open":"plan","order":23})")
+                              << true << "workflow"
+                              << "plan 23";
+        QTest::newRow("site plan") << QByteArray(R"({"tab":"rudazo","open":"site","order":50})")
+                                   << true << "rudazo"
+                                   << "factory-site";
+        QTest::newRow("delivery")
+            << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << true << "transit"
+            << "factory-delivery";
+        QTest::newRow("order not listed")
+            << QByteArray(R"({"tab":"transit","open":"delivery","order":999})") << true
+            << "transit"
+            << "";
+        QTest::newRow("action of another tab")
+            << QByteArray(R"({"tab":"transit","open":"plan","order":40})") << true << "transit"
+            << "";
+        QTest::newRow("unknown tab") << QByteArray(R"({"tab":"nowhere"})") << true << "workflow"
+                                     << "";
+        QTest::newRow("panel tab without the permission")
+            << QByteArray(R"({"tab":"rudazo","open":"site","order":50})") << false << "history"
+            << "";
+    }
+    void routesStartOnATabAndAWorkOrdersDialog()
+    {
+        QFETCH(QByteArray, args);
+        QFETCH(bool, manages);
+        QFETCH(QString, tab);
+        QFETCH(QString, opened);
+        m_env.reset();
+        m_env = std::make_unique<KScreenTestEnv>(QSize(1440, 900));
+        m_overviews = {KScript::json(
+            200, manages ? sampleFile("factory_overview")
+                         : overviewWith(R"({"can_manage_panel":false})"))};
+        serve();
+        m_panelGet = [](const KLocalHttpRequest &request) {
+            const QString asked = request.queryValue("tab");
+            if (asked == "rudazo_options")
+                return KScript::json(200, R"({"ok":true,"steps":{"install":"Instalação"},)"
+                                          R"("boxes":[{"id":1,"label":"Box 1"}]})");
+            return KScript::json(200, sampleFile("factory_" + asked));
+        };
+        auto *screen = qobject_cast<FactoryOverviewScreen *>(
+            dadiScreen("dadi_factory", kjson::parse(args)->as_object(), "Factory"));
+        QVERIFY(screen);
+        m_env->recordScreens();
+        m_env->place(screen);
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(screen->tab(), tab);
+        QVERIFY(!screen->panel() ||
+                kWaitFor([&] { return !screen->panel()->loading() && !screen->panel()->busy(); }));
+
+        QString seen;
+        if (opened.startsWith("plan")) {
+            QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
+            QCOMPARE(m_env->made.first().className, QString("DadiFactoryPlanScreen"));
+            const kjson::Object *row = kjson::obj(kjson::at(m_env->made.first().values, "row"));
+            QVERIFY(row);
+            seen = "plan " + QString::number(kjson::integer(kjson::at(*row, "id")));
+        } else if (!opened.isEmpty()) {
+            QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 1; }));
+            for (QWidget *widget : m_env->window->findChildren<QWidget *>(opened)) {
+                if (widget->isVisible())
+                    seen = opened;
+            }
+        } else {
+            QTest::qWait(100);
+            QVERIFY(m_env->made.isEmpty());
+            QCOMPARE(m_env->overlays()->count(), 0);
+        }
+        QCOMPARE(seen, opened);
+        // Once started, the action does not come back with the next load.
+        if (screen->panel()) {
+            const int before = int(m_env->made.size());
+            screen->panel()->load();
+            QVERIFY(kWaitFor([&] { return !screen->panel()->loading(); }));
+            QCOMPARE(int(m_env->made.size()), before);
+        }
     }
 
     void othersGetOnlyTheHistory()

@@ -294,6 +294,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->findChild<QComboBox *>("factory-delivery-mode")->currentData().toString(),
                  QString("carrier"));
         QCOMPARE(field("factory-delivery-transport_provider")->text(), QString("TransSul"));
+        // Stored texts show from their start (a long address is not scrolled to its end).
+        QCOMPARE(field("factory-delivery-recipient_address")->cursorPosition(), 0);
         sheet->findChild<QComboBox *>("factory-delivery-mode")->setCurrentIndex(0);
         sheet->findChild<QPushButton *>("factory-delivery-save")->click();
         QVERIFY(kWaitFor([&] { return requests("POST").size() == 2 && !panel->busy(); }));

@@ -187,6 +187,13 @@ private Q_SLOTS:
         QTest::newRow("outsourced new")
             << "outsourced:new"
             << "outsourced" << qint64(0) << QByteArray(R"({"new":"true"})") << "";
+        QTest::newRow("factory tab")
+            << "dadi_factory:rudazo"
+            << "dadi_factory" << qint64(0) << QByteArray(R"({"tab":"rudazo"})") << "";
+        QTest::newRow("factory dialog")
+            << "dadi_factory:transit:delivery:41"
+            << "dadi_factory" << qint64(0)
+            << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << "";
         QTest::newRow("no arguments") << "sales_revenue:x"
                                       << "sales_revenue" << qint64(0) << QByteArray("{}") << "";
         QTest::newRow("unknown key whole")

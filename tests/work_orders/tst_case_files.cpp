@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -282,6 +283,50 @@ private Q_SLOTS:
         m_env->navigator->popToFirst();
         kAwait(openGyoumuFiles(m_env->window.get(), {files.at(0)}, 0, "en", "Row"));
         QCOMPARE(m_env->navigator->depth(), 1);
+    }
+
+    void chipNamesUseTheRoomOfTheirRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        const QString longName =
+            QStringLiteral("Estrutura metálica do galpão B - planta de fundações revisão 07.dxf");
+        QTest::newRow("large, wide row") << longName << true << 1200 << true;
+        QTest::newRow("small, wide row") << longName << false << 1200 << true;
+        QTest::newRow("large, narrow row") << longName << true << 320 << false;
+        QTest::newRow("small, narrow row") << longName << false << 260 << false;
+        QTest::newRow("short name, narrow row") << QStringLiteral("a.dxf") << true << 260 << true;
+    }
+    void chipNamesUseTheRoomOfTheirRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, large);
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        kjson::Object file;
+        file["id"] = 11;
+        file["ticket_id"] = 42;
+        file["name"] = kjson::jstr(name);
+        file["ext"] = "dxf";
+        QWidget host;
+        auto *column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *chips = new GyoumuFileChips({file}, "en", "Row", large);
+        column->addWidget(chips);
+        column->addStretch(1);
+        // A long name never makes the row wider than the window it is in.
+        QVERIFY(host.minimumSizeHint().width() <= width);
+        host.resize(width, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        GyoumuFileChip *chip = chips->chips().value(0);
+        QVERIFY(chip);
+        QVERIFY(chip->width() <= width);
+        QCOMPARE(chip->shownName() == name, whole);
+        if (!whole)
+            QVERIFY(chip->shownName().endsWith(QChar(0x2026)));
     }
 };
 

@@ -30,7 +30,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -393,9 +396,17 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
         if (!ticket)
             co_return;
         const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
-        if (m_tab.isEmpty())
-            m_tab = kjson::isTrue(kjson::at(reply, "can_manage_panel")) ? QStringLiteral("workflow")
-                                                                         : QStringLiteral("history");
+        if (m_tab.isEmpty()) {
+            const bool managers = kjson::isTrue(kjson::at(reply, "can_manage_panel"));
+            m_tab = managers ? QStringLiteral("workflow") : QStringLiteral("history");
+            const auto start = std::find_if(std::begin(kTabs), std::end(kTabs), [this](const TabDef &tab) {
+                return m_startTab == QLatin1String(tab.key);
+            });
+            if (ok && start != std::end(kTabs) && (managers || !start->managers))
+                m_tab = m_startTab;
+            else
+                m_startAction.clear();
+        }
         if (ok)
             m_data = std::move(reply);
         else
@@ -410,6 +421,15 @@ QCoro::Task<void> FactoryOverviewScreen::load(KLoadTicket ticket)
         m_failed = true;
         render();
     }
+}
+
+void FactoryOverviewScreen::startOn(const QString &tab, const QString &action, qint64 order)
+{
+    if (!m_tab.isEmpty())
+        return;
+    m_startTab = tab;
+    m_startAction = action;
+    m_startOrder = order;
 }
 
 void FactoryOverviewScreen::selectTab(const QString &key)
@@ -589,6 +609,8 @@ void FactoryOverviewScreen::renderContent()
                 self->liveTotalReported(total);
         },
         m_historyBox->parentWidget());
+    if (!m_startAction.isEmpty() && m_tab == m_startTab)
+        m_panel->startWhenLoaded(std::exchange(m_startAction, QString()), m_startOrder);
     m_tabContent->addWidget(m_panel);
 }
 
@@ -660,8 +682,14 @@ void registerFactoryOverviewScreen(KAreaRegistry &registry)
 {
     addDadiScreen(registry, QStringLiteral("FactoryOverviewScreen"),
                   [](DadiApi &api, const DadiS &texts, const kjson::Object &values) -> QWidget * {
-                      return new FactoryOverviewScreen(api, texts,
-                                                       kjson::str(kjson::at(values, "label")));
+                      auto *screen = new FactoryOverviewScreen(
+                          api, texts, kjson::str(kjson::at(values, "label")));
+                      // "tab", "open" and "order": where to start (automated runs picture
+                      // each tab and the dialogs of a work order).
+                      screen->startOn(kjson::str(kjson::at(values, "tab")),
+                                      kjson::str(kjson::at(values, "open")),
+                                      kjson::integer(kjson::at(values, "order")));
+                      return screen;
                   });
     registerFactoryPlanScreen(registry);
     registry.addScreen(QStringLiteral("DadiFactoryDelivery"),

@@ -56,6 +56,11 @@ public:
 
     /// Selects a tab and redraws; sends nothing itself.
     void selectTab(const QString &key);
+    /// Where to start once the first answer is in: `tab` when the user may see it (else the
+    /// usual first tab), and there, when `action` is given, that action of the production panel
+    /// on the work order `order` (see `DadiFactoryPanel::startWhenLoaded`). For routes such as
+    /// "dadi_factory:rudazo:site:50"; does nothing once a tab is shown.
+    void startOn(const QString &tab, const QString &action = {}, qint64 order = 0);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -81,6 +86,9 @@ private:
     bool m_failed = false;
     std::optional<qint64> m_liveTotal;
     QString m_tab;
+    QString m_startTab;
+    QString m_startAction;
+    qint64 m_startOrder = 0;
     int m_figureColumns = 0;
 
     QWidget *m_eyebrow = nullptr;

@@ -34,7 +34,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -356,6 +358,10 @@ QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
             m_error = dadiMsgOf(reply, m_texts);
         }
         render();
+        if (ok)
+            startPending();
+        if (!self)
+            co_return;
         // Last: the host may redraw around the panel.
         if (production() && q.isEmpty() && total && m_onLiveTotal)
             m_onLiveTotal(*total);
@@ -934,6 +940,33 @@ QCoro::Task<void> DadiFactoryPanel::runPlan(kjson::Object item)
     const QVariant saved = co_await std::move(pushing);
     if (self && saved.typeId() == QMetaType::Bool && saved.toBool())
         self->load();
+}
+
+void DadiFactoryPanel::startWhenLoaded(const QString &action, qint64 order)
+{
+    m_pendingAction = action;
+    m_pendingOrder = order;
+}
+
+void DadiFactoryPanel::startPending()
+{
+    const QString action = std::exchange(m_pendingAction, QString());
+    if (action.isEmpty())
+        return;
+    const auto items = this->items();
+    const auto found = std::find_if(items.cbegin(), items.cend(), [this](const kjson::Object &item) {
+        return kjson::integer(kjson::at(item, "id")) == m_pendingOrder;
+    });
+    if (found == items.cend() || kjson::isTrue(kjson::at(*found, "read_only")))
+        return;
+    // The same conditions as the card's buttons.
+    if (action == QLatin1String("plan") && planningCards() && can("edit"))
+        plan(*found);
+    else if (action == QLatin1String("site") && m_tab == QLatin1String("rudazo") && can("edit"))
+        kDetach(sitePlan(*found), QStringLiteral("planning a site installation"));
+    else if (action == QLatin1String("delivery") && m_tab == QLatin1String("transit") &&
+             can("logistics"))
+        kDetach(delivery(*found), QStringLiteral("setting a delivery"));
 }
 
 QCoro::Task<void> dadiFactoryPieces(QWidget *context, DadiApi &api, QString lang, qint64 ticketId)

@@ -105,6 +105,11 @@ public:
     QCoro::Task<void> sitePlan(kjson::Object item);
     /// The delivery settings of a work order in transit: the dialog, then what was saved in it.
     QCoro::Task<void> delivery(kjson::Object item);
+    /// Once the next load has succeeded, starts `action` on the work order `order` as its card's
+    /// button would: "plan" (the manufacturing plan), "site" (the site plan) or "delivery" (the
+    /// delivery settings). Nothing starts when the order is not listed, its card has no such
+    /// button, or the load fails. Used by routes that open a work order's dialog directly.
+    void startWhenLoaded(const QString &action, qint64 order);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +125,7 @@ private:
     QCoro::Task<void> runLoad(bool background);
     QCoro::Task<void> runOpen(kjson::Object values);
     QCoro::Task<void> runPlan(kjson::Object item);
+    void startPending();
     static QCoro::Task<void> reloadOf(QPointer<DadiFactoryPanel> panel);
     void tick();
 
@@ -149,6 +155,8 @@ private:
     bool m_listMode = false;
     QSet<qint64> m_expanded;
     int m_columns = 1;
+    QString m_pendingAction;
+    qint64 m_pendingOrder = 0;
 
     QVBoxLayout *m_column = nullptr;
     QWidget *m_toolbar = nullptr;

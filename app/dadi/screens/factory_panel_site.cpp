@@ -106,6 +106,8 @@ QLineEdit *siteField(QVBoxLayout *column, const QString &key, const QString &lab
     column->addWidget(name);
     auto *field = new QLineEdit(text, parent);
     field->setObjectName(key);
+    // A stored text longer than the field shows its beginning.
+    field->setCursorPosition(0);
     field->setStyleSheet(siteFieldStyle());
     name->setBuddy(field);
     column->addWidget(field);

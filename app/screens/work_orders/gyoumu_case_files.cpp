@@ -260,6 +260,8 @@ GyoumuFileChip::GyoumuFileChip(kjson::Object file, std::function<void()> onTap, 
 {
     setObjectName(QStringLiteral("gcf-file-%1").arg(kjson::integer(kjson::at(m_file, "id"))));
     setCursor(Qt::PointingHandCursor);
+    // Narrower than asked when the row is: the name is cut then.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(name());
     setToolTip(name().toHtmlEscaped());
     if (onTap)
@@ -271,17 +273,39 @@ QString GyoumuFileChip::name() const
     return fileName(m_file);
 }
 
-QSize GyoumuFileChip::sizeHint() const
+int GyoumuFileChip::frameWidth() const
 {
-    const QFontMetrics metrics(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
-    const int nameWidth = qMin(m_large ? 320 : 220, metrics.horizontalAdvance(name()));
     const QSize pad = m_large ? QSize(12, 10) : QSize(9, 6);
     const int icon = m_large ? 20 : 16;
     const QString ext = kjson::trimmed(m_file, "ext").toUpper();
     const int badge =
         ext.isEmpty() ? 0 : QFontMetrics(KKitStyle::font(10, QFont::Black)).horizontalAdvance(ext) + 12 + 6;
-    return {pad.width() * 2 + icon + 6 + nameWidth + badge,
-            pad.height() * 2 + qMax(icon, metrics.height())};
+    return pad.width() * 2 + icon + 6 + badge;
+}
+
+QSize GyoumuFileChip::sizeHint() const
+{
+    // The whole name: the flow narrows a chip to its row, and only then is the name cut.
+    const QFontMetrics metrics(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
+    const int padHeight = m_large ? 10 : 6;
+    const int icon = m_large ? 20 : 16;
+    return {frameWidth() + metrics.horizontalAdvance(name()) + 1,
+            padHeight * 2 + qMax(icon, metrics.height())};
+}
+
+QSize GyoumuFileChip::minimumSizeHint() const
+{
+    // Room for a few letters and the "…", so that a long name never widens the page.
+    const QFontMetrics metrics(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
+    const QSize hint = sizeHint();
+    return {qMin(hint.width(), frameWidth() + metrics.horizontalAdvance(QStringLiteral("Wwww…"))),
+            hint.height()};
+}
+
+QString GyoumuFileChip::shownName() const
+{
+    const QFontMetrics metrics(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
+    return metrics.elidedText(name(), Qt::ElideRight, qMax(0, width() - frameWidth()));
 }
 
 void GyoumuFileChip::paintEvent(QPaintEvent *)
@@ -303,15 +327,12 @@ void GyoumuFileChip::paintEvent(QPaintEvent *)
     const QString ext = kjson::trimmed(m_file, "ext").toUpper();
     const QFont badgeFont = KKitStyle::font(10, QFont::Black);
     const int badge = ext.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(ext) + 12;
-    const QFont font = KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold);
     const qreal nameLeft = pad.width() + icon + 6;
     const qreal nameRight = width() - pad.width() - (badge ? badge + 6 : 0);
-    p.setFont(font);
+    p.setFont(KKitStyle::font(m_large ? 14.5 : 13, QFont::Bold));
     p.setPen(kCaseInk);
     p.drawText(QRectF(nameLeft, 0, qMax<qreal>(0, nameRight - nameLeft), height()),
-               Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font).elidedText(name(), Qt::ElideRight,
-                                             int(qMax<qreal>(0, nameRight - nameLeft))));
+               Qt::AlignVCenter | Qt::AlignLeft, shownName());
     if (badge) {
         const QRectF pill(width() - pad.width() - badge, (height() - 16) / 2.0, badge, 16);
         QPainterPath pillShape;

@@ -55,21 +55,27 @@ QCoro::Task<void> openGyoumuFiles(QWidget *context, QList<kjson::Object> files, 
 [[nodiscard]] QList<QPair<QString, QList<kjson::Object>>>
 gyoumuGroupByProcess(const QList<kjson::Object> &files);
 
-/// One file as a chip in its tone: icon, name (cut beyond 220, or 320 when large) and the
-/// extension badge. Owned by its parent; UI thread.
+/// One file as a chip in its tone: icon, name and the extension badge. The chip asks for the
+/// whole name and may be narrowed to its row's width; the name is cut only when it does not fit
+/// the width the chip was given. Owned by its parent; UI thread.
 class GyoumuFileChip final : public KTappable {
     Q_OBJECT
 public:
     GyoumuFileChip(kjson::Object file, std::function<void()> onTap, bool large,
                    QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
     [[nodiscard]] const kjson::Object &file() const { return m_file; }
+    /// The name as drawn at the chip's present width (cut with "…" only when it does not fit).
+    [[nodiscard]] QString shownName() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     [[nodiscard]] QString name() const;
+    /// Everything but the name: padding, icon and gap, and the badge with its gap.
+    [[nodiscard]] int frameWidth() const;
     kjson::Object m_file;
     bool m_large;
 };
