@@ -13,8 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
-#include <QPixmap>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -132,9 +130,7 @@ public:
         connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
             m_progress = v.toDouble();
             relayout();
-            // A clear scrim looks the same at every step: only the moving surface repaints.
-            if (m_options.scrimOpacity > 0)
-                update();
+            update();
         });
     }
     ~KOverlayLayer() override
@@ -192,10 +188,6 @@ public:
     }
 
     void complete(std::optional<QVariant> result) { m_done.complete(std::move(result)); }
-    [[nodiscard]] bool moving() const
-    {
-        return m_animation->state() == QAbstractAnimation::Running;
-    }
 
     /// Back never passes an open overlay: a page's navigator takes it, or the overlay closes
     /// when its options allow.
@@ -216,7 +208,6 @@ public:
         const bool instant = m_options.fullWindow && m_options.transition == KTransition::None;
         const int duration = instant ? 0 : KMotion::ms(ms);
         if (duration <= 0) {
-            thawBelow();
             m_progress = target;
             relayout();
             update();
@@ -224,8 +215,6 @@ public:
                 then();
             return;
         }
-        freezeBelow();
-        connect(m_animation, &QVariantAnimation::finished, this, [this] { thawBelow(); });
         if (then)
             connect(m_animation, &QVariantAnimation::finished, this, std::move(then));
         m_animation->setStartValue(m_progress);
@@ -312,24 +301,15 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        // While the layer slides or fades, the window below is the picture taken when it
-        // began: the frames blend the scrim over it instead of painting the window again.
-        if (!m_below.isNull())
-            painter.drawPixmap(event->rect(), m_below, scaled(event->rect()));
         QColor scrim = KTheme::kShade;
         scrim.setAlphaF(
             static_cast<float>(std::clamp(m_options.scrimOpacity * m_progress, 0.0, 1.0)));
-        painter.fillRect(event->rect(), scrim);
+        painter.fillRect(rect(), scrim);
     }
-    void resizeEvent(QResizeEvent *) override
-    {
-        // The picture of the window below no longer fits: the rest of the move paints it live.
-        thawBelow();
-        relayout();
-    }
+    void resizeEvent(QResizeEvent *) override { relayout(); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_surface) {
@@ -380,80 +360,6 @@ protected:
     }
 
 private:
-    [[nodiscard]] QRectF scaled(const QRect &r) const
-    {
-        const qreal dpr = m_below.devicePixelRatio();
-        return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
-    }
-
-    /// Takes the picture of what lies below the layer (the window and the overlays under this
-    /// one) for the coming transition, and makes the layer opaque so that Qt no longer paints
-    /// the window under it at every step. Only worth it where the steps would repaint the
-    /// whole window: a scrim that darkens, or a surface over the whole window.
-    void freezeBelow()
-    {
-        if (!m_below.isNull() || !isVisible() || size().isEmpty())
-            return;
-        // Under a layer that moves itself, the picture would go stale at once.
-        for (QObject *child : m_host->children()) {
-            if (child == this)
-                break;
-            if (auto *layer = dynamic_cast<KOverlayLayer *>(child); layer && layer->moving())
-                return;
-        }
-        if (m_options.scrimOpacity <= 0 && !m_options.fullWindow)
-            return;
-        QWidget *window = m_host->parentWidget();
-        if (!window || m_host->geometry() != window->rect())
-            return;
-        const qreal dpr = devicePixelRatioF();
-        QPixmap below(size() * dpr);
-        below.setDevicePixelRatio(dpr);
-        below.fill(palette().color(QPalette::Window));
-        {
-            QPainter painter(&below);
-            window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-            const auto drawn = [&painter](QWidget *w) {
-                if (w->isWindow() || !w->isVisible())
-                    return;
-                w->render(&painter, w->pos(), QRegion(),
-                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
-            };
-            for (QObject *child : window->children()) {
-                auto *w = qobject_cast<QWidget *>(child);
-                if (w && w != m_host)
-                    drawn(w);
-            }
-            // The overlays under this one, in their order (a host lies at the window's origin).
-            for (QObject *child : m_host->children()) {
-                if (child == this)
-                    break;
-                if (auto *w = qobject_cast<QWidget *>(child))
-                    drawn(w);
-            }
-        }
-        m_below = std::move(below);
-        setAttribute(Qt::WA_OpaquePaintEvent, true);
-        // A layer above that shows a picture would hide this one's move: it paints live again.
-        bool above = false;
-        for (QObject *child : m_host->children()) {
-            if (child == this)
-                above = true;
-            else if (auto *layer = dynamic_cast<KOverlayLayer *>(child); above && layer)
-                layer->thawBelow();
-        }
-    }
-
-    /// Back to painting the window below live (it may have changed during the transition).
-    void thawBelow()
-    {
-        if (m_below.isNull())
-            return;
-        m_below = QPixmap();
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-        update();
-    }
-
     [[nodiscard]] double highestShare() const
     {
         double highest = m_options.maxHeightFactor;
@@ -526,7 +432,6 @@ private:
     QPointer<QWidget> m_content;
     KOverlaySurface *m_surface = nullptr;
     QVariantAnimation *m_animation = nullptr;
-    QPixmap m_below;  // the window below while a transition runs
     double m_progress = 0.0;
     double m_share = 0.0;    // a snapping sheet's height as a share of the window's
     int m_dragHeight = -1;   // while dragging: the sheet's height in pixels
