@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <QMouseEvent>
@@ -379,6 +380,39 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] {
             return m_window->grab().toImage().pixelColor(500, 350) == kMarker;
         }));
+    }
+
+    void transitionsShowTheWindowBelowAsItIs()
+    {
+        // While a panel slides in over a dialog, the dialog and the window show through its
+        // scrim; what changes below meanwhile shows once the move is over, and after closing.
+        auto dialog = kTrack(m_host->showDialog(marked(300, 200)));
+        const QPoint inDialog(400, 350); // left of the panel at every step
+        const QColor underOne = m_window->grab().toImage().pixelColor(inDialog);
+        KMotion::setFactor(6);
+        const auto animationsOff = qScopeGuard([] { KMotion::setFactor(0); });
+        auto panel = kTrack(m_host->showSidePanel(marked(300, 200)));
+        QTest::qWait(40);
+        QVERIFY(m_host->surfaceAt(1)->geometry().left() > 520); // still moving
+        const QColor midway = m_window->grab().toImage().pixelColor(inDialog);
+        QVERIFY2(midway.red() > midway.green() + 40, qPrintable(midway.name()));
+        QVERIFY(midway.lightness() <= underOne.lightness());
+
+        QPalette palette = m_window->palette();
+        palette.setColor(QPalette::Window, Qt::green);
+        m_window->setPalette(palette);
+        m_window->setAutoFillBackground(true);
+        const auto greenish = [this](QPoint at) {
+            const QColor c = m_window->grab().toImage().pixelColor(at);
+            return c.green() > c.red() + 20 && c.green() > c.blue() + 20;
+        };
+        QVERIFY(kWaitFor([&] { return m_host->surfaceAt(1)->geometry().left() == 520; }));
+        QVERIFY(kWaitFor([&] { return greenish(QPoint(5, 5)); }));
+
+        m_host->dismissAll();
+        QVERIFY(kWaitFor([&] { return panel->has_value() && dialog->has_value(); }));
+        QVERIFY(kWaitFor([&] { return !m_host->isVisible(); }));
+        QCOMPARE(m_window->grab().toImage().pixelColor(5, 5), QColor(Qt::green));
     }
 
     void surfacesStayBelowAMenuBar()
