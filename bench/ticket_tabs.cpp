@@ -167,7 +167,7 @@ void BM_TicketMaterialThumbnails(benchmark::State &state)
             bench.screen->findChild<DadiMaterialsTab *>(QStringLiteral("dadi-materials-tab"));
         if (!tab || !tab->rows())
             continue;
-        DadiRowPictures *pictures = tab->rows()->pictures();
+        KRecordPictures *pictures = tab->rows()->pictures();
         kWaitFor([&] { return !pictures->lastDecoded().isEmpty(); }, 20000);
         const QSize size = pictures->lastDecoded();
         decoded = std::max(decoded, double(size.width()) * size.height());

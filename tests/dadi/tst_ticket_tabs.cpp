@@ -290,8 +290,8 @@ private Q_SLOTS:
         // The row's photo fails: the tile reports it (the icon is painted in its place).
         QImage image(rows->size(), QImage::Format_ARGB32_Premultiplied);
         rows->render(&image);
-        QTRY_COMPARE(rows->pictures()->state("/uploads/records/missing.jpg", 56, 1.0),
-                     DadiRowPictures::State::Failed);
+        QTRY_COMPARE(rows->pictures()->state("/uploads/records/missing.jpg", false, 56, 1.0),
+                     KRecordPictures::State::Failed);
 
         QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(0).center());
         QWidget *detail = nullptr;

@@ -67,7 +67,7 @@ int timeHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int width)
 }
 
 void paintTime(QPainter &painter, const QRect &rect, const kjson::Object &entry,
-               DadiRowPictures &pictures)
+               KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
     const QRect inner = rect.adjusted(kTimePad, kTimePad, -kTimePad, -kTimePad);
@@ -138,7 +138,7 @@ int historyHeight(const kjson::Object &entry, DadiRowList::Cache &cache, int wid
 }
 
 void paintHistory(QPainter &painter, const QRect &rect, const kjson::Object &entry,
-                  DadiRowPictures &pictures)
+                  KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
     const QRect inner = rect.adjusted(kHistoryPad, kHistoryPad, -kHistoryPad, -kHistoryPad);

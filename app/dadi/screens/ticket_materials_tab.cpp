@@ -125,19 +125,19 @@ int materialHeight(const kjson::Object &material, DadiRowList::Cache &cache, int
 /// A square photo with rounded corners on light grey; the inventory icon for none or a
 /// failed load.
 void paintThumb(QPainter &painter, const QRect &box, const QString &photo,
-                DadiRowPictures &pictures)
+                KRecordPictures &pictures)
 {
     painter.save();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.fillPath(shape, kThumbGround);
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QPixmap picture = pictures.tile(photo, box.width(), ratio);
+    const QPixmap picture = pictures.tile(photo, false, box.width(), ratio);
     if (!picture.isNull()) {
         painter.setClipPath(shape);
         painter.drawPixmap(box, picture);
         painter.setClipping(false);
-    } else if (pictures.state(photo, box.width(), ratio) != DadiRowPictures::State::Loading) {
+    } else if (pictures.state(photo, false, box.width(), ratio) != KRecordPictures::State::Loading) {
         const int icon = box.width() * 3 / 7;
         painter.drawPixmap(
             QRect(box.center().x() - icon / 2 + 1, box.center().y() - icon / 2 + 1, icon, icon),
@@ -150,7 +150,7 @@ void paintThumb(QPainter &painter, const QRect &box, const QString &photo,
 }
 
 void paintMaterial(QPainter &painter, const QRect &rect, const kjson::Object &material,
-                   DadiRowPictures &pictures)
+                   KRecordPictures &pictures)
 {
     dadirow::paintCard(painter, rect);
     const QRect inner = rect.adjusted(kRowPad, kRowPad, -kRowPad, -kRowPad);

@@ -18,110 +18,23 @@
 
 namespace {
 
-/// About 24 MiB of tiles, counted in KiB.
-constexpr int kTileCacheKiB = 24 * 1024;
 /// Widths whose row layout is kept.
 constexpr qsizetype kLayoutsKept = 6;
 
 } // namespace
 
-DadiRowPictures::DadiRowPictures(QWidget *owner) : QObject(owner), m_owner(owner)
-{
-    m_tiles.setMaxCost(kTileCacheKiB);
-}
-
-QString DadiRowPictures::keyOf(const QString &address, int side, qreal ratio)
-{
-    return QString::number(ratio) + QLatin1Char('/') + QString::number(side) + QLatin1Char('/') +
-           address;
-}
-
-DadiRowPictures::State DadiRowPictures::state(const QString &address, int side, qreal ratio) const
-{
-    if (address.trimmed().isEmpty())
-        return State::None;
-    const QString key = keyOf(address, side, ratio);
-    if (m_tiles.contains(key))
-        return State::Ready;
-    if (m_failed.contains(key))
-        return State::Failed;
-    return State::Loading;
-}
-
-QPixmap DadiRowPictures::tile(const QString &address, int side, qreal ratio)
-{
-    if (address.trimmed().isEmpty())
-        return {};
-    const QString key = keyOf(address, side, ratio);
-    if (const QPixmap *found = m_tiles.object(key))
-        return *found;
-    if (m_failed.contains(key) || m_loading.contains(key))
-        return {};
-    m_loading.insert(key);
-    m_waiting.append({key, address, side, ratio});
-    pump();
-    return {};
-}
-
-void DadiRowPictures::pump()
-{
-    while (m_running < kMaxLoading && !m_waiting.isEmpty()) {
-        Request next = m_waiting.takeFirst();
-        ++m_running;
-        QCoro::Task<void> loading = load(std::move(next));
-        Q_UNUSED(loading);
-    }
-}
-
-QCoro::Task<void> DadiRowPictures::load(Request request)
-{
-    QPointer guard(this);
-    QImage image;
-    try {
-        const KMediaHeaders headers = DadiApi::hasInstance()
-                                          ? DadiApi::instance().imageHeaders(request.address)
-                                          : KMediaHeaders();
-        // A cover fit crops: decode one and a half times the tile.
-        std::optional<KCachedImage> provider =
-            KMedia::provider(request.address, headers, request.ratio, request.side * 1.5);
-        if (provider) {
-            QCoro::Task<QImage> loading = provider->load();
-            image = co_await std::move(loading);
-        }
-    } catch (const KImageError &) {
-    } catch (...) {
-        KErrorHook::report(QStringLiteral("DadiRowPictures"), std::current_exception());
-    }
-    if (!guard)
-        co_return;
-    --m_running;
-    m_loading.remove(request.key);
-    if (image.isNull()) {
-        m_failed.insert(request.key);
-    } else {
-        const int pixels = int(std::ceil(request.side * request.ratio));
-        m_lastDecoded = image.size();
-        // Cover: fill the square, crop the overflow around the centre.
-        const QImage scaled =
-            image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QImage square = scaled.copy((scaled.width() - pixels) / 2,
-                                          (scaled.height() - pixels) / 2, pixels, pixels);
-        auto *pixmap = new QPixmap(QPixmap::fromImage(square));
-        pixmap->setDevicePixelRatio(request.ratio);
-        m_tiles.insert(request.key, pixmap, std::max(1, pixels * pixels * 4 / 1024));
-    }
-    if (m_owner)
-        m_owner->update();
-    pump();
-}
-
 DadiRowList::DadiRowList(QList<kjson::Object> rows, Delegate delegate, int spacing, QWidget *parent)
     : QWidget(parent), m_rows(std::move(rows)), m_delegate(std::move(delegate)), m_spacing(spacing),
-      m_pictures(new DadiRowPictures(this))
+      m_pictures(new KRecordPictures(this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Floor pictures need the floor client's headers; a cover fit crops, so decode a little more.
+    m_pictures->setHeaders([](const QString &address) {
+        return DadiApi::hasInstance() ? DadiApi::instance().imageHeaders(address) : KMediaHeaders();
+    });
+    m_pictures->setDecodeScale(1.5);
 }
 
 void DadiRowList::setOnTap(std::function<void(int)> onTap)
@@ -313,7 +226,7 @@ void DadiRowList::mouseReleaseEvent(QMouseEvent *event)
 namespace dadirow {
 
 void paintFace(QPainter &painter, const QRect &box, const QString &name, const QString &photo,
-               DadiRowPictures &pictures)
+               KRecordPictures &pictures)
 {
     painter.save();
     painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 2));
@@ -321,7 +234,7 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
     painter.drawEllipse(QRectF(box).adjusted(1, 1, -1, -1));
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRect inner = box.adjusted(2, 2, -2, -2);
-    const QPixmap picture = pictures.tile(photo, inner.width(), ratio);
+    const QPixmap picture = pictures.tile(photo, true, inner.width(), ratio);
     if (!picture.isNull()) {
         QPainterPath clip;
         clip.addEllipse(QRectF(inner));

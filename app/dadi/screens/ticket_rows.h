@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/kit/record_row.h"
 
 #include <QCache>
 #include <QColor>
@@ -18,46 +19,6 @@
 
 class QPainter;
 
-/// The photos of painted rows (faces, material thumbnails): each address is loaded once per
-/// side and pixel ratio through the floor client's image headers, decoded at about the tile's
-/// size (one and a half times for a cover fit), never at the photo's own resolution. At most
-/// a few load at once; an arrival repaints the owner. Owned by its widget; UI thread.
-class DadiRowPictures final : public QObject {
-    Q_OBJECT
-public:
-    enum class State { None, Loading, Ready, Failed };
-
-    explicit DadiRowPictures(QWidget *owner);
-
-    /// The square tile (cover fit) of `address` at `side` logical pixels, or a null pixmap while
-    /// it loads, after it failed or for an empty address. Starts the load on the first ask.
-    [[nodiscard]] QPixmap tile(const QString &address, int side, qreal ratio);
-    [[nodiscard]] State state(const QString &address, int side, qreal ratio) const;
-    /// The decoded size of the last picture that arrived (benchmarks check its pixels).
-    [[nodiscard]] QSize lastDecoded() const { return m_lastDecoded; }
-
-    static constexpr int kMaxLoading = 4;
-
-private:
-    struct Request {
-        QString key;
-        QString address;
-        int side = 0;
-        qreal ratio = 1;
-    };
-    void pump();
-    QCoro::Task<void> load(Request request);
-    [[nodiscard]] static QString keyOf(const QString &address, int side, qreal ratio);
-
-    QPointer<QWidget> m_owner;
-    QCache<QString, QPixmap> m_tiles;
-    QSet<QString> m_loading;
-    QSet<QString> m_failed;
-    QList<Request> m_waiting;
-    int m_running = 0;
-    QSize m_lastDecoded;
-};
-
 /// A long list of painted rows laid out at its full height inside a page that scrolls: each row
 /// is a record painted by the list's delegate; heights are measured once per width and kept,
 /// and a paint touches only the rows in the exposed part, so an order with hundreds of entries
@@ -74,7 +35,7 @@ public:
         std::function<int(const kjson::Object &row, Cache &cache, int width)> height;
         /// Paints the row into `rect` (the list's coordinates).
         std::function<void(QPainter &painter, const QRect &rect, const kjson::Object &row,
-                           DadiRowPictures &pictures)>
+                           KRecordPictures &pictures)>
             paint;
     };
 
@@ -89,7 +50,7 @@ public:
     [[nodiscard]] int rowAt(const QPoint &point) const;
     /// All rows' height at `width`, gaps included.
     [[nodiscard]] int totalHeight(int width) const;
-    [[nodiscard]] DadiRowPictures *pictures() const { return m_pictures; }
+    [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
     /// The rows painted by the last paint (benchmarks and tests).
     [[nodiscard]] int lastPainted() const { return m_lastPainted; }
 
@@ -118,7 +79,7 @@ private:
     Delegate m_delegate;
     int m_spacing;
     std::function<void(int)> m_onTap;
-    DadiRowPictures *m_pictures;
+    KRecordPictures *m_pictures;
     struct Layout {
         int width = -1;
         std::vector<int> tops; ///< top of each row, then the total height
@@ -138,7 +99,7 @@ namespace dadirow {
 /// A person's face: the ring and ground of the ticket's faces, the photo (cover) or the
 /// initials ("?" without a name).
 void paintFace(QPainter &painter, const QRect &box, const QString &name, const QString &photo,
-               DadiRowPictures &pictures);
+               KRecordPictures &pictures);
 /// A badge as the ticket's small badges draw it; returns its width. `tone` "light" or a
 /// Bootstrap tone word.
 int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QString &tone);

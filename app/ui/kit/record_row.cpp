@@ -321,9 +321,10 @@ QPixmap makeTile(const QImage &image, bool round, int logical, qreal ratio)
 
 /// Kept out of the coroutine: an optional held across a suspension point is mishandled by the
 /// compiler in use.
-bool providerFor(const QString &address, int side, qreal ratio, KCachedImage *provider)
+bool providerFor(const QString &address, const KMediaHeaders &headers, qreal side, qreal ratio,
+                 KCachedImage *provider)
 {
-    auto made = KMedia::provider(address, {}, ratio, side);
+    auto made = KMedia::provider(address, headers, ratio, side);
     if (!made)
         return false;
     *provider = *made;
@@ -368,6 +369,22 @@ QPixmap KRecordPictures::tile(const QString &address, bool round, int side,
     return {};
 }
 
+KRecordPictures::State KRecordPictures::state(const QString &address, bool round, int side,
+                                              qreal devicePixelRatio) const
+{
+    if (address.isEmpty())
+        return State::None;
+    const QString key = keyOf(address, round, side, devicePixelRatio);
+    if (m_tiles.contains(key))
+        return State::Ready;
+    return m_failed.contains(key) ? State::Failed : State::Loading;
+}
+
+void KRecordPictures::setHeaders(std::function<KMediaHeaders(const QString &address)> headers)
+{
+    m_headers = std::move(headers);
+}
+
 void KRecordPictures::setRepaint(std::function<void(const QString &address)> repaint)
 {
     m_repaint = std::move(repaint);
@@ -398,8 +415,10 @@ QCoro::Task<void> KRecordPictures::load(Request request)
     QPointer guard(this);
     QImage image;
     try {
+        const KMediaHeaders headers = m_headers ? m_headers(request.address) : KMediaHeaders();
         KCachedImage provider;
-        if (providerFor(request.address, request.side, request.ratio, &provider))
+        if (providerFor(request.address, headers, request.side * m_decodeScale, request.ratio,
+                        &provider))
             image = co_await provider.load();
     } catch (const KImageError &) {
     } catch (...) {
@@ -412,6 +431,7 @@ QCoro::Task<void> KRecordPictures::load(Request request)
     if (image.isNull()) {
         m_failed.insert(request.key);
     } else {
+        m_lastDecoded = image.size();
         insert(request.address, request.round, request.ratio, image, request.side);
         if (m_repaint)
             m_repaint(request.address);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media_cache.h"
 #include "ui/kit/chips.h"
 
 #include <QCache>
@@ -112,6 +113,20 @@ public:
     void insert(const QString &address, bool round, qreal devicePixelRatio, const QImage &image,
                 int side = 0);
 
+    enum class State { None, Loading, Ready, Failed };
+    /// Where the tile of `address` stands (None for an empty address; Loading also before the
+    /// first ask).
+    [[nodiscard]] State state(const QString &address, bool round, int side,
+                              qreal devicePixelRatio) const;
+    /// Headers sent with a picture's request (pictures behind the workspace's sign-in); none by
+    /// default.
+    void setHeaders(std::function<KMediaHeaders(const QString &address)> headers);
+    /// Decodes pictures at `scale` times their tile: the tile crops a cover fit, a little more
+    /// keeps the crop sharp.
+    void setDecodeScale(qreal scale) { m_decodeScale = scale; }
+    /// The decoded size of the last picture that arrived (benchmarks check its pixels).
+    [[nodiscard]] QSize lastDecoded() const { return m_lastDecoded; }
+
     static constexpr int kMaxLoading = 6;
     static constexpr int kMaxWaiting = 64;
     /// Shows an arrived picture of `address`; a list view repaints only the rows that use it.
@@ -138,6 +153,9 @@ private:
     QSet<QString> m_failed;
     std::deque<Request> m_waiting;
     std::function<void(const QString &)> m_repaint;
+    std::function<KMediaHeaders(const QString &)> m_headers;
+    qreal m_decodeScale = 1;
+    QSize m_lastDecoded;
     int m_running = 0;
     int m_peak = 0;
 };
