@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -383,6 +385,44 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
         QTest::qWait(600);
         QCOMPARE(kjson::str(kjson::at(*screen->data(), "generated_at")), QString("new"));
+    }
+
+    void narrowWindowsScrollTheChosenTabIntoView()
+    {
+        // 420 wide: the seven tabs overflow the strip, the last ones start out of view.
+        auto *screen = new FactoryOverviewScreen(DadiApi::instance(), DadiS("en"), "Factory");
+        screen->startOn("completed");
+        m_env->place(screen);
+        QVERIFY(kWaitFor([&] { return settled(screen); }));
+        QCOMPARE(screen->tab(), QString("completed"));
+        auto *strip = screen->findChild<QScrollArea *>("factory-tab-strip");
+        QVERIFY(strip);
+        const auto inView = [&](const QString &key) {
+            auto *tab = screen->findChild<QWidget *>("factory-tab-" + key);
+            if (!tab || !tab->isVisible())
+                return false;
+            const QRect box(tab->mapTo(strip->viewport(), QPoint(0, 0)), tab->size());
+            return strip->viewport()->rect().contains(box);
+        };
+        QTRY_VERIFY(strip->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(inView("completed"));
+        QVERIFY(!inView("live"));
+
+        // Another tab chosen (by a tap or in code) comes into view too, either way along.
+        for (const QString &key : {QStringLiteral("live"), QStringLiteral("rudazo"),
+                                   QStringLiteral("history")}) {
+            screen->selectTab(key);
+            QTRY_VERIFY2(inView(key), qPrintable(key));
+        }
+        auto *last = screen->findChild<QAbstractButton *>("factory-tab-completed");
+        QVERIFY(last);
+        last->click();
+        QCOMPARE(screen->tab(), QString("completed"));
+        QTRY_VERIFY(inView("completed"));
+
+        // A narrower window keeps it in view.
+        m_env->window->resize(360, 860);
+        QTRY_VERIFY(inView("completed"));
     }
 
     void panelFollowsItsIdentityAndReportsTheLiveTotal()

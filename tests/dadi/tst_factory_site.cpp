@@ -304,6 +304,30 @@ private Q_SLOTS:
                                 "&transport_provider=TransSul&transport_reference=TS-88412"));
     }
 
+    void deliveryModeDrawsItsArrow()
+    {
+        DadiFactoryPanel *panel = openPanel("transit");
+        action(panel, "OS-0994", "delivery")->click();
+        QWidget *sheet = dialog("factory-delivery");
+        QVERIFY(sheet);
+        auto *mode = sheet->findChild<QComboBox *>("factory-delivery-mode");
+        QVERIFY(mode);
+        QTRY_VERIFY(mode->width() > 200);
+        // The drop-down button at the right end, well clear of the chosen text, holds a dark
+        // mark on the white box.
+        const QImage shot = mode->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        int dark = 0;
+        for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y) {
+            for (int x = shot.width() - int(30 * ratio); x < shot.width() - int(4 * ratio); ++x) {
+                if (qGray(shot.pixel(x, y)) < 150)
+                    ++dark;
+            }
+        }
+        QVERIFY2(dark >= 6, qPrintable(QString::number(dark)));
+        QCOMPARE(qGray(shot.pixel(shot.width() / 2, shot.height() / 2)) > 200, true);
+    }
+
     void dismissingPostsNothing_data()
     {
         QTest::addColumn<QString>("way");

@@ -292,6 +292,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(2);
     strip->setWidget(m_tabStrip);
+    strip->viewport()->installEventFilter(this);
     cardColumn->addWidget(strip);
 
     m_tabContent = new QVBoxLayout;
@@ -440,6 +441,33 @@ void FactoryOverviewScreen::selectTab(const QString &key)
     render();
 }
 
+bool FactoryOverviewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == m_chosenTab &&
+         (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) ||
+        (watched == m_tabScroll->viewport() && type == QEvent::Resize))
+        revealChosenTab();
+    return KScreen::eventFilter(watched, event);
+}
+
+void FactoryOverviewScreen::revealChosenTab()
+{
+    // Queued, so that the strip and its scroll bar have taken the new geometry first; several
+    // requests in one pass scroll once.
+    if (m_revealQueued)
+        return;
+    m_revealQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_revealQueued = false;
+            if (m_chosenTab && m_chosenTab->parentWidget() == m_tabStrip)
+                m_tabScroll->ensureWidgetVisible(m_chosenTab, 24, 0);
+        },
+        Qt::QueuedConnection);
+}
+
 void FactoryOverviewScreen::resizeEvent(QResizeEvent *event)
 {
     KScreen::resizeEvent(event);
@@ -506,6 +534,7 @@ void FactoryOverviewScreen::renderFigures()
 void FactoryOverviewScreen::renderTabs()
 {
     auto *row = static_cast<QHBoxLayout *>(m_tabStrip->layout());
+    m_chosenTab = nullptr;
     while (QLayoutItem *item = row->takeAt(0)) {
         dropLater(item->widget());
         delete item;
@@ -557,11 +586,11 @@ void FactoryOverviewScreen::renderTabs()
         connect(tab, &QAbstractButton::clicked, this, [this, key] { selectTab(key); });
         row->addWidget(tab);
         if (key == m_tab) {
-            // The chosen tab in view once the strip is laid out (narrow windows scroll it).
-            QTimer::singleShot(0, tab, [tab, scroll = QPointer<QScrollArea>(m_tabScroll)] {
-                if (scroll)
-                    scroll->ensureWidgetVisible(tab, 24, 0);
-            });
+            // Narrow windows scroll the strip: the chosen tab is brought into view whenever it
+            // is laid out anew (first show, a wider label, another tab chosen).
+            m_chosenTab = tab;
+            tab->installEventFilter(this);
+            revealChosenTab();
         }
     }
     row->addStretch(1);

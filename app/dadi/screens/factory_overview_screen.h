@@ -65,6 +65,7 @@ public:
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     [[nodiscard]] QString serverText(std::string_view key, const QString &fallback) const;
@@ -75,6 +76,8 @@ private:
     void renderContent();
     void renderHistory();
     void liveTotalReported(qint64 total);
+    /// Scrolls the tab strip, once the current pass of events is done, so the chosen tab shows.
+    void revealChosenTab();
     void openHistory(qint64 ticketId, const QString &stepKey);
     QCoro::Task<void> runTicket(qint64 ticketId, QString stepKey);
 
@@ -99,6 +102,8 @@ private:
     QWidget *m_figures = nullptr;
     QScrollArea *m_tabScroll = nullptr;
     QWidget *m_tabStrip = nullptr;
+    QPointer<QWidget> m_chosenTab;
+    bool m_revealQueued = false;
     QVBoxLayout *m_tabContent = nullptr;
     QWidget *m_historyBox = nullptr;
     QLineEdit *m_search = nullptr;

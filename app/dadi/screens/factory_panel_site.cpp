@@ -49,6 +49,20 @@ QString siteFieldStyle()
                           "QLineEdit:focus { border-color: #2563EB; }");
 }
 
+/// A drop-down of the dialogs, drawn as their fields with its own arrow (the floor's sheet
+/// leaves the drop-down button bare).
+QString siteComboStyle()
+{
+    return QStringLiteral("QComboBox { background: white; color: #0F172A; border: 1px solid "
+                          "#CBD5E1; border-radius: 8px; min-height: 34px; padding: 0 10px; "
+                          "font-size: 14px; }\n"
+                          "QComboBox:focus { border-color: #2563EB; }\n"
+                          "QComboBox::drop-down { subcontrol-origin: padding; "
+                          "subcontrol-position: center right; border: none; width: 30px; }\n"
+                          "QComboBox::down-arrow { image: url(:/lucide/chevron-down.svg); "
+                          "width: 16px; height: 16px; }");
+}
+
 /// The frame of both dialogs: a bold title, the form scrolling under it and the Cancel and
 /// Save buttons; Save closes with what `values` gives (key and value after each other).
 class SiteDialog final : public QWidget {
@@ -299,6 +313,7 @@ QCoro::Task<void> DadiFactoryPanel::delivery(kjson::Object item)
     auto *mode = new QComboBox(form);
     mode->setObjectName(QStringLiteral("factory-delivery-mode"));
     mode->setMinimumHeight(36);
+    mode->setStyleSheet(siteComboStyle());
     mode->addItem(ft(QStringLiteral("社内配送"), QStringLiteral("Entrega interna"),
                      QStringLiteral("Internal delivery")),
                   QStringLiteral("internal"));
