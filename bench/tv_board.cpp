@@ -121,6 +121,7 @@ void pageTurnFrame(benchmark::State &state)
     board.view->flush();
     for (auto _ : state) {
         QPainter painter(&image);
+        painter.setRenderHints(board.view->frame()->renderHints());
         scene->render(&painter, QRectF(0, 0, 1920, 1080), scene->sceneRect());
         painter.end();
         QCoreApplication::processEvents();
@@ -136,6 +137,7 @@ void restingFrame(benchmark::State &state)
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
+        painter.setRenderHints(board.view->frame()->renderHints());
         scene->render(&painter, QRectF(0, 0, 1920, 1080), scene->sceneRect());
         painter.end();
         QCoreApplication::processEvents();
