@@ -12,7 +12,10 @@
 #include "kits/tv_presentation/v2_view.h"
 #include "ui/theme/motion.h"
 
+#include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -194,6 +197,43 @@ template <typename T> QList<T *> itemsOf(QGraphicsScene *scene, const QString &n
             out.append(object);
     }
     return out;
+}
+
+QImage paintScene(QGraphicsScene *scene)
+{
+    QImage image(scene->sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene->render(&painter, QRectF(QPointF(), image.size()), scene->sceneRect());
+    return image;
+}
+
+/// The scene painted as it is and with every element painting itself (no kept pictures): the
+/// pixels that differ by more than compositing rounding.
+int pictureDrift(QGraphicsScene *scene)
+{
+    const QImage kept = paintScene(scene);
+    QList<QGraphicsEffect *> effects;
+    for (QGraphicsItem *item : scene->items()) {
+        if (item->graphicsEffect() && item->graphicsEffect()->isEnabled()) {
+            effects.append(item->graphicsEffect());
+            item->graphicsEffect()->setEnabled(false);
+        }
+    }
+    const QImage direct = paintScene(scene);
+    for (QGraphicsEffect *effect : effects)
+        effect->setEnabled(true);
+    int drift = 0;
+    for (int y = 0; y < kept.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(kept.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(direct.constScanLine(y));
+        for (int x = 0; x < kept.width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > 2 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 || std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2)
+                ++drift;
+        }
+    }
+    return drift;
 }
 
 QString textOf(QGraphicsScene *scene, const QString &name)
@@ -493,6 +533,45 @@ private Q_SLOTS:
         QVERIFY(f.view->cursor());
         f.clock.advance(1s);
         QVERIFY(!f.view->cursor());
+    }
+
+    // Cards are painted from pictures kept between frames: what shows must stay what the
+    // elements paint, at rest, after a change inside a card and once a page turn has ended.
+    void keptPicturesShowTheCurrentLook()
+    {
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40, 40, 40, 40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{30, 30}, 1};
+        f.view->paging = {QStringLiteral("a")};
+        f.view->order = {QStringLiteral("a"), QStringLiteral("b")};
+        f.show();
+        QGraphicsScene *scene = f.view->frame()->scene();
+        const QImage rest = paintScene(scene);
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // The cursor selects a line inside a kept card.
+        QVERIFY(f.view->remoteKey(VaduKey::down));
+        f.view->flush();
+        QVERIFY(paintScene(scene) != rest);
+        QCOMPARE(pictureDrift(scene), 0);
+        f.clock.advance(40s);
+        QVERIFY(!f.view->cursor());
+        f.view->flush();
+        QCOMPARE(pictureDrift(scene), 0);
+
+        // A page turn slides the lines; once it ends the new page shows as painted.
+        KMotion::setFactor(1);
+        const auto still = qScopeGuard([] { KMotion::setFactor(0); });
+        const QImage before = paintScene(scene);
+        const V2Block *a = f.view->findBlock(QStringLiteral("a"));
+        const int page = a->page;
+        f.clock.advance(10s);
+        f.view->flush();
+        QCOMPARE_NE(a->page, page);
+        // The view paints the frames in between (with its own painter hints).
+        QTRY_VERIFY(itemsOf<V2Item>(scene, QStringLiteral("tv-v2-lines")).constFirst()->graphicsEffect() == nullptr);
+        QVERIFY(paintScene(scene) != before);
+        QCOMPARE(pictureDrift(scene), 0);
     }
 
     void cursorWalk()

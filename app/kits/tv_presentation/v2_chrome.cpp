@@ -9,8 +9,12 @@
 #include "kits/tv_presentation/page_loop.h"
 #include "ui/theme/motion.h"
 
+#include <QGraphicsEffect>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace {
 
@@ -76,6 +80,71 @@ private:
     QImage m_image;
 };
 
+/// Paints a sliding lines column from one picture of its lines, taken when first drawn and
+/// kept while only the column moves, so a page turn does not lay out and paint every line of
+/// the page again on each frame. A change inside the column (a line repainting itself) takes a
+/// new picture. Set for the slide only: the lines paint themselves again once it ends.
+class V2SlideShot final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        // The frame is drawn at scene scale (1 from 1280 wide), so the item's own coordinates
+        // at the painter's pixel ratio give the same pixels as painting the lines.
+        QPoint offset;
+        const QPixmap shot = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        painter->drawPixmap(offset, shot);
+    }
+};
+
+/// Paints a block card from one picture of it at the device's pixels, taken when first drawn
+/// and kept until something inside the card changes, so frames that change other parts of
+/// the screen do not paint every element of the card again. A picture is reused only at the
+/// scale, sub-pixel offset and painter hints it was taken at (else a new one is taken).
+class V2CardShot final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QTransform world = painter->worldTransform();
+        const Phase phase{QTransform(world.m11(), world.m12(), world.m21(), world.m22(),
+                                     world.dx() - std::floor(world.dx()),
+                                     world.dy() - std::floor(world.dy())),
+                          painter->renderHints()};
+        QPoint offset;
+        QPixmap shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+        if (shot.cacheKey() != m_shot) {
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        } else if (!(phase == m_phase)) {
+            // The source keeps its picture across moves of whole pixels only and knows nothing
+            // of the painter's hints: drop it and take a new one.
+            const QSignalBlocker quiet(this);
+            setEnabled(false);
+            setEnabled(true);
+            shot = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+            m_shot = shot.cacheKey();
+            m_phase = phase;
+        }
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(offset, shot);
+        painter->setWorldTransform(world);
+    }
+
+private:
+    struct Phase {
+        QTransform transform;
+        QPainter::RenderHints hints;
+        bool operator==(const Phase &) const = default;
+    };
+    qint64 m_shot = 0;
+    Phase m_phase;
+};
+
 } // namespace
 
 // ---- block card
@@ -95,6 +164,7 @@ public:
         radius = 12;
         setClip(true);
         setObjectName(QStringLiteral("tv-v2-block-") + m_id);
+        setGraphicsEffect(new V2CardShot);
         for (V2Item *item : kept())
             item->setParentItem(this);
     }
@@ -119,6 +189,9 @@ public:
         m_shown.clear();
         qDeleteAll(m_made);
         m_made.clear();
+        // A slide cut short by this layout no longer holds the card's picture back.
+        if (graphicsEffect())
+            graphicsEffect()->setEnabled(true);
         if (!m_view || size.width() <= 0 || size.height() <= 0)
             return;
         const VaduMetrics &m = m_m;
@@ -228,6 +301,16 @@ public:
             animation->setEasingCurve(QEasingCurve::InOutCubic);
             QObject::connect(animation, &QVariantAnimation::valueChanged, column,
                              [column](const QVariant &value) { column->setY(value.toDouble()); });
+            // While the column slides the card changes on every frame: the card paints itself
+            // directly and only the column comes from a picture.
+            column->setGraphicsEffect(new V2SlideShot);
+            if (graphicsEffect())
+                graphicsEffect()->setEnabled(false);
+            QObject::connect(animation, &QAbstractAnimation::finished, column, [this, column] {
+                column->setGraphicsEffect(nullptr);
+                if (graphicsEffect())
+                    graphicsEffect()->setEnabled(true);
+            });
             column->setY(-block.shownTop);
             animation->start(QAbstractAnimation::DeleteWhenStopped);
         } else {
