@@ -2,7 +2,6 @@
 
 #include "nav/area_registry.h"
 #include "nav/modules.h"
-#include "ui/kit/links.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ QCoro::Task<QVariant> openWebRoute(KRouteRequest request)
 
 QCoro::Task<QVariant> openInBrowser(KRouteRequest request)
 {
-    if (kOpenWeb(request.params.webUrl))
-        co_return QVariant();
-    co_return co_await KNav::instance().openFallback(request.key);
+    co_return co_await KNav::instance().openInBrowser(request.params.webUrl, request.key);
 }
 
 } // namespace

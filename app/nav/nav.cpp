@@ -1,11 +1,14 @@
 #include "nav/nav.h"
 
+#include "core/config.h"
+#include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "nav/web_menu.h"
 #include "nav/web_native_route.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/snack_bar.h"
 
 namespace {
 
@@ -168,9 +171,29 @@ QCoro::Task<QVariant> KNav::openWeb(KOpenParams params)
         QWidget *screen = KScreenRegistry::make(target->className, target->values);
         co_return co_await pushRoute(screen, QStringLiteral("web"));
     }
-    if (kOpenWeb(url))
+    co_return co_await openInBrowser(url, QStringLiteral("web"));
+}
+
+QString KNav::workspaceLink(const QString &link)
+{
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty())
+        return link;
+    const QUrl url(trimmed, QUrl::StrictMode);
+    // "//host/path" names another host: only scheme-less paths of the workspace are resolved.
+    if (!url.isValid() || !url.isRelative() || !url.authority().isEmpty())
+        return link;
+    return QUrl(KConfig::baseUrl() + QLatin1Char('/')).resolved(url).toString();
+}
+
+QCoro::Task<QVariant> KNav::openInBrowser(QString link, QString key)
+{
+    if (kOpenWeb(workspaceLink(link)))
         co_return QVariant();
-    co_return co_await openFallback(QStringLiteral("web"));
+    if (KNavigator *navigator = activeNavigator())
+        KSnackBar::show(navigator, S::t(QStringLiteral("common_page_open_failed")),
+                        KSnackTone::Failure);
+    co_return co_await openFallback(std::move(key));
 }
 
 QCoro::Task<QVariant> KNav::openNotice(QString route, qint64 id, QString webUrl, kjson::Object args,

@@ -106,8 +106,15 @@ public:
     QCoro::Task<QVariant> pushOnRoot(QWidget *screen);
     /// What an unknown or refused route opens: the notifications screen.
     QCoro::Task<QVariant> openFallback(QString key);
-    /// Opens a web link: natively when an area maps it, else in the browser.
+    /// Opens a web link: natively when an area maps it, else in the browser (a link of the
+    /// workspace's own, such as "/modules/stock/list.php", on the workspace's web origin).
     QCoro::Task<QVariant> openWeb(KOpenParams params);
+    /// Hands a web link to the browser (`workspaceLink` first); when it cannot be opened, says
+    /// so in a snack bar and opens the fallback for `key`.
+    QCoro::Task<QVariant> openInBrowser(QString link, QString key);
+    /// A link without scheme and host, as the workspace's menus send them, resolved against
+    /// the workspace's web origin (`KConfig::baseUrl`); any other text unchanged.
+    [[nodiscard]] static QString workspaceLink(const QString &link);
 
 private:
     QPointer<KNavigator> m_root;

@@ -13,8 +13,10 @@
 #include "desktop/file_drop.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
+#include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/modules.h"
+#include "nav/nav.h"
 #include "nav/rail_menu.h"
 #include "nav/screen_registry.h"
 #include "nav/web_menu.h"
@@ -227,7 +229,10 @@ KDesktopShell::KDesktopShell(QWidget *parent) : QWidget(parent)
     kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
     kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the rail menu"));
     qApp->installEventFilter(this);
-    restoreTabs();
+    if (KHub::instance().loaded())
+        applyRestore();
+    else
+        kDetach(restoreTabs(), QStringLiteral("restoring the desktop tabs"));
     m_version = brisel::build::version();
     m_buildNumber = brisel::build::number();
     kDetach(loadIdentity(), QStringLiteral("loading the desktop identity"));
@@ -699,6 +704,28 @@ void KDesktopShell::openSidebar(const QString &route)
     select(route, ctrlHeld());
 }
 
+namespace {
+
+/// Whether a web-menu item that names no native screen goes to the browser: no chat entry,
+/// no screen mapped to its link, and a link the browser hand-over accepts.
+bool leavesForBrowser(const kjson::Object &item)
+{
+    const kjson::Value *route = kjson::at(item, "route");
+    const QString key = route ? kjson::str(route) : QStringLiteral("web");
+    const QString url = kjson::str(kjson::at(item, "url"));
+    if (key != u"web" && key != u"browser")
+        return false;
+    kjson::Object chat;
+    chat["url"] = kjson::jstr(url);
+    if (KVelchat::isChatItem(chat))
+        return false;
+    if (key == u"web" && KAreaRegistry::instance().webTarget(url))
+        return false;
+    return kIsTrustedWebUrl(KNav::workspaceLink(url));
+}
+
+} // namespace
+
 QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
 {
     static const QStringList tabRoutes = {QStringLiteral("home"), QStringLiteral("tasks"),
@@ -714,6 +741,11 @@ QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
         select(QStringLiteral("wm:") + kjson::str(kjson::at(item, "url")), true);
         co_return;
     }
+    if (!tabRoutes.contains(route) && !native && leavesForBrowser(item)) {
+        // The page opens in the browser: the tab keeps its page and its title.
+        co_await KWebMenu::instance().open(std::move(item));
+        co_return;
+    }
     if (!tabRoutes.contains(route)) {
         const std::shared_ptr<Tab> tab = m_tabs[m_active];
         if (tab->navigator)
@@ -721,6 +753,12 @@ QCoro::Task<void> KDesktopShell::openWebItem(kjson::Object item)
         if (native && tab->route != QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"))) {
             tab->route = QStringLiteral("wm:") + kjson::str(kjson::at(item, "url"));
             resetRoot(tab);
+            Q_EMIT tabsChanged();
+        } else if (!native && tab->route.startsWith(QLatin1String("wm:"))) {
+            // Popped back to its first page, a menu item's tab shows its home page again: its
+            // title follows (the item's screen is gone).
+            tab->route = QStringLiteral("home");
+            saveTabs();
             Q_EMIT tabsChanged();
         }
         refresh();
@@ -801,7 +839,18 @@ void KDesktopShell::saveTabs()
                                  QString::fromUtf8(kjson::serialize(array)));
 }
 
-void KDesktopShell::restoreTabs()
+QCoro::Task<void> KDesktopShell::restoreTabs()
+{
+    // A cold start: module tabs ("stock") are restorable only once the hub lists them.
+    QPointer<KDesktopShell> guard(this);
+    const bool live = co_await KHub::instance().ensureLoaded();
+    if (!guard || !live)
+        co_return;
+    applyRestore();
+    refresh();
+}
+
+void KDesktopShell::applyRestore()
 {
     if (m_tabsTouched || !KPrefs::hasInstance())
         return;

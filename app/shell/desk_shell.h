@@ -153,7 +153,9 @@ private:
     QCoro::Task<void> showPalette(KCommandPalette *palette);
     void refreshSidebar();
     void saveTabs();
-    void restoreTabs();
+    /// Restores the saved tabs once the module hub has answered (module tabs need its list).
+    QCoro::Task<void> restoreTabs();
+    void applyRestore();
     void showFull();
     QCoro::Task<void> loadIdentity();
     void onSession();

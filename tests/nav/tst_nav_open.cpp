@@ -1,6 +1,7 @@
 #include "nav_test_env.h"
 
 #include "loopback_server.h"
+#include "ui/runtime/snack_bar.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -206,8 +207,8 @@ private Q_SLOTS:
                                           << "" << none << "NotificationsScreen"
                                           << "{}";
         QTest::newRow("chatroom is no chat") << "web" << 0LL << "{}"
-                                             << "/chatroom" << none << "NotificationsScreen"
-                                             << "{}";
+                                             << "ftp://brisel.test/chatroom" << none
+                                             << "NotificationsScreen" << "{}";
     }
     void opensTheRowsScreen()
     {
@@ -317,6 +318,48 @@ private Q_SLOTS:
             QVERIFY(kWaitFor([&] { return m_opened.urls == QStringList{webUrl}; }));
         QVERIFY(env.made.isEmpty());
         QVERIFY(!env.top());
+    }
+
+    void workspaceLinksOpenOnTheWorkspaceOrigin_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("webUrl");
+        QTest::addColumn<QString>("opened"); // empty: refused, the fallback and a snack bar
+        QTest::newRow("web, path") << "web" << "/modules/stock/list.php"
+                                   << "https://acme.brisel.test/modules/stock/list.php";
+        QTest::newRow("web, path and query") << "web" << " /modules/tickets/list.php?tab=open "
+                                             << "https://acme.brisel.test/modules/tickets/list.php?tab=open";
+        QTest::newRow("browser, path") << "browser" << "/chatroom"
+                                       << "https://acme.brisel.test/chatroom";
+        QTest::newRow("web, full link") << "web" << "https://brisel.test/help.php"
+                                        << "https://brisel.test/help.php";
+        QTest::newRow("web, other host") << "web" << "//elsewhere.test/x.php" << "";
+        QTest::newRow("browser, untrusted") << "browser" << "https://elsewhere.test/x" << "";
+    }
+    void workspaceLinksOpenOnTheWorkspaceOrigin()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, webUrl);
+        QFETCH(QString, opened);
+        NavTestEnv env;
+        NavTestEnv::useLanguage("en");
+        serveModules({});
+        kAwait(KHub::instance().refresh());
+        auto task = KNav::instance().open(route, params(0, webUrl, "{}"));
+        QVERIFY(kWaitFor([&] { return !env.made.isEmpty() || task.isReady(); }));
+        const KSnackBar *snack = KSnackBar::current(env.navigator);
+        if (opened.isEmpty()) {
+            QVERIFY(m_opened.urls.isEmpty());
+            QCOMPARE(env.made.size(), 1);
+            QCOMPARE(env.made.first().className, QStringLiteral("NotificationsScreen"));
+            QVERIFY(snack);
+            QCOMPARE(snack->text(), QStringLiteral("The page could not be opened."));
+            QCOMPARE(snack->tone(), KSnackTone::Failure);
+        } else {
+            QCOMPARE(m_opened.urls, QStringList{opened});
+            QVERIFY(env.made.isEmpty());
+            QVERIFY(!snack);
+        }
     }
 
     void chatGoesToTheSchemeOrThePage_data()

@@ -16,6 +16,7 @@
 #include "shell/desk_sidebar.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/text_scale.h"
+#include "url_recorder.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -138,6 +139,35 @@ private slots:
         QVERIFY(!KNav::instance().openInNewTab());
     }
 
+    void savedModuleTabsWaitForALateHub()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"clients\"}]}");
+        // A cold start: the hub has not answered yet and answers late.
+        KHub::instance().clear();
+        env.server->on("GET", kModulesPath,
+                       KScript::json(200, "{\"modules\":[{\"key\":\"clients\"}]}").withDelay(200));
+        KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
+        KDesktopShell *shell = env.make();
+        QVERIFY(kWaitFor([&] { return KHub::instance().loaded() && shell->tabCount() == 2; }));
+        QCOMPARE(DeskEnv::titles(shell), (QStringList{"Home", "Clients"}));
+        QCOMPARE(shell->activeTab(), 1);
+        QCOMPARE(KNav::instance().tabNavigator(), shell->tabNavigator(1));
+    }
+
+    void aTabChosenBeforeTheHubAnswersWins()
+    {
+        DeskEnv env("{\"modules\":[{\"key\":\"clients\"}]}");
+        KHub::instance().clear();
+        env.server->on("GET", kModulesPath,
+                       KScript::json(200, "{\"modules\":[{\"key\":\"clients\"}]}").withDelay(200));
+        KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
+        KDesktopShell *shell = env.make();
+        shell->select(QStringLiteral("tasks"));
+        QVERIFY(kWaitFor([&] { return KHub::instance().loaded(); }));
+        kDrainEvents();
+        QCOMPARE(DeskEnv::titles(shell), QStringList{"My tasks"});
+    }
+
     void tabsAreSavedWithWebAndSearchAsHome()
     {
         DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
@@ -246,6 +276,52 @@ private slots:
         kDrainEvents();
         QCOMPARE(shell->tabCount(), 2);
         QCOMPARE(shell->tabNavigator(1)->top(), stays);
+    }
+
+    void workspaceLinksOfTheMenuOpenInTheBrowser()
+    {
+        // "Stock" names no native screen and has a link of the workspace's own; "Stock panel"
+        // is native.
+        const QByteArray menu =
+            "{\"tree\":true,\"sections\":[{\"id\":\"prod\",\"label\":\"Production\","
+            "\"groups\":[{\"label\":\"Floor\",\"items\":["
+            "{\"label\":\"Stock\",\"url\":\"/modules/stock/list.php\"},"
+            "{\"label\":\"Stock panel\",\"url\":\"/modules/stock/panel.php\",\"route\":\"stock_panel\"},"
+            "{\"label\":\"Elsewhere\",\"url\":\"https://example.org/x.php\"}]}]}]}";
+        DeskEnv env("{\"modules\":[]}", menu);
+        KUrlRecorder browser;
+        KDesktopShell *shell = env.make();
+        auto item = [](const char *label, const char *url, const char *route = nullptr) {
+            kjson::Object o;
+            o["label"] = label;
+            o["url"] = url;
+            if (route)
+                o["route"] = route;
+            return o;
+        };
+        kDetach(shell->openWebItem(item("Stock panel", "/modules/stock/panel.php", "stock_panel")),
+                QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        QWidget *panel = shell->tabNavigator(0)->top();
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Stock panel"));
+
+        // The browser gets the page on the workspace's web origin; the tab keeps page and title.
+        kDetach(shell->openWebItem(item("Stock", "/modules/stock/list.php")), QStringLiteral("test"));
+        kDrainEvents();
+        QCOMPARE(browser.urls, QList<QUrl>{QUrl("https://acme.brisel.test/modules/stock/list.php")});
+        QCOMPARE(shell->tabNavigator(0)->top(), panel);
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Stock panel"));
+        QCOMPARE(env.snack(), QString());
+
+        // A link that cannot be opened: a snack bar says so, the fallback page shows and the
+        // tab's title no longer names the item whose screen is gone.
+        kDetach(shell->openWebItem(item("Elsewhere", "https://example.org/x.php")), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2 &&
+                                      shell->tabNavigator(0)->top() != panel; }));
+        QCOMPARE(browser.urls.size(), 1);
+        QCOMPARE(env.made.last().className, QStringLiteral("NotificationsScreen"));
+        QCOMPARE(env.snack(), QStringLiteral("The page could not be opened."));
+        QCOMPARE(shell->tabTitle(0), QStringLiteral("Home"));
     }
 
     // ---- frame ---------------------------------------------------------------------------
