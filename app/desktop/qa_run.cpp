@@ -467,6 +467,11 @@ KQaNavigation KQaShot::navigationFor(const QString &entry)
         // screen:<class>: a page the shell opens by its class name and no route reaches.
         nav.kind = KQaNavigation::Kind::Screen;
         nav.key = p[1];
+    } else if (first == QLatin1String("search")) {
+        // search[:<query>]: the search screen the app bar's search opens.
+        nav.kind = KQaNavigation::Kind::Screen;
+        nav.key = QStringLiteral("SearchScreen");
+        text("query", n >= 2 ? QStringList(p.mid(1)).join(u':') : QString());
     } else if (first == QLatin1String("hid_scan")) {
         nav.kind = KQaNavigation::Kind::ScanCheck;
         nav.key = n >= 2 ? p[1] : QString();

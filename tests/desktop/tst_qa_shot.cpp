@@ -194,6 +194,11 @@ private Q_SLOTS:
             << "dadi_factory:transit:delivery:41"
             << "dadi_factory" << qint64(0)
             << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << "";
+        QTest::newRow("search") << "search"
+                                << "SearchScreen" << qint64(0) << QByteArray(R"({"query":""})") << "";
+        QTest::newRow("search with query") << "search:pump:42"
+                                           << "SearchScreen" << qint64(0)
+                                           << QByteArray(R"({"query":"pump:42"})") << "";
         QTest::newRow("no arguments") << "sales_revenue:x"
                                       << "sales_revenue" << qint64(0) << QByteArray("{}") << "";
         QTest::newRow("unknown key whole")
