@@ -271,6 +271,32 @@ private Q_SLOTS:
         button("appr-bulk-summary-ok")->click();
     }
 
+    void closingTheInboxMidRunStopsTheRun()
+    {
+        serve(kSummary);
+        ApprovalsScreen *screen = open();
+        screen->setSelectionMode(true);
+        screen->toggleSelected("1", true);
+        screen->toggleSelected("3", true);
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("POST", kApprovals,
+                             [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
+        button("appr_bulk_approve")->click();
+        QVERIFY(kWaitFor([&] { return sheetReason(); }));
+        sheetSubmit()->click();
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        QVERIFY(m_env->window->findChild<QWidget *>("appr-bulk-progress"));
+        // The inbox closes while the first decision is on its way.
+        QVERIFY(screen);
+        QVERIFY(m_env->navigator->pop());
+        QVERIFY(kWaitFor([&] { return !m_screen; }));
+        held.at(0)->respondJson(200, "{}");
+        kDrainEvents();
+        QCOMPARE(held.size(), size_t(1));
+        QVERIFY(kWaitFor([&] { return !m_env->window->findChild<QWidget *>("appr-bulk-progress"); }));
+        QVERIFY(!button("appr-bulk-summary-ok"));
+    }
+
     void bulkRunWhereEverythingFails()
     {
         serve(kSummary);

@@ -361,6 +361,9 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         QStringList failures;
         int processed = 0;
         for (const kjson::Object &item : std::as_const(toDecide)) {
+            // The inbox closed mid-run: the decisions not yet sent stay undecided.
+            if (!guard)
+                break;
             const QString id = kjson::str(kjson::at(item, panel ? "task_id" : "id"));
             const QString who = whoOf(item, panel);
             try {
