@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/file_picker.h"
 #include "core/session.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
@@ -20,7 +21,6 @@
 #include "ui/theme/theme.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,6 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include <QCoro/QCoroSignal>
 
 namespace {
 
@@ -49,25 +48,19 @@ bool isHeif(const QString &mime)
     return mime == QLatin1String("image/heic") || mime == QLatin1String("image/heif");
 }
 
-/// The desktop's file dialog, opened without a nested event loop.
-QCoro::Task<std::optional<QString>> dialogPicker(QWidget *parent, QStringList extensions)
+/// The shared file picker (the desktop's file dialog, opened without a nested event loop and
+/// never awaited on a dialog that deletes itself).
+QCoro::Task<std::optional<QString>> dialogPicker(QWidget *, QStringList extensions)
 {
     QStringList patterns;
     for (const QString &ext : std::as_const(extensions))
         patterns.append(QStringLiteral("*.") + ext);
-    QPointer<QFileDialog> dialog = new QFileDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
-    dialog->open();
-    QFileDialog *watched = dialog.data();
-    const std::optional<int> result = co_await qCoro(watched, &QFileDialog::finished);
-    if (!dialog || !result || *result != QDialog::Accepted)
+    KPickOptions options;
+    options.filters = {patterns.join(QLatin1Char(' '))};
+    const KPickResult picked = co_await KFilePicker::pick(options);
+    if (picked.files.isEmpty())
         co_return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty())
-        co_return std::nullopt;
-    co_return files.first();
+    co_return picked.files.first();
 }
 
 CommuteMapPanel::FilePicker &currentPicker()
