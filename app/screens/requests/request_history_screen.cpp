@@ -423,6 +423,7 @@ KRecordRowData RequestHistoryScreen::recordRow(const kjson::Object &item,
     if (!reason.isEmpty())
         lines.append(reason);
     row.subtitle = lines.join(u'\n');
+    row.subtitleLines = qMax(2, int(lines.size()));
     // The status pill of the request views, drawn as a chip of the row.
     const KRequestViews::KindLook tone = KRequestViews::statusLook(historyText(item, "status"));
     row.chips.append(

@@ -111,27 +111,45 @@ namespace KRecordRowPaint {
 
 QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines)
 {
-    const QString flat = oneParagraph(text);
-    const QFontMetrics fm(font);
-    if (flat.isEmpty())
-        return {};
-    if (fm.horizontalAdvance(flat) <= width)
-        return {flat};
-    QStringList lines;
-    QTextLayout layout(flat, font);
-    layout.beginLayout();
-    int consumed = 0;
-    while (lines.size() < maxLines - 1) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
-        consumed = line.textStart() + line.textLength();
+    // Line breaks of the text are kept: each paragraph starts a line of its own.
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar &c : normalised) {
+        if (c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char('\n');
     }
-    layout.endLayout();
-    if (consumed < flat.size())
-        lines.append(fm.elidedText(flat.mid(consumed).trimmed(), Qt::ElideRight, width));
+    QStringList paragraphs;
+    for (const QString &part : normalised.split(QLatin1Char('\n'))) {
+        const QString flat = oneParagraph(part).trimmed();
+        if (!flat.isEmpty())
+            paragraphs.append(flat);
+    }
+    const QFontMetrics fm(font);
+    QStringList lines;
+    for (qsizetype i = 0; i < paragraphs.size() && lines.size() < maxLines; ++i) {
+        const QString &flat = paragraphs.at(i);
+        const bool lastParagraph = i == paragraphs.size() - 1;
+        if (fm.horizontalAdvance(flat) <= width) {
+            lines.append(flat);
+            if (lines.size() == maxLines && !lastParagraph)
+                lines.last() = fm.elidedText(flat + QStringLiteral(" …"), Qt::ElideRight, width);
+            continue;
+        }
+        QTextLayout layout(flat, font);
+        layout.beginLayout();
+        int consumed = 0;
+        while (lines.size() < maxLines - 1) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
+            consumed = line.textStart() + line.textLength();
+        }
+        layout.endLayout();
+        if (consumed < flat.size() && lines.size() < maxLines)
+            lines.append(fm.elidedText(flat.mid(consumed).trimmed(), Qt::ElideRight, width));
+    }
     return lines;
 }
 
@@ -141,7 +159,7 @@ int height(const KRecordRowData &row, int width)
     int h = int(elidedLines(row.title, titleFont(), c.textWidth, 2).size())
             * QFontMetrics(titleFont()).height();
     if (!row.subtitle.trimmed().isEmpty()) {
-        h += kSubtitleGap + int(elidedLines(row.subtitle, subtitleFont(), c.textWidth, 2).size())
+        h += kSubtitleGap + int(elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines)).size())
                                 * QFontMetrics(subtitleFont()).height();
     }
     if (!row.chips.isEmpty())
@@ -206,7 +224,7 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
         const QFontMetrics sfm(subtitleFont());
         p.setFont(subtitleFont());
         p.setPen(KTheme::kHint);
-        for (const QString &line : elidedLines(row.subtitle, subtitleFont(), c.textWidth, 2)) {
+        for (const QString &line : elidedLines(row.subtitle, subtitleFont(), c.textWidth, qMax(1, row.subtitleLines))) {
             p.drawText(QRect(x, y, c.textWidth, sfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                        line);
             y += sfm.height();

@@ -46,7 +46,9 @@ struct KRecordRowData
     /// then drawn in `leadingColor`); without it the tile is `leadingColor` at alpha 0.12.
     std::optional<QColor> leadingGround;
     QString title;
+    /// Its line breaks are kept; at most `subtitleLines` lines, the last one cut with "…".
     QString subtitle;
+    int subtitleLines = 2;
     QList<KMetaChipData> chips;
     QString trailing;
     std::optional<QColor> trailingColor;
@@ -84,7 +86,8 @@ void paint(QPainter &p, const QRect &r, const KRecordRowData &row, const KRecord
 [[nodiscard]] int leadingSide();
 /// Side of `row`'s leading tile in logical pixels.
 [[nodiscard]] int leadingSide(const KRecordRowData &row);
-/// `text` in at most `maxLines` lines of `width` pixels, the last one cut with "…".
+/// `text` in at most `maxLines` lines of `width` pixels, the last one cut with "…"; each of
+/// its line breaks starts a new line.
 [[nodiscard]] QStringList elidedLines(const QString &text, const QFont &font, int width,
                                       int maxLines);
 } // namespace KRecordRowPaint
