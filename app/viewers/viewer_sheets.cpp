@@ -68,8 +68,8 @@ QString sheetNumberText(double value)
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
-    // 15 significant digits, in fixed notation for exponents from -7 to 14, else with an
-    // exponent written without padding ("1e+15", "1.5e-7").
+    // 15 significant digits, in fixed notation for decimal exponents from -6 to 14 (0.0000015),
+    // else with an exponent written without padding ("1e+15", "1.5e-7").
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", value);
     const QString scientific = QString::fromLatin1(buffer);
@@ -77,7 +77,7 @@ QString sheetNumberText(double value)
     const int exponent = scientific.mid(e + 1).toInt();
     QString mantissa;
     QString exponentPart;
-    if (exponent >= -7 && exponent < 15) {
+    if (exponent >= -6 && exponent < 15) {
         std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 14 - exponent), value);
         mantissa = QString::fromLatin1(buffer);
     } else {

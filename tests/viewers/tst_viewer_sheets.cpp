@@ -225,6 +225,29 @@ private Q_SLOTS:
         QCOMPARE(flags.join(u' '), kind);
     }
 
+    void numberTextSwitchesToAnExponentAtItsBoundaries_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1.5e-6 fixed") << 1.5e-6 << "0.0000015";
+        QTest::newRow("-1.5e-6 fixed") << -1.5e-6 << "-0.0000015";
+        QTest::newRow("1e-6 fixed") << 1e-6 << "0.000001";
+        QTest::newRow("1.5e-7 exponent") << 1.5e-7 << "1.5e-7";
+        QTest::newRow("-1.5e-7 exponent") << -1.5e-7 << "-1.5e-7";
+        QTest::newRow("1e-7 exponent") << 1e-7 << "1e-7";
+        QTest::newRow("just under 1e-6 rounds up") << 9.9999999999999999e-7 << "0.000001";
+        QTest::newRow("e14 fixed") << 123456789012345.6 << "123456789012346";
+        QTest::newRow("1.5e15 exponent") << 1.5e15 << "1.5e+15";
+        QTest::newRow("rounds into e15") << 999999999999999.9 << "1e+15";
+        QTest::newRow("1.23e-10") << 1.23e-10 << "1.23e-10";
+    }
+    void numberTextSwitchesToAnExponentAtItsBoundaries()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(sheetNumberText(value), text);
+    }
+
     void numbersDatesAndReferences()
     {
         QCOMPARE(sheetNumberText(42), QStringLiteral("42"));
