@@ -273,6 +273,38 @@ private Q_SLOTS:
         QCOMPARE(quotes->page, 0);
     }
 
+    void pagesTurnAtTheFirstTickAfterAPauseOrADetail()
+    {
+        Fixture f(boardPage({40, 0, 1}));
+        f.show();
+        const V2Block *quotes = f.view->findBlock(QStringLiteral("quotes"));
+        QVERIFY(quotes->pageCount() > 3);
+        // A pause 5 s into a page: the page has been shown long enough when the pause ends.
+        f.clock.advance(5s);
+        f.view->hold();
+        f.clock.advance(29s);
+        QCOMPARE(quotes->page, 0);
+        f.clock.advance(2s);
+        QCOMPARE(quotes->page, 1);
+        // The next turn comes a whole period later.
+        f.clock.advance(9s);
+        QCOMPARE(quotes->page, 1);
+        f.clock.advance(1s);
+        QCOMPARE(quotes->page, 2);
+
+        // A detail opened and closed: the same once its 30 s hold is over.
+        f.view->cursorTo(QStringLiteral("quotes"));
+        QVERIFY(f.view->remoteKey(VaduKey::ok));
+        QVERIFY(f.view->modalRequest());
+        f.clock.advance(20s);
+        QVERIFY(f.view->remoteKey(VaduKey::back));
+        QVERIFY(!f.view->modalRequest());
+        f.clock.advance(29s);
+        QCOMPARE(quotes->page, 2);
+        f.clock.advance(2s);
+        QCOMPARE(quotes->page, 3);
+    }
+
     void rowsFollowEveryChange()
     {
         // Rows built once are placed again by later builds: what they show must still follow

@@ -39,6 +39,7 @@ protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
     [[nodiscard]] QStringList pagingBlocks() const override { return blockIds(); }
+    [[nodiscard]] bool rotationRunsWhileHeld() const override { return true; }
     [[nodiscard]] QStringList firstOrder() const override { return blockIds(); }
     [[nodiscard]] QString nav(const QString &block, VaduKey key) const override;
     [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override

@@ -289,6 +289,10 @@ void V2View::tick()
             }
             m_rotateMs = 0;
         }
+    } else if (rotationRunsWhileHeld()) {
+        // The page period goes on during a pause or an open detail: once they end, a page
+        // that has been shown long enough turns at the next tick.
+        m_rotateMs = int(std::min<qint64>(m_rotateMs + 1000, ms("page_ms", 10000)));
     }
     const bool asked = onTick();
     if (asked)

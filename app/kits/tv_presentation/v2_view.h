@@ -192,6 +192,9 @@ protected:
     virtual bool onTick() { return false; }
     [[nodiscard]] virtual QStringList pagingBlocks() const { return {}; }
     [[nodiscard]] virtual bool extraHold() const { return false; }
+    /// Whether the time since the last page turn keeps counting while rotation is held (the
+    /// sales-and-design board); otherwise it stands still and resumes where it stopped.
+    [[nodiscard]] virtual bool rotationRunsWhileHeld() const { return false; }
     [[nodiscard]] virtual const QHash<QString, QStringList> &fallbackCopy() const
     {
         return builtInCopy();
