@@ -189,6 +189,9 @@ QCoro::Task<bool> confirmHabitsChoice(QWidget *anyInWindow, QString lang, QStrin
     KOverlayOptions options;
     options.objectName = QStringLiteral("work-habits-confirm-dialog");
     options.maxWidth = kHabitsDialogWidth;
+    // Only its two buttons answer it: neither Escape nor a click outside.
+    options.barrierDismissible = false;
+    options.backDismissible = false;
     QCoro::Task<std::optional<QVariant>> shown =
         host->showDialog(habitsScroll(box, QStringLiteral("work-habits-confirm-scroll")), options);
     const std::optional<QVariant> answer = co_await std::move(shown);

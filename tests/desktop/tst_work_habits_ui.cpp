@@ -258,6 +258,14 @@ private Q_SLOTS:
                  QStringLiteral("Delete all usage records, suggestions, and habit notes? "
                                 "Collection will be turned off."));
         QCOMPARE(rig.button("work-habits-confirm")->text(), QStringLiteral("Delete everything"));
+        // Neither Escape nor a click outside answers it.
+        QWidget *confirmDialog = rig.window.findChild<QWidget *>("work-habits-confirm-dialog");
+        QVERIFY(confirmDialog);
+        QTest::keyClick(confirmDialog, Qt::Key_Escape);
+        QTest::mouseClick(rig.navigator, Qt::LeftButton, {}, QPoint(5, 5));
+        kDrainEvents();
+        QVERIFY(rig.button(answer.constData()) && rig.button(answer.constData())->isVisible());
+        QCOMPARE(KOverlayHost::of(rig.navigator)->count(), 1);
         rig.button(answer.constData())->click();
         QVERIFY(kWaitFor([&] { return KOverlayHost::of(rig.navigator)->count() == 0; }));
         QVERIFY(kWaitFor([&] { return env.calls("POST", "delete_all").size() >= posts; }));
