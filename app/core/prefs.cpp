@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -307,43 +308,77 @@ void KPrefs::persist(QString key, std::optional<Row> row)
     if (!m_db)
         return;
     sqlite3 *db = m_db;
-    m_writer->start([db, key = std::move(key), row = std::move(row)] {
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray utf8Key = key.toUtf8();
-        QByteArray text; // bound without a copy, so it lives until the step
-        if (!row) {
-            if (sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
-                SQLITE_OK)
-                return;
-            sqlite3_bind_text(stmt, 1, utf8Key.constData(), int(utf8Key.size()), SQLITE_STATIC);
-        } else {
-            if (sqlite3_prepare_v2(db,
-                                   "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                                   "ON CONFLICT(key) DO UPDATE SET type = ?2, value = ?3",
-                                   -1, &stmt, nullptr) != SQLITE_OK)
-                return;
-            sqlite3_bind_text(stmt, 1, utf8Key.constData(), int(utf8Key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(stmt, 2, int(row->type));
-            switch (row->type) {
-            case Type::String:
-                text = row->value.toString().toUtf8();
-                sqlite3_bind_text(stmt, 3, text.constData(), int(text.size()), SQLITE_STATIC);
-                break;
-            case Type::Double:
-                sqlite3_bind_double(stmt, 3, row->value.toDouble());
-                break;
-            case Type::Int:
-                sqlite3_bind_int64(stmt, 3, row->value.toLongLong());
-                break;
-            case Type::Bool:
-                sqlite3_bind_int(stmt, 3, row->value.toBool() ? 1 : 0);
-                break;
-            }
+    m_writer->start([db, key = std::move(key), row = std::move(row)] { writeRow(db, key, row); });
+}
+
+bool KPrefs::writeRow(sqlite3 *db, const QString &key, const std::optional<Row> &row)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8Key = key.toUtf8();
+    QByteArray text; // bound without a copy, so it lives until the step
+    if (!row) {
+        if (sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &stmt, nullptr) !=
+            SQLITE_OK)
+            return false;
+        sqlite3_bind_text(stmt, 1, utf8Key.constData(), int(utf8Key.size()), SQLITE_STATIC);
+    } else {
+        if (sqlite3_prepare_v2(db,
+                               "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                               "ON CONFLICT(key) DO UPDATE SET type = ?2, value = ?3",
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_text(stmt, 1, utf8Key.constData(), int(utf8Key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 2, int(row->type));
+        switch (row->type) {
+        case Type::String:
+            text = row->value.toString().toUtf8();
+            sqlite3_bind_text(stmt, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+            break;
+        case Type::Double:
+            sqlite3_bind_double(stmt, 3, row->value.toDouble());
+            break;
+        case Type::Int:
+            sqlite3_bind_int64(stmt, 3, row->value.toLongLong());
+            break;
+        case Type::Bool:
+            sqlite3_bind_int(stmt, 3, row->value.toBool() ? 1 : 0);
+            break;
         }
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            qCWarning(lcPrefs).noquote() << "[prefs] falha ao gravar:" << sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    });
+    }
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!done)
+        qCWarning(lcPrefs).noquote() << "[prefs] falha ao gravar:" << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return done;
+}
+
+QCoro::Task<void> KPrefs::setStringWritten(QString key, QString value)
+{
+    const std::optional<Row> before =
+        m_rows.contains(key) ? std::optional<Row>(m_rows.value(key)) : std::nullopt;
+    const Row row{Type::String, value};
+    m_rows.insert(key, row);
+    bool written = false;
+    if (m_db) {
+        QPointer<KPrefs> guard(this);
+        sqlite3 *db = m_db;
+        QFuture<bool> writing =
+            QtConcurrent::run(m_writer.get(), [db, key, row] { return writeRow(db, key, row); });
+        written = co_await writing;
+        if (!guard)
+            throw KPrefsWriteError("the preferences store closed");
+    }
+    if (!written) {
+        // Unless a later change took its place, the row goes back to what is on disk.
+        const auto now = m_rows.constFind(key);
+        if (now != m_rows.constEnd() && now->type == Type::String && now->value == row.value) {
+            if (before)
+                m_rows.insert(key, *before);
+            else
+                m_rows.remove(key);
+        }
+        throw KPrefsWriteError("preference not written: " + key.toStdString());
+    }
 }
 
 QCoro::Task<void> KPrefs::flush()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "core/single_instance.h"
 
 #include <QHash>
@@ -33,6 +35,12 @@ public:
     [[nodiscard]] virtual bool holds(const QString &key) const = 0;
     /// Records that `key` was removed, for this run and later ones; throws when it cannot.
     virtual void suppress(const QString &key) = 0;
+};
+
+/// A preference that could not be written to disk (see `KPrefs::setStringWritten`).
+class KPrefsWriteError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// The preferences store: one SQLite database ("prefs.sqlite" in the application data
@@ -76,6 +84,10 @@ public:
     void setBool(const QString &key, bool value);
     /// Stores `value` as JSON array text in a string row (an empty list is "[]").
     void setStringList(const QString &key, const QStringList &value);
+    /// `setString`, completing once the row is on disk. Throws `KPrefsWriteError`, with the
+    /// row back at what it held before, when it cannot be written (the store runs in memory
+    /// only, or the database refused it): the value would not survive a restart.
+    QCoro::Task<void> setStringWritten(QString key, QString value);
     /// Removes the row; a former value under `key` is recorded as removed first. False, with
     /// the row kept and the failure reported to the error hook, when that record cannot be
     /// written.
@@ -108,6 +120,8 @@ private:
     [[nodiscard]] const Row *find(const QString &key) const;
     void set(const QString &key, Type type, QVariant value);
     void persist(QString key, std::optional<Row> row);
+    /// Writes one row (or removes it) on the writer's connection; false when it failed.
+    static bool writeRow(sqlite3 *db, const QString &key, const std::optional<Row> &row);
     void migrateSnapshots();
 
     QHash<QString, Row> m_rows;

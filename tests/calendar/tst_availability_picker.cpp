@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kPickPath = QStringLiteral("/api/mobile/brisel/v1/calendar_availability_page.php");
@@ -135,6 +137,27 @@ private:
         field->setText(name);
         m_env->window->findChild<QPushButton *>(QStringLiteral("av-team-save"))->click();
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<QLineEdit *>(QStringLiteral("av-team-name")); }));
+        settleWrites();
+    }
+    /// Waits until the teams' writes asked so far have reached the disk and been answered.
+    static void settleWrites()
+    {
+        kAwait(KPrefs::instance().flush());
+        kDrainEvents();
+    }
+    /// From now on the preferences database refuses every write of the saved teams.
+    static void refuseTeamWrites()
+    {
+        const QString path = KPrefs::instance().filePath();
+        QVERIFY(!path.isEmpty());
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "CREATE TRIGGER refuse_teams_insert BEFORE INSERT ON prefs WHEN NEW.key = '" +
+                               QByteArray(AvailabilityTeamStore::kKey) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                               "CREATE TRIGGER refuse_teams_update BEFORE UPDATE ON prefs WHEN NEW.key = '" +
+                               QByteArray(AvailabilityTeamStore::kKey) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
 
 private Q_SLOTS:
@@ -261,6 +284,7 @@ private Q_SLOTS:
         QCOMPARE(storedText(), QString("[{\"name\":\"Two\",\"ids\":[8,7]},{\"name\":\"Ops\",\"ids\":[8,7]},"
                                         "{\"name\":\"ops\",\"ids\":[8,7]}]"));
         sheet->findChild<QToolButton *>(QStringLiteral("av-team-delete-Two"))->click();
+        settleWrites();
         QCOMPARE(sheet->teams().size(), 2);
         QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("av-team-Two")));
         // Only resources: no team to save.
@@ -278,6 +302,35 @@ private Q_SLOTS:
         sheet->findChild<QPushButton *>(QStringLiteral("av-apply"))->click();
         QVERIFY(kWaitFor([&] { return queries().size() == before + 1; }));
         QVERIFY(queries().last().endsWith("picker=0&users=7,10,8&resources=room:12"));
+    }
+
+    void aTeamWriteThatFailsIsReportedAndNotShown()
+    {
+        openFinder(pickPage());
+        AvailabilityPickerSheet *sheet = openSheet();
+        QVERIFY(sheet);
+        row(sheet, "av-people", 8)->setCheckState(Qt::Checked);
+        saveTeamAs(sheet, QStringLiteral("Ops"));
+        QCOMPARE(sheet->teams().size(), 1);
+        const QString kept = storedText();
+        refuseTeamWrites();
+
+        // Saving: the snack bar says so, the sheet and the store keep what the disk holds.
+        saveTeamAs(sheet, QStringLiteral("Two"));
+        QVERIFY(kWaitFor([&] { return !m_env->snack().isEmpty(); }));
+        QCOMPARE(m_env->snack(), QString("Os times não foram salvos neste aparelho."));
+        QCOMPARE(sheet->teams().size(), 1);
+        QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("av-team-Two")));
+        QCOMPARE(storedText(), kept);
+
+        // Deleting: the team stays where it is.
+        KSnackBar::hide(m_env->window.get());
+        sheet->findChild<QToolButton *>(QStringLiteral("av-team-delete-Ops"))->click();
+        settleWrites();
+        QVERIFY(kWaitFor([&] { return !m_env->snack().isEmpty(); }));
+        QCOMPARE(sheet->teams().size(), 1);
+        QVERIFY(sheet->findChild<QPushButton *>(QStringLiteral("av-team-Ops")));
+        QCOMPARE(storedText(), kept);
     }
 
     void cancelAndAnEmptyApply()

@@ -7,6 +7,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -103,15 +104,15 @@ QList<kjson::Object> AvailabilityTeamStore::load()
     return kjson::objects(&*parsed);
 }
 
-void AvailabilityTeamStore::save(const QList<kjson::Object> &teams)
+QCoro::Task<void> AvailabilityTeamStore::save(QList<kjson::Object> teams)
 {
     if (!KPrefs::hasInstance())
         throw std::runtime_error("no preferences store");
     kjson::Array array;
     for (const kjson::Object &team : teams)
         array.push_back(team);
-    KPrefs::instance().setString(QString::fromLatin1(kKey),
-                                 QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array)))));
+    const QString text = QString::fromUtf8(kjson::serialize(kjson::Value(std::move(array))));
+    co_await KPrefs::instance().setStringWritten(QString::fromLatin1(kKey), text);
 }
 
 // ---- sheet
@@ -569,7 +570,8 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
         ids.push_back(id);
     added["ids"] = std::move(ids);
     teams.append(std::move(added));
-    storeTeams(teams);
+    QCoro::Task<void> storing = storeTeams(std::move(teams));
+    co_await std::move(storing);
 }
 
 void AvailabilityPickerSheet::deleteTeam(const QString &name)
@@ -578,18 +580,24 @@ void AvailabilityPickerSheet::deleteTeam(const QString &name)
     for (const kjson::Object &team : m_teams)
         if (kcalav::s(kjson::at(team, "name")) != name)
             teams.append(team);
-    storeTeams(teams);
+    kDetach(storeTeams(std::move(teams)), QStringLiteral("availability team"));
 }
 
-void AvailabilityPickerSheet::storeTeams(const QList<kjson::Object> &teams)
+QCoro::Task<void> AvailabilityPickerSheet::storeTeams(QList<kjson::Object> teams)
 {
+    QPointer<AvailabilityPickerSheet> guard(this);
     try {
-        AvailabilityTeamStore::save(teams);
-    } catch (const std::exception &error) {
-        // The shown list stays as it was.
-        qCWarning(lcAvPicker) << "saved teams not written:" << error.what();
-        return;
+        QCoro::Task<void> saving = AvailabilityTeamStore::save(teams);
+        co_await std::move(saving);
+    } catch (...) {
+        qCWarning(lcAvPicker) << "saved teams not written";
+        // The shown list stays as it was, which is what the device keeps.
+        if (guard)
+            KSnackBar::show(this, t("teams_not_saved"), KSnackTone::Failure);
+        co_return;
     }
+    if (!guard)
+        co_return;
     m_teams = teams;
     fillTeams();
 }

@@ -31,8 +31,9 @@ public:
     /// The stored teams (the objects of the array, in order); nothing stored, text that is no
     /// JSON array, or a store failure: none.
     [[nodiscard]] static QList<kjson::Object> load();
-    /// Writes the teams; throws when they cannot be stored.
-    static void save(const QList<kjson::Object> &teams);
+    /// Writes the teams; completes once they are on disk, throws when they cannot be stored
+    /// (the stored value then stays what it was).
+    static QCoro::Task<void> save(QList<kjson::Object> teams);
 };
 
 /// The finder's choice of people, departments, saved teams and rooms, as a bottom sheet with
@@ -78,7 +79,9 @@ private:
     void syncChecks();
     void runSearch();
     QCoro::Task<void> askServer(QString query);
-    void storeTeams(const QList<kjson::Object> &teams);
+    /// Writes the teams and then shows them; a failed write is reported and the shown list
+    /// stays as it was.
+    QCoro::Task<void> storeTeams(QList<kjson::Object> teams);
 
     kjson::Object m_picker;
     QList<kjson::Object> m_allPeople;
