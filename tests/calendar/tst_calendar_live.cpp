@@ -485,12 +485,14 @@ private Q_SLOTS:
         m_withLive = false;
         m_firstLine = ": hi\n\n";
         CalendarScreen *screen = open();
-        QVERIFY(kWaitFor([&] { return streamOpen(); }));
-        changed(m_streams.constFirst());
         screen->onLiveSignal();
         QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(130'000)));
         QCOMPARE(stampChecks(), 0);
         QCOMPARE(count(kPagePath), 1);
+        // Nor does it open the event stream: there is nothing for it to keep current.
+        QCOMPARE(tokenFetches(), 0);
+        QVERIFY(m_streams.isEmpty());
+        QVERIFY(!screen->live() || !screen->live()->connected());
     }
 };
 

@@ -222,6 +222,8 @@ QCoro::Task<void> CalendarScreen::load(KLoadTicket ticket)
     m_focus = kjson::str(page, "focus");
     m_page = std::move(page);
     render();
+    if (m_liveSynced)
+        syncLive();
     if (std::exchange(m_createWhenLoaded, false) && kjson::isTrue(kjson::at(*m_page, "can_create")))
         kDetach(create(), QStringLiteral("new event"));
 }
@@ -333,7 +335,9 @@ bool CalendarScreen::onTop() const
 void CalendarScreen::syncLive()
 {
     m_liveSynced = true;
-    if (m_appActive && m_tickerOn) {
+    // Only a page with a range stamp has anything for the stream to keep current.
+    const bool stamped = m_page && kjson::obj(kjson::at(*m_page, "live"));
+    if (m_appActive && m_tickerOn && stamped) {
         if (!m_live)
             m_live = new KCalendarLive([this] { onLiveSignal(); },
                                        [this](bool connected) { onLiveState(connected); }, this);
