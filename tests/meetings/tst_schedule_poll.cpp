@@ -193,6 +193,25 @@ private Q_SLOTS:
         QCOMPARE(screen->choices()[0], 4);
     }
 
+    void aStoredChoiceNoLongerOfferedIsNotSent()
+    {
+        serve(patched(pollPage(), "me", R"({"choice1":3,"choice2":99,"choice3":5})"));
+        SchedulePollScreen *screen = open();
+        QCOMPARE(find<QComboBox>(screen, "sp-choice-2")->currentIndex(), 0);
+        QCOMPARE(screen->choices()[1], 0);
+        m_env->server->on("POST", kPath, KScript::json(200, R"({"ok":true})"));
+        clickSubmit(screen);
+        std::optional<KLocalHttpRequest> vote;
+        QVERIFY(kWaitFor([&] {
+            for (const KLocalHttpRequest &request : m_env->server->requestsTo(kPath))
+                if (request.method == "POST")
+                    vote = request;
+            return vote.has_value();
+        }));
+        QCOMPARE(kBodyOf(*vote),
+                 QByteArray(R"({"poll":5,"action":"vote","choice1":3,"choice2":0,"choice3":5,"anytime":0,"comment":""})"));
+    }
+
     void aVoteInFlightLocksTheControls()
     {
         serve(pollPage());

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -197,6 +198,14 @@ void SchedulePollScreen::apply(kjson::Object page)
         m_comment = kjson::str(kjson::at(*me, "comment")).left(kCommentMax);
     }
     m_page = std::move(page);
+    // A stored choice the poll no longer offers shows as no choice, and is sent as none.
+    QSet<qint64> offered;
+    for (const kjson::Object &option : kjson::objects(kjson::at(*m_page, "choice_options")))
+        offered.insert(kjson::integer(option, "id"));
+    for (qint64 &choice : m_choices) {
+        if (choice != 0 && !offered.contains(choice))
+            choice = 0;
+    }
     render();
 }
 
