@@ -526,7 +526,9 @@ private Q_SLOTS:
         QVERIFY(!child<QComboBox>(plain, "cal-type"));
         QCOMPARE(kjson::str(plain->body(), "event_type"), QString("event"));
         QCOMPARE(child<QComboBox>(plain, "cal-calendar")->count(), 0);
-        QCOMPARE(kjson::str(plain->body(), "calendar_id"), QString("9"));
+        // No calendar offered: none is sent, not even the default.
+        QVERIFY(!kjson::at(plain->body(), "calendar_id"));
+        QCOMPARE(plain->calendarId(), QString());
         // A default calendar that is not offered shows the first one and keeps the default.
         CalendarEventCreateScreen *unknown = open(formWith("{\"defaults\":{\"calendar_id\":9}}"));
         QCOMPARE(child<QComboBox>(unknown, "cal-calendar")->currentText(), QString("Company"));

@@ -102,7 +102,8 @@ kjson::Object calendarEventBody(const KCalEventBodyInputs &in)
     eventFormPut(body, "description", in.description);
     eventFormPut(body, "start_at", in.start);
     eventFormPut(body, "end_at", in.end);
-    eventFormPut(body, "calendar_id", in.calendarId);
+    if (!in.calendarId.isEmpty())
+        eventFormPut(body, "calendar_id", in.calendarId);
     eventFormPut(body, "event_type", in.eventType);
     eventFormPut(body, "audience", in.audience);
     const QString visitors = in.visitorCount.trimmed();
@@ -302,6 +303,9 @@ void CalendarEventCreateScreen::build()
             shownCalendar = calendars->count() - 1;
     }
     calendars->setCurrentIndex(shownCalendar >= 0 ? shownCalendar : (calendars->count() > 0 ? 0 : -1));
+    // A form that offers no calendar leaves the choice to the server: its default is not sent.
+    if (calendars->count() == 0)
+        m_calendar.clear();
     connect(calendars, &QComboBox::activated, this, [this, calendars](int index) {
         m_calendar = calendars->itemData(index).toString();
     });
