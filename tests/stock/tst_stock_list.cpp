@@ -451,6 +451,36 @@ private Q_SLOTS:
         QVERIFY(!screen->showsTable());
     }
 
+    void aRowWithoutAnIdOpensNothing()
+    {
+        start(QSize(900, 860));
+        // The first item has no id, the second one a zero.
+        QByteArray page = kStockPage(1, 1, 3, 1);
+        page.replace("\"id\":1,", "");
+        page.replace("\"id\":2,", "\"id\":0,");
+        QVERIFY(!page.contains("\"id\":1,"));
+        serve(*m_env->server, [page](const KLocalHttpRequest &) { return KScript::json(200, page); });
+        StockScreen *screen = m_env->open();
+        QVERIFY(kWaitFor([&] { return !screen->isLoading() && screen->items().size() == 3; }));
+        QVERIFY(screen->showsTable());
+        const auto clickRow = [&](int row) {
+            const QModelIndex cell = screen->table()->model()->index(row, KStockTableModel::Balance);
+            QTest::mouseClick(screen->table()->viewport(), Qt::LeftButton, {},
+                              screen->table()->visualRect(cell).center());
+            kDrainEvents();
+        };
+        clickRow(0);
+        clickRow(1);
+        QCOMPARE(m_env->top(), screen);
+        QVERIFY(m_env->made.isEmpty() || m_env->made.last().className != u"StockItemScreen");
+        // The cards of a narrow window: no chevron, no item.
+        const KRecordRowData row = kStockRecordRow(screen->items().first(), {});
+        QVERIFY(!row.tappable);
+        clickRow(2);
+        QVERIFY(kWaitFor([&] { return m_env->top() != screen; }));
+        QCOMPARE(kjson::integer(kjson::at(m_env->made.last().values, "id")), qint64(3));
+    }
+
     void recordRowChips()
     {
         start();

@@ -428,6 +428,9 @@ void StockScreen::sortBy(const QString &sort, const QString &direction)
 
 QCoro::Task<void> StockScreen::openItem(qint64 id)
 {
+    // A row without an id names no item (there is no item 0).
+    if (id < 1)
+        co_return;
     QPointer<StockScreen> guard(this);
     try {
         kjson::Object values;

@@ -86,7 +86,7 @@ KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &l
     if (!location.trimmed().isEmpty())
         row.chips.append({location, placeIcon(), std::nullopt});
     row.stripe = level;
-    row.tappable = true;
+    row.tappable = kjson::integer(kjson::at(item, "id")) >= 1; // a row without an id opens nothing
     return row;
 }
 
