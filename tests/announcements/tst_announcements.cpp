@@ -4,6 +4,7 @@
 #include "screens/announcements/announcements_screen.h"
 #include "viewers/file_viewer_screen.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
@@ -60,6 +61,30 @@ private:
 
 private slots:
     void cleanup() { m_env.reset(); }
+
+    void aFailedFirstLoadShowsTheErrorPaneAndRetries()
+    {
+        m_env = std::make_unique<KScreenTestEnv>();
+        bool down = true;
+        m_env->server->on("GET", kPage, [&down](const KLocalHttpRequest &) {
+            return down ? KScript::json(500, R"({"message":"Fora do ar"})")
+                        : KScript::json(200, kFixture(QStringLiteral("announcements/list.json")));
+        });
+        auto *screen = new AnnouncementsScreen(0);
+        kDetach(KNav::instance().push(screen), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return screen->showsFailure(); }));
+        auto *pane = screen->findChild<QWidget *>(QStringLiteral("screen-error"));
+        QVERIFY(pane && pane->isVisible());
+        QVERIFY(!screen->page());
+        QCOMPARE(m_env->snack(), QString());
+        down = false;
+        auto *retry = pane->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(kWaitFor([&] { return !screen->showsFailure(); }));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_hero"))->isVisible());
+    }
 
     void listQueriesFollowTheServersReadFilter()
     {

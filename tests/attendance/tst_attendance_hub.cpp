@@ -56,6 +56,32 @@ private Q_SLOTS:
     void init() { m_env = std::make_unique<RequestTestEnv>(QSize(1200, 860)); }
     void cleanup() { m_env.reset(); }
 
+    void aFailedFirstLoadShowsTheErrorPaneAndRetries()
+    {
+        bool down = true;
+        m_env->server->on("GET", kHub, [&down](const KLocalHttpRequest &) {
+            return down ? KScript::json(500, R"({"message":"Fora do ar"})")
+                        : KScript::json(200, hubPage("Ponto", "true"));
+        });
+        m_screen = new AttendanceHubScreen;
+        m_env->navigator->push(m_screen);
+        QWidget *pane = nullptr;
+        QVERIFY(kWaitFor([&] {
+            pane = m_screen->findChild<QWidget *>(QStringLiteral("hub-error"));
+            return pane && pane->isVisible();
+        }));
+        QVERIFY(!m_screen->hubPage());
+        QVERIFY(actionsTo(kKiosk).isEmpty());
+        down = false;
+        auto *retry = pane->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return m_screen->hubPage().has_value(); }));
+        QVERIFY(kWaitFor([&] { return !actionsTo(kKiosk).isEmpty(); }));
+        const QWidget *gone = m_screen->findChild<QWidget *>(QStringLiteral("hub-error"));
+        QVERIFY(!gone || !gone->isVisible());
+    }
+
     void buttonTones_data()
     {
         QTest::addColumn<QString>("tone");

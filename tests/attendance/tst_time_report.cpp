@@ -107,6 +107,43 @@ private Q_SLOTS:
 
     // Month sheet ------------------------------------------------------------------------------
 
+    void aFailedFirstLoadShowsThePaneAndAFailedReloadKeepsThePage()
+    {
+        int status = 500;
+        m_env->server->on("GET", kReport, [&status](const KLocalHttpRequest &) {
+            return status == 200 ? KScript::json(200, reportPage())
+                                 : KScript::json(status, R"({"message":"Fora do ar"})");
+        });
+        kjson::Object values;
+        values["month"] = "2024-05";
+        auto *screen = static_cast<TimeReportScreen *>(
+            KScreenRegistry::make(QStringLiteral("TimeReportScreen"), values));
+        kDetach(KNav::instance().push(screen), "test");
+        QVERIFY(kWaitFor([&] { return screen->showsFailure(); }));
+        QVERIFY(!screen->reportPage());
+        auto *pane = screen->findChild<QWidget *>(QStringLiteral("screen-error"));
+        QVERIFY(pane && pane->isVisible());
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("tr-day-0")));
+        status = 200;
+        auto *retry = pane->findChild<QAbstractButton *>(QStringLiteral("error_retry"));
+        QVERIFY(retry);
+        retry->click();
+        QVERIFY(kWaitFor([&] { return screen->reportPage().has_value(); }));
+        QVERIFY(kWaitFor([&] { return !screen->showsFailure(); }));
+        QVERIFY(kWaitFor([&] { return screen->findChild<QWidget *>(QStringLiteral("tr-day-0")); }));
+
+        // A failed reload leaves the page on screen and says nothing.
+        status = 503;
+        const int before = int(m_env->server->requestsTo(kReport).size());
+        screen->reload();
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kReport).size() == before + 1 && !screen->isLoading(); }));
+        kDrainEvents();
+        QVERIFY(screen->reportPage().has_value());
+        QVERIFY(!screen->showsFailure());
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("tr-day-0"))->isVisible());
+        QCOMPARE(m_env->snack(), QString());
+    }
+
     void theMonthSheetDrawsTheHeldPageWithoutAsking()
     {
         const kjson::Object page = parsed(

@@ -133,6 +133,45 @@ private slots:
         QVERIFY(!named(screen, "notif_more")->isVisible());
     }
 
+    void aFailedFirstLoadShowsTheErrorPaneAndRetries()
+    {
+        m_env = std::make_unique<HomeTestEnv>(QSize(420, 860));
+        bool down = true;
+        m_env->server->on("GET", kPath, [&down](const KLocalHttpRequest &) {
+            return down ? KScript::json(500, R"({"message":"Fora do ar"})") : KScript::json(200, pageOf(1, 3, false));
+        });
+        auto *screen = m_env->push(new NotificationsScreen);
+        QVERIFY(kWaitFor([&] { return named(screen, "notif_error") && named(screen, "notif_error")->isVisible(); }));
+        QVERIFY(!screen->page());
+        QCOMPARE(screen->findChild<QLabel *>("error_message")->text().isEmpty(), false);
+        // The bar keeps its own title; nothing of a page is shown.
+        QVERIFY(!named(screen, "notif_row_1"));
+        QVERIFY(!KSnackBar::current(m_env->window.get()));
+        down = false;
+        kClick(named(screen, "error_retry"));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
+        QVERIFY(kWaitFor([&] { return named(screen, "notif_row_1") && named(screen, "notif_row_1")->isVisible(); }));
+        QVERIFY(!named(screen, "notif_error") || !named(screen, "notif_error")->isVisible());
+    }
+
+    void aFailedReloadKeepsTheRowsAndSaysWhy()
+    {
+        NotificationsScreen *screen = open();
+        QCOMPARE(screen->items().size(), size_t(3));
+        m_page = [](const KLocalHttpRequest &) { return KScript::json(503, R"({"message":"Fora do ar"})"); };
+        screen->reload();
+        QVERIFY(kWaitFor([&] {
+            const KSnackBar *bar = KSnackBar::current(m_env->window.get());
+            return bar && bar->text() == u"Fora do ar";
+        }));
+        QCOMPARE(KSnackBar::current(m_env->window.get())->tone(), KSnackTone::Failure);
+        QCOMPARE(screen->items().size(), size_t(3));
+        QVERIFY(named(screen, "notif_row_1")->isVisible());
+        QVERIFY(!named(screen, "notif_error") || !named(screen, "notif_error")->isVisible());
+        // "Load more" works again.
+        QVERIFY(named(screen, "notif_more")->isEnabled());
+    }
+
     void aTabChangeDropsTheHeldPage()
     {
         NotificationsScreen *screen = open();
