@@ -10,6 +10,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/mono_font.h"
 
 #include <QAudioOutput>
 #include <QFontDatabase>
@@ -480,9 +481,7 @@ void KTextFileView::present(bool clean, QString text)
     editor->setFrameShape(QFrame::NoFrame);
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(12.5);
-    editor->setFont(mono);
+    editor->setFont(KMonoFont::ofPointSize(12.5));
     editor->setPlainText(text);
     editor->updateMargins();
     column->addWidget(editor, 1);

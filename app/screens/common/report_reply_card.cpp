@@ -8,6 +8,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/mono_font.h"
 #include "viewers/file_viewer_screen.h"
 
 #include <QFontDatabase>
@@ -765,8 +766,7 @@ void ReportReplyCard::rebuild()
             edit->setObjectName(QStringLiteral("rcard-technical-body"));
             edit->setReadOnly(true);
             edit->setPlainText(technical);
-            QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            mono.setPixelSize(KTheme::px(12));
+            const QFont mono = KMonoFont::ofPixelSize(KTheme::px(12));
             edit->setFont(mono);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             edit->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;"

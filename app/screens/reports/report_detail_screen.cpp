@@ -27,6 +27,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/mono_font.h"
 #include "ui/translation/reader_translation.h"
 #include "viewers/viewer_sources.h"
 
@@ -560,9 +561,7 @@ QWidget *ReportDetailScreen::meta(const QString &label, const QString &value, bo
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (mono) {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPixelSize(12);
-        text->setFont(font);
+        text->setFont(KMonoFont::ofPixelSize(12));
         text->setObjectName(QStringLiteral("report-detail-mono"));
     }
     line->addWidget(text, 1);
