@@ -16,9 +16,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # libzip's CMake package wants its command-line tools installed; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-# The reference decoder of compressed model buffer views. Without it the kit's model reader
-# still reads plain views and fails compressed ones with "meshopt_unavailable".
-find_package(meshoptimizer CONFIG QUIET)
+# The reference decoder of compressed model buffer views (the television kit's model reader).
+find_package(meshoptimizer CONFIG REQUIRED)
 # Other readers of the same file formats, for comparison in the kit readers' benchmark only.
 pkg_check_modules(DXFLIB QUIET IMPORTED_TARGET dxflib)
 find_package(TinyGLTF CONFIG QUIET)

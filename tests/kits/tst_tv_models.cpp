@@ -518,8 +518,6 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, filter);
         QFETCH(QString, failure);
-        if (!vaduMeshoptAvailable() && mode == QLatin1String("ATTRIBUTES"))
-            QSKIP("built without the compressed-view decoder");
         GlbBuilder builder;
         // Four vertices of 12 bytes: per byte column one group header byte saying "all
         // zero", then the 32-byte tail.
@@ -570,8 +568,6 @@ private Q_SLOTS:
 
     void encodedStreams()
     {
-        if (!vaduMeshoptAvailable())
-            QSKIP("built without the compressed-view decoder");
 #if !KSAMPLES_ENCODER
         QSKIP("built without the compressed-view decoder");
 #else

@@ -147,6 +147,43 @@ private Q_SLOTS:
         QCOMPARE(m_env->server->lastTo(kPath)->header("Authorization"), "Bearer T");
     }
 
+    void typeChipsShowBetweenTheSearchAndTheCards()
+    {
+        m_env->server->on("GET", kPath, [](const KLocalHttpRequest &) {
+            return KScript::json(200, listPage({"Gate", "Mezzanine"}));
+        });
+        ProjectLibraryScreen *screen = openList();
+        QVERIFY(screen->page());
+        kDrainEvents();
+        auto *search = screen->findChild<KSearchField *>("pl_search");
+        auto *host = screen->findChild<QWidget *>("pl-types");
+        auto *grid = screen->findChild<QWidget *>("pl-grid");
+        QVERIFY(search && host && grid);
+        for (const char *name : {"pl-type-", "pl-type-steel"}) {
+            auto *chip = screen->findChild<KStatChip *>(name);
+            QVERIFY2(chip && chip->isVisible(), name);
+            QVERIFY2(chip->width() > 0 && chip->height() > 0, name);
+            // Inside its row, which has room for it.
+            QVERIFY2(host->rect().contains(chip->geometry().translated(chip->parentWidget()->mapTo(host, QPoint()))), name);
+        }
+        QVERIFY(host->isVisible() && host->height() > 0);
+        const int searchBottom = search->mapTo(screen, QPoint(0, search->height())).y();
+        const int hostTop = host->mapTo(screen, QPoint()).y();
+        const int hostBottom = host->mapTo(screen, QPoint(0, host->height())).y();
+        const int gridTop = grid->mapTo(screen, QPoint()).y();
+        QVERIFY(searchBottom <= hostTop);
+        QVERIFY(hostBottom <= gridTop);
+
+        // A chip reloads with its type, and after the reload the chips are still shown.
+        click(screen->findChild<KStatChip *>("pl-type-steel"));
+        QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPath).size() == 2; }));
+        QCOMPARE(listQuery(m_env->server->requestsTo(kPath).last()), QByteArray("type=steel"));
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        kDrainEvents();
+        auto *steel = screen->findChild<KStatChip *>("pl-type-steel");
+        QVERIFY(steel && steel->isVisible() && steel->height() > 0 && steel->stat().selected);
+    }
+
     void theNewestQueryWins()
     {
         Held held;

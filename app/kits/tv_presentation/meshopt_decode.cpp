@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef BRISEL_HAVE_MESHOPT
 #include <meshoptimizer.h>
-#endif
 
 namespace {
 
@@ -18,7 +16,6 @@ namespace {
     throw Vadu3dError(QString::fromLatin1(code));
 }
 
-#ifdef BRISEL_HAVE_MESHOPT
 const unsigned char *meshoptBytes(QByteArrayView source)
 {
     return reinterpret_cast<const unsigned char *>(source.data());
@@ -35,7 +32,6 @@ void meshoptCheckResult(int result, const char *tailCode)
     if (result != 0)
         meshoptFail("meshopt_short");
 }
-#endif
 
 QByteArray meshoptTarget(std::size_t count, std::size_t size)
 {
@@ -44,15 +40,6 @@ QByteArray meshoptTarget(std::size_t count, std::size_t size)
 }
 
 } // namespace
-
-bool vaduMeshoptAvailable()
-{
-#ifdef BRISEL_HAVE_MESHOPT
-    return true;
-#else
-    return false;
-#endif
-}
 
 int vaduMeshoptVertexBlockSize(int vertexSize)
 {
@@ -73,16 +60,11 @@ QByteArray meshoptDecodeVertexBuffer(std::size_t count, std::size_t size, QByteA
         meshoptFail("meshopt_vertex_header");
     if ((header & 0x0F) != 0)
         meshoptFail("meshopt_vertex_version");
-#ifdef BRISEL_HAVE_MESHOPT
     QByteArray target = meshoptTarget(count, size);
     meshoptCheckResult(meshopt_decodeVertexBuffer(target.data(), count, size,
                                                   meshoptBytes(source), length),
                        "meshopt_vertex_tail");
     return target;
-#else
-    Q_UNUSED(count);
-    meshoptFail("meshopt_unavailable");
-#endif
 }
 
 namespace {
@@ -108,15 +90,11 @@ QByteArray meshoptDecodeIndexBuffer(std::size_t count, std::size_t size, QByteAr
         meshoptFail("meshopt_index_header");
     if ((header & 0x0F) > 1)
         meshoptFail("meshopt_index_version");
-#ifdef BRISEL_HAVE_MESHOPT
     QByteArray target = meshoptTarget(count, size);
     meshoptCheckResult(meshopt_decodeIndexBuffer(target.data(), count, size, meshoptBytes(source),
                                                  length),
                        "meshopt_index_tail");
     return target;
-#else
-    meshoptFail("meshopt_unavailable");
-#endif
 }
 
 QByteArray meshoptDecodeIndexSequence(std::size_t count, std::size_t size, QByteArrayView source)
@@ -130,15 +108,11 @@ QByteArray meshoptDecodeIndexSequence(std::size_t count, std::size_t size, QByte
         meshoptFail("meshopt_seq_header");
     if ((header & 0x0F) > 1)
         meshoptFail("meshopt_seq_version");
-#ifdef BRISEL_HAVE_MESHOPT
     QByteArray target = meshoptTarget(count, size);
     meshoptCheckResult(meshopt_decodeIndexSequence(target.data(), count, size,
                                                    meshoptBytes(source), length),
                        "meshopt_seq_tail");
     return target;
-#else
-    meshoptFail("meshopt_unavailable");
-#endif
 }
 
 namespace {

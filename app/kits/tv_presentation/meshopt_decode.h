@@ -12,9 +12,6 @@
 
 #include <cstddef>
 
-/// Whether this build decodes compressed views (the library was found when it was configured).
-[[nodiscard]] bool vaduMeshoptAvailable();
-
 /// Vertices per block of the vertex codec for a vertex of `vertexSize` bytes: 8192 / size,
 /// rounded down to a multiple of 16, at most 256.
 [[nodiscard]] int vaduMeshoptVertexBlockSize(int vertexSize);
