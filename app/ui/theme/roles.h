@@ -575,3 +575,13 @@ struct KRole {
         .arg(color.blue())
         .arg(QString::number(color.alphaF(), 'f', 3));
 }
+
+/// `color` as a style-sheet colour with the alpha from 0 to 255: "rgba(r, g, b, a)".
+[[nodiscard]] inline QString kCssRgba255(const QColor &color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
