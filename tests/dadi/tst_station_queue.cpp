@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(dadiFactoryText(DadiS("pt"), "工場", "Fábrica", "Factory"), QString("Fábrica"));
         QCOMPARE(dadiFactoryText(DadiS("xx"), "工場", "Fábrica", "Factory"), QString("Factory"));
 
-        QCOMPARE(dadiBsTone("info").text, QColor("#111827"));
+        QCOMPARE(dadiBsTone("info").text, QColor("#0F172A")); // the text role
         QCOMPARE(dadiBsTone("info").background, QColor("#0DCAF0"));
         QCOMPARE(dadiBsTone("warning").background, QColor("#FFC107"));
         QCOMPARE(dadiBsTone("dark").background, QColor("#212529"));
