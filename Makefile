@@ -1,5 +1,5 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench clean build-asan test-asan fuzz
+.PHONY: run test qa build setup bench clean build-asan test-asan fuzz color-check
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +26,10 @@ run: build
 # QA_WORK_HABITS=1: an interactive work-habit run (the consent dialog over the first route).
 qa: build
 	bash scripts/qa.sh
+
+# Refuses colour literals in app/ outside the theme, the area style headers and the TV design frames.
+color-check:
+	@bash scripts/check_colors.sh
 
 test: build
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)

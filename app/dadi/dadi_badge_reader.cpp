@@ -6,6 +6,7 @@
 #include "dadi/dadi_scan_page.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
 {
     setObjectName(QStringLiteral("dadi-badge-reader"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#dadi-badge-reader{background:white;border:1px solid #D6E1EE;"
+    setStyleSheet(QStringLiteral("#dadi-badge-reader{background:white;border:1px solid " KCSS_FLOOR_BORDER ";"
                                  "border-radius:16px;}"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
@@ -34,21 +35,21 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     iconBox->setObjectName(QStringLiteral("dadi-badge-icon"));
     iconBox->setAttribute(Qt::WA_StyledBackground);
     iconBox->setStyleSheet(
-        QStringLiteral("#dadi-badge-icon{background:#EFF6FF;border-radius:12px;}"));
+        QStringLiteral("#dadi-badge-icon{background:" KCSS_ACCENT_SOFT ";border-radius:12px;}"));
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-id-card"), 42, QColor(0x25, 0x63, 0xEB),
+    iconLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent,
                                          iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
     QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,
-                               QFont::ExtraBold, QColor(0x0F, 0x17, 0x2A), this);
+                               QFont::ExtraBold, KRole::kText, this);
     ready->setObjectName(QStringLiteral("dadi-badge-ready"));
     head->addWidget(ready, 1);
     column->addLayout(head);
 
     QLabel *hintLabel = dadiDeviceLabel(
         hint.isEmpty() ? dadiDeviceText(m_texts, QStringLiteral("dadi.scan.defaultHint")) : hint,
-        16, QFont::Normal, QColor(0x64, 0x74, 0x8B), this);
+        16, QFont::Normal, KRole::kTextMuted, this);
     hintLabel->setObjectName(QStringLiteral("dadi-badge-hint"));
     column->addWidget(hintLabel);
 
@@ -65,8 +66,8 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     m_camera->setMinimumHeight(56);
     m_camera->setCursor(Qt::PointingHandCursor);
     m_camera->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:#2563EB;border:1px solid #94A3B8;border-radius:12px;"
-        "font-weight:bold;} QPushButton:pressed{background:#EFF6FF;}"));
+        "QPushButton{background:white;color:" KCSS_ACCENT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:12px;"
+        "font-weight:bold;} QPushButton:pressed{background:" KCSS_ACCENT_SOFT ";}"));
     connect(m_camera, &QPushButton::clicked, this,
             [this] { kDetach(useCamera(), QStringLiteral("reading a badge with the camera")); });
     column->addWidget(m_camera);

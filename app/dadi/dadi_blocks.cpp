@@ -11,6 +11,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -290,8 +291,8 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
     setObjectName(QStringLiteral("dadi_toolbar"));
     auto *flow = new KFlowLayout(this, 8, 8);
     flow->setContentsMargins(14, 10, 14, 10);
-    QLabel *dadi = ewToolbarChip(QStringLiteral("DADI"), QColor(0xFFDBEAFE), QColor(0xFF2563EB),
-                                 QColor(0xFF172554), 18);
+    QLabel *dadi = ewToolbarChip(QStringLiteral("DADI"), KRole::kAccentTint, KRole::kAccent,
+                                 KTone::kBlue950, 18);
     dadi->setObjectName(QStringLiteral("dadi_toolbar_chip"));
     flow->addWidget(dadi);
     if (!title.isEmpty()) {
@@ -307,11 +308,11 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-left"), 13, QColor(0xFF334155)));
-        row->addWidget(ewLabel(backLabel, QColor(0xFF334155), 13, 700, false));
+        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-left"), 13, KRole::kTextBody));
+        row->addWidget(ewLabel(backLabel, KRole::kTextBody, 13, 700, false));
         EwBox::Style style;
         style.radius = 8;
-        style.border = QColor(0xFFCBD5E1);
+        style.border = KRole::kBorderStrong;
         auto *button = new EwBox(content, style, std::move(back), QMargins(10, 5, 12, 5));
         button->setObjectName(QStringLiteral("dadi_toolbar_back"));
         button->setAccessibleName(backLabel);
@@ -323,7 +324,7 @@ void EwToolbar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFE2E8F0));
+    p.fillRect(QRect(0, height() - 1, width(), 1), KRole::kBorder);
 }
 
 // ---- EwAreaCard
@@ -338,14 +339,14 @@ QString EwAreaCard::secondLine(const kjson::Object &area)
 QColor EwAreaCard::tintOf(const QString &id)
 {
     if (id == u"tv" || id == u"stock")
-        return QColor(0xFFF0FDFA);
+        return KTone::kTeal50;
     if (id == u"office")
-        return QColor(0xFFFFF7ED);
+        return KRole::kAttentionSoft;
     if (id == u"marketing")
-        return QColor(0xFFF5F3FF);
+        return KTone::kViolet50;
     if (id == u"admin")
-        return QColor(0xFFF1F5F9);
-    return QColor(0xFFEFF6FF);
+        return KRole::kSurfaceMuted;
+    return KRole::kAccentSoft;
 }
 
 EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void()> tap,
@@ -364,10 +365,10 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
                                 new DadiFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
-    QLabel *label = ewLabel(dadiText(area, "label"), QColor(0xFF0F172A), wide ? 18 : 16, 800);
+    QLabel *label = ewLabel(dadiText(area, "label"), KRole::kText, wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
     texts->addWidget(label);
-    QLabel *line = ewLabel(secondLine(area), QColor(0xFF64748B), wide ? 14 : 13, 500);
+    QLabel *line = ewLabel(secondLine(area), KRole::kTextMuted, wide ? 14 : 13, 500);
     line->setObjectName(QStringLiteral("dadi_area_card_line"));
     texts->addWidget(line);
     row->addWidget(column, 1);
@@ -390,7 +391,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
 QWidget *ewPanel(const QColor &stripe, QWidget *content)
 {
     EwBox::Style style;
-    style.fill = QColor(0xFFF6F9FE);
+    style.fill = KTone::kHazeBlue;
     style.top = stripe;
     style.topWidth = 4;
     style.radius = 16;
@@ -418,15 +419,15 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
-        column->addWidget(new EwSquare(30, QColor(0xFFDBEAFE), 8, QColor(),
+        column->addWidget(new EwSquare(30, KRole::kAccentTint, 8, QColor(),
                                        new DadiFaIcon(dadiText(shelf, "icon"), 14,
-                                                      QColor(0xFF1D4ED8))),
+                                                      KRole::kAccentStrong)),
                           0, Qt::AlignHCenter);
-        QLabel *label = ewLabel(dadiText(shelf, "label"), QColor(0xFF0F172A), 13, 700);
+        QLabel *label = ewLabel(dadiText(shelf, "label"), KRole::kText, 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
-        m_badge = ewPill(QString::number(EwSubTabs::itemCount(shelf)), QColor(0xFF2563EB),
+        m_badge = ewPill(QString::number(EwSubTabs::itemCount(shelf)), KRole::kAccent,
                          Qt::white, 11, 8);
         m_badge->setObjectName(QStringLiteral("dadi_shelf_badge"));
         m_badge->setParent(this);
@@ -448,12 +449,12 @@ protected:
         const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -7);
         QPainterPath shape;
         shape.addRoundedRect(frame, 12, 12);
-        p.fillPath(shape, m_selected ? QColor(0xFFEFF6FF) : QColor(Qt::white));
+        p.fillPath(shape, m_selected ? KRole::kAccentSoft : QColor(Qt::white));
         p.save();
         p.setClipPath(shape);
-        p.fillRect(QRectF(frame.left(), frame.bottom() - 3, frame.width(), 3), QColor(0xFF2563EB));
+        p.fillRect(QRectF(frame.left(), frame.bottom() - 3, frame.width(), 3), KRole::kAccent);
         p.restore();
-        p.setPen(m_selected ? QPen(QColor(0xFF2563EB), 2) : QPen(QColor(0xFFCBD5E1), 1));
+        p.setPen(m_selected ? QPen(KRole::kAccent, 2) : QPen(KRole::kBorderStrong, 1));
         p.drawRoundedRect(frame, 12, 12);
         if (m_selected) {
             const qreal mid = width() / 2.0;
@@ -462,7 +463,7 @@ protected:
             pointer.lineTo(mid + 6, frame.bottom());
             pointer.lineTo(mid, frame.bottom() + 6);
             pointer.closeSubpath();
-            p.fillPath(pointer, QColor(0xFF2563EB));
+            p.fillPath(pointer, KRole::kAccent);
         }
         paintFeedback(p);
     }
@@ -530,22 +531,22 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new EwSquare(36, QColor(0xFFF1F5F9), 10, QColor(),
+        row->addWidget(new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
                                     new DadiFaIcon(dadiText(section, "icon"), 16,
-                                                   QColor(0xFF334155))));
+                                                   KRole::kTextBody)));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
-        texts->addWidget(ewLabel(dadiText(section, "label"), QColor(0xFF0F172A), 14, 800));
+        texts->addWidget(ewLabel(dadiText(section, "label"), KRole::kText, 14, 800));
         QLabel *count = ewLabel(QString::number(dadiInt(section, "count")) + QLatin1Char(' ') + unit,
-                                QColor(0xFF64748B), 12, 600);
+                                KRole::kTextMuted, 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
         row->addWidget(column, 1);
         if (wide)
             row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
-                                          QColor(0xFF64748B)));
+                                          KRole::kTextMuted));
         EwBox::Style style;
-        style.top = QColor(0xFF1E293B);
+        style.top = KTone::kSlate800;
         style.topWidth = 3;
         style.shadow = true;
         auto *card = new EwBox(content, style, [jump, i] { jump(int(i)); },
@@ -647,7 +648,7 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
         options.radius = 10;
         options.headers = dadiAuthFor(photo);
         options.direct = true;
-        options.background = QColor(0xFFF1F5F9);
+        options.background = KRole::kSurfaceMuted;
         options.fallback = new DadiFaIcon(name, side / 2, m_role.icon);
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_action_photo"));
@@ -692,33 +693,33 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.height = side;
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
-        options.background = QColor(0xFFF1F5F9);
+        options.background = KRole::kSurfaceMuted;
         options.fallback = new DadiFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
-        row->addWidget(new EwSquare(side + 4, Qt::white, 12, QColor(0xFFE2E8F0), picture));
+        row->addWidget(new EwSquare(side + 4, Qt::white, 12, KRole::kBorder, picture));
     } else {
         row->addWidget(icon(item, wide));
     }
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 3);
-    QLabel *label = ewLabel(dadiText(item, "label"), QColor(0xFF0F172A), wide ? 15 : 14, 800);
+    QLabel *label = ewLabel(dadiText(item, "label"), KRole::kText, wide ? 15 : 14, 800);
     label->setObjectName(QStringLiteral("dadi_action_label"));
     texts->addWidget(label);
     const QString desc = dadiText(item, "desc");
     if (!desc.isEmpty())
-        texts->addWidget(ewLabel(desc, QColor(0xFF64748B), wide ? 13 : 12, 500));
+        texts->addWidget(ewLabel(desc, KRole::kTextMuted, wide ? 13 : 12, 500));
     const QString metricLabel = dadiText(item, "metric_label");
     if (!metric.isEmpty() && !metricLabel.isEmpty()) {
-        QLabel *third = ewLabel(metricLabel, QColor(0xFF475569), 11, 700, false);
+        QLabel *third = ewLabel(metricLabel, KRole::kTextSecondary, 11, 700, false);
         third->setObjectName(QStringLiteral("dadi_action_metric_label"));
         texts->addWidget(third);
     }
     texts->addStretch(1);
     row->addWidget(column, 1);
     if (!metric.isEmpty()) {
-        const QColor fill = m_hot ? QColor(0xFFFFEDD5) : ewMix(m_role.accent, 0.12);
-        const QColor ink = m_hot ? QColor(0xFFC2410C) : m_role.accent;
+        const QColor fill = m_hot ? KRole::kAttentionTint : ewMix(m_role.accent, 0.12);
+        const QColor ink = m_hot ? KTone::kOrange700 : m_role.accent;
         QLabel *box = ewPill(metric, fill, ink, station ? 15 : 18, 10);
         box->setMinimumSize(station ? 38 : 44, station ? 30 : 36);
         box->setObjectName(QStringLiteral("dadi_action_metric"));
@@ -726,7 +727,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         box->setProperty("ink", ink);
         row->addWidget(box, 0, Qt::AlignVCenter);
     } else {
-        const QColor grey(0xFF94A3B8);
+        const QColor grey = KRole::kTextFaint;
         const QColor arrow = QColor::fromRgbF(m_role.accent.redF() * 0.58 + grey.redF() * 0.42,
                                               m_role.accent.greenF() * 0.58 + grey.greenF() * 0.42,
                                               m_role.accent.blueF() * 0.58 + grey.blueF() * 0.42);
@@ -760,7 +761,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     m_icon = new DadiFaIcon(dadiText(tile, "icon"), 18, Qt::white);
     m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
-    m_label = ewLabel(dadiText(tile, "label"), QColor(0xFF0F172A), 13, 700);
+    m_label = ewLabel(dadiText(tile, "label"), KRole::kText, 13, 700);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_label);
     EwBox::Style style;
@@ -827,7 +828,7 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *report = new EwDockButton(QColor(0xFFFB923C), QColor(0xFFEA580C),
+    auto *report = new EwDockButton(KTone::kOrange400, KRole::kAttention,
                                     QStringLiteral("fas fa-circle-exclamation"), QString(),
                                     S::t(QStringLiteral("dadi_report")));
     report->setObjectName(QStringLiteral("dadi_dock_report"));
@@ -835,7 +836,7 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
         if (QWidget *modal = KScreenRegistry::make(QStringLiteral("showDadiReportModal")))
             kDetach(KNav::instance().push(modal), QStringLiteral("floor problem report"));
     });
-    auto *help = new EwDockButton(QColor(0xFFEF4444), QColor(0xFFDC2626),
+    auto *help = new EwDockButton(KTone::kRed500, KRole::kDanger,
                                   QStringLiteral("fas fa-bell"), QString(),
                                   S::t(QStringLiteral("dadi_call")));
     help->setObjectName(QStringLiteral("dadi_dock_call"));
@@ -847,7 +848,7 @@ EwDock::EwDock(bool withSwitcher, const QString &switcherLabel, QList<kjson::Obj
     column->addWidget(help);
     m_buttons = 2;
     if (withSwitcher) {
-        auto *apps = new EwDockButton(QColor(0xFF172554), QColor(0xFF172554),
+        auto *apps = new EwDockButton(KTone::kBlue950, KTone::kBlue950,
                                       QStringLiteral("fas fa-table-cells-large"),
                                       QStringLiteral("APP"), switcherLabel);
         apps->setObjectName(QStringLiteral("dadi_dock_switcher"));
@@ -867,7 +868,7 @@ QCoro::Task<void> EwDock::switcher()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 8, 16, 20);
     column->setSpacing(10);
-    column->addWidget(ewLabel(m_label, QColor(0xFF0F172A), 18, 800));
+    column->addWidget(ewLabel(m_label, KRole::kText, 18, 800));
     for (qsizetype i = 0; i < m_areas.size(); ++i) {
         column->addWidget(new EwAreaCard(m_areas[i], false, [sheet, i] {
             KOverlayHost::close(sheet, QVariant(int(i)));

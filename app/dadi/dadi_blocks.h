@@ -2,6 +2,7 @@
 
 #include "dadi/dadi_look.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -33,7 +34,7 @@ class EwBox final : public KTappable {
 public:
     struct Style {
         QColor fill = Qt::white;
-        QColor border = QColor(0xFFE2E8F0);
+        QColor border = KRole::kBorder;
         qreal borderWidth = 1;
         qreal radius = 14;
         QColor bottom;

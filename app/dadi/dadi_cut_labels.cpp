@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QBuffer>
@@ -33,12 +34,12 @@
 
 namespace {
 
-const QColor kCutBand{0x1E, 0x3A, 0x8A};
-const QColor kCutInk{0x17, 0x24, 0x44};
-const QColor kCutGrey{0x64, 0x74, 0x8B};
-const QColor kCutAmber{0xB4, 0x53, 0x09};
-const QColor kCutGreen{0x16, 0x65, 0x34};
-const QColor kCutBlue{0x25, 0x63, 0xEB};
+const QColor kCutBand = KRole::kAccentDeep;
+const QColor kCutInk = KRole::kFloorBarText;
+const QColor kCutGrey = KRole::kTextMuted;
+const QColor kCutAmber = KRole::kWarningStrong;
+const QColor kCutGreen = KRole::kSuccessDeep;
+const QColor kCutBlue = KRole::kAccent;
 constexpr int kCutWideFrom = 820;
 constexpr int kCutCardWidth = 210;
 constexpr int kCutCardPad = 8;
@@ -118,11 +119,11 @@ QString cutButtonSheet(const QString &background, const QString &colour, const Q
                        int radius)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: %4px;"
-                          " padding: 0 22px; } QPushButton:disabled { background: %5; color: #94A3B8;"
-                          " border-color: #CBD5E1; }")
+                          " padding: 0 22px; } QPushButton:disabled { background: %5; color: " KCSS_TEXT_FAINT ";"
+                          " border-color: " KCSS_BORDER_STRONG "; }")
         .arg(background, colour, border, QString::number(radius),
              background == QLatin1String("transparent") ? QStringLiteral("transparent")
-                                                         : QStringLiteral("#E2E8F0"));
+                                                         : QStringLiteral(KCSS_BORDER));
 }
 
 } // namespace
@@ -212,7 +213,7 @@ void DadiCutLabelsDialog::build()
     auto *mark = new QLabel;
     mark->setFixedSize(52, 52);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(QStringLiteral("background: rgba(255,255,255,38); border-radius: 14px;"));
+    mark->setStyleSheet(QStringLiteral("background: " KCSS_WHITE_RGBA_38 "; border-radius: 14px;"));
     mark->setPixmap(KIcons::pixmap(QStringLiteral("content_cut"), 28, Qt::white, devicePixelRatioF()));
     bandRow->addWidget(mark, 0, Qt::AlignTop);
     auto *bandText = new QVBoxLayout;
@@ -230,23 +231,23 @@ void DadiCutLabelsDialog::build()
                                 QStringLiteral("dadi-cut-labels-heading"));
     subtitle->setWordWrap(true);
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
-    cutPaint(subtitle, QColor(0xDB, 0xEA, 0xFE));
+    cutPaint(subtitle, KRole::kAccentTint);
     subtitle->setVisible(!sub.isEmpty());
     bandText->addWidget(subtitle);
     bandRow->addLayout(bandText, 1);
     auto *pill = new QWidget;
     pill->setObjectName(QStringLiteral("dadi-cut-labels-pill"));
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("#dadi-cut-labels-pill { background: #FBBF24; border-radius: 16px; }"));
+    pill->setStyleSheet(QStringLiteral("#dadi-cut-labels-pill { background: " KCSS_AMBER_400 "; border-radius: 16px; }"));
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 5, 14, 5);
     pillRow->setSpacing(6);
     auto *pillIcon = new QLabel;
-    pillIcon->setPixmap(KIcons::pixmap(QStringLiteral("label"), 18, QColor(0x78, 0x35, 0x0F),
+    pillIcon->setPixmap(KIcons::pixmap(QStringLiteral("label"), 18, KTone::kAmber900,
                                        devicePixelRatioF()));
     pillRow->addWidget(pillIcon);
     m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
-    cutPaint(m_pill, QColor(0x78, 0x35, 0x0F));
+    cutPaint(m_pill, KTone::kAmber900);
     pillRow->addWidget(m_pill);
     bandText->addSpacing(6);
     bandText->addWidget(pill, 0, Qt::AlignLeft);
@@ -323,7 +324,7 @@ void DadiCutLabelsDialog::build()
     m_previewArea->setObjectName(QStringLiteral("dadi-cut-labels-preview"));
     m_previewArea->setAttribute(Qt::WA_StyledBackground);
     m_previewArea->setStyleSheet(
-        QStringLiteral("#dadi-cut-labels-preview { background: #E2E8F0; border-radius: 14px; }"));
+        QStringLiteral("#dadi-cut-labels-preview { background: " KCSS_BORDER "; border-radius: 14px; }"));
     auto *areaColumn = new QVBoxLayout(m_previewArea);
     areaColumn->setContentsMargins(10, 10, 10, 10);
     areaColumn->setSpacing(0);
@@ -419,7 +420,7 @@ void DadiCutLabelsDialog::build()
     m_startOnly->setObjectName(QStringLiteral("dadi-cut-labels-start-only"));
     m_startOnly->setMinimumSize(200, 64);
     m_startOnly->setStyleSheet(cutButtonSheet(QStringLiteral("white"), kCutBand.name(),
-                                              QStringLiteral("2px solid #93C5FD"), 14));
+                                              QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG), 14));
     auto *startOnlyColumn = new QVBoxLayout(m_startOnly);
     startOnlyColumn->setContentsMargins(18, 8, 18, 8);
     startOnlyColumn->setSpacing(0);
@@ -429,7 +430,7 @@ void DadiCutLabelsDialog::build()
     startOnlyText->setAttribute(Qt::WA_TransparentForMouseEvents);
     QLabel *startOnlyHint = cutLabel(text(QStringLiteral("start_only_hint")), 12, QFont::DemiBold,
                                      QStringLiteral("dadi-cut-labels-start-only-hint"));
-    cutPaint(startOnlyHint, QColor(0x92, 0x40, 0x0E));
+    cutPaint(startOnlyHint, KRole::kWarningDeep);
     startOnlyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     startOnlyColumn->addWidget(startOnlyText, 0, Qt::AlignHCenter);
     startOnlyColumn->addWidget(startOnlyHint, 0, Qt::AlignHCenter);
@@ -444,7 +445,7 @@ void DadiCutLabelsDialog::build()
     m_reprint->setFont(buttonFont);
     m_reprint->setMinimumSize(160, 64);
     m_reprint->setStyleSheet(cutButtonSheet(QStringLiteral("white"), kCutBand.name(),
-                                            QStringLiteral("2px solid #93C5FD"), 14));
+                                            QStringLiteral("2px solid " KCSS_ACCENT_LINE_STRONG), 14));
     connect(m_reprint, &QPushButton::clicked, this,
             [this] { kDetach(print(), QStringLiteral("printing cut labels")); });
     m_buttonFlow->addWidget(m_reprint);
@@ -473,7 +474,7 @@ void DadiCutLabelsDialog::build()
     m_doneClose->setFont(bigFont);
     m_doneClose->setIconSize(QSize(26, 26));
     m_doneClose->setMinimumSize(220, 64);
-    m_doneClose->setStyleSheet(cutButtonSheet(QStringLiteral("#16A34A"), QStringLiteral("white"),
+    m_doneClose->setStyleSheet(cutButtonSheet(QStringLiteral(KCSS_SUCCESS), QStringLiteral("white"),
                                               QStringLiteral("none"), 14));
     connect(m_doneClose, &QPushButton::clicked, this, [this] { closeWith(CutLabelsOutcome::printed); });
     m_buttonFlow->addWidget(m_doneClose);
@@ -521,20 +522,20 @@ void DadiCutLabelsDialog::redraw()
     case Phase::ready:
         break;
     case Phase::starting:
-        box = QStringLiteral("#EFF6FF");
-        ink = QStringLiteral("#1E3A8A");
+        box = QStringLiteral(KCSS_ACCENT_SOFT);
+        ink = QStringLiteral(KCSS_ACCENT_DEEP);
         lines << text(QStringLiteral("starting"));
         break;
     case Phase::printing:
-        box = QStringLiteral("#EFF6FF");
-        ink = QStringLiteral("#1E3A8A");
+        box = QStringLiteral(KCSS_ACCENT_SOFT);
+        ink = QStringLiteral(KCSS_ACCENT_DEEP);
         lines << text(QStringLiteral("printing"),
                       {{QStringLiteral("n"), QString::number(count())},
                        {QStringLiteral("p"), m_printer ? m_printer->title() : QString()}});
         break;
     case Phase::done:
-        box = QStringLiteral("#DCFCE7");
-        ink = QStringLiteral("#166534");
+        box = QStringLiteral(KCSS_SUCCESS_TINT);
+        ink = QStringLiteral(KCSS_SUCCESS_DEEP);
         icon = QStringLiteral("check_circle");
         lines << text(QStringLiteral("done"),
                       {{QStringLiteral("n"), QString::number(count())},
@@ -543,8 +544,8 @@ void DadiCutLabelsDialog::redraw()
                                                          : QString()}});
         break;
     case Phase::failed:
-        box = QStringLiteral("#FEE2E2");
-        ink = QStringLiteral("#991B1B");
+        box = QStringLiteral(KCSS_DANGER_TINT);
+        ink = QStringLiteral(KCSS_DANGER_DEEP);
         icon = QStringLiteral("error");
         lines << text(QStringLiteral("failed")) << m_message;
         if (m_started || !m_setup.start)
@@ -606,7 +607,7 @@ void DadiCutLabelsDialog::showPages()
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("dadi-cut-labels-card"));
         card->setFixedWidth(kCutCardWidth);
-        card->setStyleSheet(QStringLiteral("#dadi-cut-labels-card { background: white; border: 1px solid #CBD5E1;"
+        card->setStyleSheet(QStringLiteral("#dadi-cut-labels-card { background: white; border: 1px solid " KCSS_BORDER_STRONG ";"
                                            " border-radius: 8px; }"));
         auto *shadow = new QGraphicsDropShadowEffect(card);
         shadow->setBlurRadius(10);
@@ -888,7 +889,7 @@ QCoro::Task<std::optional<CutLabelsOutcome>> DadiCutLabelsDialog::open(QWidget *
     options.sideGap = 18;
     options.edgeGap = 18;
     options.radius = 20;
-    options.surface = QColor(0xF6, 0xF8, 0xFC);
+    options.surface = KRole::kFloorPage;
     options.objectName = QStringLiteral("dadi-cut-labels-dialog");
     options.backGuard = [dialog] { return !dialog || !dialog->busy(); };
     const std::optional<QVariant> result = co_await host->showDialog(dialog.data(), options);

@@ -11,6 +11,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -96,7 +97,7 @@ void DadiHomeBlock::show(kjson::Object page)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bolt"), 15, QColor(0xFFEA580C)));
+    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bolt"), 15, KRole::kAttention));
     auto *title = new QLabel(QStringLiteral("Dadi · ") + dadiText(*m_page, "me_label"));
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dadi_home_block_title"));
@@ -108,7 +109,7 @@ void DadiHomeBlock::show(kjson::Object page)
     column->addLayout(head);
     column->addWidget(new DadiMeGrid(me, true));
     auto *open = new QPushButton(KIcons::of(QStringLiteral("fas fa-table-cells-large"),
-                                            QColor(0xFF2563EB)),
+                                            KRole::kAccent),
                                  S::t(QStringLiteral("dadi_open")));
     open->setObjectName(QStringLiteral("dadi_home_block_open"));
     open->setFlat(true);

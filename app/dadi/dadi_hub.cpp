@@ -15,6 +15,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/timers/screen_periodic.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -37,7 +38,7 @@ QScrollArea *hubScroll(QWidget *content)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     QPalette palette = scroll->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFF6F8FC));
+    palette.setColor(QPalette::Window, KRole::kFloorPage);
     scroll->setPalette(palette);
     scroll->viewport()->setPalette(palette);
     content->setAutoFillBackground(false);
@@ -84,13 +85,13 @@ QCoro::Task<void> dadiTextSheet(QWidget *from, QString title, QString body, QStr
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 24);
     column->setSpacing(10);
-    QLabel *kick = ewLabel(kicker.toUpper(), QColor(0xFFC2410C), 12, 800);
+    QLabel *kick = ewLabel(kicker.toUpper(), KTone::kOrange700, 12, 800);
     kick->setObjectName(QStringLiteral("dadi_reading_kicker"));
     column->addWidget(kick);
-    QLabel *head = ewLabel(title, QColor(0xFF0F172A), 20, 800);
+    QLabel *head = ewLabel(title, KRole::kText, 20, 800);
     head->setObjectName(QStringLiteral("dadi_reading_title"));
     column->addWidget(head);
-    QLabel *text = ewLabel(dadiStripImageMarkers(body), QColor(0xFF334155), 15, 400);
+    QLabel *text = ewLabel(dadiStripImageMarkers(body), KRole::kTextBody, 15, 400);
     text->setObjectName(QStringLiteral("dadi_reading_body"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(text);
@@ -124,7 +125,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     band->setFixedWidth(58);
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(QStringLiteral("#dadi_notices_band{background:qlineargradient(x1:0,y1:0,"
-                                       "x2:0,y2:1,stop:0 #FB923C,stop:1 #EA580C);}"));
+                                       "x2:0,y2:1,stop:0 " KCSS_ORANGE_400 ",stop:1 " KCSS_ATTENTION ");}"));
     auto *bandLayout = new QVBoxLayout(band);
     bandLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
                           Qt::AlignCenter);
@@ -134,10 +135,10 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(4);
-    m_title = ewLabel(QString(), QColor(0xFF0F172A), 16, 800);
+    m_title = ewLabel(QString(), KRole::kText, 16, 800);
     m_title->setObjectName(QStringLiteral("dadi_notice_title"));
     column->addWidget(m_title);
-    m_text = ewLabel(QString(), QColor(0xFF475569), 13, 400, false);
+    m_text = ewLabel(QString(), KRole::kTextSecondary, 13, 400, false);
     m_text->setObjectName(QStringLiteral("dadi_notice_body"));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_text);
@@ -148,14 +149,14 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *avatarLayout = new QVBoxLayout(m_avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     metaRow->addWidget(m_avatar);
-    m_meta = ewLabel(QString(), QColor(0xFF64748B), 12, 600, false);
+    m_meta = ewLabel(QString(), KRole::kTextMuted, 12, 600, false);
     m_meta->setObjectName(QStringLiteral("dadi_notice_meta"));
     metaRow->addWidget(m_meta, 1);
     column->addLayout(metaRow);
     row->addWidget(m_body, 1);
 
     EwBox::Style style;
-    style.border = QColor(0xFFFED7AA);
+    style.border = KTone::kOrange200;
     style.radius = 16;
     style.shadow = true;
     auto *box = new EwBox(content, style,
@@ -210,7 +211,7 @@ void EwNotices::show(int index)
         old->deleteLater();
     auto *letter = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
     letter->setAlignment(Qt::AlignCenter);
-    letter->setStyleSheet(QStringLiteral("background:#EA580C;border-radius:11px;"));
+    letter->setStyleSheet(QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
     const QString photo = dadiText(notice, "author_photo");
     if (photo.isEmpty()) {
         m_avatar->layout()->addWidget(letter);
@@ -223,7 +224,7 @@ void EwNotices::show(int index)
         options.placeholder = letter;
         options.fallback = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
         static_cast<QLabel *>(options.fallback)->setAlignment(Qt::AlignCenter);
-        options.fallback->setStyleSheet(QStringLiteral("background:#EA580C;border-radius:11px;"));
+        options.fallback->setStyleSheet(QStringLiteral("background:" KCSS_ATTENTION ";border-radius:11px;"));
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_notice_avatar"));
         m_avatar->layout()->addWidget(image);
@@ -259,20 +260,20 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
-                                   QColor(0xFF0F766E)));
+                                   KTone::kTeal700));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
-    headTexts->addWidget(ewLabel(m_title.toUpper(), QColor(0xFF0F766E), 13, 800));
+    headTexts->addWidget(ewLabel(m_title.toUpper(), KTone::kTeal700, 13, 800));
     if (!openText.isEmpty())
-        headTexts->addWidget(ewLabel(openText, QColor(0xFF64748B), 12, 500));
+        headTexts->addWidget(ewLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
     head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
-                                   QColor(0xFF64748B)));
+                                   KRole::kTextMuted));
     column->addLayout(head);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background:#E2E8F0;"));
+    divider->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";"));
     column->addWidget(divider);
     auto *entry = new QHBoxLayout;
     entry->setSpacing(10);
@@ -283,11 +284,11 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     entry->addWidget(m_iconHolder, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_entryTitle = ewLabel(QString(), QColor(0xFF0F172A), 14, 700, false);
+    m_entryTitle = ewLabel(QString(), KRole::kText, 14, 700, false);
     m_entryTitle->setObjectName(QStringLiteral("dadi_mural_title"));
     m_entryTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryTitle);
-    m_entryBody = ewLabel(QString(), QColor(0xFF64748B), 12, 400, false);
+    m_entryBody = ewLabel(QString(), KRole::kTextMuted, 12, 400, false);
     m_entryBody->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_entryBody);
     entry->addLayout(texts, 1);
@@ -334,7 +335,7 @@ void EwMural::show(int index)
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     m_iconHolder->layout()->addWidget(
-        new DadiFaIcon(dadiText(entry, "icon"), 18, QColor(0xFF0F766E)));
+        new DadiFaIcon(dadiText(entry, "icon"), 18, KTone::kTeal700));
     m_entryTitle->setText(dadiText(entry, "title"));
     const QString body = dadiCollapse(dadiText(entry, "body"));
     m_entryBody->setText(body);
@@ -364,15 +365,15 @@ void EwHome::build()
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(m_wide ? 24 : 14, 18, m_wide ? 24 : 14, 0);
     inner->setSpacing(6);
-    QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), QColor(0xFF2563EB), 12, 800);
+    QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), KRole::kAccent, 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = ewLabel(dadiText(m_hub, "areas_title"), QColor(0xFF0F172A),
+    QLabel *title = ewLabel(dadiText(m_hub, "areas_title"), KRole::kText,
                              m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
     const QString intro = dadiText(m_hub, "areas_intro");
     if (!intro.isEmpty())
-        inner->addWidget(ewLabel(intro, QColor(0xFF475569), 14, 400));
+        inner->addWidget(ewLabel(intro, KRole::kTextSecondary, 14, 400));
     inner->addSpacing(12);
     QList<QWidget *> cards;
     QPointer<EwHome> self(this);
@@ -582,7 +583,7 @@ void EwArea::build()
         auto *divider = new QWidget;
         divider->setFixedHeight(1);
         divider->setAttribute(Qt::WA_StyledBackground);
-        divider->setStyleSheet(QStringLiteral("background:#E2E8F0;"));
+        divider->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";"));
         inner->addWidget(divider);
         if (sections.isEmpty()) {
             auto *empty = new KEmpty(S::t(QStringLiteral("dadi_empty")),
@@ -651,7 +652,7 @@ DadiHubScreen::DadiHubScreen(QString initialArea, QWidget *parent)
     setReloadFailure(KReloadFailure::Silent);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFFF6F8FC));
+    palette.setColor(QPalette::Window, KRole::kFloorPage);
     setPalette(palette);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -23,6 +23,7 @@ struct DadiFaRow {
 // stand for the icon that bears the name today.
 constexpr DadiFaRow kDadiFaRows[] = {
 #include "dadi/dadi_fa_names.inc"
+#include "ui/theme/roles.h"
 };
 
 constexpr char32_t kDadiCircle = 0xF111;
@@ -167,20 +168,20 @@ qint64 dadiInt(const kjson::Object &object, std::string_view key)
 
 QColor dadiHex(const kjson::Object &object, std::string_view key)
 {
-    return KTheme::fromCss(dadiText(object, key), QColor(0xFF2563EB));
+    return KTheme::fromCss(dadiText(object, key), KRole::kAccent);
 }
 
 QColor dadiToneColor(qint64 tone)
 {
     switch (tone) {
     case 2:
-        return QColor(0xFF0F766E);
+        return KTone::kTeal700;
     case 3:
-        return QColor(0xFFC2410C);
+        return KTone::kOrange700;
     case 4:
-        return QColor(0xFF7C3AED);
+        return KTone::kViolet600;
     default:
-        return QColor(0xFF2563EB);
+        return KRole::kAccent;
     }
 }
 
@@ -212,8 +213,8 @@ EwRole EwRole::of(const QString &role, qint64 tone)
                     4,                 QString::fromLatin1(row.badgeIcon)};
     }
     const QColor c = dadiToneColor(tone);
-    const QColor fill = tone == 3 ? QColor(0xFFFFFAF7) : tone == 4 ? QColor(0xFFFBF9FF) : Qt::white;
-    return {fill, QColor(0xFFDBE4EE), c, ewMix(c, 0.1), c, c, 3, QString()};
+    const QColor fill = tone == 3 ? KTone::kPeachWhite : tone == 4 ? KTone::kLilacWhite : Qt::white;
+    return {fill, KTone::kSteelPale, c, ewMix(c, 0.1), c, c, 3, QString()};
 }
 
 KMediaHeaders dadiAuthFor(const QString &url)

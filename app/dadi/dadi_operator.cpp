@@ -15,6 +15,7 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,10 +35,10 @@
 namespace {
 
 const QString kOperatorStockPath = QStringLiteral("/api/mobile/v1/stock.php");
-constexpr QColor kOperatorTeal{0x0F, 0x76, 0x6E};
-constexpr QColor kOperatorRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kOperatorWarm{0xFF, 0xF7, 0xED};
-constexpr QColor kOperatorCool{0xEF, 0xF6, 0xFF};
+constexpr QColor kOperatorTeal = KTone::kTeal700;
+constexpr QColor kOperatorRed = KRole::kDangerStrong;
+constexpr QColor kOperatorWarm = KRole::kAttentionSoft;
+constexpr QColor kOperatorCool = KRole::kAccentSoft;
 constexpr int kOperatorIdleChoices[] = {60, 120, 300, 600};
 
 StockOperator::Clock &operatorClock()
@@ -79,7 +80,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), color);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xD6, 0xE1, 0xEE));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), KRole::kFloorBorder);
     }
 };
 
@@ -395,7 +396,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
         button->setText(text);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QToolButton{color:#2563EB;font-weight:bold;}"));
+        button->setStyleSheet(QStringLiteral("QToolButton{color:" KCSS_ACCENT ";font-weight:bold;}"));
         row->addWidget(button, 0, Qt::AlignVCenter);
         return button;
     };
@@ -410,7 +411,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_idleButton = new QToolButton(m_bar);
     m_idleButton->setObjectName(QStringLiteral("stock-operator-idle"));
     m_idleButton->setAutoRaise(true);
-    m_idleButton->setIcon(KIcons::of(QStringLiteral("fas fa-stopwatch"), QColor(0x33, 0x41, 0x55)));
+    m_idleButton->setIcon(KIcons::of(QStringLiteral("fas fa-stopwatch"), KRole::kTextBody));
     m_idleButton->setToolTip(stockOperatorText(m_texts, QStringLiteral("idle")));
     m_idleButton->setAccessibleName(m_idleButton->toolTip());
     m_idleButton->setPopupMode(QToolButton::InstantPopup);
@@ -429,7 +430,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_camera = new QToolButton(m_bar);
     m_camera->setObjectName(QStringLiteral("stock-operator-camera"));
     m_camera->setAutoRaise(true);
-    m_camera->setIcon(KIcons::of(QStringLiteral("fas fa-camera"), QColor(0x33, 0x41, 0x55)));
+    m_camera->setIcon(KIcons::of(QStringLiteral("fas fa-camera"), KRole::kTextBody));
     m_camera->setToolTip(stockOperatorText(m_texts, QStringLiteral("camera")));
     m_camera->setAccessibleName(m_camera->toolTip());
     connect(m_camera, &QToolButton::clicked, this,

@@ -12,6 +12,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
+#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -35,16 +36,16 @@
 
 namespace {
 
-const QColor kPrintBlue{0x25, 0x63, 0xEB};
-const QColor kPrintRed{0xDC, 0x26, 0x26};
-const QColor kPrintNoteFill{0xEF, 0xF6, 0xFF};
-const QColor kPrintThumbBorder{0xCB, 0xD5, 0xE1};
+const QColor kPrintBlue = KRole::kAccent;
+const QColor kPrintRed = KRole::kDanger;
+const QColor kPrintNoteFill = KRole::kAccentSoft;
+const QColor kPrintThumbBorder = KRole::kBorderStrong;
 
 QFrame *printDivider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+    line->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
     return line;
 }
 
@@ -305,7 +306,7 @@ void DadiPrintDialog::build()
     headText->addWidget(heading);
     if (!m_setup.title.isEmpty()) {
         QLabel *title = printLabel(m_setup.title, 13, QFont::Normal, QStringLiteral("dadi-print-title"));
-        title->setStyleSheet(QStringLiteral("color: #64748B;"));
+        title->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         headText->addWidget(title);
     }
@@ -373,7 +374,7 @@ void DadiPrintDialog::build()
     const QString printerText = m_texts.t(QStringLiteral("printer"));
     column->addWidget(printLabel(printerText, 16, QFont::ExtraBold, QStringLiteral("dadi-print-printer")));
     QLabel *printerLine = printLabel(printerText, 14, QFont::Normal, QStringLiteral("dadi-print-printer-line"));
-    printerLine->setStyleSheet(QStringLiteral("color: #475569;"));
+    printerLine->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_SECONDARY ";"));
     column->addWidget(printerLine);
 
     m_previewButton = new QPushButton(KIcons::named(QStringLiteral("visibility"), kPrintBlue),
@@ -383,7 +384,7 @@ void DadiPrintDialog::build()
     m_previewButton->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
                        " border-radius: 8px; padding: 0 16px; font-weight: 600; }"
-                       " QPushButton:disabled { color: #94A3B8; border-color: #CBD5E1; }")
+                       " QPushButton:disabled { color: " KCSS_TEXT_FAINT "; border-color: " KCSS_BORDER_STRONG "; }")
             .arg(kPrintBlue.name()));
     connect(m_previewButton, &QPushButton::clicked, this,
             [this] { kDetach(loadPreview(), QStringLiteral("loading a print preview")); });
@@ -394,7 +395,7 @@ void DadiPrintDialog::build()
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
 
     m_countNote = printLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-print-count"));
-    m_countNote->setStyleSheet(QStringLiteral("background: %1; color: #1E3A8A; border-radius: 8px;"
+    m_countNote->setStyleSheet(QStringLiteral("background: %1; color: " KCSS_ACCENT_DEEP "; border-radius: 8px;"
                                               " padding: 10px 12px;")
                                    .arg(kPrintNoteFill.name()));
     column->addWidget(m_countNote);
@@ -428,9 +429,9 @@ void DadiPrintDialog::build()
     m_cancel->setObjectName(QStringLiteral("dadi-print-cancel"));
     m_cancel->setMinimumHeight(40);
     m_cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1;"
+        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG ";"
         " border-radius: 10px; padding: 0 18px; font-weight: 600; }"
-        " QPushButton:disabled { color: #94A3B8; }"));
+        " QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(m_cancel, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(false)); });
     m_printButton = new QPushButton(KIcons::named(QStringLiteral("print"), Qt::white),
@@ -438,7 +439,7 @@ void DadiPrintDialog::build()
     m_printButton->setObjectName(QStringLiteral("dadi-print-go"));
     m_printButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                       " padding: 0 18px; } QPushButton:disabled { background: #93C5FD; }")
+                       " padding: 0 18px; } QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }")
             .arg(kPrintBlue.name()));
     auto *ringRow = new QHBoxLayout(m_printButton);
     ringRow->setContentsMargins(14, 0, 0, 0);

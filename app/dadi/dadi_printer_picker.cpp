@@ -27,14 +27,14 @@
 
 namespace {
 
-const QColor kPickerInk{0x17, 0x24, 0x44};
-const QColor kPickerGrey{0x64, 0x74, 0x8B};
-const QColor kPickerRadioOff{0x94, 0xA3, 0xB8};
-const QColor kPickerBlue{0x25, 0x63, 0xEB};
-const QColor kPickerBlueFill{0xEF, 0xF6, 0xFF};
-const QColor kPickerBorder{0xE2, 0xE8, 0xF0};
-const QColor kPickerRed{0xB9, 0x1C, 0x1C};
-const QColor kPickerAmber{0xB4, 0x53, 0x09};
+const QColor kPickerInk = KRole::kFloorBarText;
+const QColor kPickerGrey = KRole::kTextMuted;
+const QColor kPickerRadioOff = KRole::kTextFaint;
+const QColor kPickerBlue = KRole::kAccent;
+const QColor kPickerBlueFill = KRole::kAccentSoft;
+const QColor kPickerBorder = KRole::kBorder;
+const QColor kPickerRed = KRole::kDangerStrong;
+const QColor kPickerAmber = KRole::kWarningStrong;
 
 /// Makes `label` a plain-text line in one colour, pixel size and weight, with a view key.
 template <typename Label>
@@ -67,18 +67,18 @@ std::optional<PickerChip> pickerChipOf(const DadiPrinter &printer)
 {
     const QString &state = printer.state;
     if (state == QLatin1String("idle"))
-        return PickerChip{state, QColor(0x16, 0x65, 0x34), QColor(0xDC, 0xFC, 0xE7)};
+        return PickerChip{state, KRole::kSuccessDeep, KRole::kSuccessTint};
     if (state == QLatin1String("printing"))
-        return PickerChip{state, QColor(0x1D, 0x4E, 0xD8), QColor(0xDB, 0xEA, 0xFE)};
+        return PickerChip{state, KRole::kAccentStrong, KRole::kAccentTint};
     if (state == QLatin1String("stopped"))
-        return PickerChip{state, QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2)};
+        return PickerChip{state, KRole::kDangerStrong, KRole::kDangerTint};
     if (state == QLatin1String("offline"))
-        return PickerChip{state, QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7)};
+        return PickerChip{state, KRole::kWarningDeep, KRole::kWarningTint};
     if (state == QLatin1String("permission"))
-        return PickerChip{state, QColor(0x7C, 0x2D, 0x12), QColor(0xFF, 0xED, 0xD5)};
+        return PickerChip{state, KTone::kOrange900, KRole::kAttentionTint};
     if (printer.found)
         return std::nullopt;
-    return PickerChip{QStringLiteral("not_seen"), QColor(0x47, 0x55, 0x69), QColor(0xF1, 0xF5, 0xF9)};
+    return PickerChip{QStringLiteral("not_seen"), KRole::kTextSecondary, KRole::kSurfaceMuted};
 }
 
 QString pickerConnectionIcon(const DadiPrinter &printer)
@@ -194,8 +194,8 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
     auto *cancel = new QPushButton(dadiPrinterText(QStringLiteral("cancel")));
     cancel->setObjectName(QStringLiteral("dadi-printer-name-cancel"));
     cancel->setMinimumHeight(40);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #334155; border: 1px solid"
-                                         " #CBD5E1; border-radius: 10px; padding: 0 18px; font-weight: 600; }"));
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid"
+                                         " " KCSS_BORDER_STRONG "; border-radius: 10px; padding: 0 18px; font-weight: 600; }"));
     auto *save = new QPushButton(dadiPrinterText(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("dadi-printer-name-save"));
     save->setMinimumHeight(40);
@@ -824,3 +824,4 @@ void DadiPrinterPicker::redraw()
 }
 
 #include "dadi_printer_picker.moc"
+#include "ui/theme/roles.h"

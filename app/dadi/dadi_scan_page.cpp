@@ -9,6 +9,7 @@
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr QColor kScanTealBorder{0x5E, 0xEA, 0xD4};
-constexpr QColor kScanRed{0xB9, 0x1C, 0x1C};
+constexpr QColor kScanTealBorder = KTone::kTeal300;
+constexpr QColor kScanRed = KRole::kDangerStrong;
 constexpr int kScanCompactBelow = 560;
 
 int &scanKeyboardInset()
@@ -242,8 +243,8 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     m_field->setPlaceholderText(m_texts.badgeManual());
     m_field->setMinimumHeight(44);
     m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit{border:1px solid #94A3B8;border-radius:12px;padding:0 12px;background:white;"
-        "color:#0F172A;} QLineEdit:focus{border:2px solid #2563EB;}"));
+        "QLineEdit{border:1px solid " KCSS_TEXT_FAINT ";border-radius:12px;padding:0 12px;background:white;"
+        "color:" KCSS_TEXT ";} QLineEdit:focus{border:2px solid " KCSS_ACCENT ";}"));
     bottom->addWidget(m_field, 1);
     m_confirm = new QPushButton(m_texts.confirm(), m_bottom);
     m_confirm->setObjectName(QStringLiteral("dadi-scan-confirm"));
@@ -251,8 +252,8 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setFont(scanFont(m_confirm->font(), 15, QFont::Bold));
     m_confirm->setStyleSheet(QStringLiteral(
-        "QPushButton{background:#2563EB;color:white;border:none;border-radius:12px;"
-        "padding:0 18px;} QPushButton:pressed{background:#1E40AF;}"));
+        "QPushButton{background:" KCSS_ACCENT ";color:white;border:none;border-radius:12px;"
+        "padding:0 18px;} QPushButton:pressed{background:" KCSS_BLUE_800 ";}"));
     bottom->addWidget(m_confirm);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { finish(m_field->text()); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { finish(m_field->text()); });
@@ -343,10 +344,10 @@ void DadiQrScanPage::buildArea()
 void DadiQrScanPage::styleModeButtons()
 {
     const QString chosen = QStringLiteral(
-        "QPushButton{background:#0F766E;color:white;border:2px solid #5EEAD4;border-radius:12px;"
+        "QPushButton{background:" KCSS_TEAL_700 ";color:white;border:2px solid " KCSS_TEAL_300 ";border-radius:12px;"
         "padding:0 10px;}");
     const QString other = QStringLiteral(
-        "QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,0.3);"
+        "QPushButton{background:transparent;color:white;border:1px solid " KCSS_WHITE_RGBA_30 ";"
         "border-radius:12px;padding:0 10px;}");
     m_readerButton->setStyleSheet(m_reader ? chosen : other);
     m_cameraButton->setStyleSheet(m_reader ? other : chosen);

@@ -15,6 +15,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -34,10 +35,10 @@
 namespace {
 
 const QString kStockCreateForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
-constexpr QColor kStockCreateGreen{0x15, 0x80, 0x3D};
-constexpr QColor kStockCreateRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kStockCreateHint{0x64, 0x74, 0x8B};
-constexpr QColor kStockCreateInk{0x0F, 0x17, 0x2A};
+constexpr QColor kStockCreateGreen = KRole::kSuccessStrong;
+constexpr QColor kStockCreateRed = KRole::kDangerStrong;
+constexpr QColor kStockCreateHint = KRole::kTextMuted;
+constexpr QColor kStockCreateInk = KRole::kText;
 constexpr qint64 kStockCreatePhotoMax = 3 * 1024 * 1024;
 constexpr double kStockCreateMost = 100'000'000.0;
 
@@ -54,15 +55,15 @@ QString stockCreateTapShape(const QString &lang)
 QString stockCreateComboStyle()
 {
     return QStringLiteral(
-        "QComboBox{background:white;border:1px solid #94A3B8;border-radius:4px;padding:6px 10px;"
-        "min-height:30px;}QComboBox:disabled{background:#F1F5F9;color:#94A3B8;}");
+        "QComboBox{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;"
+        "min-height:30px;}QComboBox:disabled{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT_FAINT ";}");
 }
 
 /// A caption above a drop-down, the drop-down under it.
 QComboBox *stockCreateCombo(const QString &key, QLabel **caption, QWidget *parent,
                             QVBoxLayout *into)
 {
-    *caption = dadiDeviceLabel(QString(), 13, QFont::Bold, QColor(0x33, 0x41, 0x55), parent);
+    *caption = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, parent);
     into->addWidget(*caption);
     auto *box = new QComboBox(parent);
     box->setObjectName(key);
@@ -425,8 +426,8 @@ void DadiStockCreateDialog::buildForm()
     m_typesBack->setFlat(true);
     m_typesBack->setMinimumHeight(48);
     m_typesBack->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none;background:transparent;color:#0F172A;font-weight:600;padding:0 8px;}"
-        "QPushButton:hover{background:#F1F5F9;border-radius:4px;}QPushButton:disabled{color:#94A3B8;}"));
+        "QPushButton{border:none;background:transparent;color:" KCSS_TEXT ";font-weight:600;padding:0 8px;}"
+        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";border-radius:4px;}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_typesBack, &QPushButton::clicked, this, [this] {
         if (m_busy)
             return;
@@ -484,8 +485,8 @@ void DadiStockCreateDialog::buildForm()
     m_jisByType->setObjectName(QStringLiteral("dadi-stock-jis-back"));
     m_jisByType->setMinimumHeight(48);
     m_jisByType->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
-        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
+        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_jisByType, &QPushButton::clicked, this, [this] {
         if (m_busy)
             return;
@@ -614,8 +615,8 @@ void DadiStockCreateDialog::buildForm()
     m_photoButton->setObjectName(QStringLiteral("dadi-stock-create-photo"));
     m_photoButton->setMinimumHeight(48);
     m_photoButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;border-radius:4px;"
-        "padding:0 16px;}QPushButton:hover{background:#F1F5F9;}QPushButton:disabled{color:#94A3B8;}"));
+        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;"
+        "padding:0 16px;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(m_photoButton, &QPushButton::clicked, this,
             [this] { kDetach(choosePhoto(), QStringLiteral("choosing a stock photo")); });
     photoRow->addWidget(m_photoButton);

@@ -9,6 +9,7 @@
 #include "dadi/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
+#include "ui/theme/roles.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,9 +24,9 @@ const QString kCatalogForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 
 QString catalogChipStyle()
 {
-    return QStringLiteral("QPushButton{background:white;border:1px solid #CBD5E1;border-radius:14px;"
-                          "padding:4px 12px;color:#0F172A;}QPushButton:hover{background:#F8FAFC;}"
-                          "QPushButton:disabled{color:#94A3B8;}");
+    return QStringLiteral("QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG ";border-radius:14px;"
+                          "padding:4px 12px;color:" KCSS_TEXT ";}QPushButton:hover{background:" KCSS_SURFACE_SUBTLE ";}"
+                          "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}");
 }
 
 /// Empties a chip holder (its chips may be the ones that asked for this).
@@ -47,9 +48,9 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     auto *block = new QVBoxLayout(m_catalogBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(8);
-    m_catalogNote = dadiDeviceLabel(QString(), 13, QFont::DemiBold, QColor(0x16, 0x65, 0x34), m_catalogBlock);
+    m_catalogNote = dadiDeviceLabel(QString(), 13, QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
     m_catalogNote->setObjectName(QStringLiteral("dadi-stock-catalog-applied"));
-    m_catalogNote->setStyleSheet(QStringLiteral("background:#F0FDF4;border-radius:8px;padding:8px 12px;"));
+    m_catalogNote->setStyleSheet(QStringLiteral("background:" KCSS_SUCCESS_SOFT ";border-radius:8px;padding:8px 12px;"));
     block->addWidget(m_catalogNote);
 
     m_catalogTypesBox = new QWidget(m_catalogBlock);
@@ -62,31 +63,31 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     m_catalogSizesBox->setObjectName(QStringLiteral("dadi-stock-catalog-sizes"));
     m_catalogSizesBox->setAttribute(Qt::WA_StyledBackground);
     m_catalogSizesBox->setStyleSheet(QStringLiteral(
-        "#dadi-stock-catalog-sizes{border:1px solid #CBD5E1;border-radius:10px;background:#F8FAFC;}"));
+        "#dadi-stock-catalog-sizes{border:1px solid " KCSS_BORDER_STRONG ";border-radius:10px;background:" KCSS_SURFACE_SUBTLE ";}"));
     auto *sizes = new QVBoxLayout(m_catalogSizesBox);
     sizes->setContentsMargins(12, 10, 12, 10);
     sizes->setSpacing(8);
-    m_catalogSizesHeading = dadiDeviceLabel(QString(), 14, QFont::Bold, QColor(0x0F, 0x17, 0x2A), m_catalogSizesBox);
+    m_catalogSizesHeading = dadiDeviceLabel(QString(), 14, QFont::Bold, KRole::kText, m_catalogSizesBox);
     sizes->addWidget(m_catalogSizesHeading);
     m_sizeFilter = new QLineEdit(m_catalogSizesBox);
     m_sizeFilter->setObjectName(QStringLiteral("dadi-stock-catalog-size-filter"));
     m_sizeFilter->setMinimumHeight(40);
     m_sizeFilter->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid #94A3B8;border-radius:4px;padding:4px 10px;}"));
+        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:4px 10px;}"));
     connect(m_sizeFilter, &QLineEdit::textEdited, this, [this] { scheduleCatalog(250, true); });
     sizes->addWidget(m_sizeFilter);
     m_catalogSizeChips = new QWidget(m_catalogSizesBox);
     new KFlowLayout(m_catalogSizeChips, 6, 6);
     m_catalogSizeChips->layout()->setContentsMargins(0, 0, 0, 0);
     sizes->addWidget(m_catalogSizeChips);
-    m_catalogMore = dadiDeviceLabel(QString(), 12, QFont::Normal, QColor(0x64, 0x74, 0x8B), m_catalogSizesBox);
+    m_catalogMore = dadiDeviceLabel(QString(), 12, QFont::Normal, KRole::kTextMuted, m_catalogSizesBox);
     m_catalogMore->setObjectName(QStringLiteral("dadi-stock-catalog-more"));
     sizes->addWidget(m_catalogMore);
     m_catalogSkip = new QPushButton(m_catalogSizesBox);
     m_catalogSkip->setObjectName(QStringLiteral("dadi-stock-catalog-skip"));
     m_catalogSkip->setFlat(true);
     m_catalogSkip->setMinimumHeight(40);
-    m_catalogSkip->setStyleSheet(QStringLiteral("QPushButton{color:#1D4ED8;font-weight:600;border:none;text-align:left;}"));
+    m_catalogSkip->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG ";font-weight:600;border:none;text-align:left;}"));
     connect(m_catalogSkip, &QPushButton::clicked, this, [this] { skipCatalogSize(); });
     sizes->addWidget(m_catalogSkip, 0, Qt::AlignLeft);
     block->addWidget(m_catalogSizesBox);
@@ -197,7 +198,7 @@ void DadiStockCreateDialog::refreshCatalog()
     if (offerTypes) {
         catalogClear(m_catalogTypesBox);
         m_catalogTypesBox->layout()->addWidget(dadiDeviceLabel(ui("types"), 12, QFont::Bold,
-                                                               QColor(0x33, 0x41, 0x55), m_catalogTypesBox));
+                                                               KRole::kTextBody, m_catalogTypesBox));
         for (const kjson::Object &type : std::as_const(m_catalogTypes)) {
             const QString name = dadiText(type, "spec_name");
             auto *chip = new QPushButton(m_catalogTypesBox);
@@ -206,11 +207,11 @@ void DadiStockCreateDialog::refreshCatalog()
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
-            QLabel *symbol = dadiDeviceLabel(dadiText(type, "symbol"), 12, QFont::Black, QColor(0xC2, 0x41, 0x0C), chip);
+            QLabel *symbol = dadiDeviceLabel(dadiText(type, "symbol"), 12, QFont::Black, KTone::kOrange700, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);
-            QLabel *label = dadiDeviceLabel(name, 13, QFont::DemiBold, QColor(0x0F, 0x17, 0x2A), chip);
+            QLabel *label = dadiDeviceLabel(name, 13, QFont::DemiBold, KRole::kText, chip);
             label->setWordWrap(false);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(label);

@@ -10,6 +10,7 @@
 #include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@
 namespace {
 
 const QString kExistingForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
-constexpr QColor kExistingDialogInk{0x0F, 0x17, 0x2A};
+constexpr QColor kExistingDialogInk = KRole::kText;
 
 /// The text of a query, unencoded, to tell whether it changed.
 QString existingQueryText(const DadiPairs &query)
@@ -134,7 +135,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, QColor(0xEA, 0x58, 0x0C), ask));
+    head->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
     head->addWidget(dadiDeviceLabel(dadiText(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask), 1);
     column->addLayout(head);
     QString pattern = dadiText(ui, "size_exists_confirm");
@@ -143,7 +144,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     QLabel *text = dadiDeviceLabel(
         stockExistingFmt(pattern, {dadiText(item, "name"), dadiText(item, "spec"),
                                    dadiText(item, "current_stock_label")}),
-        14, QFont::Normal, QColor(0x33, 0x41, 0x55), ask);
+        14, QFont::Normal, KRole::kTextBody, ask);
     text->setObjectName(QStringLiteral("dadi-stock-existing-confirm-text"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
@@ -157,7 +158,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     auto *save = new QPushButton(kPlainButtonText(dadiText(ui, "save_anyway")), ask);
     save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
     save->setMinimumHeight(44);
-    save->setStyleSheet(QStringLiteral("QPushButton{background:#EA580C;color:white;border:none;"
+    save->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ATTENTION ";color:white;border:none;"
                                        "border-radius:4px;padding:0 16px;font-weight:bold;}"));
     QObject::connect(save, &QPushButton::clicked, ask, [ask] { KOverlayHost::close(ask, QVariant(true)); });
     buttons->addWidget(save);

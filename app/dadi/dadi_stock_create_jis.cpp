@@ -11,6 +11,7 @@
 #include "dadi/widgets/stock_existing_panel.h"
 #include "dadi/widgets/stock_jis_picker.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +28,9 @@
 namespace {
 
 constexpr double kJisMostQuantity = 1e8;
-constexpr QColor kJisRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kJisInk{0x0F, 0x17, 0x2A};
-constexpr QColor kJisGrey{0x64, 0x74, 0x8B};
+constexpr QColor kJisRed = KRole::kDangerStrong;
+constexpr QColor kJisInk = KRole::kText;
+constexpr QColor kJisGrey = KRole::kTextMuted;
 
 /// A section heading: bold, 16 above and 8 below.
 QWidget *jisHeading(const QString &text)
@@ -217,7 +218,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
     // The chosen size.
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("dadi-stock-jis-chosen"));
-    card->setStyleSheet(QStringLiteral("#dadi-stock-jis-chosen{background:#F0FDF4;border:1px solid #86EFAC;"
+    card->setStyleSheet(QStringLiteral("#dadi-stock-jis-chosen{background:" KCSS_SUCCESS_SOFT ";border:1px solid " KCSS_GREEN_300 ";"
                                        "border-radius:14px;}"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(14, 12, 14, 12);
@@ -230,7 +231,7 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (jp != titles.first())
         titles.append(jp);
     titles.removeAll(QString());
-    lines->addWidget(jisPlainLabel(titles.join(QStringLiteral("  ")), QColor(0x16, 0x65, 0x34), 13, QFont::Bold));
+    lines->addWidget(jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep, 13, QFont::Bold));
     QLabel *sizeLabel = jisPlainLabel(kjson::str(kjson::at(size, "label")), kJisInk, 21, QFont::Black);
     sizeLabel->setObjectName(QStringLiteral("dadi-stock-jis-size-label"));
     lines->addWidget(sizeLabel);
@@ -256,10 +257,10 @@ void DadiStockCreateDialog::rebuildJisChosen()
     cardRow->addLayout(lines, 1);
     auto *change = new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
     change->setObjectName(QStringLiteral("dadi-stock-jis-change"));
-    change->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#0F172A;border:1px solid #94A3B8;"
+    change->setStyleSheet(QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";"
                                          "border-radius:8px;padding:6px 12px;min-height:0;font-size:14px;}"
-                                         "QPushButton:hover{background:#F1F5F9;}"
-                                         "QPushButton:disabled{color:#94A3B8;}"));
+                                         "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
+                                         "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     connect(change, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             jisClear();
@@ -278,8 +279,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
         button->setMinimumHeight(44);
         button->setStyleSheet(QStringLiteral(
             "QPushButton{font-size:12pt;font-weight:700;border-radius:10px;padding:6px 14px;background:white;"
-            "color:#0F172A;border:1px solid #CBD5E1;}QPushButton:checked{background:#1D4ED8;color:white;"
-            "border-color:#1D4ED8;}"));
+            "color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;"
+            "border-color:" KCSS_ACCENT_STRONG ";}"));
         connect(button, &QPushButton::clicked, this, [this, button, selected, tap = std::move(tap)] {
             button->setChecked(selected);
             if (!m_busy)
@@ -424,13 +425,13 @@ void DadiStockCreateDialog::rebuildJisChosen()
     minus->setObjectName(QStringLiteral("dadi-stock-jis-qty-minus"));
     minus->setMinimumSize(56, 56);
     minus->setIconSize(QSize(28, 28));
-    minus->setStyleSheet(QStringLiteral("QPushButton{background:#E2E8F0;border:none;border-radius:12px;}"));
+    minus->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_BORDER ";border:none;border-radius:12px;}"));
     connect(minus, &QPushButton::clicked, this, [this] { qtyStep(-1); });
     auto *plus = new QPushButton(dadiStockIcon(QStringLiteral("fa-plus"), Qt::white, 28), QString());
     plus->setObjectName(QStringLiteral("dadi-stock-jis-qty-plus"));
     plus->setMinimumSize(56, 56);
     plus->setIconSize(QSize(28, 28));
-    plus->setStyleSheet(QStringLiteral("QPushButton{background:#1D4ED8;border:none;border-radius:12px;}"));
+    plus->setStyleSheet(QStringLiteral("QPushButton{background:" KCSS_ACCENT_STRONG ";border:none;border-radius:12px;}"));
     connect(plus, &QPushButton::clicked, this, [this] { qtyStep(1); });
     qtyRow->addWidget(minus);
     m_jisQty->setParent(m_jisChosen);

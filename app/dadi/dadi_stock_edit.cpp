@@ -10,6 +10,7 @@
 #include "nav/area_registry.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -29,16 +30,16 @@
 
 namespace {
 
-constexpr QColor kStockEditBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kStockEditGrey{0x6C, 0x75, 0x7D};
-constexpr QColor kStockEditRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kStockEditHint{0x64, 0x74, 0x8B};
+constexpr QColor kStockEditBlue = KRole::kFloorAccent;
+constexpr QColor kStockEditGrey = KRole::kFloorMuted;
+constexpr QColor kStockEditRed = KRole::kDangerStrong;
+constexpr QColor kStockEditHint = KRole::kTextMuted;
 constexpr int kStockEditNameLimit = 255;
 constexpr int kStockEditSpecLimit = 2000;
 
 QString stockEditFieldStyle()
 {
-    return QStringLiteral("background:#F8FAFC;border:1px solid #CBD5E1;border-radius:6px;"
+    return QStringLiteral("background:" KCSS_SURFACE_SUBTLE ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:6px;"
                           "padding:6px 8px;");
 }
 
@@ -118,7 +119,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     headerRow->setSpacing(10);
     headerRow->addWidget(new DadiFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
     QLabel *title = dadiDeviceLabel(caption(QStringLiteral("edit")), 18, QFont::Black,
-                                    QColor(0x0F, 0x17, 0x2A), header);
+                                    KRole::kText, header);
     title->setObjectName(QStringLiteral("dadi-stock-edit-title"));
     headerRow->addWidget(title, 1);
     m_close = new QToolButton(header);
@@ -171,7 +172,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     waitingColumn->setSpacing(10);
     if (m_shared) {
         QLabel *badgeHint = dadiDeviceLabel(caption(QStringLiteral("badge_hint")), 15,
-                                            QFont::DemiBold, QColor(0x1E, 0x29, 0x3B), waiting);
+                                            QFont::DemiBold, KTone::kSlate800, waiting);
         badgeHint->setObjectName(QStringLiteral("dadi-stock-edit-badge-hint"));
         waitingColumn->addWidget(badgeHint);
     }
@@ -202,7 +203,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *editorRow = new QHBoxLayout;
     editorRow->setSpacing(8);
     editorRow->addWidget(new DadiFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
-    m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, QColor(0x1E, 0x29, 0x3B), form);
+    m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, KTone::kSlate800, form);
     m_editor->setObjectName(QStringLiteral("dadi-stock-edit-editor"));
     editorRow->addWidget(m_editor, 1);
     formColumn->addLayout(editorRow);
@@ -238,7 +239,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     });
     addField(form, formColumn, QStringLiteral("specification"), sizeText);
     QLabel *dimensions = dadiDeviceLabel(caption(QStringLiteral("dimensions")), 15, QFont::Black,
-                                         QColor(0x0F, 0x17, 0x2A), form);
+                                         KRole::kText, form);
     dimensions->setObjectName(QStringLiteral("dadi-stock-edit-dimensions"));
     formColumn->addSpacing(6);
     formColumn->addWidget(dimensions);

@@ -9,6 +9,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -36,10 +37,10 @@
 
 namespace {
 
-constexpr QColor kStockFlowGrey{0x6C, 0x75, 0x7D};
-constexpr QColor kStockFlowRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kStockFlowInk{0x0F, 0x17, 0x2A};
-constexpr QColor kStockFlowLabel{0x33, 0x41, 0x55};
+constexpr QColor kStockFlowGrey = KRole::kFloorMuted;
+constexpr QColor kStockFlowRed = KRole::kDangerStrong;
+constexpr QColor kStockFlowInk = KRole::kText;
+constexpr QColor kStockFlowLabel = KRole::kTextBody;
 constexpr int kStockFlowChipWidth = 108;
 
 DadiStockPhotoSource &stockFlowPhotoSource()
@@ -66,7 +67,7 @@ public:
             row->setCursor(Qt::PointingHandCursor);
             row->setStyleSheet(QStringLiteral(
                 "QPushButton{text-align:left;padding:0 20px;border:none;background:transparent;"
-                "font-size:16px;color:#0F172A;}QPushButton:hover{background:#F1F5F9;}"));
+                "font-size:16px;color:" KCSS_TEXT ";}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
             connect(row, &QPushButton::clicked, this,
                     [this, source] { KOverlayHost::close(this, QVariant(source)); });
             column->addWidget(row);
@@ -155,7 +156,7 @@ QString dadiStockButtonStyle(const QColor &fill)
 {
     return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
                           "padding:0 18px;font-weight:bold;}"
-                          "QPushButton:disabled{background:#CBD5E1;color:#F8FAFC;}")
+                          "QPushButton:disabled{background:" KCSS_BORDER_STRONG ";color:" KCSS_SURFACE_SUBTLE ";}")
         .arg(fill.name());
 }
 
@@ -191,9 +192,9 @@ DadiStockField::DadiStockField(const QString &label, Check check, QWidget *paren
     m_edit = new QLineEdit(this);
     m_edit->setMinimumHeight(44);
     m_edit->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid #94A3B8;border-radius:4px;padding:6px 10px;}"
-        "QLineEdit:focus{border:2px solid #2563EB;}"
-        "QLineEdit:disabled{background:#F1F5F9;color:#94A3B8;}"));
+        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;}"
+        "QLineEdit:focus{border:2px solid " KCSS_ACCENT ";}"
+        "QLineEdit:disabled{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT_FAINT ";}"));
     const DadiStockFieldRow row = dadiStockFieldRow(this, column, label, m_edit);
     m_caption = row.caption;
     m_caption->setObjectName(QStringLiteral("dadi-stock-field-label"));
@@ -314,13 +315,13 @@ void DadiStockTypeChip::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(box, 12, 12);
     const bool on = m_selected;
-    QColor fill = on ? QColor(0xEF, 0xF6, 0xFF) : QColor(Qt::white);
+    QColor fill = on ? KRole::kAccentSoft : QColor(Qt::white);
     if (!on && underMouse() && isEnabled())
-        fill = QColor(0xF8, 0xFA, 0xFC);
+        fill = KRole::kSurfaceSubtle;
     painter.fillPath(path, fill);
-    painter.setPen(QPen(on ? QColor(0x25, 0x63, 0xEB) : QColor(0x0F, 0x17, 0x2A, 0x1A), 1));
+    painter.setPen(QPen(on ? KRole::kAccent : kCssColor(KCSS_TEXT, 0x1A), 1));
     painter.drawPath(path);
-    const QColor iconColor = on ? QColor(0x1D, 0x4E, 0xD8) : QColor(0x25, 0x63, 0xEB);
+    const QColor iconColor = on ? KRole::kAccentStrong : KRole::kAccent;
     dadiPaintFa(painter, m_icon, QRectF(6, 10, width() - 12, 23), 18, iconColor);
     QFont font = this->font();
     font.setPixelSize(12);
@@ -432,7 +433,7 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
     auto divider = [column] {
         auto *line = new QFrame(column);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background:#E2E8F0;border:none;"));
+        line->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";border:none;"));
         return line;
     };
     rows->addWidget(divider());

@@ -24,6 +24,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/views/back_to_top.h"
+#include "ui/theme/roles.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -42,8 +43,8 @@ namespace {
 const QString kStockQrPath = QStringLiteral("/api/mobile/v1/stock.php");
 const QString kStockQrFormsPath = QStringLiteral("/api/mobile/v1/stock_forms.php");
 
-constexpr QColor kStockQrOk{0x15, 0x80, 0x3D};
-constexpr QColor kStockQrFail{0xB9, 0x1C, 0x1C};
+constexpr QColor kStockQrOk = KRole::kSuccessStrong;
+constexpr QColor kStockQrFail = KRole::kDangerStrong;
 
 /// The decimal reading of a text as typed (C locale, exponents allowed); none when it does not
 /// read as a whole.
@@ -190,11 +191,11 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     auto *searchRow = new QWidget(content);
     searchRow->setObjectName(QStringLiteral("dadi-stock-qr-search-row"));
     searchRow->setStyleSheet(QStringLiteral(
-        "#dadi-stock-qr-search-row{background:white;border:1px solid #D6E1EE;border-radius:12px;}"));
+        "#dadi-stock-qr-search-row{background:white;border:1px solid " KCSS_FLOOR_BORDER ";border-radius:12px;}"));
     auto *searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(12, 4, 4, 4);
     searchLine->setSpacing(6);
-    auto *glass = new DadiFaIcon(QStringLiteral("fa-magnifying-glass"), 16, QColor(0x64, 0x74, 0x8B),
+    auto *glass = new DadiFaIcon(QStringLiteral("fa-magnifying-glass"), 16, KRole::kTextMuted,
                                  searchRow);
     searchLine->addWidget(glass);
     m_search = new QLineEdit(searchRow);
@@ -239,7 +240,7 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     m_qty->setPlaceholderText(m_texts.qty());
     m_qty->setToolTip(m_texts.qty());
     m_qty->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:white;border:1px solid #94A3B8;border-radius:8px;font-weight:bold;}"));
+        "QLineEdit{background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:8px;font-weight:bold;}"));
     m_qty->hide();
     connect(m_qty, &QLineEdit::returnPressed, m_qty, [this] { m_qty->clearFocus(); });
 

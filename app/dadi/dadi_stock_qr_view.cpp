@@ -11,6 +11,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +23,12 @@
 
 namespace {
 
-constexpr QColor kQrViewBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kQrViewTeal{0x0F, 0x76, 0x6E};
-constexpr QColor kQrViewGreen{0x15, 0x80, 0x3D};
-constexpr QColor kQrViewOrange{0xC2, 0x41, 0x0C};
-constexpr QColor kQrViewGrey{0x64, 0x74, 0x8B};
-constexpr QColor kQrViewInk{0x0F, 0x17, 0x2A};
+constexpr QColor kQrViewBlue = KRole::kFloorAccent;
+constexpr QColor kQrViewTeal = KTone::kTeal700;
+constexpr QColor kQrViewGreen = KRole::kSuccessStrong;
+constexpr QColor kQrViewOrange = KTone::kOrange700;
+constexpr QColor kQrViewGrey = KRole::kTextMuted;
+constexpr QColor kQrViewInk = KRole::kText;
 
 /// A floor button: filled in `color` (white text) or outlined in it, corners of radius 4.
 QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor &color,
@@ -42,11 +43,11 @@ QPushButton *qrViewButton(const QString &text, const QString &icon, const QColor
     button->setStyleSheet(
         filled ? QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:4px;"
                                 "padding:0 16px;font-weight:bold;}"
-                                "QPushButton:disabled{background:#CBD5E1;color:#F8FAFC;}")
+                                "QPushButton:disabled{background:" KCSS_BORDER_STRONG ";color:" KCSS_SURFACE_SUBTLE ";}")
                      .arg(color.name())
                : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %1;"
                                 "border-radius:4px;padding:0 16px;font-weight:bold;}"
-                                "QPushButton:disabled{color:#94A3B8;border-color:#CBD5E1;}")
+                                "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";border-color:" KCSS_BORDER_STRONG ";}")
                      .arg(color.name()));
     return button;
 }
@@ -91,7 +92,7 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
         return box;
     };
     if (url.trimmed().isEmpty()) {
-        QWidget *box = placeholderBox(QColor(0xF0, 0xFD, 0xFA), true);
+        QWidget *box = placeholderBox(KTone::kTeal50, true);
         box->setParent(parent);
         box->setObjectName(QStringLiteral("dadi-stock-qr-no-photo"));
         return box;
@@ -102,9 +103,9 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
     options.height = side;
     options.fit = KImage::Fit::Cover;
     options.radius = 10;
-    options.placeholder = placeholderBox(QColor(0xF1, 0xF5, 0xF9), false);
-    options.fallback = placeholderBox(QColor(0xF0, 0xFD, 0xFA), true);
-    options.background = QColor(0xF1, 0xF5, 0xF9);
+    options.placeholder = placeholderBox(KRole::kSurfaceMuted, false);
+    options.fallback = placeholderBox(KTone::kTeal50, true);
+    options.background = KRole::kSurfaceMuted;
     if (DadiApi::hasInstance())
         options.headers = DadiApi::instance().imageHeaders(url);
     auto *image = new KImage(options, parent);
@@ -122,7 +123,7 @@ QWidget *qrViewOperatorPhoto(const QString &url, QWidget *parent)
     auto *base = new QWidget(holder);
     base->setFixedSize(40, 40);
     base->setAttribute(Qt::WA_StyledBackground);
-    base->setStyleSheet(QStringLiteral("background:#E2E8F0;border-radius:20px;"));
+    base->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";border-radius:20px;"));
     auto *glyph = new DadiFaIcon(QStringLiteral("fa-user"), 16, kQrViewGrey, base);
     glyph->move((40 - glyph->sizeHint().width()) / 2, (40 - glyph->sizeHint().height()) / 2);
     if (!url.trimmed().isEmpty()) {
@@ -260,7 +261,7 @@ void DadiStockQrScreen::render()
         auto *panelColumn = new QVBoxLayout(panel);
         panelColumn->setContentsMargins(0, 0, 0, 0);
         panelColumn->setSpacing(10);
-        QLabel *text = qrViewLabel(m_texts.loadError(), 15, QFont::Bold, QColor(0xB9, 0x1C, 0x1C), panel);
+        QLabel *text = qrViewLabel(m_texts.loadError(), 15, QFont::Bold, KRole::kDangerStrong, panel);
         text->setObjectName(QStringLiteral("dadi-stock-qr-error"));
         panelColumn->addWidget(text);
         QPushButton *retry = qrViewButton(m_texts.retry(), QStringLiteral("fa-arrows-rotate"),
@@ -344,10 +345,10 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
         box->setObjectName(QStringLiteral("dadi-stock-qr-dimensions"));
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral(
-            "#dadi-stock-qr-dimensions{background:#EFF6FF;border:1px solid #BFDBFE;border-radius:8px;}"));
+            "#dadi-stock-qr-dimensions{background:" KCSS_ACCENT_SOFT ";border:1px solid " KCSS_ACCENT_LINE ";border-radius:8px;}"));
         auto *boxLine = new QVBoxLayout(box);
         boxLine->setContentsMargins(12, 10, 12, 10);
-        QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold, QColor(0x1E, 0x3A, 0x8A), box);
+        QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold, KRole::kAccentDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-qr-dimensions-text"));
         boxLine->addWidget(text);
         cardColumn->addWidget(box);
@@ -425,8 +426,8 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
         chip->setCursor(Qt::PointingHandCursor);
         chip->setEnabled(!m_busy);
         chip->setStyleSheet(QStringLiteral(
-            "QPushButton{background:#F1F5F9;color:#0F172A;border:1px solid #CBD5E1;border-radius:18px;"
-            "font-weight:bold;padding:0 10px;} QPushButton:disabled{color:#94A3B8;}"));
+            "QPushButton{background:" KCSS_SURFACE_MUTED ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:18px;"
+            "font-weight:bold;padding:0 10px;} QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
         connect(chip, &QPushButton::clicked, this, [this, text] {
             if (QWidget *focused = window() ? window()->focusWidget() : nullptr)
                 focused->clearFocus();
@@ -452,9 +453,9 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
             chip->setCursor(Qt::PointingHandCursor);
             chip->setEnabled(!m_busy);
             chip->setStyleSheet(QStringLiteral(
-                "QPushButton{background:white;color:#334155;border:1px solid #CBD5E1;border-radius:8px;"
-                "padding:0 12px;} QPushButton:checked{background:#DBEAFE;color:#1E3A8A;"
-                "border-color:#93C5FD;font-weight:bold;} QPushButton:disabled{color:#94A3B8;}"));
+                "QPushButton{background:white;color:" KCSS_TEXT_BODY ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
+                "padding:0 12px;} QPushButton:checked{background:" KCSS_ACCENT_TINT ";color:" KCSS_ACCENT_DEEP ";"
+                "border-color:" KCSS_ACCENT_LINE_STRONG ";font-weight:bold;} QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
             connect(chip, &QPushButton::clicked, this, [this, key] { chooseReason(key); });
             chipFlow->addWidget(chip);
         }

@@ -12,6 +12,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,24 +27,24 @@ namespace {
 
 const QString kStockReturnForms = QStringLiteral("/api/mobile/v1/stock_forms.php");
 const QString kStockReturnExisting = QStringLiteral("use_existing_qr");
-constexpr QColor kStockReturnTeal{0x0F, 0x76, 0x6E};
-constexpr QColor kStockReturnBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kStockReturnRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kStockReturnHint{0x64, 0x74, 0x8B};
-constexpr QColor kStockReturnInk{0x0F, 0x17, 0x2A};
+constexpr QColor kStockReturnTeal = KTone::kTeal700;
+constexpr QColor kStockReturnBlue = KRole::kFloorAccent;
+constexpr QColor kStockReturnRed = KRole::kDangerStrong;
+constexpr QColor kStockReturnHint = KRole::kTextMuted;
+constexpr QColor kStockReturnInk = KRole::kText;
 
 QString stockReturnChipStyle()
 {
     return QStringLiteral(
-        "QPushButton{background:white;border:1px solid #CBD5E1;border-radius:16px;padding:6px 14px;"
-        "color:#334155;font-weight:600;}"
-        "QPushButton:checked{background:#CCFBF1;border:1px solid #0F766E;color:#0F172A;}"
-        "QPushButton:disabled{color:#94A3B8;}");
+        "QPushButton{background:white;border:1px solid " KCSS_BORDER_STRONG ";border-radius:16px;padding:6px 14px;"
+        "color:" KCSS_TEXT_BODY ";font-weight:600;}"
+        "QPushButton:checked{background:" KCSS_TEAL_100 ";border:1px solid " KCSS_TEAL_700 ";color:" KCSS_TEXT ";}"
+        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}");
 }
 
 QString stockReturnInputStyle()
 {
-    return QStringLiteral("background:white;border:1px solid #94A3B8;border-radius:4px;padding:6px 10px;");
+    return QStringLiteral("background:white;border:1px solid " KCSS_TEXT_FAINT ";border-radius:4px;padding:6px 10px;");
 }
 
 /// A return request; `badge` once an operator is identified.
@@ -154,7 +155,7 @@ void DadiStockReturnDialog::buildForm()
     auto *targetColumn = new QVBoxLayout(m_targetBlock);
     targetColumn->setContentsMargins(0, 0, 0, 0);
     targetColumn->setSpacing(4);
-    QLabel *targetLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, QColor(0x33, 0x41, 0x55), m_targetBlock);
+    QLabel *targetLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_targetBlock);
     targetLabel->setObjectName(QStringLiteral("dadi-stock-return-target-label"));
     targetColumn->addWidget(targetLabel);
     auto *targetRow = new QHBoxLayout;
@@ -180,7 +181,7 @@ void DadiStockReturnDialog::buildForm()
     targetColumn->addWidget(targetHelp);
     column->addWidget(m_targetBlock);
 
-    QLabel *notesLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, QColor(0x33, 0x41, 0x55), m_form);
+    QLabel *notesLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_form);
     notesLabel->setObjectName(QStringLiteral("dadi-stock-return-notes-label"));
     column->addWidget(notesLabel);
     m_notes = new QPlainTextEdit(m_form);

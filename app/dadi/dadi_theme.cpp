@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -105,14 +106,14 @@ DadiThemed *dadiThemed(QWidget *content)
 DadiTone toneOf(const QString &tone)
 {
     if (tone == QLatin1String("primary"))
-        return {QColor(0x1D, 0x4E, 0xD8), QColor(0xDB, 0xEA, 0xFE)};
+        return {KRole::kAccentStrong, KRole::kAccentTint};
     if (tone == QLatin1String("warning"))
-        return {QColor(0xB4, 0x53, 0x09), QColor(0xFE, 0xF3, 0xC7)};
+        return {KRole::kWarningStrong, KRole::kWarningTint};
     if (tone == QLatin1String("success"))
-        return {QColor(0x15, 0x80, 0x3D), QColor(0xDC, 0xFC, 0xE7)};
+        return {KRole::kSuccessStrong, KRole::kSuccessTint};
     if (tone == QLatin1String("danger"))
-        return {QColor(0xB9, 0x1C, 0x1C), QColor(0xFE, 0xE2, 0xE2)};
-    return {QColor(0x47, 0x55, 0x69), QColor(0xF1, 0xF5, 0xF9)};
+        return {KRole::kDangerStrong, KRole::kDangerTint};
+    return {KRole::kTextSecondary, KRole::kSurfaceMuted};
 }
 
 // ---- StatusPill

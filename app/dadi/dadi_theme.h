@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -11,34 +13,34 @@
 
 class QPainter;
 
-/// The floor module's colours, in the manner of `KTheme`: a light scheme seeded from the floor
+/// The floor module's colours on the theme roles, in the manner of `KTheme`: a light scheme seeded from the floor
 /// blue, the floor page and bar colours, and the panel card's. Pure constants.
 struct DadiTokens {
     DadiTokens() = delete;
 
-    static constexpr QColor kSeed{0x25, 0x63, 0xEB};
+    static constexpr QColor kSeed = KRole::kAccent;
     // The light scheme derived from the seed (fixed table).
-    static constexpr QColor kPrimary{0x25, 0x63, 0xEB};
-    static constexpr QColor kPrimaryHover{0x1D, 0x4E, 0xD8};
-    static constexpr QColor kPrimaryPressed{0x1E, 0x40, 0xAF};
-    static constexpr QColor kOnPrimary{0xFF, 0xFF, 0xFF};
+    static constexpr QColor kPrimary = KRole::kAccent;
+    static constexpr QColor kPrimaryHover = KRole::kAccentStrong;
+    static constexpr QColor kPrimaryPressed = KTone::kBlue800;
+    static constexpr QColor kOnPrimary = KRole::kOnAccent;
     static constexpr QColor kPrimaryContainer{0xDB, 0xE1, 0xFF};
     static constexpr QColor kOnPrimaryContainer{0x00, 0x17, 0x4B};
     static constexpr QColor kSecondary{0x58, 0x5E, 0x71};
     static constexpr QColor kSecondaryContainer{0xDC, 0xE2, 0xF9};
-    static constexpr QColor kSurface{0xFF, 0xFF, 0xFF};
+    static constexpr QColor kSurface = KRole::kSurface;
     static constexpr QColor kOnSurface{0x1A, 0x1B, 0x21};
     static constexpr QColor kOnSurfaceVariant{0x45, 0x46, 0x4F};
     static constexpr QColor kOutline{0x75, 0x77, 0x80};
     static constexpr QColor kOutlineVariant{0xC5, 0xC6, 0xD0};
     static constexpr QColor kError{0xBA, 0x1A, 0x1A};
-    static constexpr QColor kTint{0xEF, 0xF6, 0xFF}; ///< hover and chosen fills
+    static constexpr QColor kTint = KRole::kAccentSoft; ///< hover and chosen fills
 
     // The floor page.
-    static constexpr QColor kPage{0xF6, 0xF8, 0xFC};
-    static constexpr QColor kBar{0xFF, 0xFF, 0xFF};
-    static constexpr QColor kBarText{0x17, 0x24, 0x44};
-    static constexpr QColor kPanelBorder{0xD6, 0xE1, 0xEE};
+    static constexpr QColor kPage = KRole::kFloorPage;
+    static constexpr QColor kBar = KRole::kSurface;
+    static constexpr QColor kBarText = KRole::kFloorBarText;
+    static constexpr QColor kPanelBorder = KRole::kFloorBorder;
     static constexpr int kPanelRadius = 16;
     static constexpr int kPanelGap = 10; ///< space below a panel card
 

@@ -3,6 +3,7 @@
 #include "desktop/save_bytes.h"
 #include "ui/runtime/navigator.h"
 #include "viewers/platform_print.h"
+#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -215,11 +216,11 @@ QImage KDeskPrint::withHeader(const QImage &image, const QString &header)
     font.setPixelSize(26);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(QColor(0x1E293B));
+    painter.setPen(KTone::kSlate800);
     const double room = std::max(1, w - 48);
     const QString line = QFontMetricsF(font).elidedText(header, Qt::ElideRight, room);
     painter.drawText(QRectF(24, 0, room, kBandHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
-    painter.fillRect(QRect(0, 66, w, 2), QColor(0xE2E8F0));
+    painter.fillRect(QRect(0, 66, w, 2), KRole::kBorder);
     painter.drawImage(QPoint(0, kBandHeight), image);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "desktop/desktop_sso_loopback.h"
 
 #include "desktop/qa_shot.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractHttpServer>
 #include <QCoreApplication>
@@ -168,19 +169,19 @@ QByteArray KDesktopSsoLoopback::page(bool success, const Texts &texts, const QSt
 {
     const QString heading = (success ? texts.ok : texts.fail).toHtmlEscaped();
     const QString body = (success ? texts.okBody : texts.failBody).toHtmlEscaped();
-    const QString colour = success ? QStringLiteral("#16a34a") : QStringLiteral("#b91c1c");
+    const QString colour = success ? QStringLiteral(KCSS_SUCCESS) : QStringLiteral(KCSS_DANGER_STRONG);
     QString html = QStringLiteral(
         "<!doctype html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
         "<title>BRISEL</title><style>"
         "body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;"
-        "background:linear-gradient(135deg,#e0ecff,#f5f9ff);"
-        "font-family:-apple-system,'Segoe UI',Roboto,sans-serif;color:#1e293b}"
-        ".card{background:#fff;border-radius:16px;box-shadow:0 10px 30px rgba(15,23,42,.12);"
+        "background:linear-gradient(135deg," KCSS_PALE_BLUE "," KCSS_MIST_BLUE ");"
+        "font-family:-apple-system,'Segoe UI',Roboto,sans-serif;color:" KCSS_SLATE_800 "}"
+        ".card{background:" KCSS_SURFACE ";border-radius:16px;box-shadow:0 10px 30px " KCSS_SLATE_900_RGBA_12 ";"
         "padding:32px;max-width:420px;width:calc(100% - 48px);text-align:center}"
-        ".mark{display:inline-block;background:#0b2a5b;color:#fff;font-weight:800;"
+        ".mark{display:inline-block;background:" KCSS_NAVY_950 ";color:" KCSS_SURFACE ";font-weight:800;"
         "letter-spacing:.12em;padding:6px 14px;border-radius:8px;font-size:14px}"
-        "h1{font-size:20px;margin:20px 0 8px;color:%2}p{margin:0;color:#475569}"
+        "h1{font-size:20px;margin:20px 0 8px;color:%2}p{margin:0;color:" KCSS_TEXT_SECONDARY "}"
         "</style></head><body><div class=\"card\"><span class=\"mark\">BRISEL</span>"
         "<h1>%3</h1><p>%4</p></div></body></html>\n");
     return html.arg(lang.toHtmlEscaped(), colour, heading, body).toUtf8();

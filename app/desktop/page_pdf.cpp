@@ -1,4 +1,5 @@
 #include "desktop/page_pdf.h"
+#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -94,12 +95,12 @@ const Style kBody{8.5, false, Qt::black};
 const Style kTableHead{8.5, true, Qt::black};
 const Style kTitle{15, true, Qt::black};
 const Style kHeading{11, true, Qt::black};
-const Style kSubtitle{9, false, QColor(0x455A64)};
-const Style kHeaderLine{8, false, QColor(0x37474F)};
-const Style kPageNumber{8, false, QColor(0x546E7A)};
+const Style kSubtitle{9, false, KTone::kBlueGrey700};
+const Style kHeaderLine{8, false, KTone::kBlueGrey800};
+const Style kPageNumber{8, false, KTone::kBlueGrey600};
 const Style kPaginationLine{8, false, Qt::black};
 const Style kDefault{12, false, Qt::black};
-const QColor kGrid(0xE0E0E0);
+const QColor kGrid = KTone::kGrey300;
 
 /// Text in Latin script is drawn with the font's plain glyphs (no shaping): shaped alternates,
 /// such as the proportional digits of the CJK face, carry no character mapping and would not
@@ -403,7 +404,7 @@ void layTable(Flow &flow, const kjson::Object &block)
     const double inner = w - pt(6);
     std::vector<Qt::Alignment> aligns;
     Flow::Row head;
-    head.background = QColor(0xEEEEEE);
+    head.background = KTone::kGrey200;
     for (const kjson::Object &column : columns) {
         const QString kind = textOf(column, "kind");
         const Qt::Alignment align =
@@ -547,7 +548,7 @@ QByteArray KPagePdf::build(const kjson::Object &model, const QString &header,
     if (const kjson::Object *notice = kjson::obj(kjson::at(model, "notice"))) {
         flow.space(6);
         flow.text(flow.lines(textOf(*notice, "text"), kBody, width - pt(12)), kBody.color, 6,
-                  QColor(0xFFF8E1));
+                  KTone::kAmberPale);
     }
     if (const kjson::Object *pagination = kjson::obj(kjson::at(model, "pagination"))) {
         const kjson::Value *pages = kjson::at(*pagination, "pages");

@@ -3,13 +3,14 @@
 #include "brisel_build_config.h"
 #include "core/session.h"
 #include "kits/store_update/store_update.h"
+#include "ui/theme/roles.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr QColor kBannerBackground{0xE8, 0xF1, 0xFF};
-constexpr QColor kBannerAccent{0x00, 0x7B, 0xFF};
+constexpr QColor kBannerBackground = KTone::kPaleBrand;
+constexpr QColor kBannerAccent = KTone::kBrand;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "nav/web_menu.h"
+#include "ui/theme/roles.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -120,11 +121,11 @@ QString moduleIcon(const QString &key)
 QColor sectionGroupColor(const QString &section)
 {
     static const QHash<QString, QColor> colors = {
-        {QStringLiteral("main"), QColor(0x1E5DC8)}, {QStringLiteral("daily"), QColor(0x16A34A)},
-        {QStringLiteral("work"), QColor(0xD97706)}, {QStringLiteral("registry"), QColor(0x7C3AED)},
-        {QStringLiteral("reports"), QColor(0x0D9488)},
+        {QStringLiteral("main"), KTone::kChosen}, {QStringLiteral("daily"), KRole::kSuccess},
+        {QStringLiteral("work"), KRole::kWarning}, {QStringLiteral("registry"), KTone::kViolet600},
+        {QStringLiteral("reports"), KTone::kTeal600},
     };
-    return colors.value(section, QColor(0x1E5DC8));
+    return colors.value(section, KTone::kChosen);
 }
 
 QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAttendance)
@@ -162,7 +163,7 @@ QColor sectionColor(const kjson::Object &section)
         text.remove(0, 1);
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
     if (!hex.match(text).hasMatch())
-        return QColor(0x2563EB);
+        return KRole::kAccent;
     return QColor(QStringLiteral("#") + text);
 }
 

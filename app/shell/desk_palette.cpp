@@ -4,6 +4,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,12 +68,12 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdes
     });
     topRow->addWidget(m_query, 1);
     auto *esc = new QLabel(QStringLiteral("Esc"), top);
-    esc->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; border: 1px solid #E2E8F0; border-radius: 4px; padding: 1px 4px;"));
+    esc->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px; border: 1px solid " KCSS_BORDER "; border-radius: 4px; padding: 1px 4px;"));
     topRow->addWidget(esc);
     column->addWidget(top);
     auto *line = new QWidget(this);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+    line->setStyleSheet(QStringLiteral("background: " KCSS_DIVIDER ";"));
     column->addWidget(line);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("palette_list"));
@@ -87,7 +88,7 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands, QList<kdes
     footer->setObjectName(QStringLiteral("palette_keys"));
     footer->setTextFormat(Qt::PlainText);
     footer->setText(keys);
-    footer->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px; padding: 8px 14px; border-top: 1px solid #E9ECEF;"));
+    footer->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px; padding: 8px 14px; border-top: 1px solid " KCSS_DIVIDER ";"));
     column->addWidget(footer);
     rebuild();
 }
@@ -139,7 +140,7 @@ void KCommandPalette::rebuild()
     if (m_total == 0) {
         auto *none = new QLabel(S::t(QStringLiteral("wm_no_results")), content);
         none->setTextFormat(Qt::PlainText);
-        none->setStyleSheet(QStringLiteral("color: #64748B; padding: 16px;"));
+        none->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 16px;"));
         column->addWidget(none);
     }
     column->addStretch(1);
@@ -179,14 +180,14 @@ QWidget *KCommandPalette::row(int index, const QIcon &icon, const QString &label
         auto *sub = new QLabel(r);
         sub->setTextFormat(Qt::PlainText);
         sub->setText(subtitle);
-        sub->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        sub->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
     }
     layout->addLayout(texts, 1);
     if (!shortcut.isEmpty()) {
         auto *keys = new QLabel(shortcut, r);
-        keys->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         layout->addWidget(keys);
     }
     if (canOpenInNewTab) {
@@ -216,10 +217,10 @@ void KCommandPalette::highlight()
         QWidget *r = m_rows[i];
         const bool on = i == m_selected;
         r->setProperty("selected", on);
-        r->setStyleSheet(on ? QStringLiteral("PaletteRow, QWidget#%1 { background: #E7F1FF; border-radius: 8px; }").arg(r->objectName())
+        r->setStyleSheet(on ? QStringLiteral("PaletteRow, QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 8px; }").arg(r->objectName())
                             : QString());
         if (auto *label = r->findChild<QLabel *>(QStringLiteral("palette_label")))
-            label->setStyleSheet(on ? QStringLiteral("color: #007BFF; font-weight: 600;") : QString());
+            label->setStyleSheet(on ? QStringLiteral("color: " KCSS_BRAND "; font-weight: 600;") : QString());
         if (auto *button = r->findChild<QToolButton *>(QStringLiteral("palette_new_tab")))
             button->setVisible(on);
     }

@@ -28,6 +28,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/text_scale.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -95,7 +96,7 @@ public:
             connect(close, &QToolButton::clicked, this, [this] { m_onClose(m_index); });
             row->addWidget(close);
         }
-        setStyleSheet(active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: 2px solid #007BFF;"
+        setStyleSheet(active ? QStringLiteral("DeskTabButton, QWidget#%1 { background: white; border-top: 2px solid " KCSS_BRAND ";"
                                               " border-radius: 6px 6px 0 0; }").arg(objectName())
                              : QStringLiteral("QWidget#%1 { background: transparent; }").arg(objectName()));
     }
@@ -134,7 +135,7 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setMaximumWidth(440);
         setFixedHeight(36);
-        setStyleSheet(QStringLiteral("QWidget#desk_search { background: #F1F5F9; border: 1px solid #E2E8F0;"
+        setStyleSheet(QStringLiteral("QWidget#desk_search { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER ";"
                                      " border-radius: 8px; }"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
@@ -145,13 +146,13 @@ public:
         m_hint = new QLabel(this);
         m_hint->setObjectName(QStringLiteral("desk_search_hint"));
         m_hint->setTextFormat(Qt::PlainText);
-        m_hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+        m_hint->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
         m_hint->setMinimumWidth(40);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(m_hint, 1);
         auto *keys = new QLabel(QStringLiteral("Ctrl+K"), this);
         keys->setObjectName(QStringLiteral("desk_search_keys"));
-        keys->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         row->addWidget(keys);
         setHint(S::t(QStringLiteral("desk_search_hint")));
     }
@@ -286,7 +287,7 @@ void KDesktopShell::buildFrame()
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("desk_top_bar"));
     m_topBar->setAttribute(Qt::WA_StyledBackground);
-    m_topBar->setStyleSheet(QStringLiteral("QWidget#desk_top_bar { background: #F8FAFC; border-bottom: 1px solid #E2E8F0; }"));
+    m_topBar->setStyleSheet(QStringLiteral("QWidget#desk_top_bar { background: " KCSS_SURFACE_SUBTLE "; border-bottom: 1px solid " KCSS_BORDER "; }"));
     auto *bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(8, 6, 8, 0);
     bar->setSpacing(6);
@@ -359,7 +360,7 @@ void KDesktopShell::buildFrame()
     m_notifBadge = new QLabel(m_notifications);
     m_notifBadge->setObjectName(QStringLiteral("notifications-badge"));
     m_notifBadge->setAlignment(Qt::AlignCenter);
-    m_notifBadge->setStyleSheet(QStringLiteral("background: #B91C1C; color: white; border-radius: 8px;"
+    m_notifBadge->setStyleSheet(QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 8px;"
                                                " font-size: 10px; font-weight: 700; padding: 0 4px;"));
     m_notifBadge->hide();
     bar->addWidget(m_notifications, 0, Qt::AlignVCenter);
@@ -372,15 +373,15 @@ void KDesktopShell::buildFrame()
     m_updateStrip->setObjectName(QStringLiteral("desk_update_strip"));
     m_updateStrip->setAttribute(Qt::WA_StyledBackground);
     m_updateStrip->setCursor(Qt::PointingHandCursor);
-    m_updateStrip->setStyleSheet(QStringLiteral("QWidget#desk_update_strip { background: #E0F2FE; }"));
+    m_updateStrip->setStyleSheet(QStringLiteral("QWidget#desk_update_strip { background: " KCSS_INFO_SOFT "; }"));
     auto *strip = new QHBoxLayout(m_updateStrip);
     strip->setContentsMargins(14, 6, 14, 6);
     auto *updIcon = new QLabel(m_updateStrip);
-    updIcon->setPixmap(KIcons::of(u"system_update_alt", QColor(0x0369A1)).pixmap(16, 16));
+    updIcon->setPixmap(KIcons::of(u"system_update_alt", KRole::kInfo).pixmap(16, 16));
     strip->addWidget(updIcon);
     m_updateText = new QLabel(m_updateStrip);
     m_updateText->setTextFormat(Qt::PlainText);
-    m_updateText->setStyleSheet(QStringLiteral("color: #0369A1; font-weight: 600;"));
+    m_updateText->setStyleSheet(QStringLiteral("color: " KCSS_INFO "; font-weight: 600;"));
     strip->addWidget(m_updateText, 1);
     m_updateStrip->installEventFilter(this);
     m_updateStrip->hide();
@@ -1131,7 +1132,7 @@ QCoro::Task<void> KDesktopShell::printPage(bool save)
     } catch (const std::exception &error) {
         qWarning().noquote() << "brisel-desktop imprimir:" << error.what();
         if (self)
-            KSnackBar::show(this, S::t(QStringLiteral("desk_print_error")), QColor(0xB91C1C));
+            KSnackBar::show(this, S::t(QStringLiteral("desk_print_error")), KRole::kDangerStrong);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,9 +94,9 @@ QLabel *countPill(qint64 count, const QString &style)
     return pill;
 }
 
-const QString kGreyPill = QStringLiteral("background: #E9ECEF; color: #475569; border-radius: 9px;"
+const QString kGreyPill = QStringLiteral("background: " KCSS_DIVIDER "; color: " KCSS_TEXT_SECONDARY "; border-radius: 9px;"
                                          " font-size: 11px; font-weight: 700; padding: 1px 6px;");
-const QString kRedPill = QStringLiteral("background: #B91C1C; color: white; border-radius: 9px;"
+const QString kRedPill = QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 9px;"
                                         " font-size: 11px; font-weight: 700; padding: 1px 6px;");
 
 // Folding of the web menu tree: shared by every tree view, kept until the program ends.
@@ -234,7 +235,7 @@ void KDeskSidebar::rebuild()
         column->addWidget(moduleList(), 1);
         auto *divider = new QWidget(body);
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        divider->setStyleSheet(QStringLiteral("background: " KCSS_DIVIDER ";"));
         column->addWidget(divider);
         if (KHub::instance().hasChat()) {
             auto *chat = new SideRow(body);
@@ -264,14 +265,14 @@ QWidget *KDeskSidebar::header()
         wordmark->setPixmap(mark.scaledToHeight(26 * wordmark->devicePixelRatioF(), Qt::SmoothTransformation));
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
-        wordmark->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 18px; color: #1E5DC8; letter-spacing: 1px;"));
+        wordmark->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 18px; color: " KCSS_CHOSEN "; letter-spacing: 1px;"));
     }
     row->addWidget(wordmark);
     row->addStretch(1);
     const QString platform = QStringLiteral("Linux");
     const QString &v = m_state.version;
     auto *version = plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
-                               QStringLiteral("color: #94A3B8; font-size: 11px;"), header);
+                               QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"), header);
     version->setObjectName(QStringLiteral("desk_package_version"));
     QString tip = platform;
     if (!v.isEmpty()) {
@@ -324,12 +325,12 @@ QWidget *KDeskSidebar::moduleList()
             auto *item = new SideRow(box);
             item->setObjectName(QStringLiteral("desk_side_") + entry.key);
             item->setProperty("selected", selected);
-            item->setStyleSheet(selected ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: #E7F1FF; border-radius: 6px; }").arg(entry.key)
+            item->setStyleSheet(selected ? QStringLiteral("SideRow, QWidget#desk_side_%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }").arg(entry.key)
                                          : QString());
             auto *row = new QHBoxLayout(item);
             row->setContentsMargins(8, 5, 8, 5);
             row->setSpacing(8);
-            const QColor color = selected ? QColor(0x007BFF) : KTheme::kSlate;
+            const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
             auto *label = plainLabel(entry.label, QStringLiteral("color: %1;%2").arg(color.name(),
                                      selected ? QStringLiteral(" font-weight: 700;") : QString()));
@@ -374,11 +375,11 @@ QWidget *KDeskSidebar::moduleList()
 
 QWidget *KDeskSidebar::footer()
 {
-    auto *button = new QPushButton(KIcons::of(u"open_in_new", QColor(0x2563EB)), S::t(QStringLiteral("mod_web")));
+    auto *button = new QPushButton(KIcons::of(u"open_in_new", KRole::kAccent), S::t(QStringLiteral("mod_web")));
     button->setObjectName(QStringLiteral("desk_footer_web"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 9px;"
-                                         " padding: 8px; color: #334155; font-weight: 600; text-align: left; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 9px;"
+                                         " padding: 8px; color: " KCSS_TEXT_BODY "; font-weight: 600; text-align: left; }"));
     connect(button, &QPushButton::clicked, this, [] { kOpenWeb(KHub::instance().webUrl()); });
     return button;
 }
@@ -465,7 +466,7 @@ QWidget *KDeskWebMenu::sectionRow(const QString &id, const QString &label, const
     auto *caption = plainLabel(label, QStringLiteral("color: %1; font-weight: 700;").arg(text.name()));
     caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(caption, 1);
-    layout->addWidget(iconLabel(KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : QColor(0x64748B)), 16));
+    layout->addWidget(iconLabel(KIcons::of(open ? u"expand_less" : u"expand_more", open ? text : KRole::kTextMuted), 16));
     row->onTap = std::move(onTap);
     return row;
 }
@@ -479,11 +480,11 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     row->setObjectName(QStringLiteral("wm_item_") + url);
     row->setProperty("selected", selected);
     if (selected)
-        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: #E7F1FF; border-radius: 6px; }").arg(row->objectName()));
+        row->setStyleSheet(QStringLiteral("QWidget#%1 { background: " KCSS_BRAND_TINT "; border-radius: 6px; }").arg(row->objectName()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(8);
-    const QColor color = selected ? QColor(0x007BFF) : KTheme::kSlate;
+    const QColor color = selected ? KTone::kBrand : KTheme::kSlate;
     layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(item, "icon")), color), 16));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -491,7 +492,7 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
     if (!subtitle.isEmpty()) {
-        auto *sub = plainLabel(subtitle, QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        auto *sub = plainLabel(subtitle, QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         sub->setObjectName(QStringLiteral("wm_item_subtitle"));
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
@@ -506,7 +507,7 @@ QWidget *KDeskWebMenu::itemRow(const kjson::Object &item, const QString &subtitl
     star->setObjectName(QStringLiteral("wm_star"));
     star->setFlat(true);
     star->setFixedSize(22, 22);
-    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border", favorite ? QColor(0xD97706) : KTheme::kIconMuted));
+    star->setIcon(KIcons::of(favorite ? u"star" : u"star_border", favorite ? KRole::kWarning : KTheme::kIconMuted));
     connect(star, &QPushButton::clicked, this, [url] {
         if (!url.isEmpty())
             kDetach(KWebMenu::instance().toggleFavorite(url), QStringLiteral("toggling a favourite"));
@@ -537,7 +538,7 @@ void KDeskWebMenu::rebuild()
     if (!q.isEmpty()) {
         const QList<const KWebMenu::Record *> hits = menu.search(q);
         if (hits.isEmpty()) {
-            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")), QStringLiteral("color: #64748B; padding: 12px;"));
+            auto *none = plainLabel(S::t(QStringLiteral("wm_no_results")), QStringLiteral("color: " KCSS_TEXT_MUTED "; padding: 12px;"));
             none->setObjectName(QStringLiteral("wm_no_results"));
             none->setWordWrap(true);
             column->addWidget(none);
@@ -555,7 +556,7 @@ void KDeskWebMenu::rebuild()
         if (!favorites.isEmpty()) {
             const bool open = !openSections().contains(QStringLiteral("__fav_closed"));
             column->addWidget(sectionRow(QStringLiteral("__fav"), S::t(QStringLiteral("wm_favorites")), QStringLiteral("star"),
-                                         QColor(0xD97706), open, [this, open] {
+                                         KRole::kWarning, open, [this, open] {
                                              if (open)
                                                  openSections().insert(QStringLiteral("__fav_closed"));
                                              else
@@ -564,7 +565,7 @@ void KDeskWebMenu::rebuild()
                                          }));
             if (open) {
                 auto *sub = new QWidget;
-                sub->setStyleSheet(QStringLiteral("background: #F4F7FE;"));
+                sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
                 auto *subColumn = new QVBoxLayout(sub);
                 subColumn->setContentsMargins(0, 2, 0, 2);
                 subColumn->setSpacing(1);
@@ -589,7 +590,7 @@ void KDeskWebMenu::rebuild()
                 continue;
             auto *sub = new QWidget;
             sub->setObjectName(QStringLiteral("wm_sub"));
-            sub->setStyleSheet(QStringLiteral("background: #F4F7FE;"));
+            sub->setStyleSheet(QStringLiteral("background: " KCSS_FROST_BLUE ";"));
             auto *subColumn = new QVBoxLayout(sub);
             subColumn->setContentsMargins(0, 2, 0, 2);
             subColumn->setSpacing(1);
@@ -609,8 +610,8 @@ void KDeskWebMenu::rebuild()
                     header->setProperty("open", groupOpen);
                     auto *hl = new QHBoxLayout(header);
                     hl->setContentsMargins(12, 4, 8, 4);
-                    hl->addWidget(plainLabel(label.toUpper(), QStringLiteral("color: #64748B; font-size: 11px; font-weight: 700;")), 1);
-                    hl->addWidget(iconLabel(KIcons::of(groupOpen ? u"expand_less" : u"expand_more", QColor(0x64748B)), 14));
+                    hl->addWidget(plainLabel(label.toUpper(), QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px; font-weight: 700;")), 1);
+                    hl->addWidget(iconLabel(KIcons::of(groupOpen ? u"expand_less" : u"expand_more", KRole::kTextMuted), 14));
                     if (!holdsSelection) {
                         header->onTap = [this, groupId, groupOpen] {
                             if (groupOpen)
@@ -622,7 +623,7 @@ void KDeskWebMenu::rebuild()
                     }
                     subColumn->addWidget(header);
                 } else if (!label.isEmpty()) {
-                    auto *caption = plainLabel(label.toUpper(), QStringLiteral("color: #64748B; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
+                    auto *caption = plainLabel(label.toUpper(), QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"));
                     caption->setObjectName(QStringLiteral("wm_caption"));
                     subColumn->addWidget(caption);
                 }
@@ -651,28 +652,28 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     setObjectName(QStringLiteral("desk_user_panel"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    setStyleSheet(QStringLiteral("QWidget#desk_user_panel { background: " KCSS_SURFACE_SUBTLE "; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
     auto *avatarBox = new QWidget(this);
     avatarBox->setFixedSize(36, 36);
-    auto *avatar = new KPersonAvatar(avatarUrl, name, 34, QColor(0x2563EB), QColor(0xE0ECFF), avatarBox);
+    auto *avatar = new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, KTone::kPaleBlue, avatarBox);
     avatar->setObjectName(QStringLiteral("desk_user_avatar"));
     auto *dot = new QWidget(avatarBox);
     dot->setFixedSize(10, 10);
     dot->move(26, 26);
-    dot->setStyleSheet(QStringLiteral("background: #22C55E; border: 2px solid white; border-radius: 5px;"));
+    dot->setStyleSheet(QStringLiteral("background: " KCSS_GREEN_500 "; border: 2px solid white; border-radius: 5px;"));
     row->addWidget(avatarBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *nameLabel = plainLabel(name, QStringLiteral("font-weight: 600; color: #1E293B;"));
+    auto *nameLabel = plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SLATE_800 ";"));
     nameLabel->setObjectName(QStringLiteral("desk_user_name"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
     const QString role = KWebMenu::instance().roleLabel();
     if (!role.isEmpty()) {
-        auto *chip = plainLabel(role, QStringLiteral("background: #F1F5F9; color: #64748B; border-radius: 6px;"
+        auto *chip = plainLabel(role, QStringLiteral("background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
                                                      " font-size: 10px; padding: 1px 6px;"));
         chip->setObjectName(QStringLiteral("desk_user_role"));
         texts->addWidget(chip, 0, Qt::AlignLeft);
@@ -736,7 +737,7 @@ QWidget *kDeskUserMenu()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("desk_user_menu"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    card->setStyleSheet(QStringLiteral("QWidget#desk_user_menu { background: white; border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
     card->setMaximumHeight(640);
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(1, 1, 1, 1);
@@ -752,14 +753,14 @@ QWidget *kDeskUserMenu()
     column->setSpacing(6);
     auto pick = [card](QVariantMap choice) { KOverlayHost::close(card, QVariant(choice)); };
     auto chip = [&](const QString &name, const QString &label, const char *icon, bool danger, QVariantMap choice) {
-        const QColor color = danger ? QColor(0xDC2626) : KTheme::kSlate;
+        const QColor color = danger ? KRole::kDanger : KTheme::kSlate;
         auto *button = new QPushButton(KIcons::of(QString::fromLatin1(icon), color), label, content);
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(30);
         button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
                                              " padding: 0 10px; min-height: 0; color: %2; text-align: left; }")
-                                  .arg(danger ? QStringLiteral("#FCA5A5") : QStringLiteral("#E2E8F0"), color.name()));
+                                  .arg(danger ? QStringLiteral(KCSS_RED_300) : QStringLiteral(KCSS_BORDER), color.name()));
         QObject::connect(button, &QPushButton::clicked, card, [pick, choice] { pick(choice); });
         column->addWidget(button, 0, Qt::AlignLeft);
     };
@@ -770,7 +771,7 @@ QWidget *kDeskUserMenu()
     auto divider = [&] {
         auto *line = new QWidget(content);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        line->setStyleSheet(QStringLiteral("background: " KCSS_DIVIDER ";"));
         column->addWidget(line);
     };
     divider();
@@ -781,7 +782,7 @@ QWidget *kDeskUserMenu()
         layout->setContentsMargins(6, 4, 6, 4);
         layout->setSpacing(8);
         layout->addWidget(iconLabel(icon, 17));
-        auto *text = plainLabel(label, QStringLiteral("color: #334155;"));
+        auto *text = plainLabel(label, QStringLiteral("color: " KCSS_TEXT_BODY ";"));
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(text, 1);
         if (badge > 0)
@@ -813,14 +814,14 @@ QWidget *kDeskUserMenu()
     const QList<kjson::Object> &tools = menu.tools();
     if (!tools.isEmpty()) {
         divider();
-        auto *caption = plainLabel(menu.toolsLabel(), QStringLiteral("color: #94A3B8; font-size: 11px;"));
+        auto *caption = plainLabel(menu.toolsLabel(), QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
         column->addWidget(caption);
         auto *grid = new QGridLayout;
         grid->setSpacing(6);
-        static const QColor colors[4][2] = {{QColor(0xF3E8FF), QColor(0x7C3AED)},
-                                            {QColor(0xFEF3C7), QColor(0xB45309)},
-                                            {QColor(0xDCFCE7), QColor(0x15803D)},
-                                            {QColor(0xE0F2FE), QColor(0x0369A1)}};
+        static const QColor colors[4][2] = {{KTone::kPurple100, KTone::kViolet600},
+                                            {KRole::kWarningTint, KRole::kWarningStrong},
+                                            {KRole::kSuccessTint, KRole::kSuccessStrong},
+                                            {KRole::kInfoSoft, KRole::kInfo}};
         for (int i = 0; i < tools.size(); ++i) {
             const kjson::Object &tool = tools[i];
             const QColor bg = colors[i % 4][0];

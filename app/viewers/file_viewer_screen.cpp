@@ -33,8 +33,8 @@
 
 namespace {
 
-const QColor kBodyBackground(0xE2E8F0);
-const QColor kInk(0x0F172A);
+const QColor kBodyBackground = KRole::kBorder;
+const QColor kInk = KRole::kText;
 
 QString viewerLangCode(const std::optional<QString> &lang)
 {
@@ -100,8 +100,8 @@ QPushButton *pagerButton(const QString &icon, const QString &text, const QString
     if (iconRight)
         button->setLayoutDirection(Qt::RightToLeft);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: %1; border: 1px solid #CBD5E1; border-radius: 8px;"
-        " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: #94A3B8; }")
+        "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px;"
+        " padding: 0 14px; font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
                               .arg(KTheme::kPrimary.name()));
     return button;
 }
@@ -303,7 +303,7 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
     QFont posFont = m_pos->font();
     posFont.setPointSizeF(12);
     m_pos->setFont(posFont);
-    m_pos->setStyleSheet(QStringLiteral("color: #64748B;"));
+    m_pos->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
     titles->addWidget(m_name);
     titles->addWidget(m_pos);
     barRow->addLayout(titles, 1);
@@ -812,3 +812,4 @@ void kPushViewerOnRoot(KFileViewerScreen *viewer)
 }
 
 #include "file_viewer_screen.moc"
+#include "ui/theme/roles.h"

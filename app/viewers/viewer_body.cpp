@@ -10,6 +10,7 @@
 
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -462,7 +463,7 @@ QWidget *KViewerBody::placeholder(const QString &viewName, const KViewerPlan &pl
     auto *tag = new QLabel(viewName, pane);
     tag->setObjectName(QStringLiteral("viewer-placeholder"));
     tag->setTextFormat(Qt::PlainText);
-    tag->setStyleSheet(QStringLiteral("color: #64748B; font-size: 11px;"));
+    tag->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 11px;"));
     tag->move(12, 8);
     m_failed = failedBefore;
     settle(false);
@@ -494,7 +495,7 @@ QWidget *KViewerBody::imageView(QImage image)
     auto *box = new KZoomBox;
     box->setAutoFillBackground(true);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, QColor(0xF1F5F9));
+    palette.setColor(QPalette::Window, KRole::kSurfaceMuted);
     box->setPalette(palette);
     box->setImage(std::move(image));
     if (!m_zoom)

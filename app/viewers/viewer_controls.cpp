@@ -5,6 +5,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ public:
     {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 9);
-        auto *text = kvw::viewLabel(label, selected ? QColor(0x0F172A) : QColor(0x475569), 14,
+        auto *text = kvw::viewLabel(label, selected ? KRole::kText : KRole::kTextSecondary, 14,
                                 selected ? 800 : 600);
         text->setAlignment(Qt::AlignCenter);
         row->addWidget(text);
@@ -45,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         if (m_selected)
-            QPainter(this).fillRect(QRect(0, height() - 3, width(), 3), QColor(0x2563EB));
+            QPainter(this).fillRect(QRect(0, height() - 3, width(), 3), KRole::kAccent);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -67,11 +68,11 @@ QWidget *vwHintBar(const QString &text, QWidget *parent)
     bar->setObjectName(QStringLiteral("vw-hint"));
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(0xEFF6FF));
+    palette.setColor(QPalette::Window, KRole::kAccentSoft);
     bar->setPalette(palette);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
-    QLabel *label = kvw::viewLabel(text, QColor(0x1E3A8A), 12.5, QFont::Normal);
+    QLabel *label = kvw::viewLabel(text, KRole::kAccentDeep, 12.5, QFont::Normal);
     label->setObjectName(QStringLiteral("vw-hint-text"));
     label->setWordWrap(true);
     row->addWidget(label);
@@ -86,7 +87,7 @@ VwInfoLayout::VwInfoLayout(QWidget *view, QWidget *panel, QWidget *parent)
     m_side->setAutoFillBackground(true);
     m_side->setAttribute(Qt::WA_StyledBackground);
     m_side->setStyleSheet(QStringLiteral(
-        "#vw-info-side { background: #FFFFFF; border-left: 1px solid #E2E8F0; }"));
+        "#vw-info-side { background: " KCSS_SURFACE "; border-left: 1px solid " KCSS_BORDER "; }"));
     auto *column = new QVBoxLayout(m_side);
     column->setContentsMargins(1, 0, 0, 0);
     column->addWidget(panel);
@@ -158,10 +159,10 @@ void VwToolButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_active ? QColor(0x93C5FD) : QColor(0xE2E8F0), 1));
-    p.setBrush(m_active ? QColor(0xDBEAFE) : QColor(Qt::white));
+    p.setPen(QPen(m_active ? KRole::kAccentLineStrong : KRole::kBorder, 1));
+    p.setBrush(m_active ? KRole::kAccentTint : QColor(Qt::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    const QPixmap icon = KIcons::pixmap(m_iconName, 22, m_active ? QColor(0x1D4ED8) : QColor(0x334155),
+    const QPixmap icon = KIcons::pixmap(m_iconName, 22, m_active ? KRole::kAccentStrong : KRole::kTextBody,
                                         devicePixelRatioF());
     p.drawPixmap(QRect((width() - 22) / 2, (height() - 22) / 2, 22, 22), icon);
 }
@@ -215,7 +216,7 @@ void VwTabs::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 2, width(), 2), QColor(0xE2E8F0));
+    p.fillRect(QRect(0, height() - 2, width(), 2), KRole::kBorder);
 }
 
 VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
@@ -233,7 +234,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
     auto *header = new QWidget;
     header->setAutoFillBackground(true);
     QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::Window, QColor(0xA7BCCF));
+    headerPalette.setColor(QPalette::Window, KTone::kSteelBlue);
     header->setPalette(headerPalette);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 2, 2, 2);
@@ -265,7 +266,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         box->setAttribute(Qt::WA_StyledBackground);
         box->setObjectName(QStringLiteral("vw-measure-card"));
         box->setStyleSheet(QStringLiteral("#vw-measure-card { background: white; border: 1px "
-                                          "solid #CBD5E1; border-radius: 4px; }"));
+                                          "solid " KCSS_BORDER_STRONG "; border-radius: 4px; }"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(8, 8, 8, 8);
         row->setSpacing(10);
@@ -274,12 +275,12 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         tile->setAlignment(Qt::AlignCenter);
         tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
                                 .arg(card.color.name(QColor::HexArgb)));
-        tile->setPixmap(KIcons::pixmap(card.icon, 22, QColor(0x1E3A8A), devicePixelRatioF()));
+        tile->setPixmap(KIcons::pixmap(card.icon, 22, KRole::kAccentDeep, devicePixelRatioF()));
         row->addWidget(tile, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
         for (const auto &[label, value] : card.lines) {
-            QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, QColor(0x0F172A), 14,
+            QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText, 14,
                                       QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
             line->setWordWrap(true);
@@ -291,7 +292,7 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint,
         margin->addWidget(box);
         column->addLayout(margin);
     }
-    QLabel *hintLabel = kvw::viewLabel(hint, QColor(0x334155), 13, QFont::Normal);
+    QLabel *hintLabel = kvw::viewLabel(hint, KRole::kTextBody, 13, QFont::Normal);
     hintLabel->setWordWrap(true);
     hintLabel->setContentsMargins(10, 10, 10, 10);
     column->addWidget(hintLabel);
@@ -301,9 +302,9 @@ void VwMeasurePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill(0xEEF4FA);
+    QColor fill = KTone::kIceGrey;
     fill.setAlphaF(0.95);
-    p.setPen(QPen(QColor(0xC9D6E3), 1));
+    p.setPen(QPen(KTone::kSteelSoft, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }

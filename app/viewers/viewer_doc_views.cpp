@@ -11,6 +11,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/roles.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,9 +34,9 @@
 
 namespace {
 
-const QColor kSheetLine(0xE2E8F0);
-const QColor kSheetHead(0xF1F5F9);
-const QColor kSheetHeadText(0x475569);
+const QColor kSheetLine = KRole::kBorder;
+const QColor kSheetHead = KRole::kSurfaceMuted;
+const QColor kSheetHeadText = KRole::kTextSecondary;
 
 QFont sheetFont(bool bold)
 {
@@ -90,7 +91,7 @@ public:
         if (!text.isEmpty()) {
             const QFont font = sheetFont(false);
             p->setFont(font);
-            p->setPen(QColor(0x0F172A));
+            p->setPen(KRole::kText);
             const QRect inner = r.adjusted(5, 0, -6, -1);
             QString line = text;
             line.replace(u'\n', u' ');
@@ -108,8 +109,8 @@ QPushButton *sheetButton(const QString &text, const QString &key, bool filled)
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
     button->setStyleSheet(filled
-        ? QStringLiteral("QPushButton { background: #2563EB; color: white; border: none; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
-        : QStringLiteral("QPushButton { background: transparent; color: #2563EB; border: none; padding: 0 12px; font-weight: 600; }"));
+        ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 8px; padding: 0 16px; font-weight: 600; }")
+        : QStringLiteral("QPushButton { background: transparent; color: " KCSS_ACCENT "; border: none; padding: 0 12px; font-weight: 600; }"));
     return button;
 }
 
@@ -123,7 +124,7 @@ QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QStrin
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(10);
-    QLabel *heading = kvw::viewLabel(title, QColor(0x0F172A), 15, QFont::ExtraBold);
+    QLabel *heading = kvw::viewLabel(title, KRole::kText, 15, QFont::ExtraBold);
     heading->setObjectName(QStringLiteral("sheet-cell-title"));
     column->addWidget(heading);
     auto *body = new QPlainTextEdit;
@@ -166,9 +167,9 @@ QPushButton *sheetChip(const QString &name, int index, bool chosen)
     chip->setChecked(chosen);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1; border-radius: 14px;"
+        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 14px;"
         " padding: 4px 12px; min-height: 20px; }"
-        "QPushButton:checked { background: #DBEAFE; color: #1D4ED8; border-color: #2563EB; font-weight: 700; }"));
+        "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; border-color: " KCSS_ACCENT "; font-weight: 700; }"));
     return chip;
 }
 
@@ -199,9 +200,9 @@ SheetGrid::SheetGrid(SheetTab tab, ViewerStrings texts, QWidget *parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     viewport()->setCursor(Qt::PointingHandCursor);
     const QString headStyle = QStringLiteral(
-        "QHeaderView { background: #F1F5F9; }"
-        "QHeaderView::section { background: #F1F5F9; color: #475569; font-weight: bold; border: none;"
-        " border-right: 1px solid #E2E8F0; border-bottom: 1px solid #E2E8F0; padding: 0 5px; }");
+        "QHeaderView { background: " KCSS_SURFACE_MUTED "; }"
+        "QHeaderView::section { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_SECONDARY "; font-weight: bold; border: none;"
+        " border-right: 1px solid " KCSS_BORDER "; border-bottom: 1px solid " KCSS_BORDER "; padding: 0 5px; }");
     QHeaderView *rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
@@ -351,7 +352,7 @@ void SheetView::present()
         column->addWidget(scroll);
     }
     if (tab.isEmpty()) {
-        QLabel *empty = kvw::viewLabel(m_texts.t(QStringLiteral("empty")), QColor(0x64748B), 14, 400);
+        QLabel *empty = kvw::viewLabel(m_texts.t(QStringLiteral("empty")), KRole::kTextMuted, 14, 400);
         empty->setObjectName(QStringLiteral("sheet-empty"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty, 1);
@@ -373,7 +374,7 @@ OfficeTextView::OfficeTextView(QString ext, QByteArray bytes, ViewerStrings text
     : QWidget(parent), m_texts(std::move(texts)), m_failure(std::move(failure))
 {
     setObjectName(QStringLiteral("viewer-office-view"));
-    kvw::fillBackground(this, QColor(0xF1F5F9));
+    kvw::fillBackground(this, KRole::kSurfaceMuted);
     QVBoxLayout *column = kvw::bareColumn(this);
     column->addWidget(new KLoading);
     load(std::move(ext), std::move(bytes));
@@ -416,7 +417,7 @@ void OfficeTextView::present(const OfficeRead &read)
     editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     editor->viewport()->setAutoFillBackground(true);
     QPalette palette = editor->viewport()->palette();
-    palette.setColor(QPalette::Base, QColor(0xF1F5F9));
+    palette.setColor(QPalette::Base, KRole::kSurfaceMuted);
     editor->viewport()->setPalette(palette);
     auto *document = new QTextDocument(editor);
     document->setDocumentMargin(12);
@@ -426,7 +427,7 @@ void OfficeTextView::present(const OfficeRead &read)
         QTextFrameFormat card;
         card.setBackground(Qt::white);
         card.setBorder(1);
-        card.setBorderBrush(QColor(0xCBD5E1));
+        card.setBorderBrush(KRole::kBorderStrong);
         card.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         card.setPadding(16);
         card.setBottomMargin(12);
@@ -466,14 +467,14 @@ void OfficeTextView::present(const OfficeRead &read)
         };
         if (page.slide > 0)
             block(m_texts.f(QStringLiteral("slide"), {{QStringLiteral("n"), page.slide}}), 11.5,
-                  QFont::ExtraBold, QColor(0x64748B), QColor(), 8);
+                  QFont::ExtraBold, KRole::kTextMuted, QColor(), 8);
         for (const OfficeBlock &b : page.blocks) {
             if (b.heading)
-                block(b.text, 17, 800, QColor(0x0F172A), QColor(), 6);
+                block(b.text, 17, 800, KRole::kText, QColor(), 6);
             else if (b.tableRow)
-                block(b.text, 14, 400, QColor(0x0F172A), QColor(0xF1F5F9), 2);
+                block(b.text, 14, 400, KRole::kText, KRole::kSurfaceMuted, 2);
             else
-                block(b.text, 14, 400, QColor(0x0F172A), QColor(), 6);
+                block(b.text, 14, 400, KRole::kText, QColor(), 6);
         }
     }
     editor->setDocument(document);

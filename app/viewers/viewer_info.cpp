@@ -8,6 +8,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "viewers/viewer_sources.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -112,7 +113,7 @@ QLabel *infoMuted(const QString &text, const char *name = nullptr)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #94A3B8; font-size: 13px;"));
+    label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 13px;"));
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
@@ -125,10 +126,10 @@ QWidget *infoPhotoTile(bool withIcon)
     tile->setTextFormat(Qt::PlainText);
     tile->setFixedSize(72, 72);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(withIcon ? QStringLiteral("background: #E2E8F0; border-radius: 10px;")
-                                 : QStringLiteral("background: #F1F5F9; border-radius: 10px;"));
+    tile->setStyleSheet(withIcon ? QStringLiteral("background: " KCSS_BORDER "; border-radius: 10px;")
+                                 : QStringLiteral("background: " KCSS_SURFACE_MUTED "; border-radius: 10px;"));
     if (withIcon)
-        tile->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 30, QColor(0x94A3B8),
+        tile->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 30, KRole::kTextFaint,
                                        tile->devicePixelRatioF()));
     return tile;
 }
@@ -227,13 +228,13 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setFixedWidth(110);
-    name->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+    name->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 12px;"));
     auto *shown = new QLabel(value, this);
     shown->setObjectName(QStringLiteral("vw-kv-value"));
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setStyleSheet(QStringLiteral("color: #1E293B; font-size: 13px; font-weight: 600;"));
+    shown->setStyleSheet(QStringLiteral("color: " KCSS_SLATE_800 "; font-size: 13px; font-weight: 600;"));
     row->addWidget(name, 0, Qt::AlignTop);
     row->addWidget(shown, 1, Qt::AlignTop);
 }
@@ -250,7 +251,7 @@ VwSectionTitle::VwSectionTitle(const QString &text, QWidget *parent) : QWidget(p
     font.setWeight(QFont::ExtraBold);
     font.setLetterSpacing(QFont::PercentageSpacing, 106);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #475569;"));
+    label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_SECONDARY ";"));
     box->addWidget(label);
 }
 
@@ -260,7 +261,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
 {
     setObjectName(QStringLiteral("vw-info-mat-") + infoText(material, "material_id"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("VwMaterialCard { background: #FFFFFF; border: 1px solid #E2E8F0;"
+    setStyleSheet(QStringLiteral("VwMaterialCard { background: " KCSS_SURFACE "; border: 1px solid " KCSS_BORDER ";"
                                  " border-radius: 12px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -296,7 +297,7 @@ VwMaterialCard::VwMaterialCard(const kjson::Object &material, const ViewerString
     bold.setPixelSize(15);
     bold.setWeight(QFont::ExtraBold);
     name->setFont(bold);
-    name->setStyleSheet(QStringLiteral("color: #0F172A;"));
+    name->setStyleSheet(QStringLiteral("color: " KCSS_TEXT ";"));
     header->addWidget(name, 1, Qt::AlignTop);
     column->addLayout(header);
     column->addSpacing(6);
@@ -366,7 +367,7 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     file->setTextFormat(Qt::PlainText);
     file->setWordWrap(true);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    file->setStyleSheet(QStringLiteral("color: #0F172A; font-size: 14px; font-weight: 700;"));
+    file->setStyleSheet(QStringLiteral("color: " KCSS_TEXT "; font-size: 14px; font-weight: 700;"));
     list->addWidget(file);
 
     list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("selection"))));
@@ -396,7 +397,7 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     if (const auto previous = KViewerInfoLookup::done(*attachmentId)) {
         showMaterials(*previous);
     } else {
-        auto *busy = new KLoading(20, QColor(0x2563EB));
+        auto *busy = new KLoading(20, KRole::kAccent);
         busy->setObjectName(QStringLiteral("vw-info-loading"));
         replaceMaterials(busy);
     }

@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/mono_font.h"
+#include "ui/theme/roles.h"
 
 #include <QAudioOutput>
 #include <QFontDatabase>
@@ -215,15 +216,15 @@ KPagedView::KPagedView(int count, Builder builder, ViewerStrings texts, bool mor
     column->addWidget(m_stack, 1);
 
     m_bar = new QWidget;
-    fillBackground(m_bar, QColor(0xF8FAFC));
+    fillBackground(m_bar, KRole::kSurfaceSubtle);
     auto *row = new QHBoxLayout(m_bar);
     row->setContentsMargins(8, 4, 8, 4);
     row->addStretch(1);
     auto *prev = viewIconButton(QStringLiteral("chevron_left"), m_texts.t(QStringLiteral("prev")),
-                                QStringLiteral("viewer-page-prev"), QColor(0x0F172A));
+                                QStringLiteral("viewer-page-prev"), KRole::kText);
     auto *next = viewIconButton(QStringLiteral("chevron_right"), m_texts.t(QStringLiteral("next")),
-                                QStringLiteral("viewer-page-next"), QColor(0x0F172A));
-    m_label = viewLabel(QString(), QColor(0x0F172A), 13, QFont::Bold);
+                                QStringLiteral("viewer-page-next"), KRole::kText);
+    m_label = viewLabel(QString(), KRole::kText, 13, QFont::Bold);
     m_label->setObjectName(QStringLiteral("viewer-page"));
     m_label->setAlignment(Qt::AlignCenter);
     row->addWidget(prev);
@@ -421,7 +422,7 @@ private:
         QFont font = this->font();
         font.setPointSizeF(12);
         p.setFont(font);
-        p.setPen(QColor(0x94A3B8));
+        p.setPen(KRole::kTextFaint);
         QTextBlock block = firstVisibleBlock();
         const int offset = viewportMargins().top();
         while (block.isValid()) {
@@ -595,7 +596,7 @@ void KMediaView::buildPlayer()
         column->addWidget(m_picture, 1);
     }
     auto *bar = new QWidget;
-    fillBackground(bar, QColor(0x0F172A));
+    fillBackground(bar, KRole::kText);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
     auto *play = viewIconButton(QStringLiteral("play_arrow"), m_texts.t(QStringLiteral("play")),
@@ -694,12 +695,12 @@ public:
         p->save();
         const QRect r = option.rect;
         if (option.state & QStyle::State_MouseOver)
-            p->fillRect(r, QColor(0xF1F5F9));
-        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0xE2E8F0));
+            p->fillRect(r, KRole::kSurfaceMuted);
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), KRole::kBorder);
         const QString path = index.data(kZipPathRole).toString();
         const QString name = kzip::baseName(path);
         KKitStyle::paintIcon(*p, QRectF(r.left() + 16, r.center().y() - 12, 24, 24),
-                             KIcons::named(viewerIconOf(viewerKindOf(name))), QColor(0x1D4ED8));
+                             KIcons::named(viewerIconOf(viewerKindOf(name))), KRole::kAccentStrong);
         QStringList sub;
         if (const QString folder = kzip::folderOf(path); !folder.isEmpty())
             sub << folder;
@@ -709,20 +710,20 @@ public:
         QFont title = option.font;
         title.setWeight(QFont::DemiBold);
         p->setFont(title);
-        p->setPen(QColor(0x0F172A));
+        p->setPen(KRole::kText);
         const QFontMetrics fm(title);
         p->drawText(QRect(text.left(), text.top(), text.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                     fm.elidedText(name, Qt::ElideRight, text.width()));
         QFont small = option.font;
         small.setPointSizeF(std::max(8.0, small.pointSizeF() - 1));
         p->setFont(small);
-        p->setPen(QColor(0x64748B));
+        p->setPen(KRole::kTextMuted);
         const QFontMetrics sm(small);
         p->drawText(QRect(text.left(), text.bottom() - sm.height(), text.width(), sm.height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
                     sm.elidedText(sub.join(QStringLiteral(" · ")), Qt::ElideRight, text.width()));
         KKitStyle::paintIcon(*p, QRectF(r.right() - 32, r.center().y() - 10, 20, 20),
-                             KIcons::named(QStringLiteral("chevron_right")), QColor(0x94A3B8));
+                             KIcons::named(QStringLiteral("chevron_right")), KRole::kTextFaint);
         p->restore();
     }
 };
@@ -907,9 +908,9 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
 
     auto *icon = new QLabel;
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(KIcons::pixmap(viewerIconOf(kind), 54, QColor(0x64748B), devicePixelRatioF()));
+    icon->setPixmap(KIcons::pixmap(viewerIconOf(kind), 54, KRole::kTextMuted, devicePixelRatioF()));
     column->addWidget(icon);
-    QLabel *title = viewLabel(name, QColor(0x0F172A), 15, QFont::ExtraBold);
+    QLabel *title = viewLabel(name, KRole::kText, 15, QFont::ExtraBold);
     title->setObjectName(QStringLiteral("viewer-fallback-name"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -925,14 +926,14 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
         facts->setSpacing(12);
         facts->addStretch(1);
         for (const QString &fact : std::as_const(m_facts)) {
-            QLabel *label = viewLabel(fact, QColor(0x475569), 12, QFont::Normal);
+            QLabel *label = viewLabel(fact, KRole::kTextSecondary, 12, QFont::Normal);
             label->setObjectName(QStringLiteral("viewer-fallback-fact"));
             facts->addWidget(label);
         }
         facts->addStretch(1);
         column->addLayout(facts);
     }
-    QLabel *note = viewLabel(message, QColor(0x334155), 14, QFont::Normal);
+    QLabel *note = viewLabel(message, KRole::kTextBody, 14, QFont::Normal);
     note->setObjectName(QStringLiteral("viewer-fallback-msg"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);

@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(dadiFactoryText(DadiS("pt"), "工場", "Fábrica", "Factory"), QString("Fábrica"));
         QCOMPARE(dadiFactoryText(DadiS("xx"), "工場", "Fábrica", "Factory"), QString("Factory"));
 
-        QCOMPARE(dadiBsTone("info").text, QColor("#111827"));
+        QCOMPARE(dadiBsTone("info").text, QColor("#0F172A")); // the text role
         QCOMPARE(dadiBsTone("info").background, QColor("#0DCAF0"));
         QCOMPARE(dadiBsTone("warning").background, QColor("#FFC107"));
         QCOMPARE(dadiBsTone("dark").background, QColor("#212529"));
@@ -423,10 +423,12 @@ private Q_SLOTS:
         QCOMPARE(buttonsOf(waiting), QStringList({"start|Start step"}));
         QCOMPARE(buttonsOf(noSteps), QStringList({"start|Start step"}));
         const QString pauseCss = running->findChild<QPushButton *>("station-act-pause")->styleSheet();
-        QVERIFY(pauseCss.contains("background: #ffc107") && pauseCss.contains("color: #000000"));
+        QVERIFY(pauseCss.contains("background: #ffc107", Qt::CaseInsensitive)
+                && pauseCss.contains("color: #000000", Qt::CaseInsensitive));
         QVERIFY(running->findChild<QPushButton *>("station-act-complete")->styleSheet().contains("#198754"));
         const QString problemCss = running->findChild<QPushButton *>("station-act-problem")->styleSheet();
-        QVERIFY(problemCss.contains("transparent") && problemCss.contains("1px solid #dc3545"));
+        QVERIFY(problemCss.contains("transparent")
+                && problemCss.contains("1px solid #dc3545", Qt::CaseInsensitive));
 
         // Seven people: six avatars; initials of one word and of none.
         const QList<QWidget *> avatars = running->findChildren<QWidget *>("station-avatar");

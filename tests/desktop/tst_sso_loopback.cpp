@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(page.body.startsWith("<!doctype html>"));
         QVERIFY(page.body.contains("<html lang=\"en\">"));
         QVERIFY(page.body.contains("Authorization received. Go back to BRISEL."));
-        QVERIFY(page.body.contains("#16a34a"));
+        QVERIFY(page.body.toLower().contains("#16a34a"));
         QVERIFY(kWaitFor([&] { return waiting->done; }));
         QCOMPARE(*waiting->result, (Params{{"state", "S"}, {"social_code", kCode43}, {"x", "1"}}));
         // The port is closed once the wait has its result.
@@ -165,7 +165,7 @@ private Q_SLOTS:
         const KHttpResponse page = call("GET", loopback->port(), "/callback?state=S&" + query);
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains("Could not sign in."));
-        QVERIFY(page.body.contains("#b91c1c"));
+        QVERIFY(page.body.toLower().contains("#b91c1c"));
         QVERIFY(kWaitFor([&] { return waiting->done; }));
         QCOMPARE(waiting->result->value("state"), QString("S"));
     }

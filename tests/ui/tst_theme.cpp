@@ -47,6 +47,37 @@ private Q_SLOTS:
         QCOMPARE(KTheme::fromCss(text).isValid(), expected.isValid());
     }
 
+    // The tones are read from their CSS text at compile time; the roles and the older
+    // constants built on them keep their colours.
+    void rolesAndTones_data()
+    {
+        QTest::addColumn<QColor>("constant");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("tone") << KTone::kSlate200 << QStringLiteral(KCSS_SLATE_200);
+        QTest::newRow("tone, low digits") << KTone::kBlue950 << QStringLiteral("#172554");
+        QTest::newRow("role") << KRole::kBorder << QStringLiteral(KCSS_BORDER);
+        QTest::newRow("role on its tone") << KRole::kTextMuted << QStringLiteral("#64748B");
+        QTest::newRow("floor role") << KRole::kFloorAccent << QStringLiteral("#0D6EFD");
+        QTest::newRow("older constant") << KTheme::kCardBorder << QStringLiteral("#E2E8F0");
+        QTest::newRow("older brand") << KTheme::kPrimary << QStringLiteral("#007BFF");
+        QTest::newRow("older text") << KTheme::kText << QStringLiteral("#343A40");
+        QTest::newRow("with alpha") << kCssColor(KCSS_TEXT, 0x1A) << QStringLiteral("#1A0F172A");
+        QTest::newRow("argb text") << kCssColor("#800F172A") << QStringLiteral("#800F172A");
+    }
+    void rolesAndTones()
+    {
+        QFETCH(QColor, constant);
+        QFETCH(QString, css);
+        QCOMPARE(constant.rgba(), QColor::fromString(css).rgba());
+    }
+    void cssRgba()
+    {
+        QCOMPARE(kCssRgba(kCssColor(KCSS_ACCENT, 0x80)), QStringLiteral("rgba(37, 99, 235, 0.502)"));
+        QCOMPARE(kCssRgba(KRole::kText), QStringLiteral("rgba(15, 23, 42, 1.000)"));
+        QCOMPARE(kAlpha(KRole::kDanger, 40).alpha(), 40);
+        QCOMPARE(kAlpha(KRole::kDanger, 40).rgb(), KRole::kDanger.rgb());
+    }
+
     void iconNames_data()
     {
         QTest::addColumn<QString>("classes");

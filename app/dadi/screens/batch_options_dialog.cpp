@@ -8,6 +8,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -20,9 +21,9 @@
 
 namespace {
 
-constexpr QColor kBatchBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kBatchInk{0x1E, 0x3A, 0x8A};
-constexpr QColor kBatchGrey{0x64, 0x74, 0x8B};
+constexpr QColor kBatchBlue = KRole::kFloorAccent;
+constexpr QColor kBatchInk = KRole::kAccentDeep;
+constexpr QColor kBatchGrey = KRole::kTextMuted;
 
 /// Every "%d" of `text` replaced by `count`.
 QString batchCount(QString text, qsizetype count)
@@ -98,10 +99,10 @@ QWidget *dadiBatchTag(const QString &text, bool muted, QWidget *parent)
     font.setBold(true);
     font.setStrikeOut(muted);
     tag->setFont(font);
-    tag->setStyleSheet(muted ? QStringLiteral("QLabel { background: #F1F5F9; color: #64748B; "
+    tag->setStyleSheet(muted ? QStringLiteral("QLabel { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_MUTED "; "
                                               "border-radius: 6px; padding: 2px 7px; }")
-                             : QStringLiteral("QLabel { background: white; color: #1E3A8A; "
-                                              "border: 1px solid #BFDBFE; border-radius: 6px; "
+                             : QStringLiteral("QLabel { background: white; color: " KCSS_ACCENT_DEEP "; "
+                                              "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 6px; "
                                               "padding: 2px 7px; }"));
     return tag;
 }
@@ -117,7 +118,7 @@ DadiBatchDialog::DadiBatchDialog(DadiApi &api, kjson::Object texts, QString kind
     outer->setContentsMargins(20, 16, 20, 18);
     outer->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *title = new KKitLabel(t("batch_scan_title"), 17, QFont::Bold, QColor(0x0F, 0x17, 0x2A), this);
+    auto *title = new KKitLabel(t("batch_scan_title"), 17, QFont::Bold, KRole::kText, this);
     title->setObjectName(QStringLiteral("batch-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
@@ -277,7 +278,7 @@ void DadiBatchDialog::render()
         column->addLayout(row);
     } else if (m_error) {
         column->addWidget(batchAlert(QStringLiteral("batch-error"), QStringLiteral("error"),
-                                     QColor(0xF8, 0xD7, 0xDA), QColor(0x58, 0x15, 0x1C), *m_error,
+                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, *m_error,
                                      view));
         auto *back = new QPushButton(t("batch_step2_back"), view);
         back->setObjectName(QStringLiteral("batch-back"));
@@ -300,10 +301,10 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *who = new QHBoxLayout;
-    who->addWidget(new KIconView(KIcons::named(QStringLiteral("how_to_reg"), QColor(0x19, 0x87, 0x54)),
-                                 20, QColor(0x19, 0x87, 0x54), choice));
+    who->addWidget(new KIconView(KIcons::named(QStringLiteral("how_to_reg"), KRole::kFloorSuccess),
+                                 20, KRole::kFloorSuccess, choice));
     auto *name = new KKitLabel(kjson::str(kjson::at(m_operator, "name")), 14, QFont::Bold,
-                               QColor(0x0F, 0x17, 0x2A), choice);
+                               KRole::kText, choice);
     name->setObjectName(QStringLiteral("batch-operator"));
     who->addWidget(name, 1);
     column->addLayout(who);
@@ -355,7 +356,7 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
         auto *pill = new QLabel(batchCount(t("batch_option_applies_count"), eligible.size()), card);
         pill->setObjectName(QStringLiteral("batch-option-count"));
         pill->setTextFormat(Qt::PlainText);
-        pill->setStyleSheet(QStringLiteral("QLabel { background: #E2E8F0; color: #334155; "
+        pill->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
                                            "border-radius: 9px; padding: 1px 8px; font-weight: bold; }"));
         top->addWidget(pill);
         inner->addLayout(top);
@@ -410,7 +411,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         for (const kjson::Object &entry : applied)
             codes << codeOf(entry);
         column->addWidget(batchAlert(QStringLiteral("batch-applied"), QStringLiteral("check_circle"),
-                                     QColor(0xD1, 0xE7, 0xDD), QColor(0x0A, 0x36, 0x22),
+                                     KTone::kFloorGreenSoft, KTone::kFloorGreenDeep,
                                      batchCount(t("batch_result_applied_count"), applied.size()) +
                                          QLatin1Char('\n') + codes.join(QStringLiteral(", ")),
                                      result));
@@ -421,7 +422,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
             lines << QStringLiteral("• ") + codeOf(entry) + QStringLiteral(" — ") +
                          kjson::str(kjson::at(entry, "reason"));
         column->addWidget(batchAlert(QStringLiteral("batch-skipped"), QStringLiteral("warning"),
-                                     QColor(0xFF, 0xF3, 0xCD), QColor(0x66, 0x4D, 0x03),
+                                     KTone::kFloorYellowSoft, KTone::kFloorYellowDeep,
                                      lines.join(QLatin1Char('\n')), result));
     }
     if (applied.isEmpty() && skipped.isEmpty()) {
@@ -431,7 +432,7 @@ QWidget *DadiBatchDialog::buildResult(QWidget *parent)
         if (text.isEmpty())
             text = t("batch_error_generic");
         column->addWidget(batchAlert(QStringLiteral("batch-failed"), QStringLiteral("error"),
-                                     QColor(0xF8, 0xD7, 0xDA), QColor(0x58, 0x15, 0x1C), text, result));
+                                     KTone::kFloorRedSoft, KTone::kFloorRedDeep, text, result));
     }
     auto *close = new QPushButton(t("batch_result_close"), result);
     close->setObjectName(QStringLiteral("batch-result-close"));

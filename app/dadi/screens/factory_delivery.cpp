@@ -8,6 +8,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "viewers/pdf_preview_page.h"
+#include "ui/theme/roles.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -43,12 +44,12 @@ QLabel *plainLabel(const QString &text, const QString &key, QWidget *parent)
 }
 
 const QString kOutlined = QStringLiteral(
-    "QPushButton { background: white; color: #0D6EFD; border: 1px solid #0D6EFD; "
-    "border-radius: 8px; padding: 6px 12px; } QPushButton:disabled { color: #94A3B8; "
-    "border-color: #CBD5E1; }");
+    "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
+    "border-radius: 8px; padding: 6px 12px; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; "
+    "border-color: " KCSS_BORDER_STRONG "; }");
 const QString kTextButton = QStringLiteral(
-    "QPushButton { background: transparent; color: #0D6EFD; border: none; padding: 6px 12px; "
-    "font-weight: 600; } QPushButton:disabled { color: #94A3B8; }");
+    "QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; border: none; padding: 6px 12px; "
+    "font-weight: 600; } QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }");
 
 /// A scroll area that shows its parent's background.
 QScrollArea *clearScroll(QWidget *parent)
@@ -154,14 +155,14 @@ DadiFactoryDelivery::DadiFactoryDelivery(DadiApi &api, DadiS texts, std::functio
     search->addWidget(m_search, 1);
     m_clear = new QToolButton(m_searchRow);
     m_clear->setObjectName(QStringLiteral("delivery-search-clear"));
-    m_clear->setIcon(KIcons::named(QStringLiteral("close"), QColor(0x64, 0x74, 0x8B)));
+    m_clear->setIcon(KIcons::named(QStringLiteral("close"), KRole::kTextMuted));
     m_clear->setToolTip(tr3(QStringLiteral("検索をクリア"), QStringLiteral("Limpar busca"),
                             QStringLiteral("Clear search")));
     m_clear->setEnabled(false);
     search->addWidget(m_clear);
     auto *go = new QToolButton(m_searchRow);
     go->setObjectName(QStringLiteral("delivery-search-go"));
-    go->setIcon(KIcons::named(QStringLiteral("search"), QColor(0x64, 0x74, 0x8B)));
+    go->setIcon(KIcons::named(QStringLiteral("search"), KRole::kTextMuted));
     go->setToolTip(label);
     search->addWidget(go);
     outer->addWidget(m_searchRow);
@@ -461,7 +462,7 @@ QWidget *DadiFactoryDelivery::buildBatchBar(QWidget *parent)
         auto *all_ = new QPushButton(
             KIcons::named(every ? QStringLiteral("check_box")
                                 : QStringLiteral("check_box_outline_blank"),
-                          QColor(0x1E, 0x3A, 0x8A)),
+                          KRole::kAccentDeep),
             every ? tr3(QStringLiteral("選択を解除"), QStringLiteral("Limpar seleção"),
                         QStringLiteral("Clear selection"))
                   : tx("batch_select_all", tr3(QStringLiteral("すべて選択"),
@@ -527,7 +528,7 @@ QWidget *DadiFactoryDelivery::buildRow(const kjson::Object &row, QWidget *parent
     if (canDeliver()) {
         auto *one = new QToolButton(content);
         one->setObjectName(QStringLiteral("delivery-one-%1").arg(id));
-        one->setIcon(KIcons::named(QStringLiteral("local_shipping"), QColor(0x0D, 0x6E, 0xFD)));
+        one->setIcon(KIcons::named(QStringLiteral("local_shipping"), KRole::kFloorAccent));
         one->setToolTip(tx("deliver_btn", tr3(QStringLiteral("納品"), QStringLiteral("Entregar"),
                                               QStringLiteral("Deliver"))));
         connect(one, &QToolButton::clicked, this, [this, row] {
@@ -836,7 +837,7 @@ void DadiDeliveryConfirmation::render()
         column->addWidget(thinBar(view));
     if (m_error) {
         QLabel *error = plainLabel(*m_error, QStringLiteral("delivery-error"), view);
-        error->setStyleSheet(QStringLiteral("color: #B91C1C;"));
+        error->setStyleSheet(QStringLiteral("color: " KCSS_DANGER_STRONG ";"));
         column->addWidget(error);
     }
     auto *actions = new QHBoxLayout;
@@ -874,7 +875,7 @@ QWidget *DadiDeliveryConfirmation::buildInput(QWidget *parent)
     const auto dateButton = [this, input](const QString &label, const QString &key,
                                           std::optional<qint64> id, const QString &reference) {
         auto *button = new QPushButton(KIcons::named(QStringLiteral("calendar_today"),
-                                                     QColor(0x0D, 0x6E, 0xFD)),
+                                                     KRole::kFloorAccent),
                                        label, input);
         button->setObjectName(key);
         button->setStyleSheet(kOutlined);
@@ -969,7 +970,7 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
         auto *buttons = new QHBoxLayout;
         if (!m_printed) {
             auto *again = new QPushButton(
-                KIcons::named(QStringLiteral("refresh"), QColor(0x0D, 0x6E, 0xFD)),
+                KIcons::named(QStringLiteral("refresh"), KRole::kFloorAccent),
                 tx("reprint", tr3(QStringLiteral("再印刷"), QStringLiteral("Reimprimir"),
                                   QStringLiteral("Reprint"))),
                 receipt);
@@ -981,7 +982,7 @@ QWidget *DadiDeliveryConfirmation::buildReceipt(QWidget *parent)
             buttons->addWidget(again);
         }
         auto *notes = new QPushButton(
-            KIcons::named(QStringLiteral("picture_as_pdf"), QColor(0x0D, 0x6E, 0xFD)), pdfLabel(),
+            KIcons::named(QStringLiteral("picture_as_pdf"), KRole::kFloorAccent), pdfLabel(),
             receipt);
         notes->setObjectName(QStringLiteral("delivery-pdf"));
         notes->setStyleSheet(kOutlined);

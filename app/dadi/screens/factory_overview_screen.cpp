@@ -20,6 +20,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/timers/screen_periodic.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,9 +41,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kHistoryRefresh = 30s;
-constexpr QColor kOverviewSlate{0x64, 0x74, 0x8B};
-constexpr QColor kTabBlue{0x25, 0x63, 0xEB};
-constexpr QColor kTabTint{0xEF, 0xF6, 0xFF};
+constexpr QColor kOverviewSlate = KRole::kTextMuted;
+constexpr QColor kTabBlue = KRole::kAccent;
+constexpr QColor kTabTint = KRole::kAccentSoft;
 constexpr int kTileHeight = 66;
 
 /// One key figure: its key, fallback text (none: empty), tone and icon.
@@ -53,12 +54,12 @@ struct Figure {
     const char *icon;
 };
 const Figure kFigures[] = {
-    {"active_orders", &DadiS::openQueue, QColor(0x25, 0x63, 0xEB), "layers"},
-    {"active_stations", nullptr, QColor(0x15, 0x80, 0x3D), "play_arrow"},
-    {"in_progress_orders", &DadiS::inProgressShort, QColor(0x0F, 0x76, 0x6E), "settings"},
-    {"pending_start", nullptr, QColor(0xD9, 0x77, 0x06), "hourglass_empty"},
-    {"plan_missing", nullptr, QColor(0xDC, 0x26, 0x26), "warning"},
-    {"ready_release", nullptr, QColor(0x16, 0xA3, 0x4A), "local_shipping"},
+    {"active_orders", &DadiS::openQueue, KRole::kAccent, "layers"},
+    {"active_stations", nullptr, KRole::kSuccessStrong, "play_arrow"},
+    {"in_progress_orders", &DadiS::inProgressShort, KTone::kTeal700, "settings"},
+    {"pending_start", nullptr, KRole::kWarning, "hourglass_empty"},
+    {"plan_missing", nullptr, KRole::kDanger, "warning"},
+    {"ready_release", nullptr, KRole::kSuccess, "local_shipping"},
 };
 
 /// A tab of the strip: its key, whether only panel managers see it, and its icon.
@@ -94,7 +95,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_tone, 5, QColor(0xD6, 0xE1, 0xEE));
+        dadiPaintStripedCard(painter, *this, 10, Qt::white, m_tone, 5, KRole::kFloorBorder);
 
         const QRect square(16, (height() - 30) / 2, 30, 30);
         QColor tint = m_tone;
@@ -270,7 +271,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     auto *card = new QWidget(content);
     card->setObjectName(QStringLiteral("factory-tab-card"));
     card->setStyleSheet(QStringLiteral("QWidget#factory-tab-card { background: white; "
-                                       "border: 1px solid #D6E1EE; border-radius: 14px; }"));
+                                       "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 8, 12, 12);
     cardColumn->setSpacing(10);
@@ -284,7 +285,7 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     strip->setStyleSheet(QStringLiteral(
         "QScrollArea { background: transparent; border: none; }\n"
         "QScrollBar:horizontal { height: 6px; background: transparent; }\n"
-        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 3px; }\n"
+        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG "; border-radius: 3px; }\n"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     m_tabStrip = new QWidget;
     m_tabStrip->setObjectName(QStringLiteral("factory-tabs"));
@@ -579,7 +580,7 @@ void FactoryOverviewScreen::renderTabs()
             count = kjson::str(counted);
         const bool amber = key == QLatin1String("workflow");
         auto *tab = new OverviewTab(QString::fromLatin1(def.icon), label, count,
-                                    amber ? QColor(0xFF, 0xC1, 0x07) : QColor(0x15, 0x80, 0x3D),
+                                    amber ? KRole::kFloorWarning : KRole::kSuccessStrong,
                                     amber ? QColor(Qt::black) : QColor(Qt::white), key == m_tab,
                                     m_tabStrip);
         tab->setObjectName(QStringLiteral("factory-tab-") + key);

@@ -18,6 +18,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/timers/screen_periodic.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -47,8 +48,8 @@ constexpr int kCardGap = 10;
 constexpr int kTwoColumnsAbove = 740;
 constexpr int kWideToolbarAbove = 760;
 constexpr int kTableLines = 3;
-constexpr QColor kPanelInk{0x0F, 0x17, 0x2A};
-constexpr QColor kPanelSlate{0x64, 0x74, 0x8B};
+constexpr QColor kPanelInk = KRole::kText;
+constexpr QColor kPanelSlate = KRole::kTextMuted;
 
 /// One choice of the planning filter: its value, server text key and the count it keeps.
 struct BucketChip {
@@ -123,7 +124,7 @@ public:
     {
         painter->save();
         if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, QColor(0xEF, 0xF6, 0xFF));
+            painter->fillRect(option.rect, KRole::kAccentSoft);
         const QFont font = KKitStyle::font(12.5);
         painter->setFont(font);
         painter->setPen(kPanelInk);
@@ -136,7 +137,7 @@ public:
                               Qt::AlignLeft | Qt::AlignVCenter, line);
             y += step;
         }
-        painter->setPen(QColor(0xE2, 0xE8, 0xF0));
+        painter->setPen(KRole::kBorder);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
@@ -162,7 +163,7 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!text.isEmpty()) {
-        auto *body = new KKitLabel(text, 13.5, QFont::Normal, QColor(0x33, 0x41, 0x55), content);
+        auto *body = new KKitLabel(text, 13.5, QFont::Normal, KRole::kTextBody, content);
         body->setObjectName(key + QStringLiteral("-text"));
         body->setWordWrap(true);
         column->addWidget(body);
@@ -180,11 +181,11 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
         const bool last = i == buttons.size() - 1;
         const bool strong = !stacked && last;
         button->setStyleSheet(
-            strong ? QStringLiteral("QPushButton { background: #2563EB; color: white; border: none; "
+            strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; "
                                     "border-radius: 8px; min-height: 36px; padding: 0 16px; "
                                     "font-size: 14px; font-weight: bold; }")
-                   : QStringLiteral("QPushButton { background: white; color: #1E293B; "
-                                    "border: 1px solid #CBD5E1; border-radius: 8px; "
+                   : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; "
+                                    "border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; "
                                     "min-height: 36px; padding: 0 16px; font-size: 14px; "
                                     "font-weight: bold; }"));
         const QVariant value = buttons.at(i).second;
@@ -469,11 +470,11 @@ void DadiFactoryPanel::buildToolbar()
             button->setCheckable(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1; "
+                "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; "
                 "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
                 "font-size: 13px; font-weight: normal; }\n"
-                "QPushButton:checked { background: #DBEAFE; color: #1D4ED8; "
-                "border-color: #93C5FD; font-weight: bold; }"));
+                "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; "
+                "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }"));
             connect(button, &QPushButton::clicked, this, [this, value] { setBucket(value); });
             flow->addWidget(button);
             m_chips.append(button);
@@ -501,8 +502,8 @@ void DadiFactoryPanel::buildToolbar()
         button->setAccessibleName(tip);
         button->setFixedSize(38, 38);
         button->setStyleSheet(QStringLiteral(
-            "QToolButton { background: white; border: 1px solid #CBD5E1; border-radius: 8px; }\n"
-            "QToolButton:checked { background: #DBEAFE; border-color: #93C5FD; }"));
+            "QToolButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; }\n"
+            "QToolButton:checked { background: " KCSS_ACCENT_TINT "; border-color: " KCSS_ACCENT_LINE_STRONG "; }"));
         connect(button, &QToolButton::clicked, this, [this, list] { setListMode(list); });
         flow->addWidget(button);
         return button;
@@ -662,9 +663,9 @@ QWidget *DadiFactoryPanel::buildTable(const QList<kjson::Object> &items, QWidget
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid #D6E1EE; border-radius: 8px; }\n"
-        "QHeaderView::section { background: #F1F5F9; color: #334155; border: none; "
-        "border-bottom: 1px solid #D6E1EE; padding: 6px 8px; font-weight: bold; }"));
+        "QTableView { background: white; border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 8px; }\n"
+        "QHeaderView::section { background: " KCSS_SURFACE_MUTED "; color: " KCSS_TEXT_BODY "; border: none; "
+        "border-bottom: 1px solid " KCSS_FLOOR_BORDER "; padding: 6px 8px; font-weight: bold; }"));
     int rowHeight = FactoryCellDelegate(nullptr).sizeHint({}, {}).height();
     for (int c = 0; c < int(std::size(kTableColumns)); ++c)
         table->setColumnWidth(c, kTableColumns[c].width);

@@ -12,6 +12,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -26,12 +27,12 @@
 
 namespace {
 
-constexpr QColor kCardInk{0x0F, 0x17, 0x2A};
-constexpr QColor kCardSlate{0x64, 0x74, 0x8B};
-constexpr QColor kCardBorder{0xD6, 0xE1, 0xEE};
-constexpr QColor kCardBlue{0x25, 0x63, 0xEB};
-constexpr QColor kUrgentRed{0xDC, 0x35, 0x45};
-constexpr QColor kActivateGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kCardInk = KRole::kText;
+constexpr QColor kCardSlate = KRole::kTextMuted;
+constexpr QColor kCardBorder = KRole::kFloorBorder;
+constexpr QColor kCardBlue = KRole::kAccent;
+constexpr QColor kUrgentRed = KRole::kFloorDanger;
+constexpr QColor kActivateGreen = KRole::kSuccess;
 constexpr int kFactCell = 190;
 
 QString cardText(const kjson::Object &item, std::string_view key)
@@ -87,23 +88,23 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
             "QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
             "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: 13px; "
             "font-weight: bold; }\n"
-            "QPushButton:disabled { background: #CBD5E1; }").arg(css));
+            "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; }").arg(css));
         break;
     case ButtonLook::Outlined:
         button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: %1; border: 1px solid #CBD5E1; "
+            "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG "; "
             "border-radius: 8px; min-height: 30px; max-height: 30px; padding: 0 10px; "
             "font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:hover { background: #F8FAFC; }\n"
-            "QPushButton:disabled { color: #94A3B8; }").arg(css));
+            "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }\n"
+            "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }").arg(css));
         break;
     case ButtonLook::Flat:
         button->setStyleSheet(QStringLiteral(
             "QPushButton { background: transparent; color: %1; border: none; "
             "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: 13px; "
             "font-weight: bold; }\n"
-            "QPushButton:hover { background: #EFF6FF; border-radius: 6px; }\n"
-            "QPushButton:disabled { color: #94A3B8; }").arg(css));
+            "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; border-radius: 6px; }\n"
+            "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }").arg(css));
         break;
     }
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
@@ -334,10 +335,10 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     head->setSpacing(10);
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
-    auto *refBox = new KKitLabel(cardText(item, "ref"), 12, QFont::Bold, QColor(0x1E, 0x3A, 0x8A), frame);
+    auto *refBox = new KKitLabel(cardText(item, "ref"), 12, QFont::Bold, KRole::kAccentDeep, frame);
     refBox->setObjectName(QStringLiteral("factory-card-ref"));
     refBox->setContentsMargins(8, 3, 8, 3);
-    refBox->setStyleSheet(QStringLiteral("background: #EFF6FF; border-radius: 6px;"));
+    refBox->setStyleSheet(QStringLiteral("background: " KCSS_ACCENT_SOFT "; border-radius: 6px;"));
     names->addWidget(refBox, 0, Qt::AlignLeft);
     names->addWidget(new FactoryTitle(cardText(item, "title"), openItem, frame));
     head->addLayout(names, 1);
@@ -379,7 +380,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         primary->addWidget(cardButton(
             QStringLiteral("plan"),
             activate ? QStringLiteral("play_arrow") : QStringLiteral("edit_note"), label,
-            ButtonLook::Filled, activate ? QColor(0x08, 0x7C, 0xFA) : QColor(0xB7, 0x79, 0x05),
+            ButtonLook::Filled, activate ? KTone::kAzure : KTone::kGold,
             enabled,
             [self, item] {
                 if (self)
@@ -409,7 +410,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
         primary->addWidget(cardButton(
             QStringLiteral("complete"), QStringLiteral("check"),
             panel.tx(QStringLiteral("fab_planning_btn_complete"), ft("完了", "Concluir", "Complete")),
-            ButtonLook::Filled, QColor(0x19, 0x87, 0x54), enabled,
+            ButtonLook::Filled, KRole::kFloorSuccess, enabled,
             [self, item] {
                 if (self)
                     kDetach(self->complete(item), QStringLiteral("completing a work order"));
@@ -490,7 +491,7 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel, const kjson::Ob
     // The expanded part: worked time, the person in charge without a plan, the planned steps.
     auto *rule = new QFrame(frame);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+    rule->setStyleSheet(QStringLiteral("color: " KCSS_BORDER ";"));
     column->addWidget(rule);
     const auto orDash = [](const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; };
     auto *worked = new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") +
@@ -692,7 +693,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
             actions->addWidget(cardButton(
                 QStringLiteral("deliver"), QStringLiteral("done_all"),
                 panel.tx(key, ft("完了", "Concluir entrega", "Complete delivery")),
-                ButtonLook::Outlined, QColor(0x19, 0x87, 0x54), enabled,
+                ButtonLook::Outlined, KRole::kFloorSuccess, enabled,
                 [self, item, ok, shipmentId] {
                     if (self)
                         kDetach(self->confirm(item, QStringLiteral("complete_transit_delivery"), ok,
@@ -727,7 +728,7 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel, const kjson::Objec
         actions->addWidget(cardButton(
             QStringLiteral("complete"), QStringLiteral("check"),
             panel.tx(QStringLiteral("fab_planning_btn_complete"), ft("完了", "Concluir", "Complete")),
-            ButtonLook::Outlined, QColor(0x19, 0x87, 0x54), enabled,
+            ButtonLook::Outlined, KRole::kFloorSuccess, enabled,
             [self, item] {
                 if (self)
                     kDetach(self->complete(item), QStringLiteral("completing a work order"));

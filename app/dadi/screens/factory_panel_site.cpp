@@ -6,6 +6,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr QColor kSiteInk{0x0F, 0x17, 0x2A};
-constexpr QColor kSiteSlate{0x64, 0x74, 0x8B};
+constexpr QColor kSiteInk = KRole::kText;
+constexpr QColor kSiteSlate = KRole::kTextMuted;
 constexpr int kSiteDialogWidth = 600;
 constexpr qsizetype kMostBoxes = 5;
 
@@ -43,20 +44,20 @@ public:
 
 QString siteFieldStyle()
 {
-    return QStringLiteral("QLineEdit { background: white; color: #0F172A; border: 1px solid "
-                          "#CBD5E1; border-radius: 8px; min-height: 36px; padding: 0 10px; "
+    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT "; border: 1px solid "
+                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
                           "font-size: 14px; }\n"
-                          "QLineEdit:focus { border-color: #2563EB; }");
+                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }");
 }
 
 /// A drop-down of the dialogs, drawn as their fields with its own arrow (the floor's sheet
 /// leaves the drop-down button bare).
 QString siteComboStyle()
 {
-    return QStringLiteral("QComboBox { background: white; color: #0F172A; border: 1px solid "
-                          "#CBD5E1; border-radius: 8px; min-height: 34px; padding: 0 10px; "
+    return QStringLiteral("QComboBox { background: white; color: " KCSS_TEXT "; border: 1px solid "
+                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 34px; padding: 0 10px; "
                           "font-size: 14px; }\n"
-                          "QComboBox:focus { border-color: #2563EB; }\n"
+                          "QComboBox:focus { border-color: " KCSS_ACCENT "; }\n"
                           "QComboBox::drop-down { subcontrol-origin: padding; "
                           "subcontrol-position: center right; border: none; width: 30px; }\n"
                           "QComboBox::down-arrow { image: url(:/lucide/chevron-down.svg); "
@@ -93,7 +94,7 @@ public:
         auto *no = new QPushButton(cancel, this);
         no->setObjectName(key + QStringLiteral("-cancel"));
         no->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: #1E293B; border: 1px solid #CBD5E1; "
+            "QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px solid " KCSS_BORDER_STRONG "; "
             "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: 14px; "
             "font-weight: bold; }"));
         connect(no, &QPushButton::clicked, this,
@@ -101,7 +102,7 @@ public:
         auto *yes = new QPushButton(save, this);
         yes->setObjectName(key + QStringLiteral("-save"));
         yes->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #2563EB; color: white; border: none; border-radius: 8px; "
+            "QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 8px; "
             "min-height: 36px; padding: 0 16px; font-size: 14px; font-weight: bold; }"));
         connect(yes, &QPushButton::clicked, this, [this, values = std::move(values)] {
             KOverlayHost::close(this, QVariant(values()));

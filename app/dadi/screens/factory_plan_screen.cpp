@@ -14,6 +14,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,11 +32,11 @@
 
 namespace {
 
-constexpr QColor kPlanInk{0x0F, 0x17, 0x2A};
-constexpr QColor kPlanSlate{0x64, 0x74, 0x8B};
-constexpr QColor kPlanBlue{0x1D, 0x4E, 0xD8};
-constexpr QColor kCaseViolet{0x6D, 0x28, 0xD9};
-constexpr QColor kCaseInk{0x4C, 0x1D, 0x95};
+constexpr QColor kPlanInk = KRole::kText;
+constexpr QColor kPlanSlate = KRole::kTextMuted;
+constexpr QColor kPlanBlue = KRole::kAccentStrong;
+constexpr QColor kCaseViolet = KTone::kViolet700;
+constexpr QColor kCaseInk = KTone::kViolet900;
 /// The widest the plan's column gets in wide windows.
 constexpr int kColumnWidth = 820;
 
@@ -65,11 +66,11 @@ std::optional<qint64> planWholeNumber(const QString &text)
 
 QString planFieldStyle()
 {
-    return QStringLiteral("QLineEdit { background: white; color: #0F172A; border: 1px solid "
-                          "#CBD5E1; border-radius: 8px; min-height: 36px; padding: 0 10px; "
+    return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT "; border: 1px solid "
+                          KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
                           "font-size: 14px; }\n"
-                          "QLineEdit:focus { border-color: #2563EB; }\n"
-                          "QLineEdit:disabled { color: #94A3B8; }");
+                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }\n"
+                          "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }");
 }
 
 QLineEdit *planNumberField(const QString &key, const QString &text, QWidget *parent)
@@ -101,11 +102,11 @@ QPushButton *planDialogButton(const QString &text, const QString &key, bool stro
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
-        strong ? QStringLiteral("QPushButton { background: #2563EB; color: white; border: none; "
+        strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT "; color: white; border: none; "
                                 "border-radius: 8px; min-height: 36px; padding: 0 16px; "
                                 "font-size: 14px; font-weight: bold; }")
-               : QStringLiteral("QPushButton { background: white; color: #1E293B; border: 1px "
-                                "solid #CBD5E1; border-radius: 8px; min-height: 36px; "
+               : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px "
+                                "solid " KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; "
                                 "padding: 0 16px; font-size: 14px; font-weight: bold; }"));
     return button;
 }
@@ -118,8 +119,8 @@ QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> 
     chip->setObjectName(QStringLiteral("factory-plan-chip"));
     chip->setAccessibleName(name);
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("QWidget#factory-plan-chip { background: #EFF6FF; "
-                                       "border: 1px solid #BFDBFE; border-radius: 14px; }"));
+    chip->setStyleSheet(QStringLiteral("QWidget#factory-plan-chip { background: " KCSS_ACCENT_SOFT "; "
+                                       "border: 1px solid " KCSS_ACCENT_LINE "; border-radius: 14px; }"));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 2, 4, 2);
     row->setSpacing(2);
@@ -311,16 +312,16 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     bottom->setObjectName(QStringLiteral("factory-plan-bottom"));
     bottom->setAttribute(Qt::WA_StyledBackground);
     bottom->setStyleSheet(QStringLiteral(
-        "QWidget#factory-plan-bottom { background: white; border-top: 1px solid #E2E8F0; }"));
+        "QWidget#factory-plan-bottom { background: white; border-top: 1px solid " KCSS_BORDER "; }"));
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(16, 10, 16, 10);
     m_save = new QPushButton(bottom);
     m_save->setObjectName(QStringLiteral("factory-plan-save"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #2563EB; color: white; border: none; border-radius: 10px; "
+        "QPushButton { background: " KCSS_ACCENT "; color: white; border: none; border-radius: 10px; "
         "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: #CBD5E1; color: #F8FAFC; }"));
+        "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; color: " KCSS_SURFACE_SUBTLE "; }"));
     connect(m_save, &QPushButton::clicked, this, &DadiFactoryPlanScreen::save);
     m_save->setMaximumWidth(kColumnWidth);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -496,8 +497,8 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("factory-plan-case"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#factory-plan-case { background: #F5F3FF; "
-                                      "border: 1px solid #DDD6FE; border-radius: 12px; }"));
+    box->setStyleSheet(QStringLiteral("QWidget#factory-plan-case { background: " KCSS_VIOLET_50 "; "
+                                      "border: 1px solid " KCSS_VIOLET_200 "; border-radius: 12px; }"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
@@ -540,9 +541,9 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
         apply->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #6D28D9; color: white; border: none; border-radius: 8px; "
+            "QPushButton { background: " KCSS_VIOLET_700 "; color: white; border: none; border-radius: 8px; "
             "min-height: 34px; padding: 0 14px; font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:disabled { background: #C4B5FD; }"));
+            "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }"));
         connect(apply, &QPushButton::clicked, this, &DadiFactoryPlanScreen::applyCase);
         column->addWidget(apply, 0, Qt::AlignLeft);
         m_lockWhileSaving.append(apply);
@@ -561,7 +562,7 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     card->setAccessibleName(step.key);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QWidget#factory-plan-step { background: white; "
-                                       "border: 1px solid #D6E1EE; border-radius: 10px; }"));
+                                       "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 10px; }"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -571,7 +572,7 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     check->setObjectName(QStringLiteral("factory-plan-check"));
     check->setChecked(step.selected);
     check->setStyleSheet(QStringLiteral("QCheckBox { font-size: 14px; font-weight: bold; "
-                                        "color: #0F172A; }"));
+                                        "color: " KCSS_TEXT "; }"));
     const QString key = step.key;
     connect(check, &QCheckBox::toggled, this, [this, key](bool on) { setSelected(key, on); });
     column->addWidget(check);
@@ -664,10 +665,10 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     pick->setCursor(Qt::PointingHandCursor);
     pick->setEnabled(!m_saving);
     pick->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #1D4ED8; border: 1px solid #CBD5E1; "
+        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_BORDER_STRONG "; "
         "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
         "font-weight: bold; }\n"
-        "QPushButton:disabled { color: #94A3B8; }"));
+        "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(pick, &QPushButton::clicked, this, [this, key] { pickStaff(key); });
     flow->addWidget(pick);
     pick->show();

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +27,11 @@
 
 namespace {
 
-constexpr QColor kPlannedBlue{0x25, 0x63, 0xEB};
-constexpr QColor kPlannedInk{0x1E, 0x3A, 0x8A};
-constexpr QColor kPlannedSlate{0x64, 0x74, 0x8B};
-constexpr QColor kPlannedDark{0x21, 0x25, 0x29};
-constexpr QColor kPlannedGreen{0x19, 0x87, 0x54};
+constexpr QColor kPlannedBlue = KRole::kAccent;
+constexpr QColor kPlannedInk = KRole::kAccentDeep;
+constexpr QColor kPlannedSlate = KRole::kTextMuted;
+constexpr QColor kPlannedDark = KRole::kFloorInk;
+constexpr QColor kPlannedGreen = KRole::kFloorSuccess;
 constexpr int kMaxFaces = 8;
 
 QString plannedText(const kjson::Object &row, std::string_view key)
@@ -45,11 +46,7 @@ QString orDash(const QString &text)
 
 QString rgba(const QColor &color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    return kCssRgba255(color);
 }
 
 /// The tick box: a 28 px rounded square in a 48 px target; ticked blue with a white check.
@@ -70,7 +67,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(10, 10, 28, 28);
-        painter.setPen(m_ticked ? QPen(kPlannedBlue, 1.5) : QPen(QColor(0x93, 0xC5, 0xFD), 1.5));
+        painter.setPen(m_ticked ? QPen(kPlannedBlue, 1.5) : QPen(KRole::kAccentLineStrong, 1.5));
         painter.setBrush(m_ticked ? kPlannedBlue : QColor(Qt::white));
         painter.drawRoundedRect(box, 7, 7);
         if (m_ticked)
@@ -106,13 +103,13 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (m_ticked) {
             QLinearGradient fill(box.topLeft(), box.topRight());
-            fill.setColorAt(0, QColor(0xEF, 0xF6, 0xFF));
-            fill.setColorAt(1, QColor(0xDB, 0xEA, 0xFE));
+            fill.setColorAt(0, KRole::kAccentSoft);
+            fill.setColorAt(1, KRole::kAccentTint);
             painter.setBrush(fill);
             painter.setPen(QPen(kPlannedBlue, 1.5));
         } else {
             painter.setBrush(Qt::white);
-            painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+            painter.setPen(QPen(KRole::kBorder, 1));
         }
         painter.drawRoundedRect(box, 10, 10);
     }
@@ -136,7 +133,7 @@ QWidget *plannedFace(const kjson::Object &person, QWidget *parent)
     auto *initials = new QLabel(PlannedDemandsPanel::initials(name));
     initials->setAlignment(Qt::AlignCenter);
     initials->setFixedSize(24, 24);
-    initials->setStyleSheet(QStringLiteral("QLabel { background: #E2E8F0; color: #334155; "
+    initials->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
                                            "border-radius: 12px; font-size: 10px; font-weight: bold; }"));
     QWidget *face = initials;
     if (!photo.isEmpty()) {
@@ -169,7 +166,7 @@ PlannedDemandsPanel::PlannedDemandsPanel(DadiApi &api, DadiS texts, Open open, R
     setObjectName(QStringLiteral("planned-panel"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#planned-panel { background: white; "
-                                 "border: 1px solid #D6E1EE; border-radius: 14px; }"));
+                                 "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(14, 14, 14, 14);
     m_column->setSpacing(0);
@@ -193,20 +190,20 @@ DadiTone PlannedDemandsPanel::bsBadge(const QString &tone)
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     if (tone == QLatin1String("primary"))
-        return {white, QColor(0x0D, 0x6E, 0xFD)};
+        return {white, KRole::kFloorAccent};
     if (tone == QLatin1String("success"))
-        return {white, QColor(0x19, 0x87, 0x54)};
+        return {white, KRole::kFloorSuccess};
     if (tone == QLatin1String("info"))
-        return {black, QColor(0x0D, 0xCA, 0xF0)};
+        return {black, KTone::kFloorCyan};
     if (tone == QLatin1String("warning"))
-        return {black, QColor(0xFF, 0xC1, 0x07)};
+        return {black, KRole::kFloorWarning};
     if (tone == QLatin1String("danger"))
-        return {white, QColor(0xDC, 0x35, 0x45)};
+        return {white, KRole::kFloorDanger};
     if (tone == QLatin1String("dark"))
-        return {white, QColor(0x21, 0x25, 0x29)};
+        return {white, KRole::kFloorInk};
     if (tone == QLatin1String("light"))
-        return {black, QColor(0xF8, 0xF9, 0xFA)};
-    return {white, QColor(0x6C, 0x75, 0x7D)};
+        return {black, KRole::kSurfaceSubtle};
+    return {white, KRole::kFloorMuted};
 }
 
 QColor PlannedDemandsPanel::chipColor(const QString &text, const QColor &fallback)
@@ -378,7 +375,7 @@ void PlannedDemandsPanel::render()
                                   kPlannedGreen, content), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *title = new KKitLabel(text("title"), 16, QFont::Bold, QColor(0x0F, 0x17, 0x2A), content);
+    auto *title = new KKitLabel(text("title"), 16, QFont::Bold, KRole::kText, content);
     title->setObjectName(QStringLiteral("planned-title"));
     titles->addWidget(title);
     if (!text("desc").isEmpty()) {
@@ -430,8 +427,8 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     auto *bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("planned-batch-bar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#planned-batch-bar { background: #EFF6FF; "
-                                      "border: 1px solid #93C5FD; border-radius: 10px; }"));
+    bar->setStyleSheet(QStringLiteral("QWidget#planned-batch-bar { background: " KCSS_ACCENT_SOFT "; "
+                                      "border: 1px solid " KCSS_ACCENT_LINE_STRONG "; border-radius: 10px; }"));
     auto *flow = new KFlowLayout(bar, 8, 8);
     flow->setContentsMargins(10, 8, 10, 8);
     auto *selected = new KKitLabel(batchText("batch_bar_selected", QStringLiteral("%d"))
@@ -472,21 +469,21 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
     };
     if (start)
         connect(button(QStringLiteral("start"), QStringLiteral("play_arrow"), batchText("batch_bar_start"),
-                       QStringLiteral("QPushButton { background: #0D6EFD; color: white; %1 }").arg(shape)),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; %1 }").arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("start")));
     if (pause)
         connect(button(QStringLiteral("pause"), QStringLiteral("pause"), batchText("batch_bar_pause"),
-                       QStringLiteral("QPushButton { background: #FFC107; color: black; %1 }").arg(shape)),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_WARNING "; color: black; %1 }").arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("pause")));
     if (end)
         connect(button(QStringLiteral("end"), QStringLiteral("sports_score"), batchText("batch_bar_end"),
-                       QStringLiteral("QPushButton { background: #198754; color: white; %1 }").arg(shape)),
+                       QStringLiteral("QPushButton { background: " KCSS_FLOOR_SUCCESS "; color: white; %1 }").arg(shape)),
                 &QPushButton::clicked, this, run(QStringLiteral("end")));
-    auto *clear = new QPushButton(KIcons::named(QStringLiteral("close"), QColor(0x6C, 0x75, 0x7D)),
+    auto *clear = new QPushButton(KIcons::named(QStringLiteral("close"), KRole::kFloorMuted),
                                   batchText("batch_bar_clear"), bar);
     clear->setObjectName(QStringLiteral("planned-batch-clear"));
-    clear->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #6C757D; "
-                                        "border: 1px solid #6C757D; %1 }").arg(shape));
+    clear->setStyleSheet(QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_MUTED "; "
+                                        "border: 1px solid " KCSS_FLOOR_MUTED "; %1 }").arg(shape));
     connect(clear, &QPushButton::clicked, this, &PlannedDemandsPanel::clearSelection);
     flow->addWidget(clear);
     return bar;
@@ -526,9 +523,9 @@ QWidget *PlannedDemandsPanel::buildSummary(const kjson::Object &summary, QWidget
         label->setObjectName(QStringLiteral("planned-note"));
         line->addWidget(label);
     };
-    note("no_materials", QColor(0x6C, 0x75, 0x7D));
+    note("no_materials", KRole::kFloorMuted);
     note("eta", kPlannedDark);
-    note("no_eta", QColor(0xDC, 0x35, 0x45));
+    note("no_eta", KRole::kFloorDanger);
     for (const kjson::Object &photo : dadiTl(kjson::at(summary, "photos"))) {
         KImage::Options options;
         options.url = kjson::trimmed(kjson::at(photo, "url"));
@@ -609,10 +606,10 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     codeCell->setWordWrap(narrow);
     QFont codeFont = KKitStyle::font(legacy ? 13 : 16.8, QFont::Black);
     codeCell->setFont(codeFont);
-    codeCell->setStyleSheet(QStringLiteral("QLabel { background: #DBEAFE; color: %1; "
-                                           "border-left: 3px solid #2563EB; border-radius: 4px; "
+    codeCell->setStyleSheet(QStringLiteral("QLabel { background: " KCSS_ACCENT_TINT "; color: %1; "
+                                           "border-left: 3px solid " KCSS_ACCENT "; border-radius: 4px; "
                                            "padding: 4px 8px; }")
-                                .arg(legacy ? QStringLiteral("#475569") : QStringLiteral("#1E3A8A")));
+                                .arg(legacy ? QStringLiteral(KCSS_TEXT_SECONDARY) : QStringLiteral(KCSS_ACCENT_DEEP)));
     if (!narrow) {
         codeCell->setFixedWidth(118);
         codeCell->setText(QFontMetrics(codeFont).elidedText(codeCell->text(), Qt::ElideRight, 100));
@@ -624,7 +621,7 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
     auto *name = new KKitLabel(orDash(plannedText(row, "name")), 16, QFont::DemiBold,
-                               QColor(0x0F, 0x17, 0x2A), nameCell);
+                               KRole::kText, nameCell);
     name->setObjectName(QStringLiteral("planned-name"));
     name->setWordWrap(narrow);
     names->addWidget(name);
@@ -677,17 +674,17 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
     auto *actions = new QWidget(frame);
     actions->setObjectName(QStringLiteral("planned-actions"));
     actions->setAttribute(Qt::WA_StyledBackground);
-    actions->setStyleSheet(QStringLiteral("QWidget#planned-actions { background: #EFF6FF; "
-                                          "border-left: 3px solid #2563EB; border-radius: 6px; }"));
+    actions->setStyleSheet(QStringLiteral("QWidget#planned-actions { background: " KCSS_ACCENT_SOFT "; "
+                                          "border-left: 3px solid " KCSS_ACCENT "; border-radius: 6px; }"));
     actions->setMinimumHeight(46);
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(8, 3, 6, 3);
     actionRow->setSpacing(4);
-    auto *access = new QPushButton(KIcons::named(QStringLiteral("login"), QColor(0x0D, 0x6E, 0xFD)),
+    auto *access = new QPushButton(KIcons::named(QStringLiteral("login"), KRole::kFloorAccent),
                                    text("access"), actions);
     access->setObjectName(QStringLiteral("planned-open"));
     access->setEnabled(id >= 1);
-    access->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #0D6EFD; "
+    access->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; "
                                          "border: none; min-height: 36px; padding: 0 6px; "
                                          "font-size: 13px; font-weight: bold; }"));
     connect(access, &QPushButton::clicked, this, [onOpen] {
@@ -703,9 +700,9 @@ QWidget *PlannedDemandsPanel::buildRow(const kjson::Object &row, QWidget *parent
         QColor ink;
     };
     const Act acts[] = {
-        {"can_start", "start", "play_arrow", QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8)},
-        {"can_pause", "pause", "pause", QColor(0xFE, 0xF3, 0xC7), QColor(0xA1, 0x62, 0x07)},
-        {"can_end", "end", "sports_score", QColor(0xDC, 0xFC, 0xE7), QColor(0x15, 0x80, 0x3D)},
+        {"can_start", "start", "play_arrow", KRole::kAccentTint, KRole::kAccentStrong},
+        {"can_pause", "pause", "pause", KRole::kWarningTint, KTone::kYellow700},
+        {"can_end", "end", "sports_score", KRole::kSuccessTint, KRole::kSuccessStrong},
     };
     for (const Act &act : acts) {
         if (!kjson::isTrue(kjson::at(row, act.flag)))

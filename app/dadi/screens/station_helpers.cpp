@@ -10,6 +10,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -87,21 +88,21 @@ QString dadiFactoryText(const DadiS &texts, const QString &jp, const QString &pt
 
 DadiTone dadiBsTone(const QString &tone)
 {
-    const QColor white(0xFF, 0xFF, 0xFF);
-    const QColor ink(0x11, 0x18, 0x27);
+    const QColor white = KRole::kSurface;
+    const QColor ink = KRole::kText;
     if (tone == QLatin1String("success"))
-        return {white, QColor(0x19, 0x87, 0x54)};
+        return {white, KRole::kFloorSuccess};
     if (tone == QLatin1String("warning"))
-        return {ink, QColor(0xFF, 0xC1, 0x07)};
+        return {ink, KRole::kFloorWarning};
     if (tone == QLatin1String("danger"))
-        return {white, QColor(0xDC, 0x35, 0x45)};
+        return {white, KRole::kFloorDanger};
     if (tone == QLatin1String("info"))
-        return {ink, QColor(0x0D, 0xCA, 0xF0)};
+        return {ink, KTone::kFloorCyan};
     if (tone == QLatin1String("primary"))
-        return {white, QColor(0x0D, 0x6E, 0xFD)};
+        return {white, KRole::kFloorAccent};
     if (tone == QLatin1String("dark"))
-        return {white, QColor(0x21, 0x25, 0x29)};
-    return {white, QColor(0x6C, 0x75, 0x7D)};
+        return {white, KRole::kFloorInk};
+    return {white, KRole::kFloorMuted};
 }
 
 qint64 dadiQrMaterialId(const QString &text)

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "dadi/core/dadi_texts.h"
 #include "dadi/dadi_theme.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -93,8 +94,8 @@ private:
 class DadiGyoumuBadge final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kViolet{0x6D, 0x28, 0xD9};
-    static constexpr QColor kSlate{0x64, 0x74, 0x8B};
+    static constexpr QColor kViolet = KTone::kViolet700;
+    static constexpr QColor kSlate = KRole::kTextMuted;
 
     explicit DadiGyoumuBadge(const kjson::Object &gyoumu, QWidget *parent = nullptr);
 

@@ -24,6 +24,7 @@
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -36,13 +37,13 @@
 
 namespace {
 
-constexpr QColor kStationBlue{0x25, 0x63, 0xEB};
-constexpr QColor kStationDeepBlue{0x1D, 0x4E, 0xD8};
-constexpr QColor kStationSlate{0x64, 0x74, 0x8B};
-constexpr QColor kStationInk{0x0F, 0x17, 0x2A};
-constexpr QColor kStationTileBorder{0xCB, 0xD5, 0xE1};
-constexpr QColor kStationCardBorder{0xD7, 0xE0, 0xEB};
-constexpr QColor kStationDanger{0xDC, 0x35, 0x45};
+constexpr QColor kStationBlue = KRole::kAccent;
+constexpr QColor kStationDeepBlue = KRole::kAccentStrong;
+constexpr QColor kStationSlate = KRole::kTextMuted;
+constexpr QColor kStationInk = KRole::kText;
+constexpr QColor kStationTileBorder = KRole::kBorderStrong;
+constexpr QColor kStationCardBorder = KTone::kSteelEdge;
+constexpr QColor kStationDanger = KRole::kFloorDanger;
 constexpr int kStationWideCard = 600;
 constexpr int kStationMaxAvatars = 6;
 
@@ -64,7 +65,7 @@ std::optional<qint64> stationTicketId(const kjson::Object &ticket)
 DadiTone stationStatusTone(const QString &tone)
 {
     if (tone == QLatin1String("warning"))
-        return {QColor(0x21, 0x25, 0x29), QColor(0xFF, 0xC1, 0x07)};
+        return {KRole::kFloorInk, KRole::kFloorWarning};
     if (tone == QLatin1String("primary") || tone == QLatin1String("success") ||
         tone == QLatin1String("danger"))
         return dadiBsTone(tone);
@@ -180,7 +181,7 @@ protected:
                                KIcons::pixmap(m_icon, side, kStationBlue, devicePixelRatioF()));
             return;
         }
-        painter.setPen(QColor(0x37, 0x41, 0x51));
+        painter.setPen(KRole::kTextBody);
         painter.setFont(KKitStyle::font(11, QFont::Bold));
         painter.drawText(rect(), Qt::AlignCenter, m_initials);
     }
@@ -197,7 +198,7 @@ private:
 StationFace *stationAvatar(const kjson::Object &person, QWidget *parent)
 {
     const QString name = kjson::str(kjson::at(person, "name"));
-    auto *face = new StationFace(30, QColor(0xE0, 0xE7, 0xEF), kStationBlue, dadiInitials(name),
+    auto *face = new StationFace(30, KTone::kSteelLine, kStationBlue, dadiInitials(name),
                                  QString(), kjson::trimmed(kjson::at(person, "photo")), parent);
     face->setObjectName(QStringLiteral("station-avatar"));
     face->setToolTip(name.toHtmlEscaped());
@@ -329,7 +330,7 @@ QPushButton *stationActButton(const QString &icon, const QString &label, QColor 
     button->setCursor(Qt::PointingHandCursor);
     if (label.isEmpty())
         button->setAccessibleName(action);
-    const QColor pressed = background.alpha() == 0 ? QColor(0xFE, 0xE2, 0xE2)
+    const QColor pressed = background.alpha() == 0 ? KRole::kDangerTint
                                                    : background.darker(112);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: 0; "
@@ -403,7 +404,7 @@ protected:
     {
         QPainter painter(this);
         dadiPaintStripedCard(painter, *this, 8,
-                             m_pressed ? QColor(0xF1, 0xF5, 0xF9) : QColor(Qt::white),
+                             m_pressed ? KRole::kSurfaceMuted : QColor(Qt::white),
                              kStationBlue, 5, kStationCardBorder);
     }
     void resizeEvent(QResizeEvent *event) override
@@ -512,14 +513,14 @@ private:
         if (!duration.isEmpty()) {
             auto *chip = new QFrame(status);
             chip->setObjectName(QStringLiteral("station-card-duration"));
-            chip->setStyleSheet(QStringLiteral("QFrame#station-card-duration { background: #F8F9FA; "
-                                               "border: 1px solid #DEE2E6; border-radius: 10px; }"));
+            chip->setStyleSheet(QStringLiteral("QFrame#station-card-duration { background: " KCSS_SURFACE_SUBTLE "; "
+                                               "border: 1px solid " KCSS_BORDER "; border-radius: 10px; }"));
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(8, 2, 8, 2);
             row->setSpacing(4);
             row->addWidget(new KIconView(KIcons::named(QStringLiteral("timer"), kStationSlate), 12,
                                          kStationSlate, chip));
-            row->addWidget(new KKitLabel(duration, 11.5, QFont::DemiBold, QColor(0x37, 0x41, 0x51), chip));
+            row->addWidget(new KKitLabel(duration, 11.5, QFont::DemiBold, KRole::kTextBody, chip));
             column->addWidget(chip, 0, Qt::AlignRight);
         }
         column->addStretch(1);
@@ -529,8 +530,8 @@ private:
     void addActions(KFlowLayout *flow, const DadiS &texts, Act act)
     {
         const QColor white(Qt::white);
-        const QColor blue(0x0D, 0x6E, 0xFD);
-        const QColor green(0x19, 0x87, 0x54);
+        const QColor blue = KRole::kFloorAccent;
+        const QColor green = KRole::kFloorSuccess;
         const auto tap = [this, act](const QString &action) -> std::function<void()> {
             if (!act)
                 return {};
@@ -540,7 +541,7 @@ private:
             return;
         if (m_status == QLatin1String("in_progress")) {
             flow->addWidget(stationActButton(QStringLiteral("pause"), texts.pauseStep(),
-                                             QColor(0xFF, 0xC1, 0x07), Qt::black, false,
+                                             KRole::kFloorWarning, Qt::black, false,
                                              QStringLiteral("pause"), tap(QStringLiteral("pause")),
                                              m_actions));
             flow->addWidget(stationActButton(QStringLiteral("check"), texts.completeStep(), green,
@@ -590,7 +591,7 @@ private:
         link->setIconSize(QSize(14, 14));
         link->setLayoutDirection(Qt::RightToLeft);
         link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #64748B; "
+        link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: " KCSS_TEXT_MUTED "; "
                                            "border: none; font-weight: bold; padding: 4px 2px; }"));
         connect(link, &QPushButton::clicked, this, [this] {
             if (m_open)
@@ -621,7 +622,7 @@ QWidget *stationHistoryTile(const kjson::Object &entry, std::function<void()> on
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const QString photo = kjson::trimmed(kjson::at(entry, "actor_photo"));
-    auto *face = new StationFace(34, QColor(0xEF, 0xF6, 0xFF), std::nullopt, QString(),
+    auto *face = new StationFace(34, KRole::kAccentSoft, std::nullopt, QString(),
                                  photo.isEmpty() ? QStringLiteral("person") : QString(), photo,
                                  body);
     face->setObjectName(QStringLiteral("station-history-face"));
@@ -778,19 +779,19 @@ QWidget *StationQueueScreen::buildSearch()
     find->setObjectName(QStringLiteral("station-search"));
     find->setIcon(KIcons::named(QStringLiteral("search"), Qt::white));
     find->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #007BFF; color: white; border: none; border-radius: 0; "
+        "QPushButton { background: " KCSS_BRAND "; color: white; border: none; border-radius: 0; "
         "min-height: 40px; padding: 0 14px; font-weight: bold; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: #0069D9; }"));
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_BRAND_HOVER "; }"));
     connect(find, &QPushButton::clicked, this, &StationQueueScreen::search);
     lineRow->addWidget(find);
     panel->box()->addLayout(lineRow, 1);
     auto *scan = new QPushButton(m_texts.scanDemand(), body);
     scan->setObjectName(QStringLiteral("station-scan-demand"));
-    scan->setIcon(KIcons::named(QStringLiteral("qr_code_2"), QColor(0x0D, 0x6E, 0xFD)));
+    scan->setIcon(KIcons::named(QStringLiteral("qr_code_2"), KRole::kFloorAccent));
     scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #0D6EFD; border: 1px solid #0D6EFD; "
+        "QPushButton { background: white; color: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
         "border-radius: 0; min-height: 38px; padding: 0 14px; font-weight: bold; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: #EFF6FF; }"));
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
     connect(scan, &QPushButton::clicked, this,
             [this] { kDetach(scanDemand(), QStringLiteral("scanning a work order")); });
     panel->box()->addWidget(scan);
@@ -814,10 +815,10 @@ QWidget *StationQueueScreen::buildContent()
     auto *figures = new QHBoxLayout;
     figures->setSpacing(8);
     auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(),
-                                 QColor(0x25, 0x63, 0xEB), QStringLiteral("station-kpi-queue"),
+                                 KRole::kAccent, QStringLiteral("station-kpi-queue"),
                                  content);
     auto *progress = new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(),
-                                    QColor(0x0F, 0x76, 0x6E),
+                                    KTone::kTeal700,
                                     QStringLiteral("station-kpi-progress"), content);
     auto *results = new StationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
                                    QStringLiteral("station-kpi-results"), content);
@@ -878,12 +879,12 @@ void StationQueueScreen::render()
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->setSpacing(0);
     auto *queueTab = new StationQueueTab(QStringLiteral("checklist"), m_texts.stationQueueTitle(),
-                                         tickets.size(), QColor(0x19, 0x87, 0x54), !m_historyTab,
+                                         tickets.size(), KRole::kFloorSuccess, !m_historyTab,
                                          tabs);
     queueTab->setObjectName(QStringLiteral("station-tab-queue"));
     connect(queueTab, &QAbstractButton::clicked, this, [this] { showHistory(false); });
     auto *historyTab = new StationQueueTab(QStringLiteral("history"), m_texts.recentHistoryTab(),
-                                           history.size(), QColor(0x6C, 0x75, 0x7D),
+                                           history.size(), KRole::kFloorMuted,
                                            m_historyTab, tabs);
     historyTab->setObjectName(QStringLiteral("station-tab-history"));
     connect(historyTab, &QAbstractButton::clicked, this, [this] { showHistory(true); });

@@ -10,6 +10,7 @@
 #include "dadi/screens/ticket_screen.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -25,7 +26,7 @@ QWidget *closingQuestion(const QString &warning, const DadiS &texts)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(16);
-    auto *text = new KKitLabel(warning, 15, QFont::Normal, QColor(0x11, 0x18, 0x27), box);
+    auto *text = new KKitLabel(warning, 15, QFont::Normal, KRole::kText, box);
     text->setObjectName(QStringLiteral("dadi-ticket-closing-text"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -35,14 +36,14 @@ QWidget *closingQuestion(const QString &warning, const DadiS &texts)
     cancel->setObjectName(QStringLiteral("dadi-ticket-closing-cancel"));
     cancel->setFlat(true);
     cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #0D6EFD; border: none; padding: 8px 14px; font-weight: bold; }"));
+        "QPushButton { color: " KCSS_FLOOR_ACCENT "; border: none; padding: 8px 14px; font-weight: bold; }"));
     QObject::connect(cancel, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, QVariant(false)); });
     row->addWidget(cancel);
     auto *confirm = new QPushButton(texts.confirm(), box);
     confirm->setObjectName(QStringLiteral("dadi-ticket-closing-confirm"));
     confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 6px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 6px; "
         "padding: 8px 18px; font-weight: bold; }"));
     QObject::connect(confirm, &QPushButton::clicked, box,
                      [box] { KOverlayHost::close(box, QVariant(true)); });

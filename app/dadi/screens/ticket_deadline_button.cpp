@@ -8,6 +8,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr QColor kDeadlineInk{0x1D, 0x4E, 0xD8};
+constexpr QColor kDeadlineInk = KRole::kAccentStrong;
 
 QString deadlineCopy(const kjson::Object &editor, std::string_view key)
 {
@@ -66,10 +67,10 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
                                      text, this);
         push->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: #1D4ED8; border: 1px solid #93C5FD; "
+            "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
             "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
             "font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:hover { background: #EFF6FF; }"));
+            "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }"));
         m_button = push;
     }
     m_button->setObjectName(QStringLiteral("dadi-deadline-button"));
@@ -128,9 +129,9 @@ QPushButton *filledButton(const QString &objectName, const QString &icon, QWidge
         button->setIcon(KIcons::named(icon, Qt::white));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1D4ED8; color: white; border: none; border-radius: 8px; "
+        "QPushButton { background: " KCSS_ACCENT_STRONG "; color: white; border: none; border-radius: 8px; "
         "min-height: 36px; padding: 0 16px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: #CBD5E1; color: #F8FAFC; }"));
+        "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; color: " KCSS_SURFACE_SUBTLE "; }"));
     return button;
 }
 
@@ -142,9 +143,9 @@ QPushButton *textButton(const QString &objectName, const QString &icon, QWidget 
         button->setIcon(KIcons::named(icon, kDeadlineInk));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; color: #1D4ED8; border: none; "
+        "QPushButton { background: transparent; color: " KCSS_ACCENT_STRONG "; border: none; "
         "min-height: 36px; padding: 0 10px; font-weight: bold; }\n"
-        "QPushButton:disabled { color: #94A3B8; }"));
+        "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     return button;
 }
 
@@ -152,7 +153,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+    line->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
     return line;
 }
 
@@ -186,11 +187,11 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     icon->setPixmap(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk).pixmap(22, 22));
     titleRow->addWidget(icon);
     m_title = plainLabel(QStringLiteral("dadi-deadline-title"), 17, QFont::Bold,
-                         QColor(0x17, 0x24, 0x44), this);
+                         KRole::kFloorBarText, this);
     titleRow->addWidget(m_title, 1);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("dadi-deadline-close"));
-    m_close->setIcon(KIcons::named(QStringLiteral("close"), QColor(0x47, 0x55, 0x69)));
+    m_close->setIcon(KIcons::named(QStringLiteral("close"), KRole::kTextSecondary));
     m_close->setAutoRaise(true);
     connect(m_close, &QToolButton::clicked, this, [this] { finish(false); });
     titleRow->addWidget(m_close);
@@ -212,11 +213,11 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     inner->setContentsMargins(20, 16, 20, 16);
     inner->setSpacing(10);
     auto *name = plainLabel(QStringLiteral("dadi-deadline-ticket"), 14, QFont::Bold,
-                            QColor(0x17, 0x24, 0x44), body);
+                            KRole::kFloorBarText, body);
     name->setText(m_label);
     inner->addWidget(name);
     m_errorLabel = plainLabel(QStringLiteral("dadi-deadline-error"), 13, QFont::Normal,
-                              QColor(0xDC, 0x26, 0x26), body);
+                              KRole::kDanger, body);
     inner->addWidget(m_errorLabel);
 
     m_unprepared = new QWidget(body);
@@ -224,7 +225,7 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     unpreparedColumn->setContentsMargins(0, 0, 0, 0);
     unpreparedColumn->setSpacing(10);
     m_badgeHint = plainLabel(QStringLiteral("dadi-deadline-badge-hint"), 13, QFont::Normal,
-                             QColor(0x47, 0x55, 0x69), m_unprepared);
+                             KRole::kTextSecondary, m_unprepared);
     unpreparedColumn->addWidget(m_badgeHint);
     m_identify = filledButton(QStringLiteral("dadi-deadline-identify"),
                               badgeCase() ? QStringLiteral("qr_code") : QString(), m_unprepared);
@@ -242,10 +243,10 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     preparedColumn->setContentsMargins(0, 0, 0, 0);
     preparedColumn->setSpacing(8);
     m_editorName = plainLabel(QStringLiteral("dadi-deadline-editor"), 13, QFont::Normal,
-                              QColor(0x64, 0x74, 0x8B), m_preparedBox);
+                              KRole::kTextMuted, m_preparedBox);
     preparedColumn->addWidget(m_editorName);
     m_field = plainLabel(QStringLiteral("dadi-deadline-field"), 13, QFont::DemiBold,
-                         QColor(0x33, 0x41, 0x55), m_preparedBox);
+                         KRole::kTextBody, m_preparedBox);
     preparedColumn->addWidget(m_field);
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(8);
@@ -254,9 +255,9 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     m_date->setObjectName(QStringLiteral("dadi-deadline-date"));
     m_date->setCursor(Qt::PointingHandCursor);
     m_date->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #172444; border: 1px solid #CBD5E1; "
+        "QPushButton { background: white; color: " KCSS_FLOOR_BAR_TEXT "; border: 1px solid " KCSS_BORDER_STRONG "; "
         "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: 14px; }\n"
-        "QPushButton:disabled { color: #94A3B8; }"));
+        "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
     connect(m_date, &QPushButton::clicked, this,
             [this] { kDetach(pickDate(), QStringLiteral("picking a deadline")); });
     dateRow->addWidget(m_date);
@@ -267,7 +268,7 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     dateRow->addStretch(1);
     preparedColumn->addLayout(dateRow);
     m_hint = plainLabel(QStringLiteral("dadi-deadline-hint"), 12, QFont::Normal,
-                        QColor(0x64, 0x74, 0x8B), m_preparedBox);
+                        KRole::kTextMuted, m_preparedBox);
     preparedColumn->addWidget(m_hint);
     inner->addWidget(m_preparedBox);
     inner->addStretch(1);

@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_sources.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,11 +21,11 @@
 
 namespace {
 
-const QColor kFileGrey{0x64, 0x74, 0x8B};
-const QColor kFileInk{0x0F, 0x17, 0x2A};
-const QColor kFileBlue{0x0D, 0x6E, 0xFD};
-const QColor kButtonGrey{0x6C, 0x75, 0x7D};
-const QColor kFileViolet{0x6F, 0x42, 0xC1};
+const QColor kFileGrey = KRole::kTextMuted;
+const QColor kFileInk = KRole::kText;
+const QColor kFileBlue = KRole::kFloorAccent;
+const QColor kButtonGrey = KRole::kFloorMuted;
+const QColor kFileViolet = KTone::kFloorPurple;
 
 constexpr int kGridGap = 10;
 
@@ -116,11 +117,11 @@ struct KindLook {
 KindLook lookOf(const QString &preview)
 {
     if (preview == QLatin1String("pdf"))
-        return {QStringLiteral("picture_as_pdf"), QColor(0xDC, 0x35, 0x45)};
+        return {QStringLiteral("picture_as_pdf"), KRole::kFloorDanger};
     if (preview == QLatin1String("cad"))
         return {QStringLiteral("architecture"), kFileBlue};
     if (preview == QLatin1String("image"))
-        return {QStringLiteral("image"), QColor(0x19, 0x87, 0x54)};
+        return {QStringLiteral("image"), KRole::kFloorSuccess};
     if (preview == QLatin1String("3d"))
         return {QStringLiteral("view_in_ar"), kFileViolet};
     return {QStringLiteral("description"), kFileGrey};
@@ -180,7 +181,7 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
     title->setObjectName(QStringLiteral("dadi-file-info-title"));
     column->addWidget(title);
     for (const QString &line : dadiFileInfoLines(file)) {
-        KKitLabel *label = filePlain(line, 13.5, QFont::Normal, QColor(0x33, 0x41, 0x55), dialog);
+        KKitLabel *label = filePlain(line, 13.5, QFont::Normal, KRole::kTextBody, dialog);
         label->setObjectName(QStringLiteral("dadi-file-info-line"));
         column->addWidget(label);
     }
@@ -193,9 +194,9 @@ QWidget *fileInfo(const kjson::Object &file, const DadiS &texts, std::function<v
     close->setObjectName(QStringLiteral("dadi-file-info-close"));
     close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 6px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 6px; "
         "min-height: 40px; padding: 0 18px; font-weight: bold; }\n"
-        "QPushButton:hover { background: #0B5ED7; }"));
+        "QPushButton:hover { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
     QObject::connect(close, &QPushButton::clicked, dialog, [onClose] {
         if (onClose)
             onClose();
@@ -426,7 +427,7 @@ void DadiFileCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+    painter.setPen(QPen(KRole::kBorder, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
@@ -525,7 +526,7 @@ QWidget *dadiStationProcessFiles(const kjson::Object &answer, const QString &ste
             painter.setClipPath(shape);
             painter.fillRect(QRect(0, 0, 4, height()), kFileViolet);
             painter.setClipping(false);
-            painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+            painter.setPen(QPen(KRole::kBorder, 1));
             painter.drawPath(shape);
         }
     };

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -19,16 +20,16 @@
 
 namespace {
 
-constexpr QColor kViolet{0x6D, 0x28, 0xD9};
-constexpr QColor kPurple{0x7C, 0x3A, 0xED};
-constexpr QColor kPaleViolet{0xF5, 0xF3, 0xFF};
-constexpr QColor kInk{0x0F, 0x17, 0x2A};
-constexpr QColor kGrey{0x64, 0x74, 0x8B};
-constexpr QColor kLine{0xE2, 0xE8, 0xF0};
-constexpr QColor kBlue{0x1D, 0x4E, 0xD8};
-constexpr QColor kGreen{0x15, 0x80, 0x3D};
-constexpr QColor kAmber{0xB4, 0x53, 0x09};
-constexpr QColor kRust{0x9A, 0x34, 0x12};
+constexpr QColor kViolet = KTone::kViolet700;
+constexpr QColor kPurple = KTone::kViolet600;
+constexpr QColor kPaleViolet = KTone::kViolet50;
+constexpr QColor kInk = KRole::kText;
+constexpr QColor kGrey = KRole::kTextMuted;
+constexpr QColor kLine = KRole::kBorder;
+constexpr QColor kBlue = KRole::kAccentStrong;
+constexpr QColor kGreen = KRole::kSuccessStrong;
+constexpr QColor kAmber = KRole::kWarningStrong;
+constexpr QColor kRust = KRole::kAttentionDeep;
 
 QString field(const kjson::Object &object, std::string_view key)
 {
@@ -143,7 +144,7 @@ public:
             return view;
         };
         row->addWidget(passive(plain(number, 13.5, QFont::Black, kInk, this)));
-        KKitLabel *name = plain(title, 13, QFont::Normal, QColor(0x33, 0x41, 0x55), this);
+        KKitLabel *name = plain(title, 13, QFont::Normal, KRole::kTextBody, this);
         name->setObjectName(QStringLiteral("dadi-gy-product-title"));
         name->setText(QFontMetrics(name->font()).elidedText(title, Qt::ElideRight, 220));
         name->setToolTip(title.toHtmlEscaped());
@@ -225,7 +226,7 @@ QWidget *processCard(const kjson::Object &row, const kjson::Object &labels, bool
                      const QString &lang, QWidget *parent)
 {
     const bool inPlan = kjson::isTrue(kjson::at(row, "in_plan"));
-    auto *card = new GyBox(Qt::white, kLine, inPlan ? kBlue : QColor(0xCB, 0xD5, 0xE1), 8, parent);
+    auto *card = new GyBox(Qt::white, kLine, inPlan ? kBlue : KRole::kBorderStrong, 8, parent);
     card->setObjectName(QStringLiteral("dadi-gy-row"));
     const QString name = field(row, "label");
     card->setAccessibleName(name);
@@ -302,11 +303,11 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
                          QWidget *parent)
 {
     const kjson::Object labels = objectAt(gyoumuCase, "labels");
-    auto *strip = new GyBox(QColor(0xFA, 0xF5, 0xFF), std::nullopt, std::nullopt, 8, parent);
+    auto *strip = new GyBox(KTone::kPurple50, std::nullopt, std::nullopt, 8, parent);
     strip->setObjectName(QStringLiteral("dadi-gy-strip"));
     auto *flow = new KFlowLayout(strip, 14, 6);
     flow->setContentsMargins(12, 8, 12, 8);
-    const QColor dark(0x33, 0x41, 0x55);
+    const QColor dark = KRole::kTextBody;
 
     QWidget *head = group(strip, 6);
     put(head, glyph(QStringLiteral("account_tree"), 16, kViolet, head));
@@ -365,9 +366,9 @@ QWidget *dadiGyoumuStrip(const kjson::Object &gyoumuCase, std::function<void()> 
     see->setFlat(true);
     see->setFixedHeight(24);
     see->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #6D28D9; font-weight: bold; border: none; padding: 0 6px; "
+        "QPushButton { color: " KCSS_VIOLET_700 "; font-weight: bold; border: none; padding: 0 6px; "
         "min-height: 0; background: transparent; }\n"
-        "QPushButton:hover { background: #EDE9FE; border-radius: 6px; }"));
+        "QPushButton:hover { background: " KCSS_VIOLET_100 "; border-radius: 6px; }"));
     QObject::connect(see, &QPushButton::clicked, strip, [seeTab = std::move(seeTab)] {
         if (seeTab)
             seeTab();
@@ -408,7 +409,7 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
     const int pairWidth = wide ? 230 : 300;
     const auto valueLabel = [](const QString &value, QWidget *owner) {
         KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value, 16, QFont::Bold,
-                                 QColor(0x1E, 0x29, 0x3B), owner, true);
+                                 KTone::kSlate800, owner, true);
         label->setObjectName(QStringLiteral("dadi-gy-kv-value"));
         return label;
     };
@@ -486,16 +487,16 @@ QWidget *dadiGyoumuCase(const kjson::Object &gyoumuCase, bool wide,
             const kjson::Object &stage = stages.at(i);
             if (i > 0)
                 lineFlow->addWidget(plain(QStringLiteral("›"), 16, QFont::Normal,
-                                          QColor(0xCB, 0xD5, 0xE1), line));
+                                          KRole::kBorderStrong, line));
             const bool current = kjson::isTrue(kjson::at(stage, "current"));
             const bool done = kjson::isTrue(kjson::at(stage, "done"));
-            QColor ground(0xF8, 0xFA, 0xFC), border = kLine, ink(0x94, 0xA3, 0xB8);
+            QColor ground = KRole::kSurfaceSubtle, border = kLine, ink(0x94, 0xA3, 0xB8);
             if (current) {
                 ground = border = stateColour;
                 ink = Qt::white;
             } else if (done) {
-                ground = QColor(0xF1, 0xF5, 0xF9);
-                ink = QColor(0x47, 0x55, 0x69);
+                ground = KRole::kSurfaceMuted;
+                ink = KRole::kTextSecondary;
             }
             const QString label = done ? QStringLiteral("✓ ") + field(stage, "label")
                                        : field(stage, "label");
@@ -605,7 +606,7 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(note);
     }
     if (kjson::isTrue(kjson::at(gyoumu, "diff"))) {
-        auto *warning = new GyBox(QColor(0xFF, 0xF3, 0xCD), std::nullopt, std::nullopt, 6, summary);
+        auto *warning = new GyBox(KTone::kFloorYellowSoft, std::nullopt, std::nullopt, 6, summary);
         warning->setObjectName(QStringLiteral("dadi-gy-diff"));
         auto *row = new QHBoxLayout(warning);
         row->setContentsMargins(12, 8, 12, 8);
@@ -621,11 +622,11 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
         inner->addWidget(warning);
     }
     if (const QString note = field(gyoumu, "no_plan_text"); !note.isEmpty()) {
-        auto *box = new GyBox(QColor(0xED, 0xE9, 0xFE), std::nullopt, std::nullopt, 6, summary);
+        auto *box = new GyBox(KTone::kViolet100, std::nullopt, std::nullopt, 6, summary);
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
-        row->addWidget(plain(note, 13, QFont::DemiBold, QColor(0x5B, 0x21, 0xB6), box, true));
+        row->addWidget(plain(note, 13, QFont::DemiBold, KTone::kViolet800, box, true));
         inner->addWidget(box);
     }
     column->addWidget(summary);
@@ -661,12 +662,12 @@ QWidget *dadiGyoumuTime(const kjson::Object &gyoumu, bool wide, const QString &l
     // Business time that matches no step of the order.
     const QList<kjson::Object> extra = dadiTl(kjson::at(gyoumu, "extra"));
     if (!extra.isEmpty()) {
-        auto *card = new GyBox(QColor(0xF8, 0xFA, 0xFC), kLine, std::nullopt, 8, view);
+        auto *card = new GyBox(KRole::kSurfaceSubtle, kLine, std::nullopt, 8, view);
         card->setObjectName(QStringLiteral("dadi-gy-extra"));
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
         stack->setSpacing(8);
-        stack->addWidget(plain(field(labels, "no_step"), 13, QFont::Bold, QColor(0x47, 0x55, 0x69),
+        stack->addWidget(plain(field(labels, "no_step"), 13, QFont::Bold, KRole::kTextSecondary,
                                card, true));
         auto *entries = new QWidget(card);
         auto *entryFlow = new KFlowLayout(entries, 6, 6);

@@ -4,14 +4,15 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kHistGrey{0x64, 0x74, 0x8B};
-const QColor kHistInk{0x0F, 0x17, 0x2A};
+const QColor kHistGrey = KRole::kTextMuted;
+const QColor kHistInk = KRole::kText;
 
 constexpr int kTimePad = 10;
 constexpr int kTimeFace = 30;
@@ -179,9 +180,9 @@ void paintHistory(QPainter &painter, const QRect &rect, const kjson::Object &ent
         const QRect text = noteTextRect(note, content);
         const QRect box(left, y, std::min(content, text.width() + 16 + 20), text.height() + 12);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFF, 0xF7, 0xED));
+        painter.setBrush(KRole::kAttentionSoft);
         painter.drawRoundedRect(QRectF(box), 4, 4);
-        const QColor brown(0x9A, 0x34, 0x12);
+        const QColor brown = KRole::kAttentionDeep;
         painter.drawPixmap(QRect(box.left() + 8, box.top() + 6 + 2, 13, 13),
                            KIcons::pixmap(QStringLiteral("tag"), 13, brown,
                                           painter.device()->devicePixelRatioF()));
@@ -225,14 +226,14 @@ KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 DadiActionColours dadiActionColours(const QString &action)
 {
     if (action == QLatin1String("pause"))
-        return {QColor(0x99, 0x74, 0x04), QColor(0xFF, 0xF3, 0xCD)};
+        return {KTone::kFloorYellowText, KTone::kFloorYellowSoft};
     if (action == QLatin1String("complete"))
-        return {QColor(0x0A, 0x36, 0x22), QColor(0xD1, 0xE7, 0xDD)};
+        return {KTone::kFloorGreenDeep, KTone::kFloorGreenSoft};
     if (action == QLatin1String("problem"))
-        return {QColor(0xDC, 0x35, 0x45), QColor(0xF8, 0xD7, 0xDA)};
+        return {KRole::kFloorDanger, KTone::kFloorRedSoft};
     if (action == QLatin1String("reset"))
-        return {QColor(0x41, 0x46, 0x4B), QColor(0xE2, 0xE3, 0xE5)};
-    return {QColor(0x0D, 0x6E, 0xFD), QColor(0xCF, 0xE2, 0xFF)};
+        return {KTone::kFloorGreyDeep, KTone::kFloorGreySoft};
+    return {KRole::kFloorAccent, KTone::kFloorBlueSoft};
 }
 
 QString dadiHistoryFooter(const kjson::Object &entry)

@@ -16,6 +16,7 @@
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr QColor kLookupSlate{0x64, 0x74, 0x8B};
+constexpr QColor kLookupSlate = KRole::kTextMuted;
 
 /// The QR tile of the lookup panel: a blue gradient square with a white QR icon.
 class LookupIconTile final : public QWidget {
@@ -39,8 +40,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(0, 0, width(), height());
-        fill.setColorAt(0, QColor(0x3B, 0x82, 0xF6));
-        fill.setColorAt(1, QColor(0x1D, 0x4E, 0xD8));
+        fill.setColorAt(0, KTone::kBlue500);
+        fill.setColorAt(1, KRole::kAccentStrong);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
@@ -69,7 +70,7 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("ticket-lookup-page"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("QWidget#ticket-lookup-page { background: #F2F4F7; }"));
+    content->setStyleSheet(QStringLiteral("QWidget#ticket-lookup-page { background: " KCSS_SURFACE_MUTED "; }"));
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(14);
@@ -79,7 +80,7 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     panel->setObjectName(QStringLiteral("ticket-lookup-panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("QWidget#ticket-lookup-panel { background: white; "
-                                        "border: 1px solid #D6E1EE; border-radius: 14px; }"));
+                                        "border: 1px solid " KCSS_FLOOR_BORDER "; border-radius: 14px; }"));
     m_lookupBox = new QVBoxLayout(panel);
     m_lookupBox->setContentsMargins(16, 16, 16, 16);
     m_lookupBox->setSpacing(12);
@@ -88,7 +89,7 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     auto *textLines = new QVBoxLayout(m_textColumn);
     textLines->setContentsMargins(0, 0, 0, 0);
     textLines->setSpacing(2);
-    auto *title = new KKitLabel(QString(), 16, QFont::Bold, QColor(0x0F, 0x17, 0x2A), m_textColumn);
+    auto *title = new KKitLabel(QString(), 16, QFont::Bold, KRole::kText, m_textColumn);
     title->setObjectName(QStringLiteral("ticket-lookup-title"));
     title->setWordWrap(true);
     textLines->addWidget(title);
@@ -106,16 +107,16 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_scan = new QPushButton(KIcons::named(QStringLiteral("photo_camera"), Qt::white), QString(), m_controls);
     m_scan->setObjectName(QStringLiteral("ticket-lookup-scan"));
     m_scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 10px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 10px; "
         "min-height: 62px; max-height: 62px; padding: 0 14px; font-size: 14px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: #93C5FD; }"));
+        "QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }"));
     connect(m_scan, &QPushButton::clicked, this,
             [this] { kDetach(scan(), QStringLiteral("scanning a work order")); });
     controls->addWidget(m_scan);
     m_field = new QLineEdit(m_controls);
     m_field->setObjectName(QStringLiteral("ticket-lookup-field"));
     m_field->setMinimumHeight(62);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F1F5F9; border: 1px solid #E2E8F0; "
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER "; "
                                           "border-radius: 10px; padding: 0 12px; font-size: 16px; }"));
     connect(m_field, &QLineEdit::returnPressed, this, [this] { find(m_field->text()); });
     controls->addWidget(m_field, 1);
@@ -123,9 +124,9 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_open->setObjectName(QStringLiteral("ticket-lookup-open"));
     m_open->setLayoutDirection(Qt::RightToLeft);
     m_open->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #212529; color: white; border: none; border-radius: 10px; "
+        "QPushButton { background: " KCSS_FLOOR_INK "; color: white; border: none; border-radius: 10px; "
         "min-height: 62px; max-height: 62px; padding: 0 16px; font-size: 14px; font-weight: bold; }\n"
-        "QPushButton:disabled { background: #6C757D; }"));
+        "QPushButton:disabled { background: " KCSS_FLOOR_MUTED "; }"));
     connect(m_open, &QPushButton::clicked, this, [this] { find(m_field->text()); });
     controls->addWidget(m_open);
     m_column->addWidget(panel);

@@ -10,6 +10,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,13 +21,13 @@
 
 namespace {
 
-const QColor kMatGrey{0x64, 0x74, 0x8B};
-const QColor kMatInk{0x0F, 0x17, 0x2A};
-const QColor kMatSlate{0x33, 0x41, 0x55};
-const QColor kMatRed{0xDC, 0x35, 0x45};
-const QColor kMatViolet{0x6F, 0x42, 0xC1};
-const QColor kThumbGround{0xF1, 0xF5, 0xF9};
-const QColor kMatRule{0xE2, 0xE8, 0xF0};
+const QColor kMatGrey = KRole::kTextMuted;
+const QColor kMatInk = KRole::kText;
+const QColor kMatSlate = KRole::kTextBody;
+const QColor kMatRed = KRole::kFloorDanger;
+const QColor kMatViolet = KTone::kFloorPurple;
+const QColor kThumbGround = KRole::kSurfaceMuted;
+const QColor kMatRule = KRole::kBorder;
 
 constexpr int kRowPad = 12;
 constexpr int kThumb = 56;
@@ -141,7 +142,7 @@ void paintThumb(QPainter &painter, const QRect &box, const QString &photo,
         const int icon = box.width() * 3 / 7;
         painter.drawPixmap(
             QRect(box.center().x() - icon / 2 + 1, box.center().y() - icon / 2 + 1, icon, icon),
-            KIcons::pixmap(QStringLiteral("inventory_2"), icon, QColor(0x94, 0xA3, 0xB8), ratio));
+            KIcons::pixmap(QStringLiteral("inventory_2"), icon, KRole::kTextFaint, ratio));
     }
     painter.setPen(QPen(kMatRule, 1));
     painter.setBrush(Qt::NoBrush);
@@ -202,7 +203,7 @@ void paintMaterial(QPainter &painter, const QRect &rect, const kjson::Object &ma
     const int chevronY = rect.center().y() - kChevron / 2 + 1;
     painter.drawPixmap(QRect(rect.right() - kRowPad - kChevron + 1, chevronY, kChevron, kChevron),
                        KIcons::pixmap(QStringLiteral("chevron_right"), kChevron,
-                                      QColor(0x94, 0xA3, 0xB8),
+                                      KRole::kTextFaint,
                                       painter.device()->devicePixelRatioF()));
 }
 
@@ -224,20 +225,20 @@ QPushButton *filterButton(const QString &label, const QString &count, bool selec
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
     KKitLabel *badge = matPlain(count, 11, QFont::Bold,
-                                selected ? QColor(0x0D, 0x6E, 0xFD) : kMatGrey, button, false);
+                                selected ? KRole::kFloorAccent : kMatGrey, button, false);
     badge->setObjectName(QStringLiteral("dadi-material-filter-count"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
         selected ? QStringLiteral("background: white; border-radius: 8px; padding: 1px 6px;")
-                 : QStringLiteral("background: #E2E8F0; border-radius: 8px; padding: 1px 6px;"));
+                 : QStringLiteral("background: " KCSS_BORDER "; border-radius: 8px; padding: 1px 6px;"));
     row->addWidget(badge);
     button->setStyleSheet(
-        selected ? QStringLiteral("QPushButton { background: #0D6EFD; border: 1px solid #0D6EFD; "
+        selected ? QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT "; border: 1px solid " KCSS_FLOOR_ACCENT "; "
                                   "border-radius: 18px; min-height: 34px; }")
-                 : QStringLiteral("QPushButton { background: white; border: 1px solid #CBD5E1; "
+                 : QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; "
                                   "border-radius: 18px; min-height: 34px; }\n"
-                                  "QPushButton:hover { background: #F8FAFC; }"));
+                                  "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
     button->setMinimumWidth(row->sizeHint().width());
     return button;
 }
@@ -247,7 +248,7 @@ QWidget *factBox(const kjson::Object &fact, QWidget *parent)
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("dadi-material-fact"));
     box->setStyleSheet(QStringLiteral(
-        "QFrame#dadi-material-fact { background: #F8FAFC; border: 1px solid #E2E8F0; "
+        "QFrame#dadi-material-fact { background: " KCSS_SURFACE_SUBTLE "; border: 1px solid " KCSS_BORDER "; "
         "border-radius: 8px; }"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
@@ -473,7 +474,7 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     close->setFixedSize(36, 36);
     close->setStyleSheet(QStringLiteral(
         "QPushButton { background: transparent; border: none; border-radius: 18px; }\n"
-        "QPushButton:hover, QPushButton:focus { background: #F1F5F9; }"));
+        "QPushButton:hover, QPushButton:focus { background: " KCSS_SURFACE_MUTED "; }"));
     close->setToolTip(texts.close().toHtmlEscaped());
     close->setAccessibleName(texts.close());
     QObject::connect(close, &QPushButton::clicked, dialog, [onClose] {
@@ -511,7 +512,7 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
     photo.resize = true;
     photo.background = kThumbGround;
     photo.fallback =
-        new KIconView(KIcons::named(QStringLiteral("inventory_2")), 40, QColor(0x94, 0xA3, 0xB8));
+        new KIconView(KIcons::named(QStringLiteral("inventory_2")), 40, KRole::kTextFaint);
     if (DadiApi::hasInstance() && !photo.url.trimmed().isEmpty())
         photo.headers = DadiApi::instance().imageHeaders(photo.url);
     auto *image = new KImage(photo, body);
@@ -560,7 +561,7 @@ QWidget *dadiMaterialDetail(const kjson::Object &material, const DadiTicketLabel
         line->setMinimumHeight(QFontMetrics(line->font()).height() + 16);
         line->setContentsMargins(10, 8, 10, 8);
         line->setStyleSheet(QStringLiteral(
-            "QLabel#dadi-material-detail-use { border: 1px solid #E2E8F0; border-radius: 8px; }"));
+            "QLabel#dadi-material-detail-use { border: 1px solid " KCSS_BORDER "; border-radius: 8px; }"));
         column->addWidget(line);
     }
     QString note = kjson::str(kjson::at(material, "factory_note"));
@@ -632,7 +633,7 @@ QWidget *dadiGyoumuMaterials(const kjson::Object &gyoumuCase, bool wide, QWidget
         auto *line = new QFrame(inner);
         line->setObjectName(QStringLiteral("dadi-case-material"));
         line->setStyleSheet(QStringLiteral(
-            "QFrame#dadi-case-material { border: none; border-top: 1px solid #E2E8F0; }"));
+            "QFrame#dadi-case-material { border: none; border-top: 1px solid " KCSS_BORDER "; }"));
         auto *lineColumn = new QVBoxLayout(line);
         lineColumn->setContentsMargins(0, 10, 0, 2);
         lineColumn->setSpacing(8);

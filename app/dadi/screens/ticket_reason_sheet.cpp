@@ -3,6 +3,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr QColor kSheetSlate{0x64, 0x74, 0x8B};
+constexpr QColor kSheetSlate = KRole::kTextMuted;
 
 QPushButton *sheetChip(const QString &text, const QString &name, QWidget *parent)
 {
@@ -19,9 +20,9 @@ QPushButton *sheetChip(const QString &text, const QString &name, QWidget *parent
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #334155; border: 1px solid #CBD5E1; "
+        "QPushButton { background: white; color: " KCSS_TEXT_BODY "; border: 1px solid " KCSS_BORDER_STRONG "; "
         "border-radius: 8px; padding: 6px 12px; font-weight: bold; }\n"
-        "QPushButton:checked { background: #DBEAFE; color: #1D4ED8; border-color: #0D6EFD; }"));
+        "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG "; border-color: " KCSS_FLOOR_ACCENT "; }"));
     return chip;
 }
 
@@ -36,7 +37,7 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
-    auto *heading = new KKitLabel(title, 17, QFont::Black, QColor(0x0F, 0x17, 0x2A), this);
+    auto *heading = new KKitLabel(title, 17, QFont::Black, KRole::kText, this);
     heading->setObjectName(QStringLiteral("dadi-reason-title"));
     heading->setWordWrap(true);
     column->addWidget(heading);
@@ -57,7 +58,7 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     m_other->setObjectName(QStringLiteral("dadi-reason-other"));
     m_other->setPlaceholderText(m_texts.otherReason());
     m_other->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid #94A3B8; border-radius: 12px; padding: 8px 12px; }"));
+        "QLineEdit { border: 1px solid " KCSS_TEXT_FAINT "; border-radius: 12px; padding: 8px 12px; }"));
     column->addWidget(m_other);
 
     if (!m_durations.isEmpty()) {
@@ -83,9 +84,9 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     m_confirm->setObjectName(QStringLiteral("dadi-reason-confirm"));
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 8px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 8px; "
         "min-height: 50px; max-height: 50px; font-weight: bold; font-size: 15px; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: #0B5ED7; }"));
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
     connect(m_confirm, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(result())); });
     column->addSpacing(4);

@@ -5,6 +5,7 @@
 #include "dadi/core/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -195,7 +196,7 @@ void DadiRowList::paintEvent(QPaintEvent *event)
         painter.restore();
         if (index == m_current && hasFocus()) {
             painter.save();
-            painter.setPen(QPen(QColor(0x0D, 0x6E, 0xFD), 2));
+            painter.setPen(QPen(KRole::kFloorAccent, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 10, 10);
             painter.restore();
@@ -229,8 +230,8 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
                KRecordPictures &pictures)
 {
     painter.save();
-    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 2));
-    painter.setBrush(QColor(0xE0, 0xE7, 0xEF));
+    painter.setPen(QPen(KRole::kBorder, 2));
+    painter.setBrush(KTone::kSteelLine);
     painter.drawEllipse(QRectF(box).adjusted(1, 1, -1, -1));
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRect inner = box.adjusted(2, 2, -2, -2);
@@ -241,7 +242,7 @@ void paintFace(QPainter &painter, const QRect &box, const QString &name, const Q
         painter.setClipPath(clip);
         painter.drawPixmap(inner, picture);
     } else if (photo.trimmed().isEmpty()) {
-        painter.setPen(QColor(0x37, 0x41, 0x51));
+        painter.setPen(KRole::kTextBody);
         painter.setFont(KKitStyle::font(0.36 * box.width(), QFont::Bold));
         painter.drawText(box, Qt::AlignCenter, dadiInitials(name));
     }
@@ -265,9 +266,9 @@ int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QSt
     QColor bg;
     std::optional<QColor> border;
     if (tone == QLatin1String("light")) {
-        fg = QColor(0x21, 0x25, 0x29);
-        bg = QColor(0xF8, 0xF9, 0xFA);
-        border = QColor(0xDE, 0xE2, 0xE6);
+        fg = KRole::kFloorInk;
+        bg = KRole::kSurfaceSubtle;
+        border = KRole::kBorder;
     } else {
         const DadiTone colours = dadiBsTone(tone);
         fg = colours.text;
@@ -288,7 +289,7 @@ int paintBadge(QPainter &painter, QPoint topLeft, const QString &text, const QSt
 void paintCard(QPainter &painter, const QRect &rect)
 {
     painter.save();
-    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+    painter.setPen(QPen(KRole::kBorder, 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     painter.restore();

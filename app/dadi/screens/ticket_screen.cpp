@@ -23,6 +23,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -37,9 +38,9 @@
 
 namespace {
 
-constexpr QColor kTicketBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kTicketGrey{0x6C, 0x75, 0x7D};
-constexpr QColor kTicketInk{0x0F, 0x17, 0x2A};
+constexpr QColor kTicketBlue = KRole::kFloorAccent;
+constexpr QColor kTicketGrey = KRole::kFloorMuted;
+constexpr QColor kTicketInk = KRole::kText;
 
 /// The parts list reads through the floor client.
 QCoro::Task<kjson::Object> ticketPieceLoad(DadiApi *api, QString path, kjson::Object query)
@@ -89,8 +90,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = m_selected ? kTicketBlue : QColor(0x47, 0x55, 0x69);
-        const QColor iconInk = m_selected ? kTicketBlue : QColor(0x64, 0x74, 0x8B);
+        const QColor ink = m_selected ? kTicketBlue : KRole::kTextSecondary;
+        const QColor iconInk = m_selected ? kTicketBlue : KRole::kTextMuted;
         const int mid = (height() - 3) / 2;
         int x = 16;
         painter.drawPixmap(QRect(x, mid - 8, 17, 17),
@@ -151,13 +152,13 @@ public:
         options.fit = KImage::Fit::Cover;
         options.radius = 4;
         options.resize = true;
-        options.background = QColor(0xF1, 0xF5, 0xF9);
+        options.background = KRole::kSurfaceMuted;
         if (DadiApi::hasInstance() && !url.trimmed().isEmpty())
             options.headers = DadiApi::instance().imageHeaders(url);
         auto *fallback = new QLabel;
         fallback->setAlignment(Qt::AlignCenter);
         fallback->setPixmap(KIcons::pixmap(QStringLiteral("inventory_2"), 14,
-                                           QColor(0x94, 0xA3, 0xB8), devicePixelRatioF()));
+                                           KRole::kTextFaint, devicePixelRatioF()));
         options.fallback = fallback;
         m_image = new KImage(options, this);
         m_image->setObjectName(QStringLiteral("dadi-ticket-photo-image"));
@@ -183,7 +184,7 @@ private:
         {
             QPainter painter(this);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
+            painter.setPen(QPen(KRole::kBorder, 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }
@@ -228,7 +229,7 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     setObjectName(QStringLiteral("DadiTicketScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF1, 0xF5, 0xF9));
+    palette.setColor(QPalette::Window, KRole::kSurfaceMuted);
     setPalette(palette);
 
     auto *outer = new QVBoxLayout(this);
@@ -244,10 +245,10 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     m_scan->setIconSize(QSize(20, 20));
     m_scan->setCursor(Qt::PointingHandCursor);
     m_scan->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0D6EFD; color: white; border: none; border-radius: 4px; "
+        "QPushButton { background: " KCSS_FLOOR_ACCENT "; color: white; border: none; border-radius: 4px; "
         "min-height: 42px; padding: 0 14px; margin-right: 12px; font-weight: bold; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: #0B5ED7; }\n"
-        "QPushButton:disabled { background: rgba(13, 110, 253, 0.65); }"));
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }\n"
+        "QPushButton:disabled { background: " KCSS_FLOOR_BLUE_RGBA_65 "; }"));
     m_scan->hide();
     connect(m_scan, &QPushButton::clicked, this, &DadiTicketScreen::scanOther);
     bar->addTrailing(m_scan);
@@ -589,17 +590,17 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     auto *eyebrowRow = new QHBoxLayout;
     eyebrowRow->setSpacing(6);
     auto *factory = new QLabel(inner);
-    factory->setPixmap(KIcons::named(QStringLiteral("factory"), QColor(0x47, 0x55, 0x69)).pixmap(14, 14));
+    factory->setPixmap(KIcons::named(QStringLiteral("factory"), KRole::kTextSecondary).pixmap(14, 14));
     eyebrowRow->addWidget(factory);
     auto *eyebrow = new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold,
-                                  QColor(0x47, 0x55, 0x69), inner);
+                                  KRole::kTextSecondary, inner);
     eyebrow->setObjectName(QStringLiteral("dadi-ticket-eyebrow"));
     eyebrow->setTextFormat(Qt::PlainText);
     eyebrowRow->addWidget(eyebrow, 1);
     column->addLayout(eyebrowRow);
 
     const QString title = kjson::str(kjson::at(ticket, "title"));
-    auto *name = new KKitLabel(title, wide ? 34 : 24, QFont::Black, QColor(0x0F, 0x17, 0x2A), inner);
+    auto *name = new KKitLabel(title, wide ? 34 : 24, QFont::Black, KRole::kText, inner);
     name->setObjectName(QStringLiteral("dadi-ticket-name"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
@@ -612,7 +613,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     const QString ref = kjson::str(kjson::at(ticket, "ref"));
     const QString refLabel = kjson::str(kjson::at(ticket, "ref_label"));
     QWidget *refBand = dadiBand(QStringLiteral("view_column"), refLabel.isEmpty() ? ref : refLabel,
-                                QColor(0x9A, 0x34, 0x12), row);
+                                KRole::kAttentionDeep, row);
     refBand->setObjectName(QStringLiteral("dadi-ticket-ref"));
     flow->addWidget(refBand);
     const QString client = kjson::str(kjson::at(ticket, "client"));
@@ -626,7 +627,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
         QWidget *qtyBand = dadiBand(QString(),
                                     m_labels.l("piece_qty", m_texts.qty()) + QStringLiteral(": ") +
                                         quantity,
-                                    QColor(0x1D, 0x4E, 0xD8), row);
+                                    KRole::kAccentStrong, row);
         qtyBand->setObjectName(QStringLiteral("dadi-ticket-qty"));
         flow->addWidget(qtyBand);
     }
@@ -650,7 +651,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
     const kjson::Object summary = summaryObject ? *summaryObject : kjson::Object();
     auto *topRule = new QFrame(inner);
     topRule->setFixedHeight(1);
-    topRule->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+    topRule->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
     column->addWidget(topRule);
     column->addWidget(summaryLines(summary, inner));
     if (QWidget *facts = factsStrip(summary, inner))
@@ -681,7 +682,7 @@ QWidget *DadiTicketScreen::hero(const kjson::Object &ticket, bool wide, QWidget 
         auto *rule = new QFrame(inner);
         rule->setObjectName(QStringLiteral("dadi-ticket-nav-rule"));
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: #E2E8F0;"));
+        rule->setStyleSheet(QStringLiteral("background: " KCSS_BORDER ";"));
         column->addWidget(rule);
     }
     const kjson::Object *health = kjson::obj(kjson::at(summary, "health"));
@@ -730,9 +731,9 @@ QWidget *DadiTicketScreen::summaryLines(const kjson::Object &summary, QWidget *p
         pill->setObjectName(QStringLiteral("dadi-ticket-material"));
         firstFlow->addWidget(pill);
     }
-    const QColor grey(0x64, 0x74, 0x8B);
+    const QColor grey = KRole::kTextMuted;
     for (const auto &[key, colour] : {std::pair{"no_materials", grey},
-                                      std::pair{"eta", QColor(0x21, 0x25, 0x29)},
+                                      std::pair{"eta", KRole::kFloorInk},
                                       std::pair{"no_eta", grey}}) {
         const QString value = kjson::str(kjson::at(summary, key));
         if (!value.isEmpty())
@@ -805,22 +806,22 @@ QWidget *DadiTicketScreen::navButton(const kjson::Object &target, const QString 
                                    : QStringLiteral("dadi-ticket-next"));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 8px; "
+        "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; "
         "min-height: 34px; padding: 0 8px; }\n"
-        "QPushButton:hover { background: #F8FAFC; }"));
+        "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }"));
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
     const auto chevron = [button](const QString &icon) {
         auto *mark = new QLabel(button);
-        mark->setPixmap(KIcons::named(icon, QColor(0x33, 0x41, 0x55)).pixmap(16, 16));
+        mark->setPixmap(KIcons::named(icon, KRole::kTextBody).pixmap(16, 16));
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         return mark;
     };
     if (previous)
         row->addWidget(chevron(QStringLiteral("chevron_left")));
     auto *text = new KKitLabel(navLabel(pattern, kjson::str(kjson::at(target, "ref"))), 13,
-                               QFont::DemiBold, QColor(0x33, 0x41, 0x55), button);
+                               QFont::DemiBold, KRole::kTextBody, button);
     text->setObjectName(QStringLiteral("dadi-ticket-nav-label"));
     text->setTextFormat(Qt::PlainText);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -850,8 +851,8 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
     auto *strip = new QFrame(parent);
     strip->setObjectName(QStringLiteral("dadi-ticket-facts"));
     strip->setStyleSheet(QStringLiteral(
-        "QFrame#dadi-ticket-facts { background: #F8FAFC; border-top: 1px solid #E2E8F0; "
-        "border-bottom: 1px solid #E2E8F0; }"));
+        "QFrame#dadi-ticket-facts { background: " KCSS_SURFACE_SUBTLE "; border-top: 1px solid " KCSS_BORDER "; "
+        "border-bottom: 1px solid " KCSS_BORDER "; }"));
     auto *flow = new KFlowLayout(strip, 0, 0);
     flow->setContentsMargins(0, 0, 0, 0);
     static const QStringList icons{QStringLiteral("lock_open"), QStringLiteral("qr_code"),
@@ -862,24 +863,24 @@ QWidget *DadiTicketScreen::factsStrip(const kjson::Object &summary, QWidget *par
         cell->setObjectName(QStringLiteral("dadi-ticket-fact"));
         cell->setProperty("icon", icons.at(int(i % 3)));
         cell->setStyleSheet(QStringLiteral(
-            "QFrame#dadi-ticket-fact { border-right: 1px solid #E2E8F0; background: transparent; }"));
+            "QFrame#dadi-ticket-fact { border-right: 1px solid " KCSS_BORDER "; background: transparent; }"));
         auto *row = new QHBoxLayout(cell);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(6);
         auto *icon = new QLabel(cell);
-        icon->setPixmap(KIcons::named(icons.at(int(i % 3)), QColor(0x25, 0x63, 0xEB)).pixmap(16, 16));
+        icon->setPixmap(KIcons::named(icons.at(int(i % 3)), KRole::kAccent).pixmap(16, 16));
         row->addWidget(icon);
         if (i == 0) {
             auto *chip = new QLabel(released ? kjson::str(released) : QStringLiteral("0"), cell);
             chip->setObjectName(QStringLiteral("dadi-ticket-released"));
             chip->setTextFormat(Qt::PlainText);
             chip->setStyleSheet(QStringLiteral(
-                "color: #1D4ED8; background: #DBEAFE; border-radius: 9px; padding: 1px 7px; "
+                "color: " KCSS_ACCENT_STRONG "; background: " KCSS_ACCENT_TINT "; border-radius: 9px; padding: 1px 7px; "
                 "font-weight: bold;"));
             row->addWidget(chip);
         }
         auto *text = new KKitLabel(kjson::str(&(*facts)[i]), 13, QFont::Bold,
-                                   QColor(0x33, 0x41, 0x55), cell);
+                                   KRole::kTextBody, cell);
         text->setObjectName(QStringLiteral("dadi-ticket-fact-text"));
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text);
@@ -906,14 +907,14 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    QFrame *hintPanel = panel(QStringLiteral("dadi-ticket-hint"), QStringLiteral("#ECFEFF"),
-                              QStringLiteral("#0891B2"), grid);
+    QFrame *hintPanel = panel(QStringLiteral("dadi-ticket-hint"), QStringLiteral(KCSS_CYAN_50),
+                              QStringLiteral(KCSS_CYAN_600), grid);
     auto *hintRow = new QHBoxLayout(hintPanel);
     hintRow->setContentsMargins(12, 10, 12, 10);
     auto *info = new QLabel(hintPanel);
-    info->setPixmap(KIcons::named(QStringLiteral("info"), QColor(0x15, 0x5E, 0x75)).pixmap(16, 16));
+    info->setPixmap(KIcons::named(QStringLiteral("info"), KTone::kCyan800).pixmap(16, 16));
     hintRow->addWidget(info, 0, Qt::AlignTop);
-    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, QColor(0x15, 0x5E, 0x75), hintPanel);
+    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, KTone::kCyan800, hintPanel);
     hintText->setObjectName(QStringLiteral("dadi-ticket-hint-text"));
     hintText->setTextFormat(Qt::PlainText);
     hintText->setWordWrap(true);
@@ -923,14 +924,14 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const kjson::Object *he
         return grid;
 
     const QString tone = kjson::str(kjson::at(*health, "tone"));
-    QString ground = QStringLiteral("#F8FAFC"), bar = QStringLiteral("#64748B");
-    QColor ink(0x33, 0x41, 0x55);
+    QString ground = QStringLiteral(KCSS_SURFACE_SUBTLE), bar = QStringLiteral(KCSS_TEXT_MUTED);
+    QColor ink = KRole::kTextBody;
     if (tone == u"danger") {
-        ground = QStringLiteral("#FEF2F2"), bar = QStringLiteral("#DC2626"), ink = QColor(0x99, 0x1B, 0x1B);
+        ground = QStringLiteral(KCSS_DANGER_SOFT), bar = QStringLiteral(KCSS_DANGER), ink = KRole::kDangerDeep;
     } else if (tone == u"warning") {
-        ground = QStringLiteral("#FFFBEB"), bar = QStringLiteral("#D97706"), ink = QColor(0x92, 0x40, 0x0E);
+        ground = QStringLiteral(KCSS_WARNING_SOFT), bar = QStringLiteral(KCSS_WARNING), ink = KRole::kWarningDeep;
     } else if (tone == u"success") {
-        ground = QStringLiteral("#F0FDF4"), bar = QStringLiteral("#16A34A"), ink = QColor(0x16, 0x65, 0x34);
+        ground = QStringLiteral(KCSS_SUCCESS_SOFT), bar = QStringLiteral(KCSS_SUCCESS), ink = KRole::kSuccessDeep;
     }
     QFrame *healthPanel = panel(QStringLiteral("dadi-ticket-health"), ground, bar, grid);
     healthPanel->setProperty("ground", ground);
@@ -972,9 +973,9 @@ QWidget *DadiTicketScreen::buildTabs(QWidget *parent)
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     strip->setWidgetResizable(true);
     strip->setStyleSheet(QStringLiteral(
-        "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid #E2E8F0; }\n"
+        "QScrollArea#dadi-ticket-tabs { background: white; border: 1px solid " KCSS_BORDER "; }\n"
         "QScrollBar:horizontal { height: 4px; background: transparent; }\n"
-        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 2px; }\n"
+        "QScrollBar::handle:horizontal { background: " KCSS_BORDER_STRONG "; border-radius: 2px; }\n"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"));
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("dadi-ticket-tab-row"));
@@ -1145,7 +1146,7 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
     const kjson::Object &answer = *m_answer;
     const QList<kjson::Object> steps = orderedSteps(answer);
     if (steps.isEmpty()) {
-        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, QColor(0x64, 0x74, 0x8B),
+        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted,
                                     parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
         empty->setAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -20,20 +21,15 @@
 
 namespace {
 
-constexpr QColor kCardSlate{0x64, 0x74, 0x8B};
-constexpr QColor kCardInk{0x11, 0x18, 0x27};
-constexpr QColor kCardDarkSlate{0x33, 0x41, 0x55};
-constexpr QColor kCardAmberText{0xB4, 0x53, 0x09};
-constexpr QColor kCardBorderClosing{0x7C, 0x3A, 0xED};
+constexpr QColor kCardSlate = KRole::kTextMuted;
+constexpr QColor kCardInk = KRole::kText;
+constexpr QColor kCardDarkSlate = KRole::kTextBody;
+constexpr QColor kCardAmberText = KRole::kWarningStrong;
+constexpr QColor kCardBorderClosing = KTone::kViolet600;
 
 QString cardCss(const QColor &colour)
 {
-    return colour.alpha() == 255 ? colour.name(QColor::HexRgb)
-                                 : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                       .arg(colour.red())
-                                       .arg(colour.green())
-                                       .arg(colour.blue())
-                                       .arg(colour.alphaF(), 0, 'f', 3);
+    return colour.alpha() == 255 ? colour.name(QColor::HexRgb) : kCssRgba(colour);
 }
 
 /// An icon drawn the same in every mode (a disabled button keeps white content).
@@ -192,12 +188,12 @@ void DadiFace::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 2));
-    painter.setBrush(QColor(0xE0, 0xE7, 0xEF));
+    painter.setPen(QPen(KRole::kBorder, 2));
+    painter.setBrush(KTone::kSteelLine);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     if (m_photo)
         return;
-    painter.setPen(QColor(0x37, 0x41, 0x51));
+    painter.setPen(KRole::kTextBody);
     painter.setFont(KKitStyle::font(0.36 * width(), QFont::Bold));
     painter.drawText(rect(), Qt::AlignCenter, m_initials);
 }
@@ -209,9 +205,9 @@ DadiBsBadge::DadiBsBadge(QString text, const QString &tone, QString icon, QWidge
     setAccessibleName(m_text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tone == QLatin1String("light")) {
-        m_fg = QColor(0x21, 0x25, 0x29);
-        m_bg = QColor(0xF8, 0xF9, 0xFA);
-        m_border = QColor(0xDE, 0xE2, 0xE6);
+        m_fg = KRole::kFloorInk;
+        m_bg = KRole::kSurfaceSubtle;
+        m_border = KRole::kBorder;
     } else {
         const DadiTone colours = dadiBsTone(tone);
         m_fg = colours.text;
@@ -247,8 +243,8 @@ void DadiBsBadge::paintEvent(QPaintEvent *)
 
 QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour, QWidget *parent)
 {
-    auto *band = new CardFrame(QColor(0xFF, 0xF7, 0xED), std::nullopt, 0, parent);
-    band->m_leftBar = QColor(0xF5, 0x9E, 0x0B);
+    auto *band = new CardFrame(KRole::kAttentionSoft, std::nullopt, 0, parent);
+    band->m_leftBar = KRole::kWarningBright;
     band->setObjectName(QStringLiteral("dadi-band"));
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 10, 12, 10);
@@ -270,15 +266,15 @@ QWidget *dadiPill(const QString &text, const QString &tone, QWidget *parent)
 
 QWidget *dadiChip(const QString &icon, const QString &text, QWidget *parent)
 {
-    auto *chip = new CardPillLabel(text, kCardDarkSlate, QColor(0xF1, 0xF5, 0xF9), 11.5, icon,
-                                   QColor(0x47, 0x55, 0x69), parent);
+    auto *chip = new CardPillLabel(text, kCardDarkSlate, KRole::kSurfaceMuted, 11.5, icon,
+                                   KRole::kTextSecondary, parent);
     chip->setObjectName(QStringLiteral("dadi-chip"));
     return chip;
 }
 
 QWidget *dadiWhiteBox(QWidget *child, int padding, QWidget *parent)
 {
-    auto *box = new CardFrame(Qt::white, QColor(0xE2, 0xE8, 0xF0), 0, parent);
+    auto *box = new CardFrame(Qt::white, KRole::kBorder, 0, parent);
     box->setObjectName(QStringLiteral("dadi-white-box"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -333,7 +329,7 @@ QColor DadiStepCard::borderColour() const
     if (closing())
         return kCardBorderClosing;
     if (stationFocus())
-        return QColor(0xF5, 0x9E, 0x0B);
+        return KRole::kWarningBright;
     QColor colour = stateColour();
     colour.setAlphaF(0.35);
     return colour;
@@ -537,9 +533,9 @@ void DadiStepCard::build()
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
         open->setStyleSheet(QStringLiteral(
-            "QPushButton { background: transparent; color: #0D6EFD; border: none; "
+            "QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; border: none; "
             "font-weight: bold; padding: 4px 8px; }\n"
-            "QPushButton:hover, QPushButton:pressed { background: #EFF6FF; }"));
+            "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
         const QList<kjson::Object> items = kjson::objects(kjson::at(*m_setup.drawing, "items"));
         const QString lang = m_texts.lang();
         connect(open, &QPushButton::clicked, this, [this, items, lang, label] {
@@ -553,12 +549,12 @@ void DadiStepCard::build()
 
     if (const QString warning = kjson::str(kjson::at(step, "closing_warning")); !warning.isEmpty()) {
         column->addSpacing(10);
-        auto *text = cardLabel(warning, 13, QFont::Bold, QColor(0x9A, 0x34, 0x12), nullptr);
+        auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
-        auto *box = new CardFrame(QColor(0xFF, 0xF3, 0xCD), std::nullopt, 6, this);
+        auto *box = new CardFrame(KTone::kFloorYellowSoft, std::nullopt, 6, this);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(10, 8, 10, 8);
-        layout->addWidget(iconLine(QStringLiteral("error"), QColor(0x9A, 0x34, 0x12), 18, text, 8, box));
+        layout->addWidget(iconLine(QStringLiteral("error"), KRole::kAttentionDeep, 18, text, 8, box));
         column->addWidget(box);
     }
     column->addSpacing(10);
@@ -599,7 +595,7 @@ void DadiStepCard::build()
         auto *flow = new KFlowLayout(people, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const kjson::Object &person : active) {
-            auto *pill = new CardFrame(QColor(0xEF, 0xF6, 0xFF), std::nullopt, 18, people);
+            auto *pill = new CardFrame(KRole::kAccentSoft, std::nullopt, 18, people);
             auto *row = new QHBoxLayout(pill);
             row->setContentsMargins(4, 4, 12, 4);
             row->setSpacing(6);
@@ -666,12 +662,12 @@ void DadiStepCard::build()
                     QStringLiteral("dadi-step-main"));
     buttons->addWidget(m_main, 1);
     if (running()) {
-        buttons->addWidget(iconButton(QStringLiteral("pause"), QColor(0xFF, 0xC1, 0x07), kCardInk,
+        buttons->addWidget(iconButton(QStringLiteral("pause"), KRole::kFloorWarning, kCardInk,
                                       acting(QStringLiteral("pause")), m_texts.pause(),
                                       QStringLiteral("dadi-step-pause")));
     }
     if (!done()) {
-        buttons->addWidget(iconButton(QStringLiteral("warning"), QColor(0xDC, 0x35, 0x45),
+        buttons->addWidget(iconButton(QStringLiteral("warning"), KRole::kFloorDanger,
                                       Qt::white, acting(QStringLiteral("problem")),
                                       m_texts.problem(), QStringLiteral("dadi-step-problem")));
     }
@@ -680,14 +676,14 @@ void DadiStepCard::build()
     column->addSpacing(8);
     auto *parts = new QPushButton(PieceStrings(m_texts.lang()).t(QStringLiteral("title")), this);
     parts->setObjectName(QStringLiteral("dadi-step-parts"));
-    parts->setIcon(cardIcon(QStringLiteral("view_in_ar"), QColor(0x1D, 0x4E, 0xD8), 18));
+    parts->setIcon(cardIcon(QStringLiteral("view_in_ar"), KRole::kAccentStrong, 18));
     parts->setIconSize(QSize(18, 18));
     parts->setCursor(Qt::PointingHandCursor);
     parts->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #1D4ED8; border: 1px solid #93C5FD; "
+        "QPushButton { background: white; color: " KCSS_ACCENT_STRONG "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
         "border-radius: 23px; min-height: 46px; max-height: 46px; font-weight: bold; "
         "padding: 0 16px; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: #EFF6FF; }"));
+        "QPushButton:hover, QPushButton:pressed { background: " KCSS_ACCENT_SOFT "; }"));
     connect(parts, &QPushButton::clicked, this, [self] {
         if (self && self->m_setup.onParts)
             self->m_setup.onParts();
@@ -706,15 +702,15 @@ void DadiStepCard::build()
                                  kCardInk, 18));
         button->setIconSize(QSize(18, 18));
         button->setCursor(Qt::PointingHandCursor);
-        const QColor ground = printed ? QColor(0xE2, 0xE8, 0xF0) : QColor(0xFF, 0xC1, 0x07);
+        const QColor ground = printed ? KRole::kBorder : KRole::kFloorWarning;
         QColor faded = ground;
         faded.setAlphaF(0.65);
         button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: #111827; border: none; "
+            QStringLiteral("QPushButton { background: %1; color: " KCSS_TEXT "; border: none; "
                            "border-radius: 23px; min-height: 46px; max-height: 46px; "
                            "font-weight: bold; padding: 0 16px; }\n"
                            "QPushButton:hover, QPushButton:pressed { background: %2; }\n"
-                           "QPushButton:disabled { background: %3; color: #111827; }")
+                           "QPushButton:disabled { background: %3; color: " KCSS_TEXT "; }")
                 .arg(cardCss(ground), cardCss(ground.darker(108)), cardCss(faded)));
         button->setProperty("dadiUsable", true);
         connect(button, &QPushButton::clicked, this, [self] {

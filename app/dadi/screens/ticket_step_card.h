@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "dadi/core/dadi_texts.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QIcon>
@@ -116,11 +117,11 @@ struct DadiStepCardSetup {
 class DadiStepCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kClosing{0x6D, 0x28, 0xD9};
-    static constexpr QColor kRunning{0x0D, 0x6E, 0xFD};
-    static constexpr QColor kPaused{0xF5, 0x9E, 0x0B};
-    static constexpr QColor kDone{0x19, 0x87, 0x54};
-    static constexpr QColor kIdle{0x94, 0xA3, 0xB8};
+    static constexpr QColor kClosing = KTone::kViolet700;
+    static constexpr QColor kRunning = KRole::kFloorAccent;
+    static constexpr QColor kPaused = KRole::kWarningBright;
+    static constexpr QColor kDone = KRole::kFloorSuccess;
+    static constexpr QColor kIdle = KRole::kTextFaint;
 
     DadiStepCard(DadiStepCardSetup setup, DadiS texts, bool busy, QWidget *parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,10 +21,10 @@
 
 namespace {
 
-constexpr QColor kExistingBlue{0x1D, 0x4E, 0xD8};
-constexpr QColor kExistingOrange{0xEA, 0x58, 0x0C};
-constexpr QColor kExistingGrey{0x64, 0x74, 0x8B};
-constexpr QColor kExistingInk{0x17, 0x24, 0x44};
+constexpr QColor kExistingBlue = KRole::kAccentStrong;
+constexpr QColor kExistingOrange = KRole::kAttention;
+constexpr QColor kExistingGrey = KRole::kTextMuted;
+constexpr QColor kExistingInk = KRole::kFloorBarText;
 constexpr int kExistingListed = 6;
 
 QFrame *existingBox(const QString &key, const char *fill, const char *border, int radius,
@@ -55,7 +56,7 @@ QWidget *existingPhoto(const QString &url, int side, QWidget *parent)
         box->setAlignment(Qt::AlignCenter);
         box->setPixmap(dadiStockIcon(QStringLiteral("fa-boxes-stacked"), kExistingGrey, side / 2)
                            .pixmap(side / 2, side / 2));
-        box->setStyleSheet(QStringLiteral("background:#F1F5F9;border-radius:10px;"));
+        box->setStyleSheet(QStringLiteral("background:" KCSS_SURFACE_MUTED ";border-radius:10px;"));
         return box;
     };
     if (url.trimmed().isEmpty()) {
@@ -166,7 +167,7 @@ void StockExistingPanel::rebuild()
     const StockExistingPanelValues &v = m_values;
 
     if (v.error) {
-        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-error"), "#FFF7ED", "#FED7AA",
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-error"), KCSS_ATTENTION_SOFT, KCSS_ORANGE_200,
                                   10, m_content);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
@@ -174,7 +175,7 @@ void StockExistingPanel::rebuild()
         if (pattern.isEmpty())
             pattern = QStringLiteral("%s");
         QLabel *text = dadiDeviceLabel(stockExistingFmt(pattern, {*v.error}), 13, QFont::DemiBold,
-                                       QColor(0x9A, 0x34, 0x12), box);
+                                       KRole::kAttentionDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-error-text"));
         row->addWidget(text);
         column->addWidget(box);
@@ -195,13 +196,13 @@ void StockExistingPanel::rebuild()
     const kjson::Object &answer = *v.result;
     const qint64 total = dadiInt(answer, "total");
     if (total == 0) {
-        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), "#F0FDF4", "#BBF7D0",
+        QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), KCSS_SUCCESS_SOFT, KCSS_GREEN_200,
                                   10, m_content);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(8);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fa-check"), 14, QColor(0x15, 0x80, 0x3D), box));
-        QLabel *text = dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, QColor(0x16, 0x65, 0x34), box);
+        row->addWidget(new DadiFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
+        QLabel *text = dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-none-text"));
         row->addWidget(text, 1);
         column->addWidget(box);
@@ -222,7 +223,7 @@ void StockExistingPanel::rebuild()
     const bool filtered = !v.stockType.isEmpty() && v.sameTypeOnly;
     const qint64 inType = dadiInt(answer, "total_in_type");
 
-    QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), "#F5F9FF", "#C9DEFA", 12,
+    QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), KCSS_MIST_BLUE, KCSS_LIGHT_BLUE, 12,
                               m_content);
     auto *inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 12);
@@ -232,7 +233,7 @@ void StockExistingPanel::rebuild()
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(new DadiFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
     headFlow->addWidget(dadiDeviceLabel(caption("title"), 14, QFont::Bold, kExistingInk, head));
-    QLabel *count = existingBadge(QString::number(filtered ? inType : total), "#1D4ED8", "#FFFFFF", head);
+    QLabel *count = existingBadge(QString::number(filtered ? inType : total), KCSS_ACCENT_STRONG, KCSS_SURFACE, head);
     count->setObjectName(QStringLiteral("dadi-stock-existing-count"));
     headFlow->addWidget(count);
     if (!v.stockType.isEmpty()) {
@@ -243,8 +244,8 @@ void StockExistingPanel::rebuild()
             button->setChecked(selected);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton{background:white;color:#334155;border:1px solid #CBD5E1;border-radius:12px;"
-                "padding:3px 10px;}QPushButton:checked{background:#1D4ED8;color:white;border-color:#1D4ED8;}"));
+                "QPushButton{background:white;color:" KCSS_TEXT_BODY ";border:1px solid " KCSS_BORDER_STRONG ";border-radius:12px;"
+                "padding:3px 10px;}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;border-color:" KCSS_ACCENT_STRONG ";}"));
             connect(button, &QPushButton::clicked, this, [this, value] {
                 if (onSameTypeChanged)
                     onSameTypeChanged(value);
@@ -268,8 +269,8 @@ void StockExistingPanel::rebuild()
         const QList<kjson::Object> exact = stockExistingExactItems(v.result, v.stockType);
         if (!exact.isEmpty()) {
             const kjson::Object &first = exact.first();
-            QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"), "#FFF7ED",
-                                          "#FDBA74", 10, box);
+            QFrame *warning = existingBox(QStringLiteral("dadi-stock-existing-warning"), KCSS_ATTENTION_SOFT,
+                                          KCSS_ORANGE_300, 10, box);
             auto *warningColumn = new QVBoxLayout(warning);
             warningColumn->setContentsMargins(12, 10, 12, 10);
             warningColumn->setSpacing(4);
@@ -313,7 +314,7 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
         open = !open;
 
     QFrame *card = existingBox(QStringLiteral("dadi-stock-existing-group-") + QString::number(index),
-                               "#FFFFFF", "#E2E8F0", 12, nullptr);
+                               KCSS_SURFACE, KCSS_BORDER, 12, nullptr);
     card->setProperty("groupKey", key);
     card->setProperty("open", open);
     auto *column = new QVBoxLayout(card);
@@ -339,7 +340,7 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
                 if (dadiText(entry, "stock_type") == label && !dadiText(entry, "label").isEmpty())
                     label = dadiText(entry, "label");
             }
-            line->addWidget(existingBadge(label, "#F1F5F9", "#475569", card));
+            line->addWidget(existingBadge(label, KCSS_SURFACE_MUTED, KCSS_TEXT_SECONDARY, card));
         }
     }
     line->addStretch(1);
@@ -370,7 +371,7 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
         more->setObjectName(QStringLiteral("dadi-stock-existing-show-more"));
         more->setFlat(true);
         more->setMinimumHeight(40);
-        more->setStyleSheet(QStringLiteral("QPushButton{color:#1D4ED8;font-weight:600;border:none;}"));
+        more->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_ACCENT_STRONG ";font-weight:600;border:none;}"));
         connect(more, &QPushButton::clicked, this, [this, key] {
             m_showAll.insert(key);
             rebuild();
@@ -394,9 +395,9 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     row->setObjectName(QStringLiteral("dadi-stock-existing-item"));
     row->setProperty("itemId", dadiInt(item, "id"));
     row->setStyleSheet(QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
-                                      "border-left:4px solid %2;border-top:1px solid #F1F5F9;}")
-                           .arg(exact ? QStringLiteral("#FFF7ED") : QStringLiteral("transparent"),
-                                exact ? QStringLiteral("#F97316") : QStringLiteral("transparent")));
+                                      "border-left:4px solid %2;border-top:1px solid " KCSS_SURFACE_MUTED ";}")
+                           .arg(exact ? QStringLiteral(KCSS_ATTENTION_SOFT) : QStringLiteral("transparent"),
+                                exact ? QStringLiteral(KCSS_ORANGE_500) : QStringLiteral("transparent")));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 8, 4, 8);
     line->setSpacing(10);
@@ -409,18 +410,18 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     specLine->setSpacing(6);
     const QString spec = dadiText(item, "spec");
     specLine->addWidget(spec.isEmpty()
-                            ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal, QColor(0x94, 0xA3, 0xB8), row)
+                            ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal, KRole::kTextFaint, row)
                             : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
     if (exact)
-        specLine->addWidget(existingBadge(caption("same_size_badge"), "#F97316", "#FFFFFF", row));
+        specLine->addWidget(existingBadge(caption("same_size_badge"), KCSS_ORANGE_500, KCSS_SURFACE, row));
     specLine->addStretch(1);
     middle->addLayout(specLine);
     auto *badges = new QWidget(row);
     auto *flow = new KFlowLayout(badges, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(existingBadge(dadiText(item, "stock_type_label"), "#E0E7FF", "#3730A3", badges));
+    flow->addWidget(existingBadge(dadiText(item, "stock_type_label"), KCSS_INDIGO_100, KCSS_INDIGO_800, badges));
     if (!dadiText(item, "category_label").isEmpty())
-        flow->addWidget(existingBadge(dadiText(item, "category_label"), "#F1F5F9", "#475569", badges));
+        flow->addWidget(existingBadge(dadiText(item, "category_label"), KCSS_SURFACE_MUTED, KCSS_TEXT_SECONDARY, badges));
     for (const char *key : {"model", "location", "code"}) {
         const QString note = dadiText(item, key);
         if (!note.isEmpty())
@@ -433,10 +434,10 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     stock->setSpacing(0);
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row), 0, Qt::AlignRight);
     stock->addWidget(dadiDeviceLabel(dadiText(item, "current_stock_label"), 14, QFont::Bold,
-                                     zero ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x0F, 0x76, 0x6E), row),
+                                     zero ? KRole::kDangerStrong : KTone::kTeal700, row),
                      0, Qt::AlignRight);
     if (zero)
-        stock->addWidget(dadiDeviceLabel(caption("zero"), 10, QFont::Normal, QColor(0xB9, 0x1C, 0x1C), row),
+        stock->addWidget(dadiDeviceLabel(caption("zero"), 10, QFont::Normal, KRole::kDangerStrong, row),
                          0, Qt::AlignRight);
     stock->addStretch(1);
     line->addLayout(stock);
@@ -449,8 +450,8 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
     auto *flow = new KFlowLayout(row, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     QPushButton *open = existingAction(QStringLiteral("dadi-stock-existing-open"), caption("open"),
-                                       QStringLiteral("fa-arrow-up-right-from-square"), "#334155",
-                                       "#FFFFFF", "#CBD5E1", row);
+                                       QStringLiteral("fa-arrow-up-right-from-square"), KCSS_TEXT_BODY,
+                                       KCSS_SURFACE, KCSS_BORDER_STRONG, row);
     connect(open, &QPushButton::clicked, this, [this, item] {
         if (onOpen)
             onOpen(item);
@@ -459,7 +460,7 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
     if (!dadiText(item, "entry_url").isEmpty() ||
         (m_values.result && kjson::isTrue(kjson::at(*m_values.result, "can_adjust")))) {
         QPushButton *entry = existingAction(QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
-                                            QStringLiteral("fa-plus"), "#15803D", "#F0FDF4", "#16A34A", row);
+                                            QStringLiteral("fa-plus"), KCSS_SUCCESS_STRONG, KCSS_SUCCESS_SOFT, KCSS_SUCCESS, row);
         connect(entry, &QPushButton::clicked, this, [this, item] {
             if (onEntry)
                 onEntry(item);
@@ -468,7 +469,7 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
     }
     QPushButton *model = existingAction(QStringLiteral("dadi-stock-existing-use-model"),
                                         caption("use_model_short"), QStringLiteral("fa-copy"),
-                                        "#1D4ED8", "#FFFFFF", "#93C5FD", row);
+                                        KCSS_ACCENT_STRONG, KCSS_SURFACE, KCSS_ACCENT_LINE_STRONG, row);
     connect(model, &QPushButton::clicked, this, [this, item] {
         if (onUseAsModel)
             onUseAsModel(item);

@@ -8,6 +8,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractScrollArea>
 #include <QFrame>
@@ -33,10 +34,10 @@
 
 namespace {
 
-constexpr QColor kJisFill{0xCB, 0xD5, 0xE1};
-constexpr QColor kJisOutline{0x47, 0x55, 0x69};
-constexpr QColor kJisHole{0xFF, 0xFF, 0xFF};
-constexpr QColor kJisRib{0xF1, 0xF5, 0xF9};
+constexpr QColor kJisFill = KRole::kBorderStrong;
+constexpr QColor kJisOutline = KRole::kTextSecondary;
+constexpr QColor kJisHole = KRole::kSurface;
+constexpr QColor kJisRib = KRole::kSurfaceMuted;
 
 QRectF jisBox(double s, double x, double y, double w, double h)
 {
@@ -424,10 +425,10 @@ double jisOthersUnits(const kjson::Object &family, const kjson::Object &sizesAns
 
 namespace {
 
-constexpr QColor kPickerGreen{0x15, 0x80, 0x3D};
-constexpr QColor kPickerGrey{0x64, 0x74, 0x8B};
-constexpr QColor kPickerInk{0x0F, 0x17, 0x2A};
-constexpr QColor kPickerAmber{0x92, 0x40, 0x0E};
+constexpr QColor kPickerGreen = KRole::kSuccessStrong;
+constexpr QColor kPickerGrey = KRole::kTextMuted;
+constexpr QColor kPickerInk = KRole::kText;
+constexpr QColor kPickerAmber = KRole::kWarningDeep;
 
 
 /// A button that holds a layout of its own (a tile, a header, a row): it asks for the room its
@@ -472,9 +473,9 @@ QPushButton *pickerButton(const QString &name, const QString &icon, const QStrin
     auto *button = new QPushButton(dadiStockIcon(icon, kPickerInk, 16), text);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#0F172A;border:1px solid #CBD5E1;"
+    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";"
                                          "border-radius:10px;min-height:40px;padding:0 14px;font-size:14px;}"
-                                         "QPushButton:hover{background:#F1F5F9;}"));
+                                         "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
     return button;
 }
 
@@ -703,7 +704,7 @@ void StockJisPicker::buildFamilies()
 QWidget *StockJisPicker::familyTile(const kjson::Object &family)
 {
     const QString spec = kjson::str(kjson::at(family, "spec_name"));
-    QPushButton *tile = pickerCard(QStringLiteral("dadi-stock-jis-family-") + spec, QStringLiteral("#E2E8F0"), 12);
+    QPushButton *tile = pickerCard(QStringLiteral("dadi-stock-jis-family-") + spec, QStringLiteral(KCSS_BORDER), 12);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(4);
@@ -742,7 +743,7 @@ QWidget *StockJisPicker::mismatchNotice(const kjson::Object &family, bool compac
         return nullptr;
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("dadi-stock-jis-mismatch"));
-    box->setStyleSheet(QStringLiteral("#dadi-stock-jis-mismatch{background:#FFFBEB;border:1px solid #FDE68A;"
+    box->setStyleSheet(QStringLiteral("#dadi-stock-jis-mismatch{background:" KCSS_WARNING_SOFT ";border:1px solid " KCSS_AMBER_200 ";"
                                       "border-radius:8px;}"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
@@ -765,9 +766,9 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     const QString spec = kjson::str(kjson::at(family, "spec_name"));
     auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"), QStringLiteral("fa-arrow-left"),
                               ui("pick_family"));
-    back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#0F172A;border:none;min-height:40px;"
+    back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:" KCSS_TEXT ";border:none;min-height:40px;"
                                        "padding:0 8px;font-size:14px;text-align:left;}"
-                                       "QPushButton:hover{background:#E2E8F0;border-radius:8px;}"));
+                                       "QPushButton:hover{background:" KCSS_BORDER ";border-radius:8px;}"));
     connect(back, &QPushButton::clicked, this, [this] {
         m_open.clear();
         m_openGroup.clear();
@@ -837,7 +838,7 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("dadi-stock-jis-group-") + key);
     card->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border:1px solid %2;border-radius:10px;}")
-                            .arg(card->objectName(), expanded ? QStringLiteral("#93C5FD") : QStringLiteral("#E2E8F0")));
+                            .arg(card->objectName(), expanded ? QStringLiteral(KCSS_ACCENT_LINE_STRONG) : QStringLiteral(KCSS_BORDER)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -883,7 +884,7 @@ QWidget *StockJisPicker::groupCard(const kjson::Object &family, const kjson::Obj
     if (expanded) {
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color:#E2E8F0;"));
+        divider->setStyleSheet(QStringLiteral("color:" KCSS_BORDER ";"));
         column->addWidget(divider);
         for (const kjson::Object &size : sizes)
             column->addWidget(sizeRow(family, answer, size));
@@ -909,7 +910,7 @@ QWidget *StockJisPicker::sizeRow(const kjson::Object &family, const kjson::Objec
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setStyleSheet(QStringLiteral("QPushButton{min-height:0;padding:0;border:none;background:%1;}")
-                           .arg(expanded ? QStringLiteral("#EFF6FF") : QStringLiteral("transparent")));
+                           .arg(expanded ? QStringLiteral(KCSS_ACCENT_SOFT) : QStringLiteral("transparent")));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(10);

@@ -4,6 +4,7 @@
 #include "kits/calendar/body.h"
 #include "kits/calendar/item_line.h"
 #include "kits/calendar/toolbar.h"
+#include "ui/theme/roles.h"
 
 #include <QVBoxLayout>
 
@@ -43,35 +44,35 @@ QList<KCalItem> spring()
 {
     QList<KCalItem> items;
     items << entry(QStringLiteral("Weekly planning"), kSunday.addDays(1), QTime(9, 0),
-                   QTime(10, 0), "#1E5DC8");
+                   QTime(10, 0), KCSS_CHOSEN);
     items << entry(QStringLiteral("Supplier call"), kSunday.addDays(1), QTime(9, 30),
-                   QTime(10, 30), "#EA580C", "external");
+                   QTime(10, 30), KCSS_ATTENTION, "external");
     items << entry(QStringLiteral("Line 2 review"), kSunday.addDays(1), QTime(10, 0),
-                   QTime(11, 0), "#0F766E");
+                   QTime(11, 0), KCSS_TEAL_700);
     KCalItem visit = entry(QStringLiteral("Visit: Acme Steel"), kSunday.addDays(3), QTime(13, 0),
-                           QTime(15, 30), "#1D4ED8", "visitor");
+                           QTime(15, 30), KCSS_ACCENT_STRONG, "visitor");
     visit.visitorCount = 3;
     visit.subtitle = QStringLiteral("Visit · Meeting room A");
     items << visit;
     items << entry(QStringLiteral("Stand-up"), kSunday.addDays(3), QTime(8, 30), QTime(8, 45),
-                   "#7C3AED");
+                   KCSS_VIOLET_600);
     items << entry(QStringLiteral("Site survey in Hamamatsu"), kSunday.addDays(2), QTime(14, 0),
-                   QTime(17, 0), "#EA580C", "external");
+                   QTime(17, 0), KCSS_ATTENTION, "external");
     items << entry(QStringLiteral("Safety training"), kSunday.addDays(4), QTime(16, 0),
-                   QTime(18, 30), "#16A34A");
+                   QTime(18, 30), KCSS_SUCCESS);
     KCalItem overnight = entry(QStringLiteral("Night shift handover"), kSunday.addDays(4),
-                               QTime(22, 0), QTime(2, 0), "#475569");
+                               QTime(22, 0), QTime(2, 0), KCSS_TEXT_SECONDARY);
     overnight.end = QDateTime(kSunday.addDays(5), QTime(2, 0));
     items << overnight;
     items << days(QStringLiteral("Trip to Osaka"), kSunday.addDays(1), kSunday.addDays(2),
-                  "#B45309", "external");
+                  KCSS_WARNING_STRONG, "external");
     KCalItem task = entry(QStringLiteral("Send the May invoices"), kToday, QTime(17, 0),
-                          QTime(17, 0), "#DC2626", "");
+                          QTime(17, 0), KCSS_DANGER, "");
     task.task = true;
     task.icon = QStringLiteral("fa-solid fa-list-check");
     items << task;
     KCalItem done = entry(QStringLiteral("Order welding wire"), kSunday.addDays(2), QTime(0, 0),
-                          QTime(0, 0), "#64748B", "");
+                          QTime(0, 0), KCSS_TEXT_MUTED, "");
     done.timed = false;
     done.closed = true;
     done.icon = QStringLiteral("fa-solid fa-cart-shopping");
@@ -80,39 +81,39 @@ QList<KCalItem> spring()
     // The rest of the month: bars that overlap and cross weeks, a busy day, a closed all-day
     // item and a visit over two days.
     items << days(QStringLiteral("Quality week"), QDate(2024, 4, 28), QDate(2024, 4, 30),
-                  "#0F766E");
+                  KCSS_TEAL_700);
     items << days(QStringLiteral("Spring sales campaign"), QDate(2024, 4, 24), QDate(2024, 5, 2),
-                  "#7C3AED");
+                  KCSS_VIOLET_600);
     KCalItem audit = days(QStringLiteral("Supplier audit tour"), QDate(2024, 5, 14),
-                          QDate(2024, 5, 23), "#EA580C", "external");
+                          QDate(2024, 5, 23), KCSS_ATTENTION, "external");
     audit.subtitle = QStringLiteral("Trip · Shizuoka, Aichi and Gifu");
     items << audit;
     items << days(QStringLiteral("Trade fair Nagoya"), QDate(2024, 5, 14), QDate(2024, 5, 16),
-                  "#B45309", "external");
+                  KCSS_WARNING_STRONG, "external");
     items << days(QStringLiteral("Line 3 shutdown"), QDate(2024, 5, 20), QDate(2024, 5, 22),
-                  "#475569");
+                  KCSS_TEXT_SECONDARY);
     KCalItem guests = days(QStringLiteral("Visitors from Hokuriku Tools"), QDate(2024, 5, 28),
-                           QDate(2024, 5, 29), "#1D4ED8", "visitor");
+                           QDate(2024, 5, 29), KCSS_ACCENT_STRONG, "visitor");
     guests.visitorCount = 3;
     items << guests;
     KCalItem inventory = days(QStringLiteral("Inventory count"), QDate(2024, 5, 9),
-                              QDate(2024, 5, 9), "#16A34A");
+                              QDate(2024, 5, 9), KCSS_SUCCESS);
     inventory.end.reset();
     inventory.closed = true;
     items << inventory;
     const QDate busy(2024, 5, 8);
-    const char *accents[] = {"#1E5DC8", "#0F766E", "#EA580C", "#7C3AED", "#16A34A", "#475569"};
+    const char *accents[] = {KCSS_CHOSEN, KCSS_TEAL_700, KCSS_ATTENTION, KCSS_VIOLET_600, KCSS_SUCCESS, KCSS_TEXT_SECONDARY};
     const char *titles[] = {"Morning briefing", "Press line check", "Customer call: Kato",
                             "Budget review", "Forklift check", "Shift planning"};
     for (int i = 0; i < 6; ++i)
         items << entry(QLatin1String(titles[i]), busy, QTime(8 + i, 0), QTime(9 + i, 0),
                        accents[i], i == 2 ? "external" : "internal");
     items << entry(QStringLiteral("Board meeting"), QDate(2024, 5, 27), QTime(14, 0),
-                   QTime(16, 0), "#1E5DC8");
+                   QTime(16, 0), KCSS_CHOSEN);
     items << entry(QStringLiteral("Tooling supplier visit"), QDate(2024, 5, 17), QTime(10, 0),
-                   QTime(11, 30), "#EA580C", "external");
+                   QTime(11, 30), KCSS_ATTENTION, "external");
     KCalItem report = entry(QStringLiteral("Monthly report"), QDate(2024, 5, 31), QTime(17, 0),
-                            QTime(17, 0), "#DC2626", "");
+                            QTime(17, 0), KCSS_DANGER, "");
     report.task = true;
     report.icon = QStringLiteral("fa-solid fa-list-check");
     items << report;
@@ -122,7 +123,7 @@ QList<KCalItem> spring()
 QHash<QString, KCalDayMark> marksOf()
 {
     QHash<QString, KCalDayMark> marks;
-    const QColor red(0xDC, 0x26, 0x26);
+    const QColor red = KRole::kDanger;
     const std::pair<QDate, const char *> holidays[] = {
         {{2024, 1, 1}, "New Year's Day"},      {{2024, 1, 8}, "Coming of Age Day"},
         {{2024, 2, 11}, "National Foundation Day"}, {{2024, 2, 12}, "Substitute holiday"},

@@ -3,6 +3,7 @@
 #include "kits/calendar/item_line.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/roles.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,7 +28,7 @@ constexpr int kEntrySubtitle = 16;
 constexpr int kEntryPadBottom = 6;
 constexpr int kEntryDot = 8;
 constexpr int kRightPad = 8;
-const QColor kEntryHover(0xF1, 0xF3, 0xF4);
+const QColor kEntryHover = KTone::kGoogleGrey100;
 
 int entryHeight(const KCalItem &item)
 {
@@ -242,7 +243,7 @@ KCalListView::KCalListView(KCalMonthInputs inputs, QWidget *parent)
     m_list->viewport()->installEventFilter(this);
     m_list->viewport()->setObjectName(QStringLiteral("cal-list-viewport"));
     m_list->viewport()->setStyleSheet(
-        QStringLiteral("QWidget#cal-list-viewport { background: #FFFFFF; }"));
+        QStringLiteral("QWidget#cal-list-viewport { background: " KCSS_SURFACE "; }"));
     kcalThinScrollBars(m_list);
 
     m_empty->setObjectName(QStringLiteral("cal-list-empty"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +26,7 @@ struct KCalItem {
     bool allDay = false;
     bool timed = false; ///< the item has an explicit time of day
     bool task = false;  ///< a task, demand or ticket: listed with the day, after the others
-    QColor accent{0x1E, 0x5D, 0xC8};
+    QColor accent = KTone::kChosen;
     QString icon; ///< Font Awesome class list of the item's kind
     bool closed = false;
     QString subtitle;
@@ -51,7 +53,7 @@ struct KCalItem {
 struct KCalDayMark {
     QString name;
     bool holiday = false;
-    QColor color{0xDC, 0x26, 0x26};
+    QColor color = KRole::kDanger;
 };
 
 /// Order of items within a day: all-day first, then the other items, then tasks; within a rank

@@ -3,6 +3,7 @@
 #include "kits/calendar/item_line.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -428,7 +429,7 @@ KCalMonthView::KCalMonthView(KCalMonthInputs inputs, QWidget *parent)
     m_rowsArea->setWidget(m_rows);
     m_rowsArea->viewport()->setObjectName(QStringLiteral("cal-month-rows-viewport"));
     m_rowsArea->viewport()->setStyleSheet(
-        QStringLiteral("QWidget#cal-month-rows-viewport { background: #FFFFFF; }"));
+        QStringLiteral("QWidget#cal-month-rows-viewport { background: " KCSS_SURFACE "; }"));
     kcalThinScrollBars(m_rowsArea);
     m_narrow = KCalMonthLayout::isNarrow(width());
     setInputs(m_inputs);

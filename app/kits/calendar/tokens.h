@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/calendar/model.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,7 +24,7 @@ struct KCalTokens {
     KCalTokens() = delete;
 
     static constexpr QColor kHolidayBg{0xFD, 0xF5, 0xF5};   ///< holidays and Sundays
-    static constexpr QColor kSaturdayBg{0xF4, 0xF7, 0xFE};
+    static constexpr QColor kSaturdayBg = KTone::kFrostBlue;
     static constexpr QColor kRed{0xD9, 0x30, 0x25};         ///< holidays, Sundays, now line
     static constexpr QColor kBlue{0x1A, 0x73, 0xE8};        ///< Saturdays, today
     static constexpr QColor kDayText{0x3C, 0x40, 0x43};     ///< working days
@@ -36,15 +37,15 @@ struct KCalTokens {
     static constexpr QColor kPastTitle{0x80, 0x86, 0x8B};
     static constexpr QColor kWorkdayBadgeBg{0xE6, 0xF4, 0xEA}; ///< behind the working-day badge
     static constexpr QColor kGreyText{0x5F, 0x63, 0x68};       ///< weekday names, counts
-    static constexpr QColor kDensityLow{0xE8, 0xF0, 0xFE};     ///< one item on a day
+    static constexpr QColor kDensityLow = KTone::kGoogleBlueTint;     ///< one item on a day
     static constexpr QColor kDensityMid{0xC6, 0xDA, 0xFC};     ///< two or three
     static constexpr QColor kDensityHigh{0x8A, 0xB4, 0xF8};    ///< four or more
 
-    static constexpr QColor kExternal{0xEA, 0x58, 0x0C};
-    static constexpr QColor kVisitor{0x1D, 0x4E, 0xD8};
-    static constexpr QColor kInternalFill{0xF3, 0xF4, 0xF6};
-    static constexpr QColor kInternalBorder{0xD1, 0xD5, 0xDB};
-    static constexpr QColor kInternalText{0x4B, 0x55, 0x63};
+    static constexpr QColor kExternal = KRole::kAttention;
+    static constexpr QColor kVisitor = KRole::kAccentStrong;
+    static constexpr QColor kInternalFill = KRole::kSurfaceMuted;
+    static constexpr QColor kInternalBorder = KTone::kGray300;
+    static constexpr QColor kInternalText = KTone::kGray600;
 
     static constexpr int kScrollThickness = 6;
     static constexpr int kTooltipDelayMs = 600;

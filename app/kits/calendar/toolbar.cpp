@@ -6,6 +6,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/tappable.h"
+#include "ui/theme/roles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ constexpr int kRound = 34;
 constexpr int kSwitchHeight = 32;
 constexpr int kSegmentPad = 14;
 constexpr int kSwitchRadius = 8;
-const QColor kSwitchBorder(0xDA, 0xDC, 0xE0);
+const QColor kSwitchBorder = KTone::kGoogleGrey300;
 
 constexpr std::array<KCalView, 5> kViews = {KCalView::Day, KCalView::Week, KCalView::Month,
                                             KCalView::List, KCalView::Year};

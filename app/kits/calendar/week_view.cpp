@@ -3,6 +3,7 @@
 #include "kits/calendar/item_line.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -511,7 +512,7 @@ KCalWeekView::KCalWeekView(KCalWeekInputs inputs, QWidget *parent)
     // Below the last hour the view stays white (the application style sheet outranks palettes).
     m_gridArea->viewport()->setObjectName(QStringLiteral("cal-week-grid-viewport"));
     m_gridArea->viewport()->setStyleSheet(
-        QStringLiteral("QWidget#cal-week-grid-viewport { background: #FFFFFF; }"));
+        QStringLiteral("QWidget#cal-week-grid-viewport { background: " KCSS_SURFACE "; }"));
     kcalThinScrollBars(m_gridArea);
     connect(m_gridArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             &KCalWeekView::alignToGridBar);

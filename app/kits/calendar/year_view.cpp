@@ -4,6 +4,7 @@
 #include "kits/calendar/month_view.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
+#include "ui/theme/roles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -329,7 +330,7 @@ KCalYearView::KCalYearView(KCalYearInputs inputs, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(m_page);
     viewport()->setObjectName(QStringLiteral("cal-year-viewport"));
-    viewport()->setStyleSheet(QStringLiteral("QWidget#cal-year-viewport { background: #FFFFFF; }"));
+    viewport()->setStyleSheet(QStringLiteral("QWidget#cal-year-viewport { background: " KCSS_SURFACE "; }"));
     kcalThinScrollBars(this);
     relayout();
 }

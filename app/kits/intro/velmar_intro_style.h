@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -20,8 +22,8 @@ struct VelmarTextStyle {
 /// Colours and fonts of the splash and the error view. Constant value.
 struct VelmarIntroStyle {
     QColor background = Qt::white;
-    QColor ink = QColor(0x34, 0x3A, 0x40);
-    QColor accent = QColor(0x00, 0x7B, 0xFF);
+    QColor ink = KTone::kCharcoal;
+    QColor accent = KTone::kBrand;
     QStringList fontFallback{QStringLiteral("Hiragino Kaku Gothic ProN"),
                              QStringLiteral("Hiragino Sans"),
                              QStringLiteral("Yu Gothic UI"),

@@ -1,4 +1,5 @@
 #include "kits/login/velmar_flag.h"
+#include "ui/theme/roles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -149,7 +150,7 @@ void VelmarFlag::paintEvent(QPaintEvent *)
     p.setClipPath(clip);
     paintVelmarFlag(p, box, m_key);
     p.setClipping(false);
-    p.setPen(QPen(QColor(0x0F, 0x17, 0x2A, 56), 1));
+    p.setPen(QPen(kCssColor(KCSS_TEXT, 56), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }

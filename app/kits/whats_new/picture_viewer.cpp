@@ -7,6 +7,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -35,7 +36,7 @@ WhatsNewPictureViewer::WhatsNewPictureViewer(const QString &url, WhatsNewType ty
     close->setToolTip(closeLabel.toHtmlEscaped());
     close->setAccessibleName(closeLabel);
     close->setFixedSize(kCloseSize, kCloseSize);
-    close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,40);"
+    close->setStyleSheet(QStringLiteral("QToolButton { background: " KCSS_WHITE_RGBA_40 ";"
                                         " border: none; border-radius: %1px; }")
                              .arg(kCloseSize / 2));
     connect(close, &QToolButton::clicked, this, &WhatsNewPictureViewer::closeRequested);

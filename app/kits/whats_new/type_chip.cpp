@@ -2,6 +2,7 @@
 
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,9 +33,9 @@ QColor whatsNewTypeColor(WhatsNewType type, bool dark)
 {
     switch (type) {
     case WhatsNewType::Added:
-        return dark ? QColor(0x6D, 0xD5, 0x8C) : QColor(0x1E, 0x7E, 0x34);
+        return dark ? KTone::kMint : KTone::kFloorGreenHover;
     case WhatsNewType::Fixed:
-        return dark ? QColor(0xFF, 0xB8, 0x6B) : QColor(0xB3, 0x5C, 0x00);
+        return dark ? KTone::kApricot : KTone::kRust;
     case WhatsNewType::Improved:
         break;
     }

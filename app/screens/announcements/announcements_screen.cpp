@@ -28,6 +28,7 @@
 #include "viewers/file_viewer_screen.h"
 #include "viewers/viewer_item.h"
 #include "viewers/viewer_sources.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ QWidget *annAvatar(const QString &photo, int radius)
     auto *plain = new QWidget;
     plain->setFixedSize(radius * 2, radius * 2);
     plain->setAttribute(Qt::WA_StyledBackground);
-    plain->setStyleSheet(QStringLiteral("background:#EFF4FD;border-radius:%1px;").arg(radius));
+    plain->setStyleSheet(QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:%1px;").arg(radius));
     if (photo.isEmpty())
         return plain;
     KImage::Options options;
@@ -184,7 +185,7 @@ AnnouncementsScreen::AnnouncementsScreen(qint64 initialId, QWidget *parent)
 
 QColor AnnouncementsScreen::accentOf(const kjson::Object &record)
 {
-    return kjson::isTrue(kjson::at(record, "individual")) ? QColor(0xFF6366F1) : QColor(0xFF0EA5E9);
+    return kjson::isTrue(kjson::at(record, "individual")) ? KTone::kIndigo500 : KTone::kSky500;
 }
 
 void AnnouncementsScreen::setScope(const QString &scope)
@@ -293,10 +294,10 @@ void AnnouncementsScreen::rebuild()
     const QString title = kjson::str(page, "title");
     m_bar->setTitle(title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title);
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("campaign"), QColor(0xFF1D4ED8));
+    hero.icon = KIcons::named(QStringLiteral("campaign"), KRole::kAccentStrong);
     hero.title = title.isEmpty() ? S::t(QStringLiteral("mod_announcements")) : title;
     hero.subtitle = kjson::str(page, "subtitle");
-    hero.accent = QColor(0xFF1D4ED8);
+    hero.accent = KRole::kAccentStrong;
     hero.softIcon = true;
     if (kjson::isTrue(kjson::at(page, "is_admin"))) {
         const QString web = kjson::str(page, "web_url");
@@ -340,7 +341,7 @@ void AnnouncementsScreen::rebuild()
 
     const QList<kjson::Object> items = kjson::objects(kjson::at(page, "items"));
     if (items.isEmpty()) {
-        QLabel *empty = annLabel(kjson::str(labels, "empty"), QColor(0xFF64748B), 14, 500);
+        QLabel *empty = annLabel(kjson::str(labels, "empty"), KRole::kTextMuted, 14, 500);
         empty->setAlignment(Qt::AlignCenter);
         empty->setObjectName(QStringLiteral("ann_empty"));
         column->addWidget(new KCard(empty, QMargins(28, 28, 28, 28)));
@@ -372,10 +373,10 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     QColor soft = accent;
     soft.setAlphaF(0.1f);
     head->addWidget(annPill(kjson::str(record, "scope_label"), soft, accent, QStringLiteral("ann_scope_pill")));
-    head->addWidget(annLabel(kjson::str(record, "created_at"), QColor(0xFF64748B), 12, 400, false));
+    head->addWidget(annLabel(kjson::str(record, "created_at"), KRole::kTextMuted, 12, 400, false));
     head->addStretch(1);
     if (!read)
-        head->addWidget(annPill(kjson::str(labels, "unread"), QColor(0xFFDC2626), Qt::white,
+        head->addWidget(annPill(kjson::str(labels, "unread"), KRole::kDanger, Qt::white,
                                 QStringLiteral("ann_unread")));
     column->addLayout(head);
 
@@ -390,12 +391,12 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
             auto *lines = new QVBoxLayout(box);
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(3);
-            QLabel *title = annLabel(text("title"), QColor(0xFF0F172A), 15, read ? 700 : 900);
+            QLabel *title = annLabel(text("title"), KRole::kText, 15, read ? 700 : 900);
             title->setObjectName(QStringLiteral("ann_card_title"));
             lines->addWidget(title);
             const QString body = text("body");
             if (!body.isEmpty()) {
-                QLabel *preview = annLabel(body, QColor(0xFF64748B), 12.5, 400);
+                QLabel *preview = annLabel(body, KRole::kTextMuted, 12.5, 400);
                 preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 3 + 2);
                 lines->addWidget(preview);
             }
@@ -406,17 +407,17 @@ QWidget *AnnouncementsScreen::card(const kjson::Object &record, const kjson::Obj
     auto *foot = new QHBoxLayout;
     foot->setSpacing(8);
     foot->addWidget(annAvatar(kjson::str(record, "creator_photo"), 11));
-    QLabel *creator = annLabel(kjson::str(record, "creator"), QColor(0xFF64748B), 12, 500, false);
+    QLabel *creator = annLabel(kjson::str(record, "creator"), KRole::kTextMuted, 12, 500, false);
     creator->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     foot->addWidget(creator, 1);
     auto *eye = new QLabel;
-    eye->setPixmap(KIcons::named(QStringLiteral("visibility"), QColor(0xFF64748B)).pixmap(14, 14));
+    eye->setPixmap(KIcons::named(QStringLiteral("visibility"), KRole::kTextMuted).pixmap(14, 14));
     foot->addWidget(eye);
-    QLabel *readers = annLabel(readersLine(record), QColor(0xFF64748B), 12, 600, false);
+    QLabel *readers = annLabel(readersLine(record), KRole::kTextMuted, 12, 600, false);
     readers->setObjectName(QStringLiteral("ann_readers"));
     foot->addWidget(readers);
     if (!kjson::str(record, "attachment_name").isEmpty()) {
-        auto *clip = new KLucide(QStringLiteral("paperclip"), 14, QColor(0xFF64748B));
+        auto *clip = new KLucide(QStringLiteral("paperclip"), 14, KRole::kTextMuted);
         clip->setObjectName(QStringLiteral("ann_clip"));
         foot->addWidget(clip);
     }
@@ -497,7 +498,7 @@ QWidget *AnnouncementDetailScreen::body()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const auto textBlock = [](const QString &text) {
-        QLabel *label = annLabel(text, QColor(0xFF0F172A), 15, 400);
+        QLabel *label = annLabel(text, KRole::kText, 15, 400);
         label->setObjectName(QStringLiteral("ann_body_text"));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         return label;
@@ -517,7 +518,7 @@ QWidget *AnnouncementDetailScreen::body()
             KImage::Options options;
             options.url = kjson::str(block, "url");
             options.fit = KImage::Fit::Contain;
-            options.background = QColor(0xFFF1F5F9);
+            options.background = KRole::kSurfaceMuted;
             options.fallback = new QWidget;
             auto *image = new KImage(std::move(options));
             image->setObjectName(QStringLiteral("ann_body_image"));
@@ -595,7 +596,7 @@ void AnnouncementDetailScreen::rebuild()
             KImage::Options options;
             options.url = attachment;
             options.radius = 12;
-            options.background = QColor(0xFFF1F5F9);
+            options.background = KRole::kSurfaceMuted;
             options.fallback = new QWidget;
             auto *image = new KImage(std::move(options));
             image->setObjectName(QStringLiteral("ann_attachment_image"));
@@ -607,13 +608,13 @@ void AnnouncementDetailScreen::rebuild()
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(12);
-            line->addWidget(new KLucide(QStringLiteral("paperclip"), 20, QColor(0xFF1E5DC8)));
+            line->addWidget(new KLucide(QStringLiteral("paperclip"), 20, KTone::kChosen));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             const QString name = kjson::str(m_item, "attachment_name");
             texts->addWidget(annLabel(name.isEmpty() ? kjson::str(m_labels, "attachment") : name,
-                                      QColor(0xFF0F172A), 14, 700));
-            texts->addWidget(annLabel(kjson::str(m_labels, "attachment"), QColor(0xFF64748B), 12, 400));
+                                      KRole::kText, 14, 700));
+            texts->addWidget(annLabel(kjson::str(m_labels, "attachment"), KRole::kTextMuted, 12, 400));
             line->addLayout(texts, 1);
             auto *card = new KCard(row, QMargins(14, 12, 14, 12), true);
             card->setObjectName(QStringLiteral("ann_attachment"));
@@ -633,15 +634,15 @@ void AnnouncementDetailScreen::rebuild()
     authorRow->addWidget(annAvatar(kjson::str(m_item, "creator_photo"), 16));
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
-    who->addWidget(annLabel(kjson::str(m_labels, "created_by"), QColor(0xFF64748B), 11, 400));
-    who->addWidget(annLabel(kjson::str(m_item, "creator"), QColor(0xFF0F172A), 14, 800));
+    who->addWidget(annLabel(kjson::str(m_labels, "created_by"), KRole::kTextMuted, 11, 400));
+    who->addWidget(annLabel(kjson::str(m_item, "creator"), KRole::kText, 14, 800));
     authorRow->addLayout(who, 1);
     auto *count = new QVBoxLayout;
     count->setSpacing(0);
-    QLabel *readersLabel = annLabel(kjson::str(m_labels, "readers"), QColor(0xFF64748B), 11, 400);
+    QLabel *readersLabel = annLabel(kjson::str(m_labels, "readers"), KRole::kTextMuted, 11, 400);
     readersLabel->setAlignment(Qt::AlignRight);
     count->addWidget(readersLabel);
-    QLabel *readers = annLabel(readersLine(m_item), QColor(0xFF0F172A), 14, 800);
+    QLabel *readers = annLabel(readersLine(m_item), KRole::kText, 14, 800);
     readers->setAlignment(Qt::AlignRight);
     readers->setObjectName(QStringLiteral("ann_detail_readers"));
     count->addWidget(readers);

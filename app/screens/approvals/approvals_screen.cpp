@@ -20,6 +20,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -57,12 +58,12 @@ QString quantityText(const kjson::Value *value)
 QString toneColour(const QString &tone)
 {
     if (tone == u"urgent" || tone == u"danger")
-        return QStringLiteral("#b91c1c");
+        return QStringLiteral(KCSS_DANGER_STRONG);
     if (tone == u"warn" || tone == u"warning")
-        return QStringLiteral("#d97706");
+        return QStringLiteral(KCSS_WARNING);
     if (tone == u"ok" || tone == u"success")
-        return QStringLiteral("#16a34a");
-    return QStringLiteral("#64748b");
+        return QStringLiteral(KCSS_SUCCESS);
+    return QStringLiteral(KCSS_TEXT_MUTED);
 }
 
 /// A tile in one colour, `size` pixels square (0: as its content needs).
@@ -577,7 +578,7 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     QVBoxLayout *column = nullptr;
     QHBoxLayout *head = nullptr;
     QWidget *content = cardBody(item, &column, &head);
-    auto *avatar = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 18);
+    auto *avatar = apprTile(KRole::kAccentTint, 36, 18);
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     auto *initial =
@@ -598,11 +599,11 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
     head->addLayout(names, 1);
     if (kjson::isTrue(kjson::at(item, "asap")))
         head->addWidget(
-            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral("#b91c1c")), 0,
+            new KStatusChip(S::t(QStringLiteral("appr_asap")), QStringLiteral(KCSS_DANGER_STRONG)), 0,
             Qt::AlignTop);
     if (!KRequestViews::textOf(item, "subtype_label").isEmpty())
         head->addWidget(new KStatusChip(KRequestViews::textOf(item, "subtype_label"),
-                                        QStringLiteral("#007bff")),
+                                        QStringLiteral(KCSS_BRAND)),
                         0, Qt::AlignTop);
     column->addLayout(head);
     if (board)
@@ -676,9 +677,9 @@ QWidget *ApprovalsScreen::card(const kjson::Object &item)
                     text += QStringLiteral(" · ") + KRequestViews::textOf(stage, "decided_by");
                 const QString status = KRequestViews::textOf(stage, "status");
                 stageFlow->addWidget(
-                    new KStatusChip(text, status == u"approved"   ? QStringLiteral("#16a34a")
-                                          : status == u"rejected" ? QStringLiteral("#b91c1c")
-                                                                  : QStringLiteral("#f59e0b")));
+                    new KStatusChip(text, status == u"approved"   ? QStringLiteral(KCSS_SUCCESS)
+                                          : status == u"rejected" ? QStringLiteral(KCSS_DANGER_STRONG)
+                                                                  : QStringLiteral(KCSS_WARNING_BRIGHT)));
             }
             column->addWidget(stageBox);
         }
@@ -720,7 +721,7 @@ QWidget *ApprovalsScreen::panelCard(const kjson::Object &task)
     QVBoxLayout *column = nullptr;
     QHBoxLayout *head = nullptr;
     QWidget *content = cardBody(task, &column, &head);
-    auto *mark = apprTile(QColor(0xDB, 0xEA, 0xFE), 36, 8);
+    auto *mark = apprTile(KRole::kAccentTint, 36, 8);
     auto *tileLayout = new QVBoxLayout(mark);
     tileLayout->setContentsMargins(8, 8, 8, 8);
     tileLayout->addWidget(new KIconView(KIcons::named(QStringLiteral("approval"), KTheme::kPrimary),

@@ -17,6 +17,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -39,15 +40,15 @@ using attpage::objects;
 using attpage::text;
 
 constexpr int kHubWideFrom = 900;
-constexpr QColor kHubBorder{0xDB, 0xE3, 0xEE};
-constexpr QColor kHubHeroStart{0xEC, 0xFD, 0xF5};
-constexpr QColor kHubHeroEnd{0xDC, 0xFC, 0xE7};
-constexpr QColor kHubPanelEnd{0xEF, 0xF6, 0xFF};
-constexpr QColor kHubChart{0x4F, 0x46, 0xE5};
-constexpr QColor kHubHint{0x13, 0x4E, 0x4A};
-constexpr QColor kHubHintBg{0xCF, 0xFA, 0xFE};
-constexpr QColor kHubBand{0xF8, 0xFA, 0xFC};
-constexpr QColor kHubAvatarFill{0xF1, 0xF5, 0xF9};
+constexpr QColor kHubBorder = KTone::kSteelPale;
+constexpr QColor kHubHeroStart = KTone::kEmerald50;
+constexpr QColor kHubHeroEnd = KRole::kSuccessTint;
+constexpr QColor kHubPanelEnd = KRole::kAccentSoft;
+constexpr QColor kHubChart = KTone::kIndigo600;
+constexpr QColor kHubHint = KTone::kTeal900;
+constexpr QColor kHubHintBg = KTone::kCyan100;
+constexpr QColor kHubBand = KRole::kSurfaceSubtle;
+constexpr QColor kHubAvatarFill = KRole::kSurfaceMuted;
 
 AttBox *hubBox(QWidget *parent = nullptr, int padding = 14)
 {

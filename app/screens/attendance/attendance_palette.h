@@ -1,61 +1,63 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 
 /// The colours that carry meaning on the attendance screens (tones, tiles, banners).
 namespace attpal {
 
-inline constexpr QColor kBlue{0x1D, 0x4E, 0xD8};         ///< punch clock accent
-inline constexpr QColor kGreen{0x16, 0xA3, 0x4A};        ///< status dot, "interval" button
-inline constexpr QColor kDanger{0xDC, 0x26, 0x26};
-inline constexpr QColor kAmber{0xD9, 0x77, 0x06};        ///< warning figures, request status
-inline constexpr QColor kAmberButton{0xF5, 0x9E, 0x0B};  ///< "warning" alert button
-inline constexpr QColor kSnackRed{0xB9, 0x1C, 0x1C};     ///< failed punches
+inline constexpr QColor kBlue = KRole::kAccentStrong;         ///< punch clock accent
+inline constexpr QColor kGreen = KRole::kSuccess;        ///< status dot, "interval" button
+inline constexpr QColor kDanger = KRole::kDanger;
+inline constexpr QColor kAmber = KRole::kWarning;        ///< warning figures, request status
+inline constexpr QColor kAmberButton = KRole::kWarningBright;  ///< "warning" alert button
+inline constexpr QColor kSnackRed = KRole::kDangerStrong;     ///< failed punches
 inline constexpr QColor kWarningBg{0xFF, 0xF4, 0xD9};
-inline constexpr QColor kWarningFg{0xB4, 0x53, 0x09};
-inline constexpr QColor kRestBg{0xEE, 0xF2, 0xFF};
-inline constexpr QColor kRestFg{0x43, 0x38, 0xCA};
-inline constexpr QColor kPaidBg{0xEC, 0xFD, 0xF5};
+inline constexpr QColor kWarningFg = KRole::kWarningStrong;
+inline constexpr QColor kRestBg = KTone::kIndigo50;
+inline constexpr QColor kRestFg = KTone::kIndigo700;
+inline constexpr QColor kPaidBg = KTone::kEmerald50;
 inline constexpr QColor kPaidFg{0x04, 0x78, 0x57};
-inline constexpr QColor kTripBg{0xEC, 0xFE, 0xFF};
-inline constexpr QColor kTripFg{0x0E, 0x74, 0x90};
-inline constexpr QColor kIntervalBg{0xCF, 0xFA, 0xFE};
+inline constexpr QColor kTripBg = KTone::kCyan50;
+inline constexpr QColor kTripFg = KTone::kCyan700;
+inline constexpr QColor kIntervalBg = KTone::kCyan100;
 inline constexpr QColor kIntervalFg{0x0E, 0x55, 0x66};
-inline constexpr QColor kIndigoSoft{0xEE, 0xF2, 0xFF};
-inline constexpr QColor kIndigoBorder{0x63, 0x66, 0xF1};
-inline constexpr QColor kIndigo{0x63, 0x66, 0xF1};
-inline constexpr QColor kIndigoTab{0x4F, 0x46, 0xE5};
-inline constexpr QColor kIndigoDeep{0x43, 0x38, 0xCA};
-inline constexpr QColor kRowDefault{0x47, 0x55, 0x69};
-inline constexpr QColor kSourceBlue{0x1E, 0x5D, 0xC8};
-inline constexpr QColor kLightGrey{0xCB, 0xD5, 0xE1};
-inline constexpr QColor kInAccent{0x15, 0x80, 0x3D};
-inline constexpr QColor kInTint{0xDC, 0xFC, 0xE7};
-inline constexpr QColor kOutAccent{0x92, 0x40, 0x0E};
-inline constexpr QColor kOutTint{0xFE, 0xF3, 0xC7};
-inline constexpr QColor kNoGpsBg{0xFE, 0xE2, 0xE2};
-inline constexpr QColor kNoGpsFg{0x99, 0x1B, 0x1B};
-inline constexpr QColor kLocatingBg{0xF1, 0xF5, 0xF9};
-inline constexpr QColor kLocatingFg{0x47, 0x55, 0x69};
+inline constexpr QColor kIndigoSoft = KTone::kIndigo50;
+inline constexpr QColor kIndigoBorder = KTone::kIndigo500;
+inline constexpr QColor kIndigo = KTone::kIndigo500;
+inline constexpr QColor kIndigoTab = KTone::kIndigo600;
+inline constexpr QColor kIndigoDeep = KTone::kIndigo700;
+inline constexpr QColor kRowDefault = KRole::kTextSecondary;
+inline constexpr QColor kSourceBlue = KTone::kChosen;
+inline constexpr QColor kLightGrey = KRole::kBorderStrong;
+inline constexpr QColor kInAccent = KRole::kSuccessStrong;
+inline constexpr QColor kInTint = KRole::kSuccessTint;
+inline constexpr QColor kOutAccent = KRole::kWarningDeep;
+inline constexpr QColor kOutTint = KRole::kWarningTint;
+inline constexpr QColor kNoGpsBg = KRole::kDangerTint;
+inline constexpr QColor kNoGpsFg = KRole::kDangerDeep;
+inline constexpr QColor kLocatingBg = KRole::kSurfaceMuted;
+inline constexpr QColor kLocatingFg = KRole::kTextSecondary;
 
 // The hub's tone pairs (ARGB) and button colours.
-inline constexpr QColor kHubTotalBg{0x0F, 0x17, 0x2A};
-inline constexpr QColor kHubDangerBg{0xEF, 0x44, 0x44, 0x24};
-inline constexpr QColor kHubDangerFg{0xB9, 0x1C, 0x1C};
-inline constexpr QColor kHubWarningBg{0xF5, 0x9E, 0x0B, 0x29};
-inline constexpr QColor kHubWarningFg{0xB4, 0x53, 0x09};
-inline constexpr QColor kHubSuccessBg{0x22, 0xC5, 0x5E, 0x29};
-inline constexpr QColor kHubSuccessFg{0x15, 0x80, 0x3D};
-inline constexpr QColor kHubInfoBg{0x0D, 0x94, 0x88, 0x24};
-inline constexpr QColor kHubInfoFg{0x0F, 0x76, 0x6E};
+inline constexpr QColor kHubTotalBg = KRole::kText;
+inline constexpr QColor kHubDangerBg = kCssColor(KCSS_RED_500, 0x24);
+inline constexpr QColor kHubDangerFg = KRole::kDangerStrong;
+inline constexpr QColor kHubWarningBg = kCssColor(KCSS_WARNING_BRIGHT, 0x29);
+inline constexpr QColor kHubWarningFg = KRole::kWarningStrong;
+inline constexpr QColor kHubSuccessBg = kCssColor(KCSS_GREEN_500, 0x29);
+inline constexpr QColor kHubSuccessFg = KRole::kSuccessStrong;
+inline constexpr QColor kHubInfoBg = kCssColor(KCSS_TEAL_600, 0x24);
+inline constexpr QColor kHubInfoFg = KTone::kTeal700;
 inline constexpr QColor kHubMutedBg{0x64, 0x74, 0x88, 0x29};
-inline constexpr QColor kHubMutedFg{0x47, 0x55, 0x69};
-inline constexpr QColor kBtnPrimary{0x0D, 0x6E, 0xFD};
-inline constexpr QColor kBtnSuccess{0x19, 0x87, 0x54};
-inline constexpr QColor kBtnInfo{0x0D, 0xCA, 0xF0};
+inline constexpr QColor kHubMutedFg = KRole::kTextSecondary;
+inline constexpr QColor kBtnPrimary = KTone::kFloorBlue;
+inline constexpr QColor kBtnSuccess = KTone::kFloorGreen;
+inline constexpr QColor kBtnInfo = KTone::kFloorCyan;
 inline constexpr QColor kBtnInfoText{0x08, 0x79, 0x90};
-inline constexpr QColor kBtnDark{0x21, 0x25, 0x29};
-inline constexpr QColor kBtnGrey{0x6C, 0x75, 0x7D};
-inline constexpr QColor kInk{0x0F, 0x17, 0x2A};
+inline constexpr QColor kBtnDark = KTone::kFloorCharcoal;
+inline constexpr QColor kBtnGrey = KTone::kSteelGrey;
+inline constexpr QColor kInk = KRole::kText;
 
 } // namespace attpal

@@ -16,6 +16,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,16 +33,16 @@ using attpage::object;
 using attpage::objects;
 using attpage::text;
 
-constexpr QColor kApBlue{0x0D, 0x6E, 0xFD};
-constexpr QColor kApInk{0x0F, 0x17, 0x2A};
-constexpr QColor kApAmber{0xB4, 0x53, 0x09};
-constexpr QColor kApPendingFill{0xF5, 0x9E, 0x0B, 0x24};
-constexpr QColor kApPrimaryFill{0x0D, 0x6E, 0xFD, 0x14};
-constexpr QColor kApPlainFill{0x0F, 0x17, 0x2A, 0x0F};
-constexpr QColor kApAvatarStart{0xDB, 0xEA, 0xFE};
-constexpr QColor kApAvatarEnd{0xFE, 0xF3, 0xC7};
-constexpr QColor kApMutedBox{0xF1, 0xF5, 0xF9};
-constexpr QColor kApHead{0xF8, 0xFA, 0xFC};
+constexpr QColor kApBlue = KTone::kFloorBlue;
+constexpr QColor kApInk = KRole::kText;
+constexpr QColor kApAmber = KRole::kWarningStrong;
+constexpr QColor kApPendingFill = kCssColor(KCSS_WARNING_BRIGHT, 0x24);
+constexpr QColor kApPrimaryFill = kCssColor(KCSS_FLOOR_BLUE, 0x14);
+constexpr QColor kApPlainFill = kCssColor(KCSS_TEXT, 0x0F);
+constexpr QColor kApAvatarStart = KRole::kAccentTint;
+constexpr QColor kApAvatarEnd = KRole::kWarningTint;
+constexpr QColor kApMutedBox = KRole::kSurfaceMuted;
+constexpr QColor kApHead = KRole::kSurfaceSubtle;
 constexpr int kApGap = 12;
 
 AttBox *apCard()

@@ -17,6 +17,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr QColor kArBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kArTeal{0x0D, 0x94, 0x88};
-constexpr QColor kArViolet{0x7C, 0x3A, 0xED};
-constexpr QColor kArOrange{0xEA, 0x58, 0x0C};
-constexpr QColor kArAmber{0xD9, 0x77, 0x06};
-constexpr QColor kArRed{0xDC, 0x26, 0x26};
-constexpr QColor kArGrey{0x64, 0x74, 0x8B};
+constexpr QColor kArBlue = KTone::kChosen;
+constexpr QColor kArTeal = KTone::kTeal600;
+constexpr QColor kArViolet = KTone::kViolet600;
+constexpr QColor kArOrange = KRole::kAttention;
+constexpr QColor kArAmber = KRole::kWarning;
+constexpr QColor kArRed = KRole::kDanger;
+constexpr QColor kArGrey = KRole::kTextMuted;
 
 using attpage::object;
 using attpage::objects;

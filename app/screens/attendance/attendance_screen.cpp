@@ -28,6 +28,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -681,7 +682,7 @@ QWidget *AttendanceScreen::requestRow(const kjson::Object &r)
     chipBorder.setAlphaF(0.25f);
     QColor statusFill = status;
     statusFill.setAlphaF(0.12f);
-    auto *box = new AttBox({QColor(0xF8, 0xFA, 0xFC), std::nullopt, false, KTheme::kCardBorder, 1,
+    auto *box = new AttBox({KRole::kSurfaceSubtle, std::nullopt, false, KTheme::kCardBorder, 1,
                             10, std::nullopt});
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *flow = new KFlowLayout(nullptr, 8, 6);

@@ -11,6 +11,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/timers/screen_periodic.h"
+#include "ui/theme/roles.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -70,7 +71,7 @@ void AttBox::paintEvent(QPaintEvent *)
 
 namespace {
 
-constexpr QColor kClockBand{0x0F, 0x17, 0x2A};
+constexpr QColor kClockBand = KRole::kText;
 constexpr qreal kClockCaptionPx = 11;
 constexpr qreal kClockTimePx = 30;
 
@@ -148,7 +149,7 @@ void AttLiveClock::paintEvent(QPaintEvent *)
     p.fillPath(band, kClockBand);
     const QFont caption = clockFont(kClockCaptionPx, QFont::DemiBold);
     p.setFont(caption);
-    p.setPen(QColor(0xCB, 0xD5, 0xE1));
+    p.setPen(KRole::kBorderStrong);
     const QRectF inner = QRectF(rect()).adjusted(16, 10, -16, -10);
     p.drawText(QRectF(inner.left(), inner.top(), inner.width(), 16),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

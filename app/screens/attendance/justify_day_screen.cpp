@@ -18,6 +18,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,12 +32,12 @@
 
 namespace {
 
-constexpr QColor kJdAmber{0xD9, 0x77, 0x06};
-constexpr QColor kJdBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kJdRed{0xDC, 0x26, 0x26};
-constexpr QColor kJdSlate{0x47, 0x55, 0x69};
-constexpr QColor kJdGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kJdSnackRed{0xB9, 0x1C, 0x1C};
+constexpr QColor kJdAmber = KRole::kWarning;
+constexpr QColor kJdBlue = KTone::kChosen;
+constexpr QColor kJdRed = KRole::kDanger;
+constexpr QColor kJdSlate = KRole::kTextSecondary;
+constexpr QColor kJdGreen = KRole::kSuccess;
+constexpr QColor kJdSnackRed = KRole::kDangerStrong;
 constexpr int kJdStep = 30;
 constexpr int kJdMax = 960;
 

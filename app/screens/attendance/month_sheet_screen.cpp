@@ -7,19 +7,20 @@
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr QColor kMsTeal{0x0D, 0x94, 0x88};
-constexpr QColor kMsBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kMsAmber{0xD9, 0x77, 0x06};
-constexpr QColor kMsViolet{0x7C, 0x3A, 0xED};
-constexpr QColor kMsRed{0xDC, 0x26, 0x26};
-constexpr QColor kMsGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kMsSlate{0x47, 0x55, 0x69};
+constexpr QColor kMsTeal = KTone::kTeal600;
+constexpr QColor kMsBlue = KTone::kChosen;
+constexpr QColor kMsAmber = KRole::kWarning;
+constexpr QColor kMsViolet = KTone::kViolet600;
+constexpr QColor kMsRed = KRole::kDanger;
+constexpr QColor kMsGreen = KRole::kSuccess;
+constexpr QColor kMsSlate = KRole::kTextSecondary;
 
 QString msDash(const QString &time)
 {
@@ -112,7 +113,7 @@ QList<KRecordRowData> MonthSheetScreen::rows(const kjson::Object &page)
         row.leadingText = date.size() >= 10 ? date.mid(8) : date;
         row.leadingSide = 34;
         row.leadingColor = KTheme::kInk;
-        row.leadingGround = QColor(0xF1, 0xF5, 0xF9);
+        row.leadingGround = KRole::kSurfaceMuted;
         row.title = msDash(attpage::text(day, "in_time")) + QStringLiteral(" – ") +
                     msDash(attpage::text(day, "out_time"));
         const int late = attpage::minutesOf(day, "late_minutes");

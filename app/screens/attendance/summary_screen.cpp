@@ -17,6 +17,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,13 +31,13 @@
 
 namespace {
 
-constexpr QColor kSumDark{0x34, 0x3A, 0x40};
-constexpr QColor kSumBlue{0x00, 0x7B, 0xFF};
-constexpr QColor kSumHeroBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kSumGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kSumRed{0xB9, 0x1C, 0x1C};
-constexpr QColor kSumAmber{0xF5, 0x9E, 0x0B};
-constexpr QColor kSumTrack{0xE7, 0xF1, 0xFF};
+constexpr QColor kSumDark = KTone::kCharcoal;
+constexpr QColor kSumBlue = KTone::kBrand;
+constexpr QColor kSumHeroBlue = KTone::kChosen;
+constexpr QColor kSumGreen = KRole::kSuccess;
+constexpr QColor kSumRed = KRole::kDangerStrong;
+constexpr QColor kSumAmber = KRole::kWarningBright;
+constexpr QColor kSumTrack = KTone::kBrandTint;
 
 using attpage::object;
 using attpage::objects;
@@ -330,10 +331,10 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
         const QString state = text(person, "state");
         QString times;
         QString chip = QStringLiteral("sum_state_in");
-        QString colour = QStringLiteral("#16a34a");
+        QString colour = QStringLiteral(KCSS_SUCCESS);
         if (state == QLatin1String("leave")) {
             chip = QStringLiteral("sum_state_leave");
-            colour = QStringLiteral("#f59e0b");
+            colour = QStringLiteral(KCSS_WARNING_BRIGHT);
         } else {
             times = text(person, "in_time");
             const QString out = text(person, "out_time");
@@ -341,7 +342,7 @@ QWidget *SummaryScreen::team(const kjson::Object &block)
                 times += QStringLiteral(" – ") + out;
             if (state == QLatin1String("out")) {
                 chip = QStringLiteral("sum_state_out");
-                colour = QStringLiteral("#6c757d");
+                colour = QStringLiteral(KCSS_STEEL_GREY);
             }
         }
         auto *line = new QHBoxLayout;
@@ -385,7 +386,7 @@ QWidget *SummaryScreen::production(const kjson::Object &block)
                                    14, QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
-        line->addWidget(new KStatusChip(text(ticket, "steps"), QStringLiteral("#16a34a")));
+        line->addWidget(new KStatusChip(text(ticket, "steps"), QStringLiteral(KCSS_SUCCESS)));
         // Only a whole id of 1 or more opens the ticket; anything else leaves the card inert.
         const std::optional<qint64> id = attpage::integer(kjson::at(ticket, "id"));
         const bool opens = id && *id >= 1;

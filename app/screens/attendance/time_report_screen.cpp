@@ -22,6 +22,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,11 +32,11 @@
 
 namespace {
 
-constexpr QColor kTrIndigo{0x4F, 0x46, 0xE5};
-constexpr QColor kTrBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kTrSlate{0x47, 0x55, 0x69};
-constexpr QColor kTrAmber{0xD9, 0x77, 0x06};
-constexpr QColor kTrGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kTrIndigo = KTone::kIndigo600;
+constexpr QColor kTrBlue = KTone::kChosen;
+constexpr QColor kTrSlate = KRole::kTextSecondary;
+constexpr QColor kTrAmber = KRole::kWarning;
+constexpr QColor kTrGreen = KRole::kSuccess;
 
 using attpage::object;
 using attpage::objects;

@@ -22,6 +22,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,15 +43,15 @@
 namespace {
 
 constexpr int kAvListWidth = 960;
-const QColor kAvBorder(0xE9, 0xEC, 0xEF);
-const QColor kAvRed(0xB9, 0x1C, 0x1C);
-const QColor kAvGreen(0x16, 0xA3, 0x4A);
-const QColor kAvDarkGreen(0x14, 0x53, 0x2D);
-const QColor kAvFree(0xDC, 0xFC, 0xE7);
-const QColor kAvAmber(0xF5, 0x9E, 0x0B);
-const QColor kAvBlue(0x25, 0x63, 0xEB);
-const QColor kAvOrange(0xEA, 0x58, 0x0C);
-const QColor kAvViolet(0x8B, 0x5C, 0xF6);
+const QColor kAvBorder = KRole::kDivider;
+const QColor kAvRed = KRole::kDangerStrong;
+const QColor kAvGreen = KRole::kSuccess;
+const QColor kAvDarkGreen = KTone::kGreen900;
+const QColor kAvFree = KRole::kSuccessTint;
+const QColor kAvAmber = KRole::kWarningBright;
+const QColor kAvBlue = KRole::kAccent;
+const QColor kAvOrange = KRole::kAttention;
+const QColor kAvViolet = KTone::kViolet500;
 
 QWidget *avCard(const QString &key)
 {
@@ -301,7 +302,7 @@ void KAvSlotChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(avAlpha(kAvGreen, underMouse() ? 0.9 : 0.5), 1));
-    painter.setBrush(underMouse() ? QColor(0xBB, 0xF7, 0xD0) : QColor(0xF0, 0xFD, 0xF4));
+    painter.setBrush(underMouse() ? KTone::kGreen200 : KRole::kSuccessSoft);
     painter.drawRoundedRect(box, 8, 8);
     KIcons::named(QStringLiteral("add"), kAvDarkGreen).paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
     QFont bold = font();
@@ -336,7 +337,7 @@ void KAvRowBar::paintEvent(QPaintEvent *)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 4, 4);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), QColor(0xF1, 0xF5, 0xF9));
+    painter.fillRect(rect(), KRole::kSurfaceMuted);
     for (const kcalav::BarSegment &segment :
          kcalav::barSegments(m_row, m_hourFrom, m_hourTo, width(), height()))
         painter.fillRect(segment.rect, segment.colour);

@@ -18,6 +18,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -39,8 +40,8 @@
 
 namespace {
 
-const QColor kEventFormBlue(0x1E, 0x5D, 0xC8);
-const QColor kEventFormRed(0xB9, 0x1C, 0x1C);
+const QColor kEventFormBlue = KTone::kChosen;
+const QColor kEventFormRed = KRole::kDangerStrong;
 constexpr int kEventFormWidth = 760;
 constexpr int kEventFormUnitWidth = 130;
 

@@ -2,6 +2,7 @@
 
 #include "screens/calendar/calendar_filters.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QRegularExpression>
 
@@ -9,8 +10,8 @@ namespace kcalpage {
 
 namespace {
 
-const QColor kItemFallback(0xFF1E5DC8);
-const QColor kHolidayFallback(0xFFDC2626);
+const QColor kItemFallback = KTone::kChosen;
+const QColor kHolidayFallback = KRole::kDanger;
 
 KCalDayMark markOf(const kjson::Object &holiday)
 {

@@ -19,6 +19,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -46,17 +47,17 @@
 namespace {
 
 constexpr int kResListWidth = 960;
-const QColor kResBorder(0xE9, 0xEC, 0xEF);
-const QColor kResRed(0xB9, 0x1C, 0x1C);
-const QColor kResGreen(0x16, 0xA3, 0x4A);
-const QColor kResDarkGreen(0x16, 0x65, 0x34);
-const QColor kResFree(0xDC, 0xFC, 0xE7);
-const QColor kResAmber(0xF5, 0x9E, 0x0B);
-const QColor kResNoticeBlue(0x25, 0x63, 0xEB);
-const QColor kResBlue(0x00, 0x7B, 0xFF);
-const QColor kResOrange(0xEA, 0x58, 0x0C);
-const QColor kResViolet(0x8B, 0x5C, 0xF6);
-const QColor kResGrey(0x6C, 0x75, 0x7D);
+const QColor kResBorder = KRole::kDivider;
+const QColor kResRed = KRole::kDangerStrong;
+const QColor kResGreen = KRole::kSuccess;
+const QColor kResDarkGreen = KRole::kSuccessDeep;
+const QColor kResFree = KRole::kSuccessTint;
+const QColor kResAmber = KRole::kWarningBright;
+const QColor kResNoticeBlue = KRole::kAccent;
+const QColor kResBlue = KTone::kBrand;
+const QColor kResOrange = KRole::kAttention;
+const QColor kResViolet = KTone::kViolet500;
+const QColor kResGrey = KTone::kSteelGrey;
 
 QColor resAlpha(QColor colour, double alpha)
 {
@@ -198,25 +199,25 @@ QString stepMonth(const QString &month, const QString &day, int direction)
 CellColors cellColors(const QString &state)
 {
     if (state == u"free")
-        return {QColor(0xDC, 0xFC, 0xE7), QColor(0x16, 0xA3, 0x4A), QColor(0x16, 0x65, 0x34)};
+        return {KRole::kSuccessTint, KRole::kSuccess, KRole::kSuccessDeep};
     if (state == u"partial")
-        return {QColor(0xFE, 0xD7, 0xAA), QColor(0xEA, 0x58, 0x0C), QColor(0x9A, 0x34, 0x12)};
+        return {KTone::kOrange200, KRole::kAttention, KRole::kAttentionDeep};
     if (state == u"full")
-        return {QColor(0x7C, 0x2D, 0x12), QColor(0x7C, 0x2D, 0x12), Qt::white};
-    return {QColor(0xF1, 0xF3, 0xF5), QColor(0xDE, 0xE2, 0xE6), kResGrey};
+        return {KTone::kOrange900, KTone::kOrange900, Qt::white};
+    return {KRole::kSurfaceMuted, KRole::kBorder, kResGrey};
 }
 
 QColor legendColor(const QString &state)
 {
     if (state == u"free")
-        return QColor(0xDC, 0xFC, 0xE7);
+        return KRole::kSuccessTint;
     if (state == u"partial" || state == u"booked")
-        return QColor(0xFE, 0xD7, 0xAA);
+        return KTone::kOrange200;
     if (state == u"meeting")
         return resAlpha(kResViolet, 0.35);
     if (state == u"full")
-        return QColor(0x7C, 0x2D, 0x12);
-    return QColor(0xF1, 0xF3, 0xF5);
+        return KTone::kOrange900;
+    return KRole::kSurfaceMuted;
 }
 
 QString kindIcon(const QString &kind)
@@ -326,7 +327,7 @@ void KResDayBar::paintEvent(QPaintEvent *)
                          meeting ? resAlpha(kResViolet, 0.75) : resAlpha(kResOrange, 0.85));
     }
     if (m_now >= 0)
-        painter.fillRect(QRectF(0, 0, bar.past(m_now), 22), resAlpha(QColor(0x9C, 0xA3, 0xAF), 0.55));
+        painter.fillRect(QRectF(0, 0, bar.past(m_now), 22), resAlpha(KRole::kTextFaint, 0.55));
     painter.restore();
     painter.setPen(QPen(resAlpha(kResGreen, 0.5), 1));
     painter.setBrush(Qt::NoBrush);
@@ -502,12 +503,12 @@ void KResGridCanvas::paintEvent(QPaintEvent *event)
             const QRectF box(c * kColumn + 1.5, 1.5, 46, 52);
             const bool today = kjson::isTrue(kjson::at(day, "today"));
             painter.setPen(QPen(today ? kResBlue : kResBorder, 1));
-            painter.setBrush(today ? QColor(0xE7, 0xF1, 0xFF) : QColor(Qt::white));
+            painter.setBrush(today ? KTone::kBrandTint : QColor(Qt::white));
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
             const qint64 dow = kcalav::i(kjson::at(day, "dow"));
             const QColor colour = kjson::isTrue(kjson::at(day, "is_holiday")) || dow == 0 ? kResRed
                                   : dow == 6                                              ? kResBlue
-                                                                                          : QColor(0x34, 0x3A, 0x40);
+                                                                                          : KTone::kCharcoal;
             painter.setPen(colour);
             painter.setFont(bold);
             painter.drawText(QRectF(box.left(), box.top() + 6, 46, 20), Qt::AlignCenter,
@@ -978,7 +979,7 @@ QWidget *CalendarResourcesScreen::errorBanner()
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("res-error"));
-    box->setStyleSheet(QStringLiteral("QFrame#res-error { background: #FEE2E2; border-radius: 10px; }"));
+    box->setStyleSheet(QStringLiteral("QFrame#res-error { background: " KCSS_DANGER_TINT "; border-radius: 10px; }"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, kResRed));
@@ -1208,7 +1209,7 @@ QWidget *CalendarResourcesScreen::legend()
         row->setSpacing(4);
         auto *swatch = new QFrame;
         swatch->setFixedSize(14, 14);
-        swatch->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid #ADB5BD; border-radius: 3px; }")
+        swatch->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid " KCSS_FLOOR_GREY_500 "; border-radius: 3px; }")
                                   .arg(kcalres::legendColor(kcalav::s(kjson::at(entry, "state"))).name(QColor::HexArgb)));
         row->addWidget(swatch);
         row->addWidget(new KKitLabel(kcalav::s(kjson::at(entry, "label")), 12, QFont::Normal, KTheme::kMuted));
@@ -1326,8 +1327,8 @@ QWidget *CalendarResourcesScreen::dayRows(const kjson::Object &labels)
                 chip->setFixedHeight(32);
                 chip->setCursor(Qt::PointingHandCursor);
                 chip->setStyleSheet(
-                    pickable ? QStringLiteral("QPushButton { background: #DCFCE7; border: 1px solid #16A34A; color: #166534; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }")
-                             : QStringLiteral("QPushButton { background: #F1F3F5; border: 1px solid rgba(0,0,0,66); color: #6C757D; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }"));
+                    pickable ? QStringLiteral("QPushButton { background: " KCSS_SUCCESS_TINT "; border: 1px solid " KCSS_SUCCESS "; color: " KCSS_SUCCESS_DEEP "; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }")
+                             : QStringLiteral("QPushButton { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BLACK_RGBA_66 "; color: " KCSS_STEEL_GREY "; border-radius: 12px; padding: 0 12px; min-height: 0; font-size: 13px; font-weight: 600; }"));
                 if (!pickable)
                     chip->setFocusPolicy(Qt::TabFocus);
                 const QString refused = kcalav::s(kjson::at(labels, "no_create"));

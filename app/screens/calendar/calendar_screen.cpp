@@ -25,6 +25,7 @@
 #include "ui/theme/theme.h"
 #include "ui/timers/app_lifecycle.h"
 #include "ui/timers/screen_visibility.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,8 +38,8 @@ namespace {
 
 constexpr int kCompactLegendWidth = 520;
 constexpr int kAddSize = 56;
-const QColor kCalendarBlue(0x1E, 0x5D, 0xC8);
-const QColor kCalendarGrey(0x47, 0x55, 0x69);
+const QColor kCalendarBlue = KTone::kChosen;
+const QColor kCalendarGrey = KRole::kTextSecondary;
 
 // The live refresh's rhythm: the fallback check, the retry of a check put off under a sheet,
 // how long a live stream spares the fallback, and how soon after a check a (re)connection

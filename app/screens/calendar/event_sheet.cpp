@@ -8,6 +8,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,10 +16,10 @@
 
 namespace {
 
-const QColor kEventAccentFallback(0xFF1E5DC8);
-const QColor kEventStatusFallback(0xFF475569);
-const QColor kEventInk(0x0F, 0x17, 0x2A);
-const QColor kEventGrey(0x64, 0x74, 0x8B);
+const QColor kEventAccentFallback = KTone::kChosen;
+const QColor kEventStatusFallback = KRole::kTextSecondary;
+const QColor kEventInk = KRole::kText;
+const QColor kEventGrey = KRole::kTextMuted;
 
 QWidget *infoLine(const QString &icon, const QString &text, const QString &key, QWidget *parent)
 {

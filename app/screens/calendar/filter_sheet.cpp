@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +24,10 @@
 
 namespace {
 
-const QColor kFilterBlue(0x1E, 0x5D, 0xC8);
-const QColor kFilterInk(0x0F, 0x17, 0x2A);
-const QColor kFilterGrey(0x64, 0x74, 0x8B);
-const QColor kFilterBorder(0xCB, 0xD5, 0xE1);
+const QColor kFilterBlue = KTone::kChosen;
+const QColor kFilterInk = KRole::kText;
+const QColor kFilterGrey = KRole::kTextMuted;
+const QColor kFilterBorder = KRole::kBorderStrong;
 constexpr int kFilterPad = 16;
 
 QFrame *divider(QWidget *parent)
@@ -247,7 +248,7 @@ void KCalPeopleDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->setRenderHint(QPainter::Antialiasing);
     const QRect r = option.rect;
     if (option.state & QStyle::State_MouseOver)
-        p->fillRect(r, QColor(0xF1, 0xF5, 0xF9));
+        p->fillRect(r, KRole::kSurfaceMuted);
     const bool checked = index.data(KCalPeopleModel::CheckedRole).toBool();
     const QRectF box(r.left() + 4, r.center().y() - 9, 18, 18);
     p->setPen(QPen(checked ? kFilterBlue : kFilterGrey, 1.5));

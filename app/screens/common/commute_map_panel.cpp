@@ -19,6 +19,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -38,7 +39,7 @@
 
 namespace {
 
-constexpr QColor kPreviewGround{0xF1, 0xF5, 0xF9};
+constexpr QColor kPreviewGround = KRole::kSurfaceMuted;
 const QStringList kPickExtensions = {
     QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
     QStringLiteral("gif"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("pdf")};

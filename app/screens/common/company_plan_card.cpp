@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr QColor kBadgeBlue{0x00, 0x7B, 0xFF};
+constexpr QColor kBadgeBlue = KTone::kBrand;
 
 QString tableCode(const QString &lang)
 {

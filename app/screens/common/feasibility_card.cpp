@@ -11,6 +11,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -25,14 +26,14 @@
 
 namespace {
 
-const QColor kFeasRed(0xB9, 0x1C, 0x1C);
-const QColor kFeasAmber(0xB4, 0x53, 0x09);
-const QColor kFeasGreen(0x15, 0x80, 0x3D);
-const QColor kFeasSlate(0x64, 0x74, 0x8B);
-const QColor kFeasBlue(0x00, 0x7B, 0xFF);
-const QColor kFeasRowLabel(0x6C, 0x75, 0x7D);
-const QColor kFeasRowValue(0x34, 0x3A, 0x40);
-const QColor kFeasDark(0x21, 0x25, 0x29);
+const QColor kFeasRed = KRole::kDangerStrong;
+const QColor kFeasAmber = KRole::kWarningStrong;
+const QColor kFeasGreen = KRole::kSuccessStrong;
+const QColor kFeasSlate = KRole::kTextMuted;
+const QColor kFeasBlue = KTone::kBrand;
+const QColor kFeasRowLabel = KTone::kSteelGrey;
+const QColor kFeasRowValue = KTone::kCharcoal;
+const QColor kFeasDark = KTone::kFloorCharcoal;
 
 const kjson::Object &feasEmptyObject()
 {
@@ -323,12 +324,9 @@ FeasibilitySummary::FeasibilitySummary(const kjson::Object &data, const Feasibil
         box->setWordWrap(true);
         QColor tint = m_tone;
         tint.setAlphaF(0.07f);
-        box->setStyleSheet(QStringLiteral("QLabel#feasibility-suggestion{background:rgba(%1,%2,%3,%4);"
+        box->setStyleSheet(QStringLiteral("QLabel#feasibility-suggestion{background:%1;"
                                           "border-radius:8px;padding:8px 10px;}")
-                               .arg(tint.red())
-                               .arg(tint.green())
-                               .arg(tint.blue())
-                               .arg(tint.alphaF()));
+                               .arg(kCssRgba(tint)));
         column->addWidget(box);
     }
     column->addSpacing(6);

@@ -15,6 +15,7 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 #include "ui/views/rich_reply.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -35,13 +36,13 @@
 
 namespace {
 
-constexpr QColor kUserBubble{0x1E, 0x5D, 0xC8};
-constexpr QColor kErrorText{0xB9, 0x1C, 0x1C};
-constexpr QColor kErrorGround{0xFE, 0xF2, 0xF2};
-constexpr QColor kErrorBorder{0xFC, 0xA5, 0xA5};
-constexpr QColor kListGround{0xF3, 0xF4, 0xF6};
-constexpr QColor kHeaderFrom{0x0B, 0x1F, 0x4B};
-constexpr QColor kHeaderTo{0x1E, 0x3A, 0x8A};
+constexpr QColor kUserBubble = KTone::kChosen;
+constexpr QColor kErrorText = KRole::kDangerStrong;
+constexpr QColor kErrorGround = KRole::kDangerSoft;
+constexpr QColor kErrorBorder = KTone::kRed300;
+constexpr QColor kListGround = KRole::kSurfaceMuted;
+constexpr QColor kHeaderFrom = KTone::kMidnight;
+constexpr QColor kHeaderTo = KRole::kAccentDeep;
 constexpr int kBubbleWidth = 360;
 constexpr auto kSendTimeout = std::chrono::seconds(300);
 
@@ -345,7 +346,7 @@ void KRecordAssistantPanel::rebuildHeader()
         face->setObjectName(QStringLiteral("ai-rec-avatar"));
         face->setFixedSize(36, 36);
         face->setAlignment(Qt::AlignCenter);
-        face->setStyleSheet(QStringLiteral("background:rgba(255,255,255,40);border-radius:18px;"
+        face->setStyleSheet(QStringLiteral("background:" KCSS_WHITE_RGBA_40 ";border-radius:18px;"
                                            "font-size:%1px;")
                                 .arg(KTheme::px(20)));
         row->addWidget(face, 0, Qt::AlignTop);
@@ -359,7 +360,7 @@ void KRecordAssistantPanel::rebuildHeader()
                             .arg(KTheme::px(16)));
     texts->addWidget(name);
     auto *role = kPlainLabel(t("role", "ai_rec_role"), m_header);
-    role->setStyleSheet(QStringLiteral("color:rgba(255,255,255,210);font-size:%1px;")
+    role->setStyleSheet(QStringLiteral("color:" KCSS_WHITE_RGBA_210 ";font-size:%1px;")
                             .arg(KTheme::px(12)));
     texts->addWidget(role);
     const QString record = m_entityLabel.isEmpty()
@@ -371,7 +372,7 @@ void KRecordAssistantPanel::rebuildHeader()
     recordLine->setTextFormat(Qt::PlainText);
     recordLine->setText(recordLine->fontMetrics().elidedText(record, Qt::ElideRight, 300));
     recordLine->setToolTip(record.toHtmlEscaped());
-    recordLine->setStyleSheet(QStringLiteral("color:rgba(255,255,255,230);font-size:%1px;")
+    recordLine->setStyleSheet(QStringLiteral("color:" KCSS_WHITE_RGBA_230 ";font-size:%1px;")
                                   .arg(KTheme::px(12)));
     texts->addWidget(recordLine);
     row->addLayout(texts, 1);

@@ -8,6 +8,7 @@
 #include "ui/kit/links.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr QColor kGround{0xF1, 0xF5, 0xF9};
+constexpr QColor kGround = KRole::kSurfaceMuted;
 
 QWidget *placeholder()
 {

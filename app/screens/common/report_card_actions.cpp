@@ -6,6 +6,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -19,9 +20,9 @@
 
 namespace {
 
-const QColor kConfirmGreen(0x16, 0xA3, 0x4A);
-const QColor kReopenRed(0xDC, 0x26, 0x26);
-const QColor kActionsMuted(0x64, 0x74, 0x8B);
+const QColor kConfirmGreen = KRole::kSuccess;
+const QColor kReopenRed = KRole::kDanger;
+const QColor kActionsMuted = KRole::kTextMuted;
 
 // The first `limit` characters of a text, one fewer when the cut would split a surrogate pair.
 QString noteCut(const QString &text, int limit)
@@ -62,7 +63,7 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         m_confirm->setStyleSheet(QStringLiteral(
             "QPushButton#rcard-confirm{background:%1;color:white;font-weight:700;border:none;"
             "border-radius:%2px;padding:0 14px;}"
-            "QPushButton#rcard-confirm:disabled{background:rgba(22,163,74,0.45);}")
+            "QPushButton#rcard-confirm:disabled{background:" KCSS_SUCCESS_RGBA_45 ";}")
                                      .arg(kConfirmGreen.name())
                                      .arg(KTheme::kRadiusControl));
         connect(m_confirm, &QPushButton::clicked, this, [this] {
@@ -111,8 +112,8 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         m_send->setStyleSheet(
             QStringLiteral("QPushButton#rcard-reopen-send{background:transparent;color:%1;"
                            "border:1px solid %1;border-radius:%2px;padding:0 14px;}"
-                           "QPushButton#rcard-reopen-send:disabled{color:rgba(220,38,38,0.4);"
-                           "border-color:rgba(220,38,38,0.4);}")
+                           "QPushButton#rcard-reopen-send:disabled{color:" KCSS_DANGER_RGBA_40 ";"
+                           "border-color:" KCSS_DANGER_RGBA_40 ";}")
                 .arg(kReopenRed.name())
                 .arg(KTheme::kRadiusControl));
         connect(m_send, &QPushButton::clicked, this, &ReportCardActions::send);

@@ -10,6 +10,7 @@
 #include "ui/theme/theme.h"
 #include "ui/theme/mono_font.h"
 #include "viewers/file_viewer_screen.h"
+#include "ui/theme/roles.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -25,19 +26,19 @@
 
 namespace {
 
-const QColor kCardBlue(0x0D, 0x6E, 0xFD);
-const QColor kVideoTile(0x0F, 0x17, 0x2A);
+const QColor kCardBlue = KTone::kFloorBlue;
+const QColor kVideoTile = KRole::kText;
 constexpr int kGalleryGap = 8;
 
 // The card's colours for a light or a dark surface.
 struct CardPal {
     bool dark = false;
-    [[nodiscard]] QColor text() const { return dark ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x0F, 0x17, 0x2A); }
-    [[nodiscard]] QColor muted() const { return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x64, 0x74, 0x8B); }
-    [[nodiscard]] QColor border() const { return dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE2, 0xE8, 0xF0); }
-    [[nodiscard]] QColor surface() const { return dark ? QColor(0x1F, 0x29, 0x37) : QColor(Qt::white); }
-    [[nodiscard]] QColor inset() const { return dark ? QColor(0x11, 0x18, 0x27) : QColor(0xF8, 0xFA, 0xFC); }
-    [[nodiscard]] QColor pending() const { return dark ? QColor(0xFB, 0xBF, 0x24) : QColor(0xB4, 0x53, 0x09); }
+    [[nodiscard]] QColor text() const { return dark ? KRole::kSurfaceMuted : KRole::kText; }
+    [[nodiscard]] QColor muted() const { return dark ? KRole::kTextFaint : KRole::kTextMuted; }
+    [[nodiscard]] QColor border() const { return dark ? KRole::kTextBody : KRole::kBorder; }
+    [[nodiscard]] QColor surface() const { return dark ? KTone::kSlate800 : QColor(Qt::white); }
+    [[nodiscard]] QColor inset() const { return dark ? KRole::kText : KRole::kSurfaceSubtle; }
+    [[nodiscard]] QColor pending() const { return dark ? KTone::kAmber400 : KRole::kWarningStrong; }
 };
 
 KKitLabel *cardSelectable(const QString &text, const QColor &color, QWidget *parent)

@@ -11,6 +11,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,14 +32,14 @@ bool roadmapDark(KBrightness b)
 // Colours of the sheet and the step bar.
 struct RoadmapPal {
     bool dark = false;
-    [[nodiscard]] QColor text() const { return dark ? QColor(Qt::white) : QColor(0x0F, 0x17, 0x2A); }
-    [[nodiscard]] QColor muted() const { return dark ? kWithAlpha(Qt::white, 0.7) : QColor(0x64, 0x74, 0x8B); }
-    [[nodiscard]] QColor chipMuted() const { return dark ? kWithAlpha(Qt::white, 0.7) : QColor(0x47, 0x55, 0x69); }
-    [[nodiscard]] QColor green() const { return dark ? kMixed(QColor(0x16, 0xA3, 0x4A), Qt::white, 0.3) : QColor(0x16, 0xA3, 0x4A); }
-    [[nodiscard]] QColor blue() const { return dark ? kMixed(QColor(0x1E, 0x5D, 0xC8), Qt::white, 0.35) : QColor(0x1E, 0x5D, 0xC8); }
-    [[nodiscard]] QColor grey() const { return dark ? kWithAlpha(Qt::white, 0.24) : QColor(0xC8, 0xCD, 0xD8); }
-    [[nodiscard]] QColor stepMuted() const { return dark ? kWithAlpha(Qt::white, 0.6) : QColor(0x64, 0x74, 0x8B); }
-    [[nodiscard]] QColor track() const { return dark ? kWithAlpha(Qt::white, 0.12) : QColor(0xE2, 0xE8, 0xF0); }
+    [[nodiscard]] QColor text() const { return dark ? QColor(Qt::white) : KRole::kText; }
+    [[nodiscard]] QColor muted() const { return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextMuted; }
+    [[nodiscard]] QColor chipMuted() const { return dark ? kWithAlpha(Qt::white, 0.7) : KRole::kTextSecondary; }
+    [[nodiscard]] QColor green() const { return dark ? kMixed(KRole::kSuccess, Qt::white, 0.3) : KRole::kSuccess; }
+    [[nodiscard]] QColor blue() const { return dark ? kMixed(KTone::kChosen, Qt::white, 0.35) : KTone::kChosen; }
+    [[nodiscard]] QColor grey() const { return dark ? kWithAlpha(Qt::white, 0.24) : KTone::kOutline; }
+    [[nodiscard]] QColor stepMuted() const { return dark ? kWithAlpha(Qt::white, 0.6) : KRole::kTextMuted; }
+    [[nodiscard]] QColor track() const { return dark ? kWithAlpha(Qt::white, 0.12) : KRole::kBorder; }
 };
 
 bool stepReached(const QString &state)
@@ -132,15 +133,15 @@ private:
 
 QPair<QColor, QColor> requestKindColors(const QString &kind, KBrightness brightness)
 {
-    QColor base(0x47, 0x55, 0x69);
+    QColor base = KRole::kTextSecondary;
     if (kind == u"NEW")
-        base = QColor(0x1E, 0x5D, 0xC8);
+        base = KTone::kChosen;
     else if (kind == u"UPGRADE")
-        base = QColor(0x0D, 0x94, 0x88);
+        base = KTone::kTeal600;
     else if (kind == u"FIX")
-        base = QColor(0xEA, 0x58, 0x0C);
+        base = KRole::kAttention;
     else if (kind == u"ROADMAP")
-        base = QColor(0x7C, 0x3A, 0xED);
+        base = KTone::kViolet600;
     if (roadmapDark(brightness))
         return {kWithAlpha(base, 0.28), kMixed(base, Qt::white, 0.45)};
     return {kWithAlpha(base, 0.12), kMixed(base, Qt::black, 0.22)};
@@ -150,9 +151,9 @@ QColor requestStageColor(const QString &stage, KBrightness brightness)
 {
     const bool green = stage == u"live" || stage == u"done";
     const bool amber = stage == u"stalled";
-    const QColor base = green ? QColor(0x16, 0xA3, 0x4A)
-                        : amber ? QColor(0xD9, 0x77, 0x06)
-                                : QColor(0x47, 0x55, 0x69);
+    const QColor base = green ? KRole::kSuccess
+                        : amber ? KRole::kWarning
+                                : KRole::kTextSecondary;
     if (!roadmapDark(brightness))
         return kMixed(base, Qt::black, 0.15);
     if (!green && !amber)
@@ -448,7 +449,7 @@ void KRequestRoadmapSheet::rebuild()
         if (roadmapDark(m_brightness))
             flow->addWidget(new KKitLabel(tag.product, 12, QFont::Bold, pal.muted(), head));
         else
-            flow->addWidget(new KMetaChip({tag.product, {}, QColor(0x24, 0x3B, 0x66)}, head));
+            flow->addWidget(new KMetaChip({tag.product, {}, KTone::kNavyText}, head));
     }
     column->addWidget(head);
 

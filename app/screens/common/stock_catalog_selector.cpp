@@ -11,6 +11,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QColor kCatalogRed(0xDC, 0x35, 0x45);
+const QColor kCatalogRed = KTone::kFloorRed;
 constexpr int kFilterGap = 10;
 
 // Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.

@@ -8,6 +8,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,10 +17,10 @@
 
 namespace {
 
-const QColor kStageGrey(0x6C, 0x75, 0x7D);
-const QColor kStageRed(0xB9, 0x1C, 0x1C);
-const QColor kStageGreen(0x15, 0x80, 0x3D);
-const QColor kStageLine(0xE9, 0xEC, 0xEF);
+const QColor kStageGrey = KTone::kSteelGrey;
+const QColor kStageRed = KRole::kDangerStrong;
+const QColor kStageGreen = KRole::kSuccessStrong;
+const QColor kStageLine = KRole::kDivider;
 
 // Texts of a stage map: the text form, null as empty.
 QString stageText(const kjson::Object &map, std::string_view key)
@@ -92,16 +93,16 @@ KKitLabel *stageGreyLine(const QString &s, qreal px, QWidget *parent)
 QString TicketStagesSection::toneColor(const QString &tone)
 {
     if (tone == u"done")
-        return QStringLiteral("#16a34a");
+        return QStringLiteral(KCSS_SUCCESS);
     if (tone == u"active")
-        return QStringLiteral("#2563eb");
+        return QStringLiteral(KCSS_ACCENT);
     if (tone == u"hold")
-        return QStringLiteral("#d97706");
+        return QStringLiteral(KCSS_WARNING);
     if (tone == u"na")
-        return QStringLiteral("#64748b");
+        return QStringLiteral(KCSS_TEXT_MUTED);
     if (tone == u"pending")
-        return QStringLiteral("#f59e0b");
-    return QStringLiteral("#6c757d");
+        return QStringLiteral(KCSS_WARNING_BRIGHT);
+    return QStringLiteral(KCSS_STEEL_GREY);
 }
 
 TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QString &focusStage,
@@ -147,7 +148,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
     column->addWidget(new KSectionTitle(stageText(stages, "title"), nullptr, this));
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const kjson::Object &stage = ordered.at(i);
-        const QColor accent = KTheme::fromCss(stageText(stage, "accent"), QColor(0x6C, 0x75, 0x7D));
+        const QColor accent = KTheme::fromCss(stageText(stage, "accent"), KTone::kSteelGrey);
         const QString webUrl = stageText(stage, "web_url");
         auto *card = new StageCard(accent, focus.at(i), webUrl, this);
         card->setObjectName(QStringLiteral("ticket-stage-") + stageText(stage, "key"));
@@ -169,7 +170,7 @@ TicketStagesSection::TicketStagesSection(const kjson::Object &stages, const QStr
         status->setObjectName(QStringLiteral("ticket-stage-status"));
         flow->addWidget(status);
         if (kjson::isTrue(kjson::at(stage, "delayed"))) {
-            auto *late = new KStatusChip(l("overdue"), QStringLiteral("#b91c1c"), head);
+            auto *late = new KStatusChip(l("overdue"), QStringLiteral(KCSS_DANGER_STRONG), head);
             late->setObjectName(QStringLiteral("ticket-stage-overdue"));
             flow->addWidget(late);
         }

@@ -15,6 +15,7 @@
 #include "ui/kit/panel.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,13 +25,13 @@
 
 namespace {
 
-const QColor kDeskInk(0x0F, 0x17, 0x2A);
-const QColor kDeskGrey(0x64, 0x74, 0x8B);
-const QColor kLightGrey(0x94, 0xA3, 0xB8);
-const QColor kSlate(0x47, 0x55, 0x69);
-const QColor kDeskRed(0xDC, 0x26, 0x26);
-const QColor kBlue(0x25, 0x63, 0xEB);
-const QColor kBorder(0xE2, 0xE8, 0xF0);
+const QColor kDeskInk = KRole::kText;
+const QColor kDeskGrey = KRole::kTextMuted;
+const QColor kLightGrey = KRole::kTextFaint;
+const QColor kSlate = KRole::kTextSecondary;
+const QColor kDeskRed = KRole::kDanger;
+const QColor kBlue = KRole::kAccent;
+const QColor kBorder = KRole::kBorder;
 
 QWidget *label(const QString &value, qreal px, QFont::Weight weight, QColor color, int lines = 1)
 {
@@ -105,7 +106,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0xF8, 0xFA, 0xFC));
+        p.fillRect(rect(), KRole::kSurfaceSubtle);
         p.fillRect(QRect(0, height() - 1, width(), 1), kBorder);
     }
 };
@@ -211,7 +212,7 @@ QWidget *KDeskHome::hero()
     QHBoxLayout *layout = khome::row(body, 14);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->addWidget(new KHomeIconBox(KIcons::named(QStringLiteral("factory")), 48,
-                                       QColor(0x1E, 0x29, 0x3B), Qt::white, 10, 26));
+                                       KTone::kSlate800, Qt::white, 10, 26));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 3);
     QWidget *greeting = label(khome::greetingLine(heroMap, KSession::instance().lang()), 20, QFont::Bold,
@@ -220,7 +221,7 @@ QWidget *KDeskHome::hero()
     lines->addWidget(greeting);
     const QString kicker = khome::text(heroMap, "kicker");
     if (!kicker.isEmpty())
-        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, QColor(0x4F, 0x46, 0xE5)));
+        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, KTone::kIndigo600));
     QWidget *subline = label(khome::deskHeroLine(heroMap), 12.5, QFont::Normal, kDeskGrey);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
@@ -228,8 +229,8 @@ QWidget *KDeskHome::hero()
     const QString stateLabel = khome::text(heroMap, "clock_state_label");
     if (!stateLabel.isEmpty()) {
         const bool working = khome::text(heroMap, "clock_state") == u"working";
-        QWidget *chip = working ? khome::pill(stateLabel, QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0xFC, 0xE7))
-                                : khome::pill(stateLabel, kSlate, QColor(0xF1, 0xF5, 0xF9));
+        QWidget *chip = working ? khome::pill(stateLabel, KRole::kSuccess, KRole::kSuccessTint)
+                                : khome::pill(stateLabel, kSlate, KRole::kSurfaceMuted);
         chip->setObjectName(QStringLiteral("desk_home_clock"));
         layout->addWidget(chip);
     }
@@ -292,8 +293,8 @@ QWidget *KDeskHome::needs()
     const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
-    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, QColor(0x08, 0x91, 0xB2)));
-    calendarRow->addWidget(label(khome::text(today, "label"), 13, QFont::DemiBold, QColor(0x08, 0x91, 0xB2)));
+    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, KTone::kCyan600));
+    calendarRow->addWidget(label(khome::text(today, "label"), 13, QFont::DemiBold, KTone::kCyan600));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
@@ -302,7 +303,7 @@ QWidget *KDeskHome::needs()
     for (const kjson::Object &event : events) {
         auto *chip = new KTapArea(
             khome::pill(khome::text(event, "time") + QStringLiteral("  ") + khome::text(event, "title"), kDeskInk,
-                 QColor(0xEC, 0xFE, 0xFF)),
+                 KTone::kCyan50),
             QMargins(0, 2, 0, 2));
         chip->setObjectName(QStringLiteral("desk_home_event"));
         connect(chip, &QAbstractButton::clicked, chip, toCalendar);
@@ -320,7 +321,7 @@ QWidget *KDeskHome::needs()
 QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, bool urgent)
 {
     const kjson::Object &attention = khome::objectAt(m_data, "attention");
-    const QColor color = urgent ? kDeskRed : QColor(0x4F, 0x46, 0xE5);
+    const QColor color = urgent ? kDeskRed : KTone::kIndigo600;
     auto *content = new QWidget;
     QVBoxLayout *layout = khome::column(content, 4);
     auto *head = new QWidget;
@@ -360,7 +361,7 @@ QWidget *KDeskHome::box(const QString &name, const QList<kjson::Object> &rows, b
         layout->addStretch(1);
     }
     auto *frame = new DeskBox(content, QMargins(12, 10, 12, 10), 10,
-                              urgent ? QColor(0xEF, 0x44, 0x44) : QColor());
+                              urgent ? KTone::kRed500 : QColor());
     frame->setObjectName(QStringLiteral("desk_home_") + name);
     return frame;
 }
@@ -369,8 +370,8 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), QColor(0xE0, 0xF2, 0xFE));
-    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), QColor(0x1E, 0x5D, 0xC8));
+    const QColor bg = KTheme::fromCss(khome::text(rowMap, "bg"), KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(khome::text(rowMap, "fg"), KTone::kChosen);
     layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(rowMap, "icon"), fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
@@ -381,7 +382,7 @@ QWidget *KDeskHome::workRow(const kjson::Object &rowMap)
     layout->addWidget(texts, 1);
     const QString pillText = khome::text(rowMap, "pill");
     if (!pillText.isEmpty()) {
-        layout->addWidget(khome::pill(pillText, kDeskRed, QColor(0xFE, 0xE2, 0xE2)));
+        layout->addWidget(khome::pill(pillText, kDeskRed, KRole::kDangerTint));
     } else if (khome::isNumber(rowMap, "count")) {
         const bool alert = kjson::isTrue(kjson::at(rowMap, "alert"));
         QWidget *count = label(QString::number(khome::number(rowMap, "count")), 14, QFont::Bold,
@@ -553,8 +554,8 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
         auto *clear = new QWidget;
         clear->setObjectName(QStringLiteral("desk_home_all_clear"));
         QHBoxLayout *clearRow = khome::row(clear, 6);
-        clearRow->addWidget(khome::icon(QStringLiteral("check_circle"), 16, QColor(0x16, 0xA3, 0x4A)));
-        clearRow->addWidget(label(allClear, 12.5, QFont::DemiBold, QColor(0x16, 0xA3, 0x4A), 2), 1);
+        clearRow->addWidget(khome::icon(QStringLiteral("check_circle"), 16, KRole::kSuccess));
+        clearRow->addWidget(label(allClear, 12.5, QFont::DemiBold, KRole::kSuccess, 2), 1);
         layout->addWidget(clear);
     }
     for (const kjson::Object &item : items) {
@@ -605,14 +606,14 @@ QWidget *KDeskHome::company()
             content->setObjectName(QStringLiteral("desk_home_link_box"));
             content->setAttribute(Qt::WA_StyledBackground);
             content->setStyleSheet(QStringLiteral(
-                "QWidget#desk_home_link_box{border:1px solid #CBD5E1;border-radius:8px;background:white;}"));
+                "QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
             linkRow->addWidget(khome::icon(khome::text(link, "icon"), 15, kSlate));
             linkRow->addWidget(label(khome::text(link, "label"), 13, QFont::DemiBold, kDeskInk));
             if (khome::isNumber(link, "count")) {
                 QWidget *badge = khome::pill(QString::number(khome::number(link, "count")), kBlue,
-                                      QColor(0xDB, 0xEA, 0xFE));
+                                      KRole::kAccentTint);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
@@ -630,7 +631,7 @@ QWidget *KDeskHome::company()
     if (!items.isEmpty()) {
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(QColor(0x63, 0x66, 0xF1), 6));
+        lineRow->addWidget(khome::dot(KTone::kIndigo500, 6));
         lineRow->addWidget(label(khome::text(items.first(), "title"), 13, QFont::Normal, kDeskInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
@@ -660,7 +661,7 @@ QWidget *KDeskHome::notices()
         const kjson::Object &item = items.at(i);
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(QColor(0x63, 0x66, 0xF1), 6));
+        lineRow->addWidget(khome::dot(KTone::kIndigo500, 6));
         lineRow->addWidget(label(khome::text(item, "title"), 13, QFont::Normal, kDeskInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5));
         tap->setObjectName(QStringLiteral("desk_home_notice"));

@@ -9,6 +9,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -19,13 +20,13 @@ namespace khome {
 
 namespace {
 
-const QColor kInk(0x0F, 0x17, 0x2A);
-const QColor kGrey(0x64, 0x74, 0x8B);
-const QColor kRed(0xDC, 0x26, 0x26);
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kIndigo(0x63, 0x66, 0xF1);
-const QColor kCyan(0x08, 0x91, 0xB2);
-const QColor kOrange(0xEA, 0x58, 0x0C);
+const QColor kInk = KRole::kText;
+const QColor kGrey = KRole::kTextMuted;
+const QColor kRed = KRole::kDanger;
+const QColor kGreen = KRole::kSuccess;
+const QColor kIndigo = KTone::kIndigo500;
+const QColor kCyan = KTone::kCyan600;
+const QColor kOrange = KRole::kAttention;
 
 /// The banner: a rounded gradient button with its texts.
 class ClockBanner final : public KTappable {
@@ -47,8 +48,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fill(rect().topLeft(), rect().topRight());
-        fill.setColorAt(0, m_offday ? QColor(0x64, 0x74, 0x8B) : QColor(0xF9, 0x73, 0x16));
-        fill.setColorAt(1, m_offday ? QColor(0x47, 0x55, 0x69) : QColor(0xFB, 0x92, 0x3C));
+        fill.setColorAt(0, m_offday ? KRole::kTextMuted : KTone::kOrange500);
+        fill.setColorAt(1, m_offday ? KRole::kTextSecondary : KTone::kOrange400);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
@@ -156,8 +157,8 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
 {
     auto *content = new QWidget;
     QHBoxLayout *layout = khome::row(content, 10);
-    const QColor bg = KTheme::fromCss(khome::text(row, "bg"), QColor(0xE0, 0xF2, 0xFE));
-    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), QColor(0x1E, 0x5D, 0xC8));
+    const QColor bg = KTheme::fromCss(khome::text(row, "bg"), KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(khome::text(row, "fg"), KTone::kChosen);
     layout->addWidget(new KHomeIconBox(KIcons::of(khome::text(row, "icon"), fg), 36, bg, fg, 9, 18),
                       0, Qt::AlignTop);
     auto *texts = new QWidget;
@@ -175,7 +176,7 @@ QWidget *todoRow(const kjson::Object &row, const Open &open)
         layout->addWidget(text(QString::number(number(row, "count")), 14, QFont::Bold,
                                alert ? kRed : kInk));
     } else {
-        layout->addWidget(icon(QStringLiteral("chevron_right"), 18, QColor(0x94, 0xA3, 0xB8)));
+        layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
     }
     auto *tap = new KTapArea(content, QMargins(4, 8, 4, 8));
     tap->setObjectName(QStringLiteral("home_row"));
@@ -222,7 +223,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     QHBoxLayout *topRow = row(top, 12);
 
     const QString initials = khome::text(hero, "initials");
-    auto *initialsView = new KHomeText(initials, 17, QFont::Bold, QColor(0x1E, 0x3A, 0x8A));
+    auto *initialsView = new KHomeText(initials, 17, QFont::Bold, KRole::kAccentDeep);
     initialsView->setAlignment(Qt::AlignCenter);
     const QString avatar = khome::text(hero, "avatar");
     QWidget *face = nullptr;
@@ -233,11 +234,11 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         options.height = 52;
         options.radius = 12;
         options.fallback = initialsView;
-        options.background = QColor(0xDB, 0xEA, 0xFE);
+        options.background = KRole::kAccentTint;
         face = new KImage(options);
     } else {
         auto *ground = new QWidget;
-        ground->setStyleSheet(QStringLiteral("background:#DBEAFE;border-radius:12px;"));
+        ground->setStyleSheet(QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:12px;"));
         column(ground)->addWidget(initialsView);
         face = ground;
     }
@@ -249,9 +250,9 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     QVBoxLayout *lines = column(texts, 3);
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
-    kickerRow->addWidget(icon(QStringLiteral("explore"), 13, QColor(0x4F, 0x46, 0xE5)));
+    kickerRow->addWidget(icon(QStringLiteral("explore"), 13, KTone::kIndigo600));
     kickerRow->addWidget(text(khome::text(hero, "kicker"), 11.5, QFont::DemiBold,
-                              QColor(0x4F, 0x46, 0xE5)),
+                              KTone::kIndigo600),
                          1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
@@ -259,7 +260,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     greetingRow->addWidget(text(khome::text(hero, "greeting"), 18, QFont::Bold, kInk, 2));
     const QString name = khome::text(hero, "name");
     if (!name.isEmpty())
-        greetingRow->addWidget(pill(name, QColor(0xC2, 0x41, 0x0C), QColor(0xFF, 0xED, 0xD5)));
+        greetingRow->addWidget(pill(name, KTone::kOrange700, KRole::kAttentionTint));
     greetingRow->addStretch(1);
     lines->addWidget(greeting);
     const QString line = heroLine(hero);
@@ -270,7 +271,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     }
     const QString summary = khome::text(hero, "summary");
     if (!summary.isEmpty())
-        lines->addWidget(text(summary, 12.5, QFont::Normal, QColor(0x33, 0x41, 0x55), 3));
+        lines->addWidget(text(summary, 12.5, QFont::Normal, KRole::kTextBody, 3));
     topRow->addWidget(texts, 1);
     layout->addWidget(top);
 
@@ -281,9 +282,9 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         const bool working = khome::text(hero, "clock_state") == u"working";
         auto *chip = new QWidget;
         chip->setObjectName(QStringLiteral("home_hero_clock"));
-        const QColor fg = working ? QColor(0x15, 0x80, 0x3D) : QColor(0x47, 0x55, 0x69);
+        const QColor fg = working ? KRole::kSuccessStrong : KRole::kTextSecondary;
         chip->setStyleSheet(QStringLiteral("background:%1;border-radius:14px;")
-                                .arg(working ? "#DCFCE7" : "#F1F5F9"));
+                                .arg(working ? KCSS_SUCCESS_TINT : KCSS_SURFACE_MUTED));
         QHBoxLayout *chipRow = row(chip, 5);
         chipRow->setContentsMargins(10, 5, 12, 5);
         chipRow->addWidget(icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"),
@@ -295,7 +296,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
     for (const kjson::Object &action : objectsAt(hero, "actions")) {
         const QString key = khome::text(action, "key");
         auto *box = new KHomeIconBox(KIcons::named(heroActionIcon(key)), 40,
-                                     QColor(0xEE, 0xF2, 0xFF), QColor(0x43, 0x38, 0xCA), 10, 20);
+                                     KTone::kIndigo50, KTone::kIndigo700, 10, 20);
         auto *button = new KTapArea(box);
         button->setObjectName(QStringLiteral("home_hero_action_") + key);
         button->setToolTip(khome::text(action, "label").toHtmlEscaped());
@@ -305,7 +306,7 @@ QWidget *heroCard(const kjson::Object &hero, const Open &open)
         bottomRow->addWidget(button);
     }
     layout->addWidget(bottom);
-    auto *card = new KAccentCard(body, QColor(0x4F, 0x46, 0xE5), QMargins(14, 14, 14, 14));
+    auto *card = new KAccentCard(body, KTone::kIndigo600, QMargins(14, 14, 14, 14));
     card->setObjectName(QStringLiteral("home_hero"));
     return card;
 }
@@ -336,11 +337,11 @@ QWidget *attentionHead(const kjson::Object &attention)
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
     lines->addWidget(text(khome::text(attention, "kicker"), 11.5, QFont::Bold,
-                          QColor(0x4F, 0x46, 0xE5)));
+                          KTone::kIndigo600));
     lines->addWidget(text(khome::text(attention, "title"), 17, QFont::Bold, kInk, 2));
     layout->addWidget(texts, 1);
     const qsizetype count = entriesAt(attention, "urgent") + entriesAt(attention, "normal");
-    QWidget *chip = pill(QString::number(count), Qt::white, QColor(0x4F, 0x46, 0xE5));
+    QWidget *chip = pill(QString::number(count), Qt::white, KTone::kIndigo600);
     chip->setObjectName(QStringLiteral("home_attention_count"));
     layout->addWidget(chip);
     return head;
@@ -354,8 +355,8 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
     QVBoxLayout *layout = column(body, 4);
     QWidget *countChip = nullptr;
     if (!rows.isEmpty()) {
-        countChip = urgent ? pill(QString::number(rows.size()), kRed, QColor(0xFE, 0xE2, 0xE2))
-                           : pill(QString::number(rows.size()), kIndigo, QColor(0xE0, 0xE7, 0xFF));
+        countChip = urgent ? pill(QString::number(rows.size()), kRed, KRole::kDangerTint)
+                           : pill(QString::number(rows.size()), kIndigo, KTone::kIndigo100);
         countChip->setObjectName(QStringLiteral("home_column_count"));
     }
     layout->addWidget(cardHead(urgent ? QStringLiteral("warning_amber")
@@ -376,7 +377,7 @@ QWidget *attentionColumn(const kjson::Object &attention, bool urgent, const Open
         addRows(layout, rows, open, kShownRows);
         if (rows.size() > kShownRows) {
             auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows),
-                                           13, QFont::Bold, QColor(0x1E, 0x5D, 0xC8)),
+                                           13, QFont::Bold, KTone::kChosen),
                                       QMargins(6, 2, 6, 2));
             QObject::connect(more, &QAbstractButton::clicked, more,
                              [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -403,11 +404,11 @@ QWidget *todayCard(const kjson::Object &today, const Open &open)
                                    kCyan);
         chip->setAlignment(Qt::AlignCenter);
         chip->setFixedWidth(50);
-        chip->setStyleSheet(QStringLiteral("background:#CFFAFE;border-radius:6px;"));
+        chip->setStyleSheet(QStringLiteral("background:" KCSS_CYAN_100 ";border-radius:6px;"));
         chip->setAttribute(Qt::WA_StyledBackground);
         layout->addWidget(chip);
         layout->addWidget(text(khome::text(event, "title"), 13, QFont::Normal, kInk), 1);
-        layout->addWidget(icon(QStringLiteral("chevron_right"), 16, QColor(0x94, 0xA3, 0xB8)));
+        layout->addWidget(icon(QStringLiteral("chevron_right"), 16, KRole::kTextFaint));
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_today_event"));
         QObject::connect(tap, &QAbstractButton::clicked, tap, toCalendar);

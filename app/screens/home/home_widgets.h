@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -65,7 +67,7 @@ namespace khome {
 [[nodiscard]] QHBoxLayout *row(QWidget *host, int spacing = 8);
 [[nodiscard]] QVBoxLayout *column(QWidget *host, int spacing = 0);
 /// A thin horizontal rule, indented on the left by `indent`.
-[[nodiscard]] QWidget *rule(int indent = 0, QColor color = QColor(0xE2, 0xE8, 0xF0));
+[[nodiscard]] QWidget *rule(int indent = 0, QColor color = KRole::kBorder);
 /// A small round dot.
 [[nodiscard]] QWidget *dot(QColor color, int size = 6);
 /// A pill with text: `fg` on `bg`.

@@ -28,6 +28,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/views/reader_translation_row.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -75,21 +76,21 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(r, 12, 12);
         if (m_read) {
-            p.fillPath(shape, QColor(0xF1, 0xF5, 0xF9));
-            p.setPen(QPen(QColor(0x94, 0xA3, 0xB8, 0x38), 1));
+            p.fillPath(shape, KRole::kSurfaceMuted);
+            p.setPen(QPen(kCssColor(KCSS_TEXT_FAINT, 0x38), 1));
         } else {
             QPainterPath shadow;
             shadow.addRoundedRect(r.translated(0, 1), 12, 12);
-            p.fillPath(shadow, QColor(0x0F, 0x17, 0x2A, 0x0D));
+            p.fillPath(shadow, kCssColor(KCSS_TEXT, 0x0D));
             QLinearGradient fill(r.topLeft(), r.topRight());
             fill.setColorAt(0, Qt::white);
-            fill.setColorAt(1, QColor(0xF8, 0xFB, 0xFF));
+            fill.setColorAt(1, KTone::kSkyWash);
             p.fillPath(shape, fill);
-            p.setPen(QPen(QColor(0x3B, 0x82, 0xF6, 0x38), 1));
+            p.setPen(QPen(kCssColor(KCSS_BLUE_500, 0x38), 1));
         }
         p.drawPath(shape);
         if (m_onTap && underMouse())
-            p.fillPath(shape, QColor(0x0F, 0x17, 0x2A, 0x08));
+            p.fillPath(shape, kCssColor(KCSS_TEXT, 0x08));
     }
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -265,9 +266,9 @@ void NotificationsScreen::buildFrame()
     auto *emptyBody = new QWidget;
     QVBoxLayout *emptyColumn = khome::column(emptyBody, 8);
     emptyColumn->addWidget(khome::icon(QStringLiteral("notifications_none"), 36,
-                                       QColor(0x64, 0x74, 0x8B)),
+                                       KRole::kTextMuted),
                            0, Qt::AlignHCenter);
-    m_emptyText = new KHomeText(QString(), 13, QFont::Normal, QColor(0x64, 0x74, 0x8B), 0);
+    m_emptyText = new KHomeText(QString(), 13, QFont::Normal, KRole::kTextMuted, 0);
     m_emptyText->setObjectName(QStringLiteral("notif_empty_text"));
     m_emptyText->setAlignment(Qt::AlignHCenter);
     emptyColumn->addWidget(m_emptyText);
@@ -607,10 +608,10 @@ void NotificationsScreen::renderHead()
 {
     const kjson::Object page = m_page.value_or(kjson::Object());
     KPageHeroParams params;
-    params.icon = KIcons::named(QStringLiteral("notifications"), QColor(0x03, 0x69, 0xA1));
+    params.icon = KIcons::named(QStringLiteral("notifications"), KRole::kInfo);
     params.title = khome::text(page, "title");
     params.subtitle = khome::text(page, "subtitle");
-    params.accent = QColor(0x03, 0x69, 0xA1);
+    params.accent = KRole::kInfo;
     params.softIcon = true;
     const qint64 unread = kjson::integer(kjson::at(page, "unread"));
     if (unread > 0) {
@@ -734,8 +735,8 @@ QWidget *NotificationsScreen::row(qsizetype index)
 
     auto *middle = new QWidget;
     QVBoxLayout *lines = khome::column(middle, 6);
-    const QColor titleColor = read ? QColor(0x94, 0xA3, 0xB8) : QColor(0x0F, 0x17, 0x2A);
-    const QColor bodyColor = read ? QColor(0x94, 0xA3, 0xB8) : QColor(0x64, 0x74, 0x8B);
+    const QColor titleColor = read ? KRole::kTextFaint : KRole::kText;
+    const QColor bodyColor = read ? KRole::kTextFaint : KRole::kTextMuted;
     const qint64 grouped = kjson::integer(kjson::at(record, "grouped_count"), 1);
     auto *texts = new KReaderTranslationRow(
         record, kTranslatedFields, [record, titleColor, bodyColor, grouped](bool original) {
@@ -749,7 +750,7 @@ QWidget *NotificationsScreen::row(qsizetype index)
             titleLayout->addWidget(title, 1);
             if (grouped > 1) {
                 QWidget *count = khome::pill(QStringLiteral("x%1").arg(grouped),
-                                             QColor(0x47, 0x55, 0x69), QColor(0xE2, 0xE8, 0xF0));
+                                             KRole::kTextSecondary, KRole::kBorder);
                 count->setObjectName(QStringLiteral("notif_grouped"));
                 titleLayout->addWidget(count, 0, Qt::AlignTop);
             }
@@ -766,17 +767,17 @@ QWidget *NotificationsScreen::row(qsizetype index)
 
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const QColor chipBg = read ? QColor(0xE2, 0xE8, 0xF0) : QColor(0xF1, 0xF5, 0xF9);
-    const QColor chipFg = read ? QColor(0x64, 0x74, 0x8B) : QColor(0x47, 0x55, 0x69);
+    const QColor chipBg = read ? KRole::kBorder : KRole::kSurfaceMuted;
+    const QColor chipFg = read ? KRole::kTextMuted : KRole::kTextSecondary;
     flow->addWidget(notifChip(khome::text(record, "created_at"), QStringLiteral("schedule"), chipBg,
                               chipFg));
     if (const kjson::Object *actor = kjson::obj(kjson::at(record, "actor"))) {
         const QString name = khome::text(*actor, "name");
         auto *avatar = new KPersonAvatar(khome::text(*actor, "photo_url"),
                                          name.isEmpty() ? QStringLiteral("?") : name, 20,
-                                         QColor(0x31, 0x2E, 0x81), QColor(0xC7, 0xD2, 0xFE));
+                                         KTone::kIndigo900, KTone::kIndigo200);
         QWidget *chip = notifChip(khome::text(*actor, "label") + QStringLiteral(": ") + name,
-                                  QString(), QColor(0xEE, 0xF2, 0xFF), QColor(0x37, 0x30, 0xA3),
+                                  QString(), KTone::kIndigo50, KTone::kIndigo800,
                                   avatar);
         chip->setObjectName(QStringLiteral("notif_actor"));
         flow->addWidget(chip);
@@ -784,8 +785,8 @@ QWidget *NotificationsScreen::row(qsizetype index)
     const QString readAt = khome::text(record, "read_at");
     if (read && !readAt.isEmpty())
         flow->addWidget(notifChip(label("read_at") + QLatin1Char(' ') + readAt,
-                                  QStringLiteral("done_all"), QColor(0xDC, 0xFC, 0xE7),
-                                  QColor(0x15, 0x80, 0x3D)));
+                                  QStringLiteral("done_all"), KRole::kSuccessTint,
+                                  KRole::kSuccessStrong));
     const QString typeLabel = khome::text(record, "type_label");
     if (!typeLabel.isEmpty()) {
         auto *typeChip = new KTapArea(notifChip(typeLabel, QStringLiteral("sell"), chipBg, chipFg));
@@ -798,8 +799,8 @@ QWidget *NotificationsScreen::row(qsizetype index)
         flow->addWidget(typeChip);
     }
     if (!read)
-        flow->addWidget(notifChip(label("unread"), QString(), QColor(0xDB, 0xEA, 0xFE),
-                                  QColor(0x1D, 0x4E, 0xD8)));
+        flow->addWidget(notifChip(label("unread"), QString(), KRole::kAccentTint,
+                                  KRole::kAccentStrong));
     if (archived)
         flow->addWidget(notifChip(label("archived"), QStringLiteral("inventory_2"), chipBg, chipFg));
     lines->addWidget(chips);
@@ -809,7 +810,7 @@ QWidget *NotificationsScreen::row(qsizetype index)
         const bool web = khome::text(khome::objectAt(record, "target"), "route") == u"web";
         layout->addWidget(khome::icon(web ? QStringLiteral("open_in_new")
                                           : QStringLiteral("chevron_right"),
-                                      18, QColor(0x94, 0xA3, 0xB8)),
+                                      18, KRole::kTextFaint),
                           0, Qt::AlignVCenter);
     }
     return view;

@@ -4,6 +4,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/kit/kit_label.h"
+#include "ui/theme/roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,13 +20,13 @@
 namespace {
 
 // The brand's own blues; the light theme has no dark surface of its kind.
-constexpr QColor kBrandDeep{0x0B, 0x1F, 0x44};
-constexpr QColor kBrandMid{0x12, 0x3A, 0x7A};
-constexpr QColor kBrandInk{0x0B, 0x2A, 0x5B};
-constexpr QColor kSketch{0x8E, 0xC5, 0xFF};
-constexpr QColor kSketchNode{0xB7, 0xDA, 0xFF};
-constexpr QColor kOnBrand{0xFF, 0xFF, 0xFF};
-constexpr QColor kOnBrandMuted{0xC7, 0xD6, 0xEE};
+constexpr QColor kBrandDeep = KTone::kMidnightDeep;
+constexpr QColor kBrandMid = KTone::kNavyBlue;
+constexpr QColor kBrandInk = KTone::kNavy950;
+constexpr QColor kSketch = KTone::kSketchBlue;
+constexpr QColor kSketchNode = KTone::kSketchNode;
+constexpr QColor kOnBrand = KRole::kSurface;
+constexpr QColor kOnBrandMuted = KTone::kMistSteel;
 
 // The wordmark's proportions (1109 × 369).
 constexpr double kWordmarkRatio = 1109.0 / 369.0;
@@ -270,7 +271,7 @@ KLoginBrandPanel::KLoginBrandPanel(QWidget *parent)
     setTextColours(m_maker, kOnBrandMuted);
 
     m_chip->setObjectName(QStringLiteral("login-tenant"));
-    m_chip->setStyleSheet(QStringLiteral("#login-tenant{background:rgba(255,255,255,0.12);"
+    m_chip->setStyleSheet(QStringLiteral("#login-tenant{background:" KCSS_WHITE_RGBA_12 ";"
                                          "border-radius:%1px;}")
                               .arg(KTheme::kRadiusSmall));
     m_chipText->setWordWrap(false);

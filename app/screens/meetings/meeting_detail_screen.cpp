@@ -15,6 +15,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,13 +25,10 @@
 
 namespace {
 
-QString rgba(const QColor &color, qreal alpha)
+QString rgba(QColor color, qreal alpha)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
+    color.setAlphaF(float(alpha));
+    return kCssRgba(color);
 }
 
 // One participant: a small round photo (initials until it arrives) and the name, on the tint

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/kit/chips.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -15,16 +16,16 @@ class QWidget;
 /// What the meetings and poll screens share: their colours, the page bar and small views.
 namespace mtg {
 
-inline constexpr QColor kBlue{0x1E, 0x5D, 0xC8};
-inline constexpr QColor kViolet{0x7C, 0x3A, 0xED};
-inline constexpr QColor kSlate{0x47, 0x55, 0x69};
-inline constexpr QColor kGreen{0x16, 0xA3, 0x4A};
-inline constexpr QColor kAmber{0xD9, 0x77, 0x06};
-inline constexpr QColor kRed{0xDC, 0x26, 0x26};
-inline constexpr QColor kTeal{0x0D, 0x94, 0x88};
-inline constexpr QColor kPaleGreen{0xF0, 0xFD, 0xF4};
-inline constexpr QColor kGreenLine{0x86, 0xEF, 0xAC};
-inline constexpr QColor kGrey{0xC8, 0xCD, 0xD8};
+inline constexpr QColor kBlue = KTone::kChosen;
+inline constexpr QColor kViolet = KTone::kViolet600;
+inline constexpr QColor kSlate = KRole::kTextSecondary;
+inline constexpr QColor kGreen = KRole::kSuccess;
+inline constexpr QColor kAmber = KRole::kWarning;
+inline constexpr QColor kRed = KRole::kDanger;
+inline constexpr QColor kTeal = KTone::kTeal600;
+inline constexpr QColor kPaleGreen = KRole::kSuccessSoft;
+inline constexpr QColor kGreenLine = KTone::kGreen300;
+inline constexpr QColor kGrey = KTone::kOutline;
 
 /// The widest a poll or meeting page grows on a wide window.
 inline constexpr int kReadingWidth = 980;

@@ -18,6 +18,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,7 +399,7 @@ QWidget *SchedulePollScreen::decided(const kjson::Object &decision) const
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("check_circle")), 18, mtg::kGreen));
     head->addWidget(boldLine(l("decided_box"), mtg::kGreen, 13), 1);
     column->addLayout(head);
-    QLabel *when = boldLine(kjson::str(kjson::at(decision, "when")), QColor(0x14, 0x53, 0x2D), 18);
+    QLabel *when = boldLine(kjson::str(kjson::at(decision, "when")), KTone::kGreen900, 18);
     when->setObjectName(QStringLiteral("sp-decided-when"));
     column->addWidget(when);
     const QString how = kjson::str(kjson::at(decision, "how"));

@@ -21,6 +21,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QScrollArea>
 #include <QShortcut>
@@ -231,7 +232,7 @@ QWidget *MoreScreen::moduleList()
             if (i > 0) {
                 auto *line = new QFrame;
                 line->setFrameShape(QFrame::HLine);
-                line->setStyleSheet(QStringLiteral("color:#E9ECEF;margin-left:52px;"));
+                line->setStyleSheet(QStringLiteral("color:" KCSS_DIVIDER ";margin-left:52px;"));
                 listLayout->addWidget(line);
             }
             listLayout->addWidget(tile(keys.at(i)));

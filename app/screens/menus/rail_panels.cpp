@@ -27,16 +27,17 @@
 #include <QVBoxLayout>
 
 #include "brisel_build_config.h"
+#include "ui/theme/roles.h"
 
 namespace {
 
-constexpr QColor kPanelBlue{0x25, 0x63, 0xEB};
-constexpr QColor kPanelActive{0x1D, 0x4E, 0xD8};
-constexpr QColor kPanelSlate{0x33, 0x41, 0x55};
-constexpr QColor kPanelGrey{0x64, 0x74, 0x8B};
-constexpr QColor kPanelHiddenLabel{0x94, 0xA3, 0xB8};
-constexpr QColor kPanelHiddenIcon{0xCB, 0xD5, 0xE1};
-constexpr QColor kPanelLine{0xE2, 0xE8, 0xF0};
+constexpr QColor kPanelBlue = KRole::kAccent;
+constexpr QColor kPanelActive = KRole::kAccentStrong;
+constexpr QColor kPanelSlate = KRole::kTextBody;
+constexpr QColor kPanelGrey = KRole::kTextMuted;
+constexpr QColor kPanelHiddenLabel = KRole::kTextFaint;
+constexpr QColor kPanelHiddenIcon = KRole::kBorderStrong;
+constexpr QColor kPanelLine = KRole::kBorder;
 
 QString panelText(const kjson::Object &object, std::string_view key)
 {
@@ -78,7 +79,7 @@ QWidget *railDivider()
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:#E2E8F0;"));
+    line->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";"));
     auto *box = new QWidget;
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(14, 2, 14, 2);
@@ -149,7 +150,7 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
     press->setObjectName(QStringLiteral("rail_item_") + panelText(item, "url"));
     press->setMinimumHeight(40);
     if (active)
-        press->setLook(QColor(0xE8, 0xF0, 0xFE));
+        press->setLook(KTone::kGoogleBlueTint);
     const QColor labelColor = active ? kPanelActive : hidden ? kPanelHiddenLabel : kPanelSlate;
     const QColor iconColor = active ? kPanelActive : hidden ? kPanelHiddenIcon : kPanelGrey;
     QString icon = KLucide::forItem(panelText(item, "icon"));
@@ -169,7 +170,7 @@ QWidget *KRailNav::itemRow(const kjson::Object &item, bool active, bool hidden,
         press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, kPanelHiddenLabel));
     const kjson::Value *badge = kjson::at(item, "badge");
     if (badge && badge->is_number() && kjson::integer(badge) >= 1)
-        press->row()->addWidget(new KMenuCount(kjson::integer(badge), QColor(0xE9, 0xEC, 0xEF),
+        press->row()->addWidget(new KMenuCount(kjson::integer(badge), KRole::kDivider,
                                                kPanelSlate, 11, 22));
     if (kjson::isTrue(kjson::at(item, "external")) || panelText(item, "route") == u"browser")
         press->row()->addWidget(new KLucide(QStringLiteral("external-link"), 13, kPanelGrey));
@@ -443,7 +444,7 @@ QWidget *KRailNav::modulesList()
             eye->setObjectName(QStringLiteral("rail_hidden_mark"));
             tile->row()->addWidget(eye);
         }
-        tile->row()->addWidget(new KMenuCount(count, QColor(0xE9, 0xEC, 0xEF), kPanelSlate, 11,
+        tile->row()->addWidget(new KMenuCount(count, KRole::kDivider, kPanelSlate, 11,
                                               22));
         tile->row()->addWidget(new KLucide(expanded ? QStringLiteral("chevron-down")
                                                     : QStringLiteral("chevron-right"),
@@ -491,8 +492,8 @@ QWidget *KRailNav::profilePanel()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("rail_profile_card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#rail_profile_card{background:#F8FAFC;border:1px solid "
-                                       "#E2E8F0;border-radius:12px;}"));
+    card->setStyleSheet(QStringLiteral("#rail_profile_card{background:" KCSS_SURFACE_SUBTLE ";border:1px solid "
+                                       KCSS_BORDER ";border-radius:12px;}"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(12, 12, 12, 12);
     cardLayout->setSpacing(10);
@@ -506,13 +507,13 @@ QWidget *KRailNav::profilePanel()
         options.width = 48;
         options.height = 48;
         options.radius = 24;
-        options.background = QColor(0xE2, 0xE8, 0xF0);
+        options.background = KRole::kBorder;
         top->addWidget(new KImage(options), 0, Qt::AlignTop);
     } else {
         auto *disc = new QLabel;
         disc->setFixedSize(48, 48);
         disc->setAlignment(Qt::AlignCenter);
-        disc->setStyleSheet(QStringLiteral("background:#DBEAFE;border-radius:24px;"));
+        disc->setStyleSheet(QStringLiteral("background:" KCSS_ACCENT_TINT ";border-radius:24px;"));
         disc->setPixmap(KLucide::pixmap(QStringLiteral("user"), 24, kPanelActive,
                                         devicePixelRatioF()));
         top->addWidget(disc, 0, Qt::AlignTop);
@@ -547,7 +548,7 @@ QWidget *KRailNav::profilePanel()
     badgeBox->setObjectName(QStringLiteral("rail_profile_qr"));
     badgeBox->setAttribute(Qt::WA_StyledBackground);
     badgeBox->setStyleSheet(
-        QStringLiteral("#rail_profile_qr{background:#FFFFFF;border-radius:8px;}"));
+        QStringLiteral("#rail_profile_qr{background:" KCSS_SURFACE ";border-radius:8px;}"));
     auto *badgeLayout = new QVBoxLayout(badgeBox);
     badgeLayout->setContentsMargins(6, 6, 6, 6);
     const QString badge = profile && !failed ? panelText(*profile, "badge") : QString();
@@ -638,17 +639,17 @@ QWidget *KRailNav::marketPanel()
     const kjson::Object account = accountPtr ? *accountPtr : kjson::Object();
     const QString status = panelText(account, "billing_status").toLower();
     QString tone = QStringLiteral("rail_mk_ok");
-    QColor bg(0xEC, 0xFD, 0xF5), fg(0x04, 0x78, 0x57);
+    QColor bg = KTone::kEmerald50, fg(0x04, 0x78, 0x57);
     if (core) {
         tone = QStringLiteral("rail_mk_core");
     } else if (status == u"overdue") {
         tone = QStringLiteral("rail_mk_overdue");
-        bg = QColor(0xFE, 0xF2, 0xF2);
-        fg = QColor(0xB9, 0x1C, 0x1C);
+        bg = KRole::kDangerSoft;
+        fg = KRole::kDangerStrong;
     } else if (status == u"pending" || status == u"past_due") {
         tone = QStringLiteral("rail_mk_pending");
-        bg = QColor(0xFF, 0xFB, 0xEB);
-        fg = QColor(0xB4, 0x53, 0x09);
+        bg = KRole::kWarningSoft;
+        fg = KRole::kWarningStrong;
     }
     QString address = panelText(data, "url");
     if (address.isEmpty())
@@ -734,7 +735,7 @@ QWidget *KRailNav::marketPanel()
             auto *tile = new KMenuPress;
             tile->setObjectName(foldKey);
             tile->row()->addWidget(new KKitLabel(category, 13.5, QFont::DemiBold, kPanelSlate), 1);
-            tile->row()->addWidget(new KMenuCount(list.size(), QColor(0xE9, 0xEC, 0xEF),
+            tile->row()->addWidget(new KMenuCount(list.size(), KRole::kDivider,
                                                   kPanelSlate, 11, 22));
             connect(tile, &KMenuPress::clicked, this, [this, foldKey, expanded] {
                 m_moduleFolds.insert(foldKey, !expanded);

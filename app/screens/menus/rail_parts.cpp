@@ -6,6 +6,7 @@
 #include "ui/image/image.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
+#include "ui/theme/roles.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -14,11 +15,11 @@
 
 namespace {
 
-constexpr QColor kRailSelected{0x1D, 0x4E, 0xD8};
-constexpr QColor kRailSlate{0x33, 0x41, 0x55};
-constexpr QColor kRailSelFill{0xE8, 0xF0, 0xFE};
-constexpr QColor kRailBar{0x25, 0x63, 0xEB};
-constexpr QColor kRailBadge{0xEF, 0x44, 0x44};
+constexpr QColor kRailSelected = KRole::kAccentStrong;
+constexpr QColor kRailSlate = KRole::kTextBody;
+constexpr QColor kRailSelFill = KTone::kGoogleBlueTint;
+constexpr QColor kRailBar = KRole::kAccent;
+constexpr QColor kRailBadge = KTone::kRed500;
 
 QFont railFont(bool selected)
 {
@@ -39,7 +40,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 2));
-        p.setBrush(QColor(0x22, 0xC5, 0x5E));
+        p.setBrush(KTone::kGreen500);
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 };
@@ -178,7 +179,7 @@ KRailAvatar::KRailAvatar(int size, bool selected, const QString &photoUrl, const
         options.width = size;
         options.height = size;
         options.radius = size / 2.0;
-        options.background = QColor(0xE2, 0xE8, 0xF0);
+        options.background = KRole::kBorder;
         auto *image = new KImage(options, this);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->setGeometry(4, 4, size, size);
@@ -207,7 +208,7 @@ void KRailAvatar::paintEvent(QPaintEvent *)
         p.drawEllipse(disc.adjusted(-3, -3, 3, 3));
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xDB, 0xEA, 0xFE));
+    p.setBrush(KRole::kAccentTint);
     p.drawEllipse(disc);
     QFont f;
     f.setPixelSize(17);

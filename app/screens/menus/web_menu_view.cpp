@@ -15,6 +15,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -25,11 +26,11 @@
 
 namespace {
 
-constexpr QColor kStar{0xF5, 0x9E, 0x0B};
-constexpr QColor kTileFill{0xE8, 0xF0, 0xFE};
-constexpr QColor kTileBorder{0xE2, 0xE8, 0xF0};
-constexpr QColor kWmBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kBadgeRed{0xDC, 0x26, 0x26};
+constexpr QColor kStar = KRole::kWarningBright;
+constexpr QColor kTileFill = KTone::kGoogleBlueTint;
+constexpr QColor kTileBorder = KRole::kBorder;
+constexpr QColor kWmBlue = KTone::kChosen;
+constexpr QColor kBadgeRed = KRole::kDanger;
 
 struct SectionColour {
     const char *id;
@@ -269,7 +270,7 @@ void KWebMenuView::buildResults(QVBoxLayout *column)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("wm_results"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#wm_results{background:#FFFFFF;border:1px solid #E9ECEF;"
+    card->setStyleSheet(QStringLiteral("#wm_results{background:" KCSS_SURFACE ";border:1px solid " KCSS_DIVIDER ";"
                                        "border-radius:13px;}"));
     auto *list = new QVBoxLayout(card);
     list->setContentsMargins(4, 4, 4, 4);
@@ -298,7 +299,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("wm_card_") + identity);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#%1{background:#FFFFFF;border:1px solid #E9ECEF;"
+    card->setStyleSheet(QStringLiteral("QWidget#%1{background:" KCSS_SURFACE ";border:1px solid " KCSS_DIVIDER ";"
                                        "border-radius:13px;}")
                             .arg(card->objectName()));
     auto *column = new QVBoxLayout(card);
@@ -363,7 +364,7 @@ QWidget *KWebMenuView::section(const kjson::Object &entry)
             }
             auto *line = new QFrame;
             line->setFrameShape(QFrame::HLine);
-            line->setStyleSheet(QStringLiteral("color:#E9ECEF;"));
+            line->setStyleSheet(QStringLiteral("color:" KCSS_DIVIDER ";"));
             column->addWidget(line);
             const bool folded = folds && !groupLabel.isEmpty();
             bool groupOpen = true;

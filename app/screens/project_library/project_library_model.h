@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "viewers/viewer_item.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -15,7 +16,7 @@
 namespace plib {
 
 /// The library's accent colour (sky blue).
-inline constexpr QColor kAccent{0x0E, 0xA5, 0xE9};
+inline constexpr QColor kAccent = KTone::kSky500;
 /// Gap between cards and between the detail page's cards.
 inline constexpr int kGap = 12;
 

@@ -21,6 +21,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -356,7 +357,7 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
             QLabel *tag = kPlainLabel(QStringLiteral("#") + tags.at(i));
             tag->setObjectName(QStringLiteral("pl-tag"));
             tag->setWordWrap(false);
-            tag->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(QColor(0x02, 0x84, 0xC7).name()));
+            tag->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTone::kSky600.name()));
             tagFlow->addWidget(tag);
         }
         column->addWidget(tagsHost);

@@ -10,6 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
+#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,15 +25,15 @@
 
 namespace {
 
-constexpr QColor kRcBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kRcGrey{0x64, 0x74, 0x8B};
-constexpr QColor kRcRed{0xDC, 0x26, 0x26};
-constexpr QColor kRcAmber{0xD9, 0x77, 0x06};
-constexpr QColor kRcGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kRcPurple{0x7C, 0x3A, 0xED};
-constexpr QColor kRcTargetBg{0xEF, 0xF4, 0xFD};
-constexpr QColor kRcTargetFg{0x24, 0x3B, 0x66};
-constexpr QColor kRcBorder{0xE2, 0xE8, 0xF0};
+constexpr QColor kRcBlue = KTone::kChosen;
+constexpr QColor kRcGrey = KRole::kTextMuted;
+constexpr QColor kRcRed = KRole::kDanger;
+constexpr QColor kRcAmber = KRole::kWarning;
+constexpr QColor kRcGreen = KRole::kSuccess;
+constexpr QColor kRcPurple = KTone::kViolet600;
+constexpr QColor kRcTargetBg = KTone::kChosenFill;
+constexpr QColor kRcTargetFg = KTone::kNavyText;
+constexpr QColor kRcBorder = KRole::kBorder;
 constexpr int kRcCardGap = 10;
 constexpr int kRcCardPad = 14;
 constexpr int kRcCellPad = 8;
@@ -502,7 +503,7 @@ void rcPaintPart(QPainter &p, const RcPart &part, const QPoint &origin, KRecordP
         break;
     case RcPart::Avatar: {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xDB, 0xEA, 0xFE));
+        p.setBrush(KRole::kAccentTint);
         p.drawEllipse(r);
         p.setPen(kRcBlue);
         p.setFont(KKitStyle::font(r.height() * 0.45, QFont::Bold));
@@ -870,10 +871,10 @@ void RcRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     if (m_model->mode() == RcRowMode::Card) {
         const QRectF card = QRectF(r.adjusted(0, 0, 0, -kRcCardGap)).adjusted(0.5, 0.5, -0.5, -0.5);
         painter->setPen(QPen(focused ? KTheme::kPrimary : layout.border, focused ? 2 : 1));
-        painter->setBrush(hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->setBrush(hovered ? KRole::kSurfaceSubtle : KTheme::kSurface);
         painter->drawRoundedRect(card, 12, 12);
     } else {
-        painter->fillRect(r, hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->fillRect(r, hovered ? KRole::kSurfaceSubtle : KTheme::kSurface);
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRcBorder);
         if (focused) {
             painter->setPen(QPen(KTheme::kPrimary, 2));

@@ -25,6 +25,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,9 +38,9 @@
 namespace {
 
 constexpr int kRcQueuePanelWidth = 250;
-constexpr QColor kRcQueueBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kRcQueueSlate{0x47, 0x55, 0x69};
-constexpr QColor kRcOriginBorder{0x1A, 0x2C, 0x4E};
+constexpr QColor kRcQueueBlue = KTone::kChosen;
+constexpr QColor kRcQueueSlate = KRole::kTextSecondary;
+constexpr QColor kRcOriginBorder = KTone::kNavy;
 
 // A queue of the wide panel: icon tile, label, count pill; the chosen one pale blue and bold.
 class RcQueueRow final : public KTappable {
@@ -72,7 +73,7 @@ public:
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
         pill->setTextFormat(Qt::PlainText);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->setStyleSheet(QStringLiteral("background:#EEF2F6;border-radius:9px;padding:1px 8px;"));
+        pill->setStyleSheet(QStringLiteral("background:" KCSS_CLOUD ";border-radius:9px;padding:1px 8px;"));
         row->addWidget(pill);
     }
     [[nodiscard]] bool chosen() const { return m_chosen; }
@@ -84,11 +85,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (m_chosen) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xE8, 0xF0, 0xFD));
+            p.setBrush(KTone::kPowderBlue);
             p.drawRoundedRect(QRectF(rect()), 10, 10);
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(m_chosen ? QColor(0xD6, 0xE4, 0xFB) : QColor(0xF1, 0xF5, 0xF9));
+        p.setBrush(m_chosen ? KTone::kCornBlue : KRole::kSurfaceMuted);
         p.drawRoundedRect(QRectF(8, (height() - 26) / 2.0, 26, 26), 7, 7);
         paintFeedback(p);
     }
@@ -153,8 +154,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_chosen ? kRcOriginBorder : QColor(0xE2, 0xE8, 0xF0), m_chosen ? 1.5 : 1));
-        p.setBrush(m_chosen ? QColor(0xF1, 0xF5, 0xF9) : KTheme::kSurface);
+        p.setPen(QPen(m_chosen ? kRcOriginBorder : KRole::kBorder, m_chosen ? 1.5 : 1));
+        p.setBrush(m_chosen ? KRole::kSurfaceMuted : KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
         paintFeedback(p);
     }
@@ -173,13 +174,13 @@ QWidget *rcEmptyCard(const QString &text)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("report-center-empty"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#report-center-empty{background:#FFFFFF;border:1px solid #E2E8F0;"
+    card->setStyleSheet(QStringLiteral("#report-center-empty{background:" KCSS_SURFACE ";border:1px solid " KCSS_BORDER ";"
                                        "border-radius:12px;}"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(20, 28, 20, 28);
     column->setSpacing(10);
     auto *icon = new QLabel;
-    icon->setPixmap(KIcons::pixmap(QStringLiteral("check_circle"), 40, QColor(0x16, 0xA3, 0x4A),
+    icon->setPixmap(KIcons::pixmap(QStringLiteral("check_circle"), 40, KRole::kSuccess,
                                    card->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);

@@ -18,6 +18,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr QColor kRcsNavy{0x1A, 0x2C, 0x4E};
+constexpr QColor kRcsNavy = KTone::kNavy;
 constexpr int kRcsTwoColumnsFrom = 560;
 
 // The five filter fields: two columns from 560 pixels of the panel's inner width, else one.
@@ -117,7 +118,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xCB, 0xD5, 0xE1), 1));
+        p.setPen(QPen(KRole::kBorderStrong, 1));
         p.setBrush(KTheme::kSurface);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p.setPen(KTheme::kInk);
@@ -237,8 +238,8 @@ QWidget *ReportCenterScreen::searchCard()
     end->setContentsMargins(0, 0, 0, 0);
     end->setSpacing(8);
     auto *total = new KMetaChip({QString::number(kjson::integer(kjson::at(*m_page, "total"))),
-                                 KIcons::named(QStringLiteral("storage"), QColor(0x1E, 0x5D, 0xC8)),
-                                 QColor(0x1E, 0x5D, 0xC8)});
+                                 KIcons::named(QStringLiteral("storage"), KTone::kChosen),
+                                 KTone::kChosen});
     total->setObjectName(QStringLiteral("report-center-total"));
     end->addWidget(total);
     auto *toggle = new QToolButton;

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/common/report_card_actions.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QString>
@@ -25,7 +26,7 @@ public:
 };
 
 /// The slate colour a report colour falls back to.
-inline constexpr QColor kReportSlate{0x47, 0x55, 0x69};
+inline constexpr QColor kReportSlate = KRole::kTextSecondary;
 
 /// The text of a value: "" for null or missing, a text as it is, a number in its decimal
 /// writing ("12", "0.5"), "true"/"false". Not trimmed.

@@ -18,6 +18,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ namespace {
 
 constexpr int kComposeBubbleWidth = 560;
 constexpr int kComposeColumnWidth = 760;
-constexpr QColor kComposeSystemFill{0xFE, 0xE2, 0xE2};
+constexpr QColor kComposeSystemFill = KRole::kDangerTint;
 
 /// A bubble's text: as wide as its longest line up to the bubble's width, so short messages
 /// make narrow bubbles and long ones wrap at the full width.

@@ -13,6 +13,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,11 +45,10 @@ public:
         auto *tile = new QWidget(this);
         tile->setFixedSize(42, 42);
         tile->setObjectName(QStringLiteral("report-type-tile"));
-        tile->setStyleSheet(QStringLiteral("#report-type-tile{background:rgba(%1,%2,%3,0.12);"
-                                           "border-radius:10px;}")
-                                .arg(KTheme::kEyebrow.red())
-                                .arg(KTheme::kEyebrow.green())
-                                .arg(KTheme::kEyebrow.blue()));
+        QColor tileGround = KTheme::kEyebrow;
+        tileGround.setAlphaF(0.12f);
+        tile->setStyleSheet(QStringLiteral("#report-type-tile{background:%1;border-radius:10px;}")
+                                .arg(kCssRgba(tileGround)));
         auto *tileLayout = new QHBoxLayout(tile);
         tileLayout->setContentsMargins(0, 0, 0, 0);
         tileLayout->addWidget(new RFa(rs(type, "icon"), 17, KTheme::kEyebrow, tile), 0,

@@ -23,6 +23,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/views/reader_translation_row.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -183,8 +184,8 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     }
     const bool mine = kjson::isTrue(kjson::at(item, "is_mine"));
     QWidget *bubble = rdetBox(QStringLiteral("report-detail-comment"),
-                              mine ? QColor(0xF0, 0xF7, 0xFF) : QColor(Qt::white),
-                              mine ? QColor(0xBF, 0xDB, 0xFE) : KTheme::kLine);
+                              mine ? KTone::kIceBlue : QColor(Qt::white),
+                              mine ? KRole::kAccentLine : KTheme::kLine);
     auto *column = new QVBoxLayout(bubble);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
@@ -258,7 +259,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
 
 QWidget *ReportDetailScreen::composer()
 {
-    QWidget *box = rdetBox(QStringLiteral("report-detail-composer"), QColor(0xF8, 0xFA, 0xFC),
+    QWidget *box = rdetBox(QStringLiteral("report-detail-composer"), KRole::kSurfaceSubtle,
                            KTheme::kLine);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);

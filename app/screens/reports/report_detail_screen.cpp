@@ -30,6 +30,7 @@
 #include "ui/theme/mono_font.h"
 #include "ui/translation/reader_translation.h"
 #include "viewers/viewer_sources.h"
+#include "ui/theme/roles.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -458,7 +459,7 @@ QWidget *ReportDetailScreen::hero()
     auto *chips = new QWidget;
     chips->setObjectName(QStringLiteral("report-detail-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
-    const QColor typeColour = incident ? QColor(0xD9, 0x77, 0x06) : KTheme::kChosen;
+    const QColor typeColour = incident ? KRole::kWarning : KTheme::kChosen;
     auto *type = new KMetaChip({rs(rep, "type_label"),
                                 KIcons::named(incident ? QStringLiteral("warning_amber")
                                                        : QStringLiteral("bug_report"),
@@ -469,7 +470,7 @@ QWidget *ReportDetailScreen::hero()
     flow->addWidget(new RStatusPill(rs(rep, "status_label"), accent, false));
     const qint64 reopened = kjson::integer(rep, "reopen_count");
     if (reopened > 0) {
-        const QColor red(0xDC, 0x26, 0x26);
+        const QColor red = KRole::kDanger;
         auto *chip = new KMetaChip({l(QStringLiteral("reopened")) + QStringLiteral(" ×") +
                                         QString::number(reopened),
                                     KIcons::named(QStringLiteral("replay"), red), red});
@@ -484,7 +485,7 @@ QWidget *ReportDetailScreen::hero()
         flow->addWidget(age);
     }
     if (kjson::isTrue(kjson::at(rep, "qa_human_review"))) {
-        const QColor purple(0x7C, 0x3A, 0xED);
+        const QColor purple = KTone::kViolet600;
         auto *review = new KMetaChip({l(QStringLiteral("qa_human_review")),
                                       KIcons::named(QStringLiteral("person_search"), purple),
                                       purple});
@@ -593,8 +594,8 @@ QWidget *ReportDetailScreen::mainPanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    QWidget *box = new RdetBox(QStringLiteral("report-detail-meta"), QColor(0xF8, 0xFA, 0xFC),
-                               QColor(0xE2, 0xE8, 0xF0), 10);
+    QWidget *box = new RdetBox(QStringLiteral("report-detail-meta"), KRole::kSurfaceSubtle,
+                               KRole::kBorder, 10);
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setSpacing(6);
@@ -667,7 +668,7 @@ QWidget *ReportDetailScreen::incidentPanel()
     block(l(QStringLiteral("reason")), "reason");
     block(l(QStringLiteral("objective")), "objective");
     block(l(QStringLiteral("recommended")), "solution");
-    const QColor amber(0xD9, 0x77, 0x06);
+    const QColor amber = KRole::kWarning;
     KPanelParams params;
     params.title = l(QStringLiteral("incident"));
     params.icon = KIcons::named(QStringLiteral("warning_amber"), amber);
@@ -700,7 +701,7 @@ QWidget *ReportDetailScreen::photosPanel()
             options.headers.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
         options.fallback = new KIconView(KIcons::named(QStringLiteral("broken_image"), KTheme::kHint),
                                          32, KTheme::kHint);
-        options.background = QColor(0xF1, 0xF5, 0xF9);
+        options.background = KRole::kSurfaceMuted;
         auto *image = new KImage(std::move(options));
         const kjson::Object file = nativeFile(photo);
         auto *tile = new RdetTapArea(image, [self, file] {
@@ -795,8 +796,8 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
             texts->addWidget(new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
                                            KTheme::kMuted));
         row->addLayout(texts, 1);
-        const QColor tone = rs(task, "status") == u"done" ? QColor(0x16, 0xA3, 0x4A)
-                                                           : QColor(0x1E, 0x5D, 0xC8);
+        const QColor tone = rs(task, "status") == u"done" ? KRole::kSuccess
+                                                           : KTone::kChosen;
         row->addWidget(new KMetaChip({rs(task, "status_label"), {}, tone}), 0, Qt::AlignTop);
         const qint64 taskId = kjson::integer(task, "id");
         QPointer<ReportDetailScreen> self(this);
@@ -857,7 +858,7 @@ QWidget *ReportDetailScreen::resolutionPanel()
             column->addWidget(new KKitLabel(rs(rep, "release_published_at"), 12, QFont::Normal,
                                             KTheme::kMuted));
     }
-    const QColor green(0x16, 0xA3, 0x4A);
+    const QColor green = KRole::kSuccess;
     KPanelParams params;
     params.title = l(QStringLiteral("resolved_by"));
     params.icon = KIcons::named(QStringLiteral("verified"), green);
@@ -970,7 +971,7 @@ QWidget *ReportDetailScreen::reporterCard()
         auto *chips = new QWidget;
         auto *flow = new KFlowLayout(chips, 4, 4);
         for (const QString &department : departments)
-            flow->addWidget(new KMetaChip({department, {}, QColor(0x16, 0xA3, 0x4A)}));
+            flow->addWidget(new KMetaChip({department, {}, KRole::kSuccess}));
         chips->setMaximumWidth(220);
         row(l(QStringLiteral("department")), chips);
     }

@@ -19,6 +19,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -34,11 +35,11 @@
 
 namespace {
 
-const QColor kRdetGreen(0x16, 0xA3, 0x4A);
-const QColor kRdetRed(0xDC, 0x26, 0x26);
-const QColor kRdetAmber(0xD9, 0x77, 0x06);
-const QColor kRdetBlue(0x1E, 0x5D, 0xC8);
-const QColor kRdetToastRed(0xB9, 0x1C, 0x1C);
+const QColor kRdetGreen = KRole::kSuccess;
+const QColor kRdetRed = KRole::kDanger;
+const QColor kRdetAmber = KRole::kWarning;
+const QColor kRdetBlue = KTone::kChosen;
+const QColor kRdetToastRed = KRole::kDangerStrong;
 
 // The controls that `_busy` disables carry this mark; a disabled status move keeps it off.
 constexpr char kRdetStaysOff[] = "rdetStaysOff";

@@ -19,6 +19,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -67,7 +68,7 @@ public:
             button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);
             button->setStyleSheet(QStringLiteral(
-                "QPushButton{color:#93C5FD;font-weight:800;border:none;background:transparent;padding:4px 8px;}"));
+                "QPushButton{color:" KCSS_ACCENT_LINE_STRONG ";font-weight:800;border:none;background:transparent;padding:4px 8px;}"));
             connect(button, &QPushButton::clicked, this, [action] { action(); });
             row->addWidget(button);
         } else {
@@ -155,7 +156,7 @@ QWidget *rpanelComposerHost(const ReportPanelPalette &pal, QWidget *composer,
     mine->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
                                        "padding:6px 12px;font-weight:600;}")
                             .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                                 pal.dark ? QStringLiteral("#BFDBFE") : kReportPanelAccent.name()));
+                                 pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
     QObject::connect(mine, &QPushButton::clicked, mine, [onMyReports] { onMyReports(); });
     row->addWidget(mine);
     row->addStretch(1);
@@ -290,7 +291,7 @@ void KReportPanel::applyBrightness()
     setObjectName(pal.dark ? QStringLiteral("report-panel-dark") : QStringLiteral("report-panel-light"));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, pal.surface());
-    colours.setColor(QPalette::Base, pal.dark ? QColor(0x1F, 0x29, 0x37) : QColor(Qt::white));
+    colours.setColor(QPalette::Base, pal.dark ? KTone::kSlate800 : QColor(Qt::white));
     colours.setColor(QPalette::WindowText, pal.text());
     colours.setColor(QPalette::Text, pal.text());
     colours.setColor(QPalette::PlaceholderText, pal.muted());
@@ -772,8 +773,8 @@ void ReportPanelHome::placeToast()
     }
     if (m_toastText.isEmpty())
         return;
-    const QColor fill = m_toastBad ? QColor(0xDC, 0x26, 0x26)
-                                   : (palette().dark ? QColor(0x37, 0x41, 0x51) : QColor(0x1F, 0x23, 0x28));
+    const QColor fill = m_toastBad ? KRole::kDanger
+                                   : (palette().dark ? KRole::kTextBody : KTone::kGithubInk);
     auto *toast = new RpanelToast(m_toastText, fill, m_toastActionLabel, m_toastAction, this);
     const int width = std::max(0, this->width() - 28);
     toast->setFixedWidth(width);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "nav/report_action.h"
 #include "ui/theme/brightness.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QList>
@@ -57,15 +58,15 @@ struct ReportPanelLayout {
 /// The panel's colours, chosen by the desktop's brightness.
 struct ReportPanelPalette {
     bool dark = false;
-    [[nodiscard]] QColor surface() const { return dark ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white); }
-    [[nodiscard]] QColor text() const { return dark ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x1F, 0x23, 0x28); }
-    [[nodiscard]] QColor muted() const { return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80); }
-    [[nodiscard]] QColor line() const { return dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB); }
+    [[nodiscard]] QColor surface() const { return dark ? KRole::kText : QColor(Qt::white); }
+    [[nodiscard]] QColor text() const { return dark ? KRole::kSurfaceMuted : KTone::kGithubInk; }
+    [[nodiscard]] QColor muted() const { return dark ? KRole::kTextFaint : KRole::kTextMuted; }
+    [[nodiscard]] QColor line() const { return dark ? KRole::kTextBody : KRole::kBorder; }
     [[nodiscard]] KBrightness brightness() const { return dark ? KBrightness::dark : KBrightness::light; }
 };
 
 /// The accent of the panel.
-inline constexpr QColor kReportPanelAccent{0x0D, 0x6E, 0xFD};
+inline constexpr QColor kReportPanelAccent = KTone::kFloorBlue;
 
 /// The panel's first page and the owner of all its data: the list (tabs, search, rows), one
 /// open report (conversation, details, chat group, reply, confirmation), the reopen pane and

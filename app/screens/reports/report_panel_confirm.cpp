@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr QColor kRpconfGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kRpconfRed{0xDC, 0x26, 0x26};
+constexpr QColor kRpconfGreen = KRole::kSuccess;
+constexpr QColor kRpconfRed = KRole::kDanger;
 
 // One report action; failures that the action helper lets through count as refusals without
 // a message.
@@ -85,7 +86,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_pal.dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF6, 0xF7, 0xF9));
+        p.setBrush(m_pal.dark ? KTone::kSlate800 : KTone::kMistGrey);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         p.setBrush(m_pal.muted());
         p.drawRoundedRect(QRectF(0, 0, 4, height()), 2, 2);
@@ -387,7 +388,7 @@ void ReportPanelHome::showReopenError()
         const ReportPanelPalette pal = palette();
         m_reopenField->setStyleSheet(
             QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;border-radius:12px;padding:4px 6px;}")
-                .arg(pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#F6F7F9"), pal.text().name(),
+                .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY), pal.text().name(),
                      m_reopenError.isEmpty() ? pal.line().name() : kRpconfRed.name()));
     }
 }
@@ -456,7 +457,7 @@ QWidget *ReportPanelHome::pellixReopen()
     auto *bubbleRow = new QHBoxLayout;
     bubbleRow->setSpacing(8);
     bubbleRow->addWidget(pellixAvatar(14), 0, Qt::AlignTop);
-    auto *bubble = new RChatBubble(pal.dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF), false);
+    auto *bubble = new RChatBubble(pal.dark ? KTone::kNavySlate : KTone::kSoftBlue, false);
     bubble->setObjectName(QStringLiteral("report-panel-pellix-ask"));
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(12, 9, 12, 9);

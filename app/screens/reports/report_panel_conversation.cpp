@@ -21,6 +21,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
+#include "ui/theme/roles.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -40,7 +41,7 @@
 
 namespace {
 
-constexpr QColor kRpanelAmber{0xB4, 0x53, 0x09};
+constexpr QColor kRpanelAmber = KRole::kWarningStrong;
 // A conversation of up to kRpanelAtOnce messages is built with the report's face. A longer one
 // fills from its end a slice per frame, each slice sized to take about kRpanelSliceMs
 // (building, showing and laying out), between kRpanelLeast and kRpanelMost messages (a slice
@@ -119,14 +120,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(m_dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB), 1));
-        p.setBrush(m_dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF3, 0xF4, 0xF6));
+        p.setPen(QPen(m_dark ? KRole::kTextBody : KRole::kBorder, 1));
+        p.setBrush(m_dark ? KTone::kSlate800 : KRole::kSurfaceMuted);
         p.drawEllipse(r);
         QFont f = font();
         f.setPixelSize(std::max(6, int(width() * 0.34)));
         f.setBold(true);
         p.setFont(f);
-        p.setPen(m_dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80));
+        p.setPen(m_dark ? KRole::kTextFaint : KRole::kTextMuted);
         p.drawText(rect(), Qt::AlignCenter, m_initials);
     }
 
@@ -153,7 +154,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF));
+        p.setBrush(m_dark ? KTone::kNavySlate : KTone::kSoftBlue);
         p.drawEllipse(QRectF(rect()));
         const QSizeF size = m_icon.deviceIndependentSize();
         p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_icon);
@@ -346,7 +347,7 @@ QWidget *ReportPanelHome::detailView()
         segment->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                                               "padding:0px 12px;font-weight:600;min-height:36px;max-height:36px;}")
                                    .arg(chosen ? kReportPanelAccent.name()
-                                               : (pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#F1F2F4")),
+                                               : (pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_SURFACE_MUTED)),
                                         ink.name()));
         connect(segment, &QPushButton::clicked, this, [this, key] { setDetailTab(key); });
         segments->addWidget(segment, 1);
@@ -567,7 +568,7 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
     if (author == ReportAuthorKind::pellix)
         row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
     else if (author == ReportAuthorKind::agent)
-        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_agent")), QColor(0x7C, 0x3A, 0xED), pal.dark));
+        row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
     const QString at = rs(message, "at");
     if (!at.isEmpty())
         row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
@@ -653,8 +654,8 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     } else {
         const QColor fill = isMine ? kReportPanelAccent
                             : author == ReportAuthorKind::pellix
-                                ? (pal.dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF))
-                                : (pal.dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF1, 0xF2, 0xF4));
+                                ? (pal.dark ? KTone::kNavySlate : KTone::kSoftBlue)
+                                : (pal.dark ? KTone::kSlate800 : KRole::kSurfaceMuted);
         const QColor ink = isMine ? QColor(Qt::white) : pal.text();
         auto *box = new RChatBubble(fill, isMine);
         const int windowWidth = window() ? window()->width() : 0;
@@ -748,7 +749,7 @@ QWidget *ReportPanelHome::groupStrip()
     column->addWidget(wrap);
     strip->setAutoFillBackground(true);
     QPalette colours = strip->palette();
-    colours.setColor(QPalette::Window, pal.dark ? QColor(0x17, 0x25, 0x3D) : QColor(0xF5, 0xF9, 0xFF));
+    colours.setColor(QPalette::Window, pal.dark ? KTone::kNavyDeep : KTone::kMistBlue);
     strip->setPalette(colours);
     return strip;
 }
@@ -825,7 +826,7 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     inner->setSpacing(6);
     if (kjson::isTrue(kjson::at(reportMap, "is_completed"))) {
         auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")), 12, QFont::Normal,
-                                   pal.dark ? QColor(0xFB, 0xBF, 0x24) : kRpanelAmber);
+                                   pal.dark ? KTone::kAmber400 : kRpanelAmber);
         note->setObjectName(QStringLiteral("report-panel-reply-note"));
         note->setWordWrap(true);
         inner->addWidget(note);
@@ -839,7 +840,7 @@ QWidget *ReportPanelHome::composer(const kjson::Object &reportMap)
     field->moveCursor(QTextCursor::End);
     field->setStyleSheet(QStringLiteral("QPlainTextEdit{border:1px solid %1;border-radius:12px;padding:4px 6px;"
                                         "background:%2;color:%3;}")
-                             .arg(pal.line().name(), pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#FFFFFF"),
+                             .arg(pal.line().name(), pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_SURFACE),
                                   pal.text().name()));
     const auto fit = [field] {
         const int line = field->fontMetrics().lineSpacing();

@@ -16,6 +16,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -42,7 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr QColor kRplistGreen{0x16, 0xA3, 0x4A};
+constexpr QColor kRplistGreen = KRole::kSuccess;
 constexpr int kRplistPad = 12;
 constexpr int kRplistLead = 34;
 // Where the text of a row and the separators start.
@@ -67,7 +68,7 @@ QString rplistHttp(const QString &address)
 
 QColor rplistGrey(bool dark)
 {
-    return dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
+    return dark ? KRole::kTextFaint : KRole::kTextMuted;
 }
 
 QString rplistOneLine(const QString &text)
@@ -96,7 +97,7 @@ bool reportPanelFinished(const QString &status)
 QColor reportPanelPillBase(const QString &status, const QString &colour, bool dark)
 {
     if (status == u"awaiting_confirmation")
-        return dark ? QColor(0xFB, 0xBF, 0x24) : QColor(0xB4, 0x53, 0x09);
+        return dark ? KTone::kAmber400 : KRole::kWarningStrong;
     return rcard::hexColor(colour, rplistGrey(dark));
 }
 
@@ -414,7 +415,7 @@ void ReportPanelRowsDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (kind == ReportPanelRowsModel::Separator) {
         painter->fillRect(QRect(option.rect.left() + kRplistTextX, option.rect.top(),
                                 option.rect.width() - kRplistTextX, 1),
-                          dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB));
+                          dark ? KRole::kTextBody : KRole::kBorder);
     } else if (kind == ReportPanelRowsModel::More) {
         paintMore(*painter, option.rect, option.state & QStyle::State_MouseOver);
     } else {
@@ -433,12 +434,12 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
     const ReportPanelRowContext &context = m_model->context();
     const bool dark = context.dark;
     const ReportPanelRowFonts &fonts = this->fonts();
-    const QColor text = dark ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x1F, 0x23, 0x28);
+    const QColor text = dark ? KRole::kSurfaceMuted : KTone::kGithubInk;
     const QColor muted = rplistGrey(dark);
-    const QColor surface = dark ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white);
+    const QColor surface = dark ? KRole::kText : QColor(Qt::white);
     const ReportPanelRowGeometry g = geometry(look, r);
     if (hovered)
-        p.fillRect(r, dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF9, 0xFA, 0xFB));
+        p.fillRect(r, dark ? KTone::kSlate800 : KRole::kSurfaceSubtle);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
 
     // The leading square: the report's picture, else the author's avatar.
@@ -448,14 +449,14 @@ void ReportPanelRowsDelegate::paintRow(QPainter &p, const QRect &r, const Report
     if (!thumb.isNull()) {
         QPainterPath clip;
         clip.addRoundedRect(QRectF(g.leading), 8, 8);
-        p.fillPath(clip, dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF6, 0xF7, 0xF9));
+        p.fillPath(clip, dark ? KTone::kSlate800 : KTone::kMistGrey);
         p.save();
         p.setClipPath(clip);
         p.drawPixmap(g.leading, thumb);
         p.restore();
     } else {
-        p.setPen(QPen(dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB), 1));
-        p.setBrush(dark ? QColor(0x1F, 0x29, 0x37) : QColor(0xF3, 0xF4, 0xF6));
+        p.setPen(QPen(dark ? KRole::kTextBody : KRole::kBorder, 1));
+        p.setBrush(dark ? KTone::kSlate800 : KRole::kSurfaceMuted);
         p.drawEllipse(QRectF(g.leading).adjusted(0.5, 0.5, -0.5, -0.5));
         QPixmap photo;
         if (!look.avatarPhoto.isEmpty() && m_pictures)
@@ -546,7 +547,7 @@ void ReportPanelRowsDelegate::paintMore(QPainter &p, const QRect &r, bool hovere
         return;
     }
     p.setFont(KKitStyle::font(13, QFont::DemiBold));
-    p.setPen(dark ? QColor(0x93, 0xC5, 0xFD) : kReportPanelAccent);
+    p.setPen(dark ? KRole::kAccentLineStrong : kReportPanelAccent);
     p.drawText(button, Qt::AlignCenter, ReportPanelHome::t(QStringLiteral("rpanel_load_more")));
 }
 
@@ -803,10 +804,10 @@ ReportPanelTabTile::ReportPanelTabTile(QString key, QString icon, QString label,
 QColor ReportPanelTabTile::badgeColour() const
 {
     if (m_key == u"pending" && m_count > 0)
-        return m_dark ? QColor(0xFB, 0xBF, 0x24) : QColor(0xB4, 0x53, 0x09);
+        return m_dark ? KTone::kAmber400 : KRole::kWarningStrong;
     if (m_chosen)
         return kReportPanelAccent;
-    return m_dark ? QColor(0x37, 0x41, 0x51) : QColor(0xE5, 0xE7, 0xEB);
+    return m_dark ? KRole::kTextBody : KRole::kBorder;
 }
 
 void ReportPanelTabTile::setState(int count, bool chosen, bool dark, bool animate)
@@ -844,8 +845,8 @@ void ReportPanelTabTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor grey = m_dark ? QColor(0x9C, 0xA3, 0xAF) : QColor(0x6B, 0x72, 0x80);
-    const QColor tint = m_dark ? QColor(0x1E, 0x3A, 0x5F) : QColor(0xEA, 0xF2, 0xFF);
+    const QColor grey = m_dark ? KRole::kTextFaint : KRole::kTextMuted;
+    const QColor tint = m_dark ? KTone::kNavySlate : KTone::kSoftBlue;
     if (m_tint > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(kWithAlpha(tint, m_tint));
@@ -904,14 +905,14 @@ QWidget *ReportPanelHome::listView()
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().height() + 2);
     QList<QWidget *> actions;
-    auto *add = new QPushButton(KIcons::named(QStringLiteral("edit"), pal.dark ? QColor(0xBF, 0xDB, 0xFE) : kReportPanelAccent),
+    auto *add = new QPushButton(KIcons::named(QStringLiteral("edit"), pal.dark ? KRole::kAccentLine : kReportPanelAccent),
                                 t(QStringLiteral("rpanel_new_report")));
     add->setObjectName(QStringLiteral("report-panel-new"));
     add->setCursor(Qt::PointingHandCursor);
     add->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;"
                                       "padding:6px 12px;font-weight:600;min-height:22px;max-height:22px;}")
                            .arg(kWithAlpha(kReportPanelAccent, pal.dark ? 0.25 : 0.1).name(QColor::HexArgb),
-                                pal.dark ? QStringLiteral("#BFDBFE") : kReportPanelAccent.name()));
+                                pal.dark ? QStringLiteral(KCSS_ACCENT_LINE) : kReportPanelAccent.name()));
     connect(add, &QPushButton::clicked, this, [this] {
         kDetach(newReport(), QStringLiteral("opening the report composer"));
     });
@@ -955,7 +956,7 @@ QWidget *ReportPanelHome::listView()
     search->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:10px;"
                                          "padding:4px 6px;font-size:14px;}"
                                          "QLineEdit:focus{border:1px solid %4;}")
-                              .arg(pal.dark ? QStringLiteral("#1F2937") : QStringLiteral("#F6F7F9"), pal.text().name(),
+                              .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY), pal.text().name(),
                                    pal.line().name(), kReportPanelAccent.name()));
     connect(search, &QLineEdit::textEdited, this, &ReportPanelHome::searchChanged);
     connect(search, &QLineEdit::returnPressed, this, &ReportPanelHome::submitSearch);

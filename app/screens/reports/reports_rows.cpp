@@ -8,6 +8,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/translation/reader_translation.h"
+#include "ui/theme/roles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,15 +20,15 @@
 
 namespace {
 
-constexpr QColor kRtBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kRtGrey{0x64, 0x74, 0x8B};
-constexpr QColor kRtNavy{0x1E, 0x29, 0x3B};
-constexpr QColor kRtGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kRtAmber{0xD9, 0x77, 0x06};
-constexpr QColor kRtAmberFill{0xFF, 0xFB, 0xEB};
-constexpr QColor kRtAlertFill{0xFE, 0xF3, 0xC7};
-constexpr QColor kRtAlertInk{0x92, 0x40, 0x0E};
-constexpr QColor kRtBorder{0xE2, 0xE8, 0xF0};
+constexpr QColor kRtBlue = KTone::kChosen;
+constexpr QColor kRtGrey = KRole::kTextMuted;
+constexpr QColor kRtNavy = KTone::kSlate800;
+constexpr QColor kRtGreen = KRole::kSuccess;
+constexpr QColor kRtAmber = KRole::kWarning;
+constexpr QColor kRtAmberFill = KRole::kWarningSoft;
+constexpr QColor kRtAlertFill = KRole::kWarningTint;
+constexpr QColor kRtAlertInk = KRole::kWarningDeep;
+constexpr QColor kRtBorder = KRole::kBorder;
 constexpr int kRtCardGap = 10;
 constexpr int kRtCardPad = 14;
 constexpr int kRtCellPad = 8;
@@ -306,8 +307,8 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
 
 void rtPaintCheck(QPainter &p, const QRect &r, bool checked, bool enabled)
 {
-    const QColor accent = enabled ? kRtGreen : QColor(0x94, 0xA3, 0xB8);
-    p.setPen(QPen(checked ? accent : (enabled ? QColor(0x94, 0xA3, 0xB8) : kRtBorder), 1.5));
+    const QColor accent = enabled ? kRtGreen : KRole::kTextFaint;
+    p.setPen(QPen(checked ? accent : (enabled ? KRole::kTextFaint : kRtBorder), 1.5));
     p.setBrush(checked ? accent : KTheme::kSurface);
     p.drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     if (checked) {
@@ -591,11 +592,11 @@ void ReportsRowsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             QRectF(r.adjusted(0, 0, 0, -kRtCardGap)).adjusted(0.75, 0.75, -0.75, -0.75);
         painter->setPen(
             QPen(focused ? KTheme::kPrimary : layout.border, focused || amber ? 1.5 : 1));
-        painter->setBrush(hovered ? QColor(0xF8, 0xFA, 0xFC) : KTheme::kSurface);
+        painter->setBrush(hovered ? KRole::kSurfaceSubtle : KTheme::kSurface);
         painter->drawRoundedRect(card, 12, 12);
     } else {
         // A report waiting for the user is pale amber; the border colour carries the fill.
-        painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? QColor(0xF8, 0xFA, 0xFC)
+        painter->fillRect(r, hovered && layout.border == KTheme::kSurface ? KRole::kSurfaceSubtle
                                                                           : layout.border);
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kRtBorder);
         if (focused) {

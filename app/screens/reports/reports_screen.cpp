@@ -30,6 +30,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -72,9 +73,9 @@ QWidget *plainCard(const QString &name, QLayout *layout)
     return card;
 }
 
-constexpr QColor kBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kBlueFill{0xEF, 0xF4, 0xFD};
-constexpr QColor kGreyFill{0xF1, 0xF5, 0xF9};
+constexpr QColor kBlue = KTone::kChosen;
+constexpr QColor kBlueFill = KTone::kChosenFill;
+constexpr QColor kGreyFill = KRole::kSurfaceMuted;
 
 } // namespace
 
@@ -387,9 +388,9 @@ QWidget *ReportsScreen::wideHeader()
     auto *tile = new QLabel;
     tile->setFixedSize(44, 44);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background:#EFF4FD;border-radius:12px;"));
+    tile->setStyleSheet(QStringLiteral("background:" KCSS_CHOSEN_FILL ";border-radius:12px;"));
     tile->setPixmap(
-        KIcons::pixmap(QStringLiteral("inbox"), 24, QColor(0x1E, 0x5D, 0xC8), devicePixelRatioF()));
+        KIcons::pixmap(QStringLiteral("inbox"), 24, KTone::kChosen, devicePixelRatioF()));
     row->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -406,13 +407,13 @@ QWidget *ReportsScreen::wideHeader()
         b->setStyleSheet(
             primary
                 ? QStringLiteral("QPushButton{min-height:36px;max-height:36px;padding-top:0;"
-                                 "padding-bottom:0;background:#1E5DC8;color:#FFFFFF;border:none;"
+                                 "padding-bottom:0;background:" KCSS_CHOSEN ";color:" KCSS_SURFACE ";border:none;"
                                  "border-radius:10px;padding-left:14px;padding-right:14px;font-"
                                  "size:14px;font-weight:700;}")
                 : QStringLiteral(
                       "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
-                      "background:#FFFFFF;color:#0F172A;border:1px solid "
-                      "#CBD5E1;border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
+                      "background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid "
+                      KCSS_BORDER_STRONG ";border-radius:10px;padding-left:14px;padding-right:14px;font-size:"
                       "14px;font-weight:600;}"));
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
@@ -484,13 +485,13 @@ QWidget *ReportsScreen::rail()
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
             button->setIcon(
-                KIcons::of(folder.icon, chosen ? QColor(0x1E, 0x5D, 0xC8) : KTheme::kSlate));
+                KIcons::of(folder.icon, chosen ? KTone::kChosen : KTheme::kSlate));
         button->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:0;text-align:left;background:transparent;color:#334155;border:"
+            "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY ";border:"
             "none;border-radius:10px;"
             "padding:8px "
-            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:#F1F5F9;}"
-            "QPushButton:checked{background:#EFF4FD;color:#1E5DC8;font-weight:700;}"));
+            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
+            "QPushButton:checked{background:" KCSS_CHOSEN_FILL ";color:" KCSS_CHOSEN ";font-weight:700;}"));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
@@ -548,17 +549,17 @@ QWidget *ReportsScreen::resultsCard()
     auto *go = new QPushButton(m_wide ? page.filterLabel(QStringLiteral("search")) : QString());
     go->setObjectName(QStringLiteral("reports-search-go"));
     go->setIcon(
-        KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : QColor(0x1E, 0x5D, 0xC8)));
+        KIcons::named(QStringLiteral("search"), m_wide ? Qt::white : KTone::kChosen));
     go->setToolTip(page.filterLabel(QStringLiteral("search")));
     go->setAccessibleName(page.filterLabel(QStringLiteral("search")));
     go->setCursor(Qt::PointingHandCursor);
     go->setStyleSheet(
         m_wide ? QStringLiteral(
                      "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
-                     "background:#1E5DC8;color:#FFFFFF;border:none;border-radius:10px;"
+                     "background:" KCSS_CHOSEN ";color:" KCSS_SURFACE ";border:none;border-radius:10px;"
                      "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
                : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
-                                "bottom:0;background:#EFF4FD;border:none;border-radius:10px;"
+                                "bottom:0;background:" KCSS_CHOSEN_FILL ";border:none;border-radius:10px;"
                                 "padding-left:10px;padding-right:10px;}"));
     connect(go, &QPushButton::clicked, this, &ReportsScreen::refresh);
     searchRow->addWidget(go);
@@ -744,7 +745,7 @@ void ReportsScreen::rebuild()
     m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
     m_filtersButton->setStyleSheet(QStringLiteral(
         "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
-        "left;background:#FFFFFF;color:#0F172A;border:1px solid #E2E8F0;border-radius:12px;"
+        "left;background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER ";border-radius:12px;"
         "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}"));
     connect(m_filtersButton, &QPushButton::clicked, this,
             [this](bool open) { setFiltersOpen(open); });
@@ -815,7 +816,7 @@ QWidget *ReportsScreen::filterCard()
     card->setObjectName(QStringLiteral("reports-filter-card"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(
-        QStringLiteral("#reports-filter-card{background:#FFFFFF;border:1px solid #E2E8F0;"
+        QStringLiteral("#reports-filter-card{background:" KCSS_SURFACE ";border:1px solid " KCSS_BORDER ";"
                        "border-radius:12px;}"));
     auto *grid = new QGridLayout(card);
     grid->setContentsMargins(14, 12, 14, 12);
@@ -1016,9 +1017,9 @@ void ReportsScreen::rebuildBulkBar()
         m_bulkConfirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
         m_bulkConfirm->setCursor(Qt::PointingHandCursor);
         m_bulkConfirm->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;background:#16A34A;"
-            "color:#FFFFFF;border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
-            "font-weight:700;}QPushButton:disabled{background:#BBF7D0;color:#FFFFFF;}"));
+            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;background:" KCSS_SUCCESS ";"
+            "color:" KCSS_SURFACE ";border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
+            "font-weight:700;}QPushButton:disabled{background:" KCSS_GREEN_200 ";color:" KCSS_SURFACE ";}"));
         connect(m_bulkConfirm, &QPushButton::clicked, this,
                 [this] { kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk")); });
         m_bulkWide = !m_wide;
@@ -1037,7 +1038,7 @@ void ReportsScreen::rebuildBulkBar()
     }
     const ReportsPage &page = *m_page;
     const bool chosen = !m_selected.isEmpty();
-    m_bulkBar->setBorder(chosen ? QColor(0x16, 0xA3, 0x4A) : QColor(0xE2, 0xE8, 0xF0));
+    m_bulkBar->setBorder(chosen ? KRole::kSuccess : KRole::kBorder);
     m_bulkAll->setAccessibleName(page.label(QStringLiteral("bulk_select_all")));
     m_bulkAll->setChecked(!confirmable.isEmpty() && std::all_of(confirmable.begin(), confirmable.end(),
                                                                 [this](qint64 id) { return m_selected.contains(id); }));

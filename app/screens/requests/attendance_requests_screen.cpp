@@ -14,6 +14,7 @@
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -97,12 +98,12 @@ QString AttendanceRequestsScreen::detailLine(const kjson::Object &request)
 QString AttendanceRequestsScreen::statusColor(const QString &status)
 {
     if (status == u"approved")
-        return QStringLiteral("#16a34a");
+        return QStringLiteral(KCSS_SUCCESS);
     if (status == u"rejected")
-        return QStringLiteral("#b91c1c");
+        return QStringLiteral(KCSS_DANGER_STRONG);
     if (status == u"pending")
-        return QStringLiteral("#f59e0b");
-    return QStringLiteral("#6c757d");
+        return QStringLiteral(KCSS_WARNING_BRIGHT);
+    return QStringLiteral(KCSS_STEEL_GREY);
 }
 
 QCoro::Task<void> AttendanceRequestsScreen::load(KLoadTicket ticket)

@@ -24,6 +24,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -35,8 +36,8 @@
 
 namespace {
 
-constexpr QColor kDetailNavy{0x1A, 0x2C, 0x4E};
-constexpr QColor kMoonIndigo{0x4F, 0x46, 0xE5};
+constexpr QColor kDetailNavy = KTone::kNavy;
+constexpr QColor kMoonIndigo = KTone::kIndigo600;
 
 QString detailText(const kjson::Object &object, std::string_view key)
 {

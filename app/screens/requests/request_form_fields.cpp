@@ -18,6 +18,7 @@
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,8 +213,8 @@ QWidget *AttendanceRequestFormScreen::segmented(const QList<std::pair<QString, Q
         segment->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                            "font-weight:700;font-size:13px;}")
-                .arg(on ? color.name() : QStringLiteral("#ffffff"),
-                     on ? QStringLiteral("#ffffff") : KRP::kSlate.name()));
+                .arg(on ? color.name() : QStringLiteral(KCSS_SURFACE),
+                     on ? QStringLiteral(KCSS_SURFACE) : KRP::kSlate.name()));
         connect(segment, &QPushButton::clicked, this, [onChoose, value] { onChoose(value); });
         layout->addWidget(segment, 1);
     }

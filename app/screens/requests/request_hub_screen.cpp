@@ -15,6 +15,7 @@
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,11 +30,11 @@ namespace {
 
 constexpr int kGap = 10;
 constexpr int kCardMinHeight = 68;
-constexpr QColor kHubPage{0xF1, 0xF4, 0xF8};
-constexpr QColor kHeadFrom{0xEF, 0xF6, 0xFF};
-constexpr QColor kHeadTo{0xF8, 0xFB, 0xFF};
-constexpr QColor kHeadLine{0xBF, 0xDB, 0xFE};
-constexpr QColor kHeadIcon{0x25, 0x63, 0xEB};
+constexpr QColor kHubPage = KRole::kSurfaceMuted;
+constexpr QColor kHeadFrom = KRole::kAccentSoft;
+constexpr QColor kHeadTo = KTone::kSkyWash;
+constexpr QColor kHeadLine = KRole::kAccentLine;
+constexpr QColor kHeadIcon = KRole::kAccent;
 
 struct CardTone {
     QColor ground;
@@ -43,12 +44,12 @@ struct CardTone {
 CardTone cardTone(const QString &tone)
 {
     if (tone == u"success")
-        return {QColor(0xEC, 0xFD, 0xF5), QColor(0x05, 0x96, 0x69)};
+        return {KTone::kEmerald50, KTone::kEmerald600};
     if (tone == u"warning")
-        return {QColor(0xFF, 0xF7, 0xED), QColor(0xEA, 0x58, 0x0C)};
+        return {KRole::kAttentionSoft, KRole::kAttention};
     if (tone == u"neutral")
-        return {QColor(0xF1, 0xF5, 0xF9), QColor(0x47, 0x55, 0x69)};
-    return {QColor(0xEF, 0xF6, 0xFF), kHeadIcon};
+        return {KRole::kSurfaceMuted, KRole::kTextSecondary};
+    return {KRole::kAccentSoft, kHeadIcon};
 }
 
 QString hubText(const kjson::Object &object, std::string_view key)

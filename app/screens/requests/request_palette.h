@@ -1,32 +1,34 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 
 /// The named colours of the request and approval screens: tones that carry meaning (kinds,
 /// statuses, the overtime-limit gold) and the few surfaces drawn around them.
 namespace KRequestPalette {
-constexpr QColor kRed{0xDC, 0x26, 0x26};
-constexpr QColor kAmber{0xD9, 0x77, 0x06};
-constexpr QColor kTeal{0x0D, 0x94, 0x88};
-constexpr QColor kGreen{0x16, 0xA3, 0x4A};
-constexpr QColor kOrange{0xEA, 0x58, 0x0C};
-constexpr QColor kSlate{0x47, 0x55, 0x69};
-constexpr QColor kInk{0x0F, 0x17, 0x2A};
-constexpr QColor kBlue{0x1E, 0x5D, 0xC8};
-constexpr QColor kCyan{0x08, 0x91, 0xB2};
-constexpr QColor kIndigo{0x43, 0x38, 0xCA};
-constexpr QColor kIndigoSoft{0xEE, 0xF2, 0xFF};
-constexpr QColor kPhotoGround{0xF1, 0xF5, 0xF9};
-constexpr QColor kSegmentLine{0xC8, 0xCD, 0xD8};
-constexpr QColor kDivider{0xE2, 0xE8, 0xF0};
-constexpr QColor kReadOnly{0xE9, 0xEC, 0xEF};
+constexpr QColor kRed = KRole::kDanger;
+constexpr QColor kAmber = KRole::kWarning;
+constexpr QColor kTeal = KTone::kTeal600;
+constexpr QColor kGreen = KRole::kSuccess;
+constexpr QColor kOrange = KRole::kAttention;
+constexpr QColor kSlate = KRole::kTextSecondary;
+constexpr QColor kInk = KRole::kText;
+constexpr QColor kBlue = KTone::kChosen;
+constexpr QColor kCyan = KTone::kCyan600;
+constexpr QColor kIndigo = KTone::kIndigo700;
+constexpr QColor kIndigoSoft = KTone::kIndigo50;
+constexpr QColor kPhotoGround = KRole::kSurfaceMuted;
+constexpr QColor kSegmentLine = KTone::kOutline;
+constexpr QColor kDivider = KRole::kBorder;
+constexpr QColor kReadOnly = KRole::kDivider;
 constexpr QColor kNoticeGround{0xFF, 0xF7, 0xE6};
-constexpr QColor kNoticeLine{0xF5, 0x9E, 0x0B, 0x66};
-constexpr QColor kWarnText{0xF5, 0x9E, 0x0B};
-constexpr QColor kViolet{0x7C, 0x3A, 0xED};
-constexpr QColor kFailure{0xB9, 0x1C, 0x1C};
-constexpr QColor kGrey{0x64, 0x74, 0x8B};
-constexpr QColor kLinkBlue{0x00, 0x7B, 0xFF};
+constexpr QColor kNoticeLine = kCssColor(KCSS_WARNING_BRIGHT, 0x66);
+constexpr QColor kWarnText = KRole::kWarningBright;
+constexpr QColor kViolet = KTone::kViolet600;
+constexpr QColor kFailure = KRole::kDangerStrong;
+constexpr QColor kGrey = KRole::kTextMuted;
+constexpr QColor kLinkBlue = KTone::kBrand;
 // Overtime over its limit: the board's gold.
 constexpr QColor kBadgeFill{0xFF, 0xF4, 0xD2};
 constexpr QColor kBadgeLine{0xE0, 0xBD, 0x67};

@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -134,7 +135,7 @@ QPushButton *styledButton(const QString &text, const QString &icon, const QColor
         QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
                        "padding:6px 12px;font-weight:600;}"
                        "QPushButton:disabled{background:%5;color:%6;border-color:%5;}"
-                       "QPushButton:checked{background:%7;color:#ffffff;border-color:%7;}")
+                       "QPushButton:checked{background:%7;color:" KCSS_SURFACE ";border-color:%7;}")
             .arg(fill.name(QColor::HexArgb), ink.name(), line.name(QColor::HexArgb))
             .arg(KTheme::kRadiusControl)
             .arg(KTheme::kLine.name(), KTheme::kMuted.name(), KRequestPalette::kViolet.name()));

@@ -17,6 +17,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,9 +127,9 @@ SearchScreen::SearchScreen(QString initialQuery, QWidget *parent)
     m_column->setSpacing(12);
 
     KPageHeroParams hero;
-    hero.icon = KIcons::named(QStringLiteral("search"), QColor(0xFF475569));
+    hero.icon = KIcons::named(QStringLiteral("search"), KRole::kTextSecondary);
     hero.title = S::t(QStringLiteral("common_search"));
-    hero.accent = QColor(0xFF475569);
+    hero.accent = KRole::kTextSecondary;
     hero.softIcon = true;
     m_heroStats = new KStatChips;
     m_heroStats->setObjectName(QStringLiteral("search_stats"));
@@ -373,13 +374,13 @@ QWidget *SearchScreen::results(const QString &query)
             tile->setFixedSize(36, 36);
             tile->setAlignment(Qt::AlignCenter);
             tile->setStyleSheet(QStringLiteral(
-                "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #EFF6FF,stop:1 #DBEAFE);"
+                "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 " KCSS_ACCENT_SOFT ",stop:1 " KCSS_ACCENT_TINT ");"
                 "border-radius:10px;"));
-            tile->setPixmap(searchGroupIcon(group, QColor(0xFF2563EB)).pixmap(18, 18));
+            tile->setPixmap(searchGroupIcon(group, KRole::kAccent).pixmap(18, 18));
             row->addWidget(tile, 0, Qt::AlignTop);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel *title = searchLabel(kjson::str(item, "title"), QColor(0xFF0F172A), 14, 700);
+            QLabel *title = searchLabel(kjson::str(item, "title"), KRole::kText, 14, 700);
             title->setObjectName(QStringLiteral("search_hit_title"));
             texts->addWidget(title);
             const QString scope = kjson::str(item, "scope");

@@ -22,6 +22,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -41,20 +42,20 @@
 
 namespace {
 
-constexpr QColor kLevelZero{0xB9, 0x1C, 0x1C};
-constexpr QColor kLevelCritical{0xB4, 0x53, 0x09};
-constexpr QColor kLevelGood{0x15, 0x80, 0x3D};
-constexpr QColor kTypeBadge{0x1D, 0x4E, 0xD8};
-constexpr QColor kMessageOk{0x16, 0xA3, 0x4A};
-constexpr QColor kMessageFail{0xDC, 0x26, 0x26};
-constexpr QColor kRequested{0x03, 0x69, 0xA1};
-constexpr QColor kOutButton{0xDC, 0x35, 0x45};
-constexpr QColor kInButton{0x19, 0x87, 0x54};
-constexpr QColor kPhotoGround{0xFF, 0xED, 0xD5};
-constexpr QColor kPhotoIcon{0xC2, 0x41, 0x0C};
-constexpr QColor kNotesGround{0xFF, 0xFB, 0xEB};
-constexpr QColor kNotesLine{0xFD, 0xE6, 0x8A};
-constexpr QColor kNotesText{0x92, 0x40, 0x0E};
+constexpr QColor kLevelZero = KRole::kDangerStrong;
+constexpr QColor kLevelCritical = KRole::kWarningStrong;
+constexpr QColor kLevelGood = KRole::kSuccessStrong;
+constexpr QColor kTypeBadge = KRole::kAccentStrong;
+constexpr QColor kMessageOk = KRole::kSuccess;
+constexpr QColor kMessageFail = KRole::kDanger;
+constexpr QColor kRequested = KRole::kInfo;
+constexpr QColor kOutButton = KTone::kFloorRed;
+constexpr QColor kInButton = KTone::kFloorGreen;
+constexpr QColor kPhotoGround = KRole::kAttentionTint;
+constexpr QColor kPhotoIcon = KTone::kOrange700;
+constexpr QColor kNotesGround = KRole::kWarningSoft;
+constexpr QColor kNotesLine = KTone::kAmber200;
+constexpr QColor kNotesText = KRole::kWarningDeep;
 
 constexpr int kPhotoWide = 132;
 constexpr int kPhotoNarrow = 96;
@@ -67,13 +68,10 @@ QString hexOf(const QColor &color)
     return color.name(QColor::HexRgb);
 }
 
-QString rgbaOf(const QColor &color, double alpha)
+QString rgbaOf(QColor color, double alpha)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
+    color.setAlphaF(float(alpha));
+    return kCssRgba(color);
 }
 
 QString textOf(const kjson::Object &object, std::string_view key)
@@ -649,7 +647,7 @@ QCoro::Task<void> DadiStockItemSheet::showPhoto(QString url)
     close->setIcon(KIcons::named(QStringLiteral("close"), Qt::white));
     close->setIconSize(QSize(22, 22));
     close->setFixedSize(40, 40);
-    close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 0.55); "
+    close->setStyleSheet(QStringLiteral("QToolButton { background: " KCSS_BLACK_RGBA_55 "; "
                                         "border: none; border-radius: 20px; }"));
     connect(close, &QToolButton::clicked, dialog,
             [dialog] { KOverlayHost::close(dialog, std::nullopt); });

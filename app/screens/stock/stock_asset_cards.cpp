@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ constexpr int kAssetThumb = 42;
 constexpr int kAssetPadX = 12;
 constexpr int kAssetPadY = 10;
 constexpr int kAssetGap = 12;
-constexpr QColor kAssetPlaceholder{0xEE, 0xF0, 0xF3};
+constexpr QColor kAssetPlaceholder = KTone::kCoolGrey;
 constexpr auto kAssetMachine = "precision_manufacturing";
 
 /// The card around the rows: white, a light border, radius 8; the rows are clipped to it.

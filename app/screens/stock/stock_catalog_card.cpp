@@ -4,6 +4,7 @@
 #include "screens/stock/stock_list.h"
 #include "ui/image/image.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
@@ -197,8 +198,8 @@ void StockInitialsTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient ground(rect().topLeft(), rect().bottomRight());
-    ground.setColorAt(0, QColor(0xFF, 0xF7, 0xED));
-    ground.setColorAt(1, QColor(0xFF, 0xED, 0xD5));
+    ground.setColorAt(0, KRole::kAttentionSoft);
+    ground.setColorAt(1, KRole::kAttentionTint);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), kPictureRadius, kPictureRadius);
     p.fillPath(clip, ground);

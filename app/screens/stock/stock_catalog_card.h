@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -31,28 +32,28 @@ namespace stock {
 
 /// The tones of the floor catalog's cards and chips.
 namespace KStockCatalogLook {
-inline constexpr QColor kNameInStock{0x1D, 0x4E, 0xD8};
-inline constexpr QColor kNameOut{0x9C, 0xA3, 0xAF};
-inline constexpr QColor kSizeText{0x1E, 0x3A, 0x8A};
-inline constexpr QColor kSizeGround{0xDB, 0xEA, 0xFE};
-inline constexpr QColor kStockText{0x16, 0x65, 0x34};
-inline constexpr QColor kStockGround{0xEC, 0xFD, 0xF5};
-inline constexpr QColor kStockBorder{0xA7, 0xF3, 0xD0};
-inline constexpr QColor kOutText{0x4B, 0x55, 0x63};
-inline constexpr QColor kOutGround{0xE5, 0xE7, 0xEB};
-inline constexpr QColor kOutBorder{0xD1, 0xD5, 0xDB};
-inline constexpr QColor kInitials{0xC2, 0x41, 0x0C};
-inline constexpr QColor kCardGround{0xFF, 0xFF, 0xFF};
-inline constexpr QColor kCardOutGround{0xF3, 0xF4, 0xF6};
-inline constexpr QColor kCardBorder{0xE2, 0xE8, 0xF0};
-inline constexpr QColor kPictureGround{0xF1, 0xF5, 0xF9};
-inline constexpr QColor kNoteText{0x1D, 0x4E, 0xD8};
-inline constexpr QColor kNoteGround{0xEF, 0xF6, 0xFF};
-inline constexpr QColor kChipNavy{0x1A, 0x2C, 0x4E};
-inline constexpr QColor kChipText{0x33, 0x41, 0x55};
-inline constexpr QColor kChipBorder{0xCB, 0xD5, 0xE1};
-inline constexpr QColor kBadgeText{0x47, 0x55, 0x69};
-inline constexpr QColor kBadgeGround{0xF1, 0xF5, 0xF9};
+inline constexpr QColor kNameInStock = KRole::kAccentStrong;
+inline constexpr QColor kNameOut = KRole::kTextFaint;
+inline constexpr QColor kSizeText = KRole::kAccentDeep;
+inline constexpr QColor kSizeGround = KRole::kAccentTint;
+inline constexpr QColor kStockText = KRole::kSuccessDeep;
+inline constexpr QColor kStockGround = KTone::kEmerald50;
+inline constexpr QColor kStockBorder = KTone::kEmerald200;
+inline constexpr QColor kOutText = KTone::kGray600;
+inline constexpr QColor kOutGround = KRole::kBorder;
+inline constexpr QColor kOutBorder = KTone::kGray300;
+inline constexpr QColor kInitials = KTone::kOrange700;
+inline constexpr QColor kCardGround = KRole::kSurface;
+inline constexpr QColor kCardOutGround = KRole::kSurfaceMuted;
+inline constexpr QColor kCardBorder = KRole::kBorder;
+inline constexpr QColor kPictureGround = KRole::kSurfaceMuted;
+inline constexpr QColor kNoteText = KRole::kAccentStrong;
+inline constexpr QColor kNoteGround = KRole::kAccentSoft;
+inline constexpr QColor kChipNavy = KTone::kNavy;
+inline constexpr QColor kChipText = KRole::kTextBody;
+inline constexpr QColor kChipBorder = KRole::kBorderStrong;
+inline constexpr QColor kBadgeText = KRole::kTextSecondary;
+inline constexpr QColor kBadgeGround = KRole::kSurfaceMuted;
 /// An out-of-stock card is painted in grey tones at this opacity over its grey ground.
 inline constexpr double kOutOpacity = 0.56;
 /// The picture frame's width : height.

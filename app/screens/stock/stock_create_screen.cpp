@@ -10,6 +10,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr QColor kStockCreateRed{0xB9, 0x1C, 0x1C};
+constexpr QColor kStockCreateRed = KRole::kDangerStrong;
 constexpr int kStockCreateSuggestions = 8;
 const char *const kStockCreateDimensionKeys[] = {"thickness", "width", "height", "length"};
 

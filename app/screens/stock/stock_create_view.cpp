@@ -14,6 +14,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,8 +39,8 @@
 
 namespace {
 
-constexpr QColor kStockCreateTeal{0x0F, 0x76, 0x6E};
-constexpr QColor kStockCreateAmber{0xD9, 0x77, 0x06};
+constexpr QColor kStockCreateTeal = KTone::kTeal700;
+constexpr QColor kStockCreateAmber = KRole::kWarning;
 constexpr int kStockCreateFormWidth = 760;
 constexpr int kStockCreatePhotoHeight = 180;
 const char *const kStockCreateDimensionNames[] = {"thickness", "width", "height", "length"};
@@ -121,7 +122,7 @@ public:
         m_remove->setEnabled(removable);
         m_remove->setAccessibleName(S::t(QStringLiteral("common_close")));
         m_remove->setStyleSheet(QStringLiteral(
-            "QToolButton { background: rgba(15, 23, 42, 160); border: none; border-radius: 15px; }"));
+            "QToolButton { background: " KCSS_SLATE_900_RGBA_160 "; border: none; border-radius: 15px; }"));
         connect(m_remove, &QToolButton::clicked, this, std::move(remove));
     }
 

@@ -18,6 +18,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,14 +39,14 @@
 
 namespace {
 
-constexpr QColor kEditBlue{0x25, 0x63, 0xEB};
-constexpr QColor kEditTeal{0x0F, 0x76, 0x6E};
-constexpr QColor kEditAmber{0xD9, 0x77, 0x06};
-constexpr QColor kEditSlate{0x47, 0x55, 0x69};
-constexpr QColor kEditRed{0xDC, 0x26, 0x26};
-constexpr QColor kEditNavy{0x1A, 0x2C, 0x4E};
-constexpr QColor kEditGreen{0x15, 0x80, 0x3D};
-constexpr QColor kEditPurple{0x6D, 0x28, 0xD9};
+constexpr QColor kEditBlue = KRole::kAccent;
+constexpr QColor kEditTeal = KTone::kTeal700;
+constexpr QColor kEditAmber = KRole::kWarning;
+constexpr QColor kEditSlate = KRole::kTextSecondary;
+constexpr QColor kEditRed = KRole::kDanger;
+constexpr QColor kEditNavy = KTone::kNavy;
+constexpr QColor kEditGreen = KRole::kSuccessStrong;
+constexpr QColor kEditPurple = KTone::kViolet700;
 constexpr int kEditPhotoHeight = 120;
 constexpr int kEditQrSide = 160;
 

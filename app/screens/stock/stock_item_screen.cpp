@@ -25,6 +25,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,10 +36,10 @@
 
 namespace {
 
-constexpr QColor kStockItemIn{0x16, 0xA3, 0x4A};
-constexpr QColor kStockItemOut{0xEA, 0x58, 0x0C};
-constexpr QColor kStockItemSlate{0x47, 0x55, 0x69};
-constexpr QColor kStockItemPhotoGround{0xE2, 0xE8, 0xF0};
+constexpr QColor kStockItemIn = KRole::kSuccess;
+constexpr QColor kStockItemOut = KRole::kAttention;
+constexpr QColor kStockItemSlate = KRole::kTextSecondary;
+constexpr QColor kStockItemPhotoGround = KRole::kBorder;
 constexpr int kStockItemReadingWidth = 960;
 // Beyond this width the photo would push everything else below the fold.
 constexpr int kStockItemPhotoMaxWidth = 480;

@@ -13,6 +13,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr QColor kStockMoveInk{0x0F, 0x17, 0x2A};
+constexpr QColor kStockMoveInk = KRole::kText;
 
 QString stockMoveLabel(const kjson::Object &labels, std::string_view key)
 {

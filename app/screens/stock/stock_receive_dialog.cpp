@@ -17,6 +17,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr QColor kReceiveCyan{0x08, 0x91, 0xB2};
+constexpr QColor kReceiveCyan = KTone::kCyan600;
 constexpr int kReceiptSpacing = 20;
 constexpr int kReceiptRing = 16;
 

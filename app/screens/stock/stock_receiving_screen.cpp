@@ -27,6 +27,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ constexpr int kReceivingDestWide = 230;
 /// Narrow, the search and destination take the body's width less this.
 constexpr int kReceivingNarrowLess = 60;
 constexpr int kReceivingEnd = 30;
-constexpr QColor kReceivingLate{0xDC, 0x26, 0x26};
+constexpr QColor kReceivingLate = KRole::kDanger;
 
 const kjson::Object &receivingObjectAt(const kjson::Object &object, std::string_view key)
 {

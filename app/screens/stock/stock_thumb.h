@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QString>
@@ -15,12 +16,12 @@ namespace KStockLook {
 inline constexpr int kSide = 48;
 inline constexpr int kRadius = 8;
 inline constexpr QColor kGround = KTheme::kNeutralSurface;
-inline constexpr QColor kMark{0xC8, 0xCD, 0xD8};
+inline constexpr QColor kMark = KTone::kOutline;
 inline constexpr char kMarkIcon[] = "inventory_2";
 /// The tones of the stock screens beyond the theme's: counters, incoming goods, the accent.
-inline constexpr QColor kBlue{0x25, 0x63, 0xEB};
-inline constexpr QColor kViolet{0x7C, 0x3A, 0xED};
-inline constexpr QColor kTeal{0x0D, 0x94, 0x88};
+inline constexpr QColor kBlue = KRole::kAccent;
+inline constexpr QColor kViolet = KTone::kViolet600;
+inline constexpr QColor kTeal = KTone::kTeal600;
 /// Paints the placeholder (ground and mark) into `box`.
 void paintPlaceholder(QPainter &p, const QRectF &box);
 } // namespace KStockLook

@@ -3,6 +3,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr QColor kStocktakeTrack{0xF1, 0xF5, 0xF9};
+constexpr QColor kStocktakeTrack = KRole::kSurfaceMuted;
 constexpr int kStocktakeDonutSide = 200;
 constexpr int kStocktakeDonutArea = 220;
 constexpr int kStocktakeEmptyHeight = 180;

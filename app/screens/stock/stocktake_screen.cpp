@@ -27,6 +27,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "viewers/pdf_preview_page.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -50,10 +51,10 @@ constexpr int kStocktakeMargin = 14;
 constexpr int kStocktakeGap = 12;
 constexpr int kStocktakeTileGap = 8;
 constexpr std::chrono::milliseconds kStocktakePdfTimeout{120'000};
-constexpr QColor kStocktakeRed{0xB4, 0x23, 0x18};
-constexpr QColor kStocktakeGreen{0x06, 0x76, 0x47};
-constexpr QColor kStocktakeSlate{0x33, 0x41, 0x55};
-constexpr QColor kStocktakeBlue{0x1E, 0x5D, 0xC8};
+constexpr QColor kStocktakeRed = KTone::kBrick;
+constexpr QColor kStocktakeGreen = KTone::kForest;
+constexpr QColor kStocktakeSlate = KRole::kTextBody;
+constexpr QColor kStocktakeBlue = KTone::kChosen;
 
 const char *const kStocktakeFilterKeys[] = {"q", "stock_type", "period", "start_date", "end_date"};
 
@@ -666,9 +667,9 @@ QWidget *StocktakeScreen::makeTiles()
     for (qsizetype i = 0; i < kpis.size(); ++i) {
         const kjson::Object &kpi = kpis.at(i);
         const QString tone = kjson::str(kpi, "color");
-        const QColor stripe = tone == u"teal"    ? QColor(0x0F, 0x76, 0x6E)
-                              : tone == u"green" ? QColor(0x16, 0xA3, 0x4A)
-                              : tone == u"red"   ? QColor(0xDC, 0x26, 0x26)
+        const QColor stripe = tone == u"teal"    ? KTone::kTeal700
+                              : tone == u"green" ? KRole::kSuccess
+                              : tone == u"red"   ? KRole::kDanger
                                                  : kStocktakeBlue;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);

@@ -10,6 +10,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "viewers/file_viewer_screen.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,16 +23,16 @@
 
 namespace {
 
-const QColor kFrameEmpty(0xCB, 0xD5, 0xE1);
-const QColor kFrame(0xE2, 0xE8, 0xF0);
-const QColor kPlaceholder(0x94, 0xA3, 0xB8);
-const QColor kBubble(0x33, 0x41, 0x55);
-const QColor kBadge3d(0x25, 0x63, 0xEB);
-const QColor kBadgeDark(0x0F, 0x17, 0x2A, 0xB8);
-const QColor kViolet(0x7C, 0x3A, 0xED);
-const QColor kPanel(0xF4, 0xF6, 0xF9);
-const QColor kInk(0x0F, 0x17, 0x2A);
-const QColor kMuted(0x47, 0x55, 0x69);
+const QColor kFrameEmpty = KRole::kBorderStrong;
+const QColor kFrame = KRole::kBorder;
+const QColor kPlaceholder = KRole::kTextFaint;
+const QColor kBubble = KRole::kTextBody;
+const QColor kBadge3d = KRole::kAccent;
+const QColor kBadgeDark = kCssColor(KCSS_TEXT, 0xB8);
+const QColor kViolet = KTone::kViolet600;
+const QColor kPanel = KTone::kPanelGrey;
+const QColor kInk = KRole::kText;
+const QColor kMuted = KRole::kTextSecondary;
 
 constexpr int kChipPreview = 102;
 constexpr int kChipSquare = 34;
@@ -164,9 +165,9 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, kjson::Object drawing,
     open->setMinimumHeight(48);
     open->setCursor(Qt::PointingHandCursor);
     open->setStyleSheet(QStringLiteral(
-        "QPushButton#drawing-peek-open{background:#7C3AED;color:white;border:none;"
+        "QPushButton#drawing-peek-open{background:" KCSS_VIOLET_600 ";color:white;border:none;"
         "border-radius:11px;font-weight:700;padding:0 16px;}"
-        "QPushButton#drawing-peek-open:hover{background:#6D28D9;}"));
+        "QPushButton#drawing-peek-open:hover{background:" KCSS_VIOLET_700 ";}"));
     QObject::connect(open, &QPushButton::clicked, content,
                      [content] { KOverlayHost::close(content, QVariant(0)); });
     column->addWidget(open);

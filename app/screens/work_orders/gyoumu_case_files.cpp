@@ -16,6 +16,7 @@
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "viewers/file_viewer_screen.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -27,10 +28,10 @@
 
 namespace {
 
-const QColor kCaseInk(0x0F, 0x17, 0x2A);
-const QColor kGrey(0x94, 0xA3, 0xB8);
-const QColor kCaseMuted(0x64, 0x74, 0x8B);
-const QColor kBorder(0xE2, 0xE8, 0xF0);
+const QColor kCaseInk = KRole::kText;
+const QColor kGrey = KRole::kTextFaint;
+const QColor kCaseMuted = KRole::kTextMuted;
+const QColor kBorder = KRole::kBorder;
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/gyoumu_case_files.php");
 
 QString fileName(const kjson::Object &file)
@@ -111,7 +112,7 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *save = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
                                  strings.t(QStringLiteral("save")));
     save->setObjectName(QStringLiteral("gcf-save"));
-    save->setStyleSheet(QStringLiteral("QPushButton#gcf-save{background:#007BFF;color:white;"
+    save->setStyleSheet(QStringLiteral("QPushButton#gcf-save{background:" KCSS_BRAND ";color:white;"
                                        "border:none;border-radius:11px;padding:8px 18px;"
                                        "font-weight:600;}"));
     QObject::connect(cancel, &QPushButton::clicked, content,
@@ -191,14 +192,14 @@ GyoumuFileTone gyoumuFileTone(const kjson::Object &file)
                                        QStringLiteral("iges"), QStringLiteral("igs"),
                                        QStringLiteral("stl"),  QStringLiteral("obj")};
     if (kind == u"dxf" || ext == u"dxf" || ext == u"dwg")
-        return {QColor(0x1D, 0x4E, 0xD8), QStringLiteral("architecture")};
+        return {KRole::kAccentStrong, QStringLiteral("architecture")};
     if (kind == u"pdf" || ext == u"pdf")
-        return {QColor(0xDC, 0x26, 0x26), QStringLiteral("picture_as_pdf")};
+        return {KRole::kDanger, QStringLiteral("picture_as_pdf")};
     if (kind == u"glb" || kind == u"cad3d" || models.contains(ext))
-        return {QColor(0x7C, 0x3A, 0xED), QStringLiteral("view_in_ar")};
+        return {KTone::kViolet600, QStringLiteral("view_in_ar")};
     if (kind == u"image")
-        return {QColor(0x15, 0x80, 0x3D), QStringLiteral("image")};
-    return {QColor(0x47, 0x55, 0x69), QStringLiteral("insert_drive_file")};
+        return {KRole::kSuccessStrong, QStringLiteral("image")};
+    return {KRole::kTextSecondary, QStringLiteral("insert_drive_file")};
 }
 
 KViewerItem gyoumuFileItem(const kjson::Object &file)
@@ -601,8 +602,8 @@ void GyoumuCaseFilesSection::rebuild()
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("gcf-no-files"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QWidget#gcf-no-files{background:#F8FAFC;border:1px "
-                                          "solid #E2E8F0;border-radius:10px;}"));
+        box->setStyleSheet(QStringLiteral("QWidget#gcf-no-files{background:" KCSS_SURFACE_SUBTLE ";border:1px "
+                                          "solid " KCSS_BORDER ";border-radius:10px;}"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(8);
@@ -716,12 +717,12 @@ QWidget *GyoumuCaseFilesSection::productBox(const kjson::Object &product)
             }
             if (canEdit() && !listed && !linked.isEmpty()) {
                 auto *unlink = new QPushButton(KIcons::named(QStringLiteral("link_off"),
-                                                             QColor(0xB9, 0x1C, 0x1C)),
+                                                             KRole::kDangerStrong),
                                                m_strings.t(QStringLiteral("unlink")));
                 unlink->setObjectName(QStringLiteral("gcf-unlink-") + key);
                 unlink->setFlat(true);
                 unlink->setCursor(Qt::PointingHandCursor);
-                unlink->setStyleSheet(QStringLiteral("QPushButton{color:#B91C1C;border:none;"
+                unlink->setStyleSheet(QStringLiteral("QPushButton{color:" KCSS_DANGER_STRONG ";border:none;"
                                                      "font-weight:600;padding:4px 6px;"
                                                      "min-height:0px;background:transparent;}"));
                 unlink->setEnabled(!m_busy);
@@ -776,10 +777,10 @@ QWidget *GyoumuCaseFilesSection::addButton(const QString &key, const QString &ti
     auto *button = new QPushButton(m_strings.t(QStringLiteral("add")));
     button->setObjectName(key);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #CBD5E1;border-radius:8px;"
-                                         "padding:3px 10px;color:#1E3A8A;background:white;"
+    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid " KCSS_BORDER_STRONG ";border-radius:8px;"
+                                         "padding:3px 10px;color:" KCSS_ACCENT_DEEP ";background:white;"
                                          "font-weight:600;min-height:0px;min-width:0px;}"
-                                         "QPushButton:disabled{color:#94A3B8;}"));
+                                         "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
     button->setEnabled(!m_busy);
     QPointer<GyoumuCaseFilesSection> self(this);
     const QString lang = m_strings.lang();

@@ -16,6 +16,7 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
+#include "ui/theme/roles.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -31,29 +32,29 @@
 namespace {
 
 // The piece views' own colours.
-const QColor kSlate900(0x0F, 0x17, 0x2A);
-const QColor kSlate800(0x1E, 0x29, 0x3B);
-const QColor kSlate500(0x64, 0x74, 0x8B);
-const QColor kSlate400(0x94, 0xA3, 0xB8);
-const QColor kSlate300(0xCB, 0xD5, 0xE1);
-const QColor kSlate200(0xE2, 0xE8, 0xF0);
-const QColor kSheetFill(0xF1, 0xF5, 0xF9);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kAmberPale(0xFF, 0xFB, 0xEB);
-const QColor kAmberBrown(0xB4, 0x53, 0x09);
-const QColor kBlue(0x1D, 0x4E, 0xD8);
-const QColor kMarkBlue(0x25, 0x63, 0xEB);
-const QColor kPieceViolet(0x7C, 0x3A, 0xED);
-const QColor kGreen(0x15, 0x80, 0x3D);
+const QColor kSlate900 = KRole::kText;
+const QColor kSlate800 = KTone::kSlate800;
+const QColor kSlate500 = KRole::kTextMuted;
+const QColor kSlate400 = KRole::kTextFaint;
+const QColor kSlate300 = KRole::kBorderStrong;
+const QColor kSlate200 = KRole::kBorder;
+const QColor kSheetFill = KRole::kSurfaceMuted;
+const QColor kAmber = KRole::kWarningBright;
+const QColor kAmberPale = KRole::kWarningSoft;
+const QColor kAmberBrown = KRole::kWarningStrong;
+const QColor kBlue = KRole::kAccentStrong;
+const QColor kMarkBlue = KRole::kAccent;
+const QColor kPieceViolet = KTone::kViolet600;
+const QColor kGreen = KRole::kSuccessStrong;
 
 struct ChipTone {
     QColor text;
     QColor fill;
 };
-const ChipTone kCutTone{QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7)};
-const ChipTone kProcTone{QColor(0x1E, 0x3A, 0x8A), QColor(0xDB, 0xEA, 0xFE)};
-const ChipTone kReuseTone{QColor(0x16, 0x65, 0x34), QColor(0xDC, 0xFC, 0xE7)};
-const ChipTone kRestTone{QColor(0x47, 0x55, 0x69), QColor(0xF1, 0xF5, 0xF9)};
+const ChipTone kCutTone{KRole::kWarningDeep, KRole::kWarningTint};
+const ChipTone kProcTone{KRole::kAccentDeep, KRole::kAccentTint};
+const ChipTone kReuseTone{KRole::kSuccessDeep, KRole::kSuccessTint};
+const ChipTone kRestTone{KRole::kTextSecondary, KRole::kSurfaceMuted};
 
 constexpr int kTileWidth = 132;
 constexpr int kTileHeight = 110;
@@ -62,11 +63,7 @@ constexpr int kWideCard = 640;
 
 QString css(const QColor &c)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alphaF(), 0, 'f', 3);
+    return kCssRgba(c);
 }
 
 KKitLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
@@ -104,8 +101,8 @@ QWidget *factBox(const pieces::Fact &fact)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("piece-fact"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:#F8FAFC;border:1px solid "
-                                      "#E2E8F0;border-radius:6px;}"));
+    box->setStyleSheet(QStringLiteral("QWidget#piece-fact{background:" KCSS_SURFACE_SUBTLE ";border:1px solid "
+                                      KCSS_BORDER ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(9, 5, 9, 6);
     column->setSpacing(1);
@@ -148,8 +145,8 @@ QWidget *noDrawingBox(const QString &label)
     box->setObjectName(QStringLiteral("piece-no-drawing"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setFixedSize(kTileWidth, kTileHeight);
-    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:#F8FAFC;border:1px "
-                                      "solid #CBD5E1;border-radius:6px;}"));
+    box->setStyleSheet(QStringLiteral("QWidget#piece-no-drawing{background:" KCSS_SURFACE_SUBTLE ";border:1px "
+                                      "solid " KCSS_BORDER_STRONG ";border-radius:6px;}"));
     auto *column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
     auto *icon = new KIconView(KIcons::named(QStringLiteral("image_not_supported")), 30, kSlate400);
@@ -246,7 +243,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
     const QRectF mark(box.right() - 26, box.bottom() - 26, 22, 22);
     QPainterPath markShape;
     markShape.addRoundedRect(mark, 5, 5);
-    p.fillPath(markShape, QColor(0x0F, 0x17, 0x2A, 0x99));
+    p.fillPath(markShape, kCssColor(KCSS_TEXT, 0x99));
     KKitStyle::paintIcon(p, mark.adjusted(3, 3, -3, -3), KIcons::named(QStringLiteral("zoom_in")),
                          Qt::white);
     p.restore();
@@ -289,13 +286,13 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *number = new QWidget;
     number->setObjectName(QStringLiteral("piece-number"));
     number->setAttribute(Qt::WA_StyledBackground);
-    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:#1E293B;"
+    number->setStyleSheet(QStringLiteral("QWidget#piece-number{background:" KCSS_SLATE_800 ";"
                                          "border-radius:8px;}"));
     number->setMinimumWidth(64);
     auto *numberColumn = new QVBoxLayout(number);
     numberColumn->setContentsMargins(10, 6, 10, 6);
     numberColumn->setSpacing(0);
-    auto *no = text(QStringLiteral("No."), 11, QFont::DemiBold, QColor(0xE2, 0xE8, 0xF0), false);
+    auto *no = text(QStringLiteral("No."), 11, QFont::DemiBold, KRole::kBorder, false);
     no->setAlignment(Qt::AlignHCenter);
     auto *digits = text(pieces::numberText(m_piece), 24, QFont::Black, Qt::white, false);
     digits->setObjectName(QStringLiteral("piece-no"));
@@ -309,7 +306,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     if (!badge.isEmpty()) {
         auto *pill = text(badge, 11.5, QFont::Bold, Qt::white, false);
         pill->setObjectName(QStringLiteral("piece-badge"));
-        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{color:white;background:#F59E0B;"
+        pill->setStyleSheet(QStringLiteral("QLabel#piece-badge{color:white;background:" KCSS_WARNING_BRIGHT ";"
                                            "border-radius:4px;padding:1px 7px;}"));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }

@@ -4,6 +4,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ QWidget *kRetryBox(const QString &message, const QString &retryLabel, const QStr
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
-    auto *text = new KKitLabel(message, 15, QFont::Bold, QColor(0x0F, 0x17, 0x2A));
+    auto *text = new KKitLabel(message, 15, QFont::Bold, KRole::kText);
     text->setWordWrap(true);
     column->addWidget(text);
     auto *retry = new KOutlineButton(KIcons::named(QStringLiteral("refresh")), retryLabel, false);

@@ -8,6 +8,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,10 +20,10 @@ namespace {
 
 const QString kCompany = QStringLiteral("EMPRESA");
 
-constexpr QColor kBreakTone{0x0E, 0x74, 0x90};
-constexpr QColor kExitTone{0xEA, 0x58, 0x0C};
-constexpr QColor kFrameBorder{0x94, 0xA3, 0xB8, 0x29};
-constexpr QColor kFrameShadow{0x0F, 0x17, 0x2A, 0x24};
+constexpr QColor kBreakTone = KTone::kCyan700;
+constexpr QColor kExitTone = KRole::kAttention;
+constexpr QColor kFrameBorder = kCssColor(KCSS_TEXT_FAINT, 0x29);
+constexpr QColor kFrameShadow = kCssColor(KCSS_TEXT, 0x24);
 
 QString locationIcon(const QString &value, bool assignedSite)
 {
@@ -152,16 +153,16 @@ QWidget *ClockConfirmModal::buildActions()
         auto *pause = new KClockExitChoice(
             QStringLiteral("clockExitInterval"), QStringLiteral("coffee"),
             dialog("exit_interval"),
-            {QColor(0xEC, 0xFE, 0xFF), QColor(0x67, 0xE8, 0xF9), kBreakTone,
-             QColor(0xCF, 0xFA, 0xFE)},
+            {KTone::kCyan50, KTone::kCyan300, kBreakTone,
+             KTone::kCyan100},
             actions);
         connect(pause, &QPushButton::clicked, this,
                 [this] { finish(QStringLiteral("interval_out")); });
         auto *leave = new KClockExitChoice(
             QStringLiteral("clockExitDefinitive"), QStringLiteral("meeting_room"),
             dialog("exit_definitive"),
-            {QColor(0xFF, 0xF7, 0xED), QColor(0xFD, 0xBA, 0x74), kExitTone,
-             QColor(0xFF, 0xED, 0xD5)},
+            {KRole::kAttentionSoft, KTone::kOrange300, kExitTone,
+             KRole::kAttentionTint},
             actions);
         connect(leave, &QPushButton::clicked, this, [this] { finish(QStringLiteral("out")); });
         column->addWidget(pause);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QPushButton>
 
 /// One work-location row of the clock confirmation: icon and label; the selected row has a
@@ -9,8 +11,8 @@
 class KClockLocationButton final : public QPushButton {
     Q_OBJECT
 public:
-    static constexpr QColor kSelectedBorder{0x25, 0x63, 0xEB};
-    static constexpr QColor kSelectedGround{0xEF, 0xF6, 0xFF};
+    static constexpr QColor kSelectedBorder = KRole::kAccent;
+    static constexpr QColor kSelectedGround = KRole::kAccentSoft;
 
     KClockLocationButton(const QString &value, const QString &label, const QString &icon,
                          bool selected, bool tappable, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kRadius = 22;
 constexpr int kShadow = 10; // room around the card for its shadow
-constexpr QColor kHeaderTop{0xF8, 0xFB, 0xFF};
+constexpr QColor kHeaderTop = KTone::kSkyWash;
 
 /// Paints the header's tint or shade under the title row.
 class KClockModalHeader final : public QWidget {

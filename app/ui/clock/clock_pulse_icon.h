@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QWidget>
 
 class QVariantAnimation;
@@ -13,7 +15,7 @@ class QVariantAnimation;
 class KClockPulseIcon final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kOrange{0xEA, 0x58, 0x0C};
+    static constexpr QColor kOrange = KRole::kAttention;
     static constexpr int kBox = 36;
     static constexpr int kPeriodMs = 1100;
     static constexpr double kReducedValue = 0.6;

@@ -7,6 +7,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,11 +15,11 @@
 
 namespace {
 
-constexpr QColor kAmber{0xFF, 0xC1, 0x07};
-constexpr QColor kEarlyHint{0x92, 0x40, 0x0E};
-constexpr QColor kEarlyText{0xB4, 0x53, 0x09};
-constexpr QColor kAlertGround{0xFF, 0xFB, 0xEB};
-constexpr QColor kAlertBorder{0xFC, 0xD3, 0x4D};
+constexpr QColor kAmber = KTone::kFloorYellow;
+constexpr QColor kEarlyHint = KRole::kWarningDeep;
+constexpr QColor kEarlyText = KRole::kWarningStrong;
+constexpr QColor kAlertGround = KRole::kWarningSoft;
+constexpr QColor kAlertBorder = KTone::kAmber300;
 
 QColor toneWithAlpha(QColor color, int alpha)
 {
@@ -29,14 +30,14 @@ QColor toneWithAlpha(QColor color, int alpha)
 KClockModalFrame::Tones tonesOf(const QString &variant)
 {
     if (variant == QLatin1String("out")) {
-        const QColor amber(0xF5, 0x9E, 0x0B);
+        const QColor amber = KRole::kWarningBright;
         return {toneWithAlpha(amber, 0x47), toneWithAlpha(amber, 0x1F), toneWithAlpha(amber, 0x0F)};
     }
     if (variant == QLatin1String("interval")) {
-        const QColor cyan(0x0E, 0x74, 0x90);
+        const QColor cyan = KTone::kCyan700;
         return {toneWithAlpha(cyan, 0x52), toneWithAlpha(cyan, 0x24), toneWithAlpha(cyan, 0x12)};
     }
-    const QColor green(0x22, 0xC5, 0x5E);
+    const QColor green = KTone::kGreen500;
     return {toneWithAlpha(green, 0x3D), toneWithAlpha(green, 0x1F), toneWithAlpha(green, 0x0F)};
 }
 

@@ -4,6 +4,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -211,7 +212,7 @@ void KMetaChip::paintEvent(QPaintEvent *)
 namespace {
 constexpr int kChipPad = 10;
 constexpr int kChipHeight = 24;
-const QColor kGrey(0x6C, 0x75, 0x7D);
+const QColor kGrey = KTone::kSteelGrey;
 } // namespace
 
 KStatusChip::KStatusChip(const QString &label, const QString &cssColor, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/tappable.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QIcon>
@@ -137,7 +138,7 @@ class KCountBadge final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit KCountBadge(int count = 0, QColor color = QColor(0xDC, 0x26, 0x26),
+    explicit KCountBadge(int count = 0, QColor color = KRole::kDanger,
                          QWidget *parent = nullptr);
     void setCount(int count);
     [[nodiscard]] QString text() const;

@@ -4,6 +4,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr QColor kMpConfirmDanger{0xDC, 0x35, 0x45};
-constexpr QColor kMpConfirmNormal{0x0D, 0x6E, 0xFD};
+constexpr QColor kMpConfirmDanger = KTone::kFloorRed;
+constexpr QColor kMpConfirmNormal = KTone::kFloorBlue;
 constexpr int kMpConfirmButtonHeight = 44;
 constexpr int kMpConfirmMessageMaxHeight = 360;
 

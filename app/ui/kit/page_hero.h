@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/action_button.h"
+#include "ui/theme/roles.h"
 
 #include <QColor>
 #include <QIcon>
@@ -21,7 +22,7 @@ struct KPageHeroParams
     QString title;
     QString eyebrow;
     QString subtitle;
-    QColor accent = QColor(0x00, 0x7B, 0xFF);
+    QColor accent = KTone::kBrand;
     bool softIcon = false;
     QList<KHeroAction> actions;
     QWidget *bottom = nullptr; // taken over by the head

@@ -2,6 +2,7 @@
 
 #include "core/media_cache.h"
 #include "ui/kit/chips.h"
+#include "ui/theme/roles.h"
 
 #include <QCache>
 #include <QColor>
@@ -31,7 +32,7 @@ struct KRecordRowData
 {
     QString key;
     QIcon leadingIcon;
-    QColor leadingColor = QColor(0x1A, 0x2C, 0x4E);
+    QColor leadingColor = KTone::kNavy;
     /// A picture (upload path or URL) in the leading tile, loaded through the picture cache.
     /// Until it arrives, and when it fails, the tile shows `leadingIcon` (or stays empty).
     QString leadingImage;

@@ -1,6 +1,7 @@
 #include "ui/runtime/snack_bar.h"
 
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ QColor toneColor(KSnackTone tone)
     case KSnackTone::Failure:
         return KTheme::kError;
     case KSnackTone::Teal:
-        return QColor(0x0F, 0x76, 0x6E);
+        return KTone::kTeal700;
     case KSnackTone::Neutral:
         break;
     }

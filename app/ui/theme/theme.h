@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/roles.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -29,51 +31,51 @@ class KTheme final {
 public:
     KTheme() = delete;
 
-    // Colours of the light theme.
-    static constexpr QColor kPrimary{0x00, 0x7B, 0xFF}; ///< primary, accent, seed
-    static constexpr QColor kPrimaryHover{0x00, 0x69, 0xD9};
-    static constexpr QColor kPrimaryPressed{0x00, 0x5C, 0xBF};
-    static constexpr QColor kOnPrimary{0xFF, 0xFF, 0xFF}; ///< text and icons on primary
-    static constexpr QColor kText{0x34, 0x3A, 0x40};      ///< text on surface
-    static constexpr QColor kPage{0xF0, 0xF2, 0xF5};      ///< page background
-    static constexpr QColor kSurface{0xFF, 0xFF, 0xFF};   ///< cards, bars, inputs
-    static constexpr QColor kLine{0xE9, 0xEC, 0xEF};      ///< lines, borders, dividers
-    static constexpr QColor kMuted{0x6C, 0x75, 0x7D};     ///< muted text, unselected nav
-    static constexpr QColor kError{0xB9, 0x1C, 0x1C};
-    static constexpr QColor kNavIndicator{0xE7, 0xF1, 0xFF};
-    static constexpr QColor kChip{0xF0, 0xF2, 0xF5};      ///< chip background
-    static constexpr QColor kSnackBar{0x34, 0x3A, 0x40};  ///< snack bar background
-    static constexpr QColor kSnackPositive{0x16, 0xA3, 0x4A}; ///< bright green snack bars
-    static constexpr QColor kSnackInfo{0x0E, 0x74, 0x90};     ///< teal snack bars
-    static constexpr QColor kHint{0x64, 0x74, 0x8B};      ///< hints under controls
-    static constexpr QColor kIconMuted{0x94, 0xA3, 0xB8}; ///< placeholder and fallback icons
-    static constexpr QColor kSuccess{0x15, 0x80, 0x3D};   ///< success snack bars and tones
-    static constexpr QColor kWarning{0xB4, 0x53, 0x09};
-    static constexpr QColor kSuccessSurface{0xF0, 0xFD, 0xF4}; ///< pale green: a ready state
-    static constexpr QColor kSuccessLine{0x86, 0xEF, 0xAC};    ///< border of pale green
-    static constexpr QColor kSuccessFlash{0xBB, 0xF7, 0xD0};   ///< light green: just happened
-    static constexpr QColor kNeutralSurface{0xF1, 0xF5, 0xF9}; ///< light grey: idle, info boxes
-    static constexpr QColor kNeutralLine{0xCB, 0xD5, 0xE1};    ///< border of light grey
-    static constexpr QColor kSlate{0x47, 0x55, 0x69};          ///< text on light grey
-    static constexpr QColor kNotice{0x1E, 0x29, 0x3B};         ///< dark slate: short notices
+    // Colours of the light theme, on the roles and tones of roles.h.
+    static constexpr QColor kPrimary = KTone::kBrand; ///< primary, accent, seed
+    static constexpr QColor kPrimaryHover = KTone::kBrandHover;
+    static constexpr QColor kPrimaryPressed = KTone::kBrandPressed;
+    static constexpr QColor kOnPrimary = KRole::kOnAccent; ///< text and icons on primary
+    static constexpr QColor kText = KTone::kCharcoal;      ///< text on surface
+    static constexpr QColor kPage = KRole::kPage;      ///< page background
+    static constexpr QColor kSurface = KRole::kSurface;   ///< cards, bars, inputs
+    static constexpr QColor kLine = KRole::kDivider;      ///< lines, borders, dividers
+    static constexpr QColor kMuted = KTone::kSteelGrey;     ///< muted text, unselected nav
+    static constexpr QColor kError = KRole::kDangerStrong;
+    static constexpr QColor kNavIndicator = KTone::kBrandTint;
+    static constexpr QColor kChip = KRole::kPage;      ///< chip background
+    static constexpr QColor kSnackBar = KTone::kCharcoal;  ///< snack bar background
+    static constexpr QColor kSnackPositive = KRole::kSuccess; ///< bright green snack bars
+    static constexpr QColor kSnackInfo = KTone::kCyan700;     ///< teal snack bars
+    static constexpr QColor kHint = KRole::kTextMuted;      ///< hints under controls
+    static constexpr QColor kIconMuted = KRole::kTextFaint; ///< placeholder and fallback icons
+    static constexpr QColor kSuccess = KRole::kSuccessStrong;   ///< success snack bars and tones
+    static constexpr QColor kWarning = KRole::kWarningStrong;
+    static constexpr QColor kSuccessSurface = KRole::kSuccessSoft; ///< pale green: a ready state
+    static constexpr QColor kSuccessLine = KTone::kGreen300;    ///< border of pale green
+    static constexpr QColor kSuccessFlash = KTone::kGreen200;   ///< light green: just happened
+    static constexpr QColor kNeutralSurface = KRole::kSurfaceMuted; ///< light grey: idle, info boxes
+    static constexpr QColor kNeutralLine = KRole::kBorderStrong;    ///< border of light grey
+    static constexpr QColor kSlate = KRole::kTextSecondary;          ///< text on light grey
+    static constexpr QColor kNotice = KTone::kSlate800;         ///< dark slate: short notices
     static constexpr QColor kScrim{0x00, 0x00, 0x00, 0x66}; ///< behind in-window overlays
-    static constexpr QColor kShade{0x00, 0x00, 0x00};       ///< scrims of a chosen opacity
-    static constexpr QColor kSheetHandle{0xCB, 0xD5, 0xE1}; ///< the grab handle of sheets
+    static constexpr QColor kShade = KTone::kBlack;       ///< scrims of a chosen opacity
+    static constexpr QColor kSheetHandle = KRole::kBorderStrong; ///< the grab handle of sheets
     // Colours of the page kit.
-    static constexpr QColor kInk{0x0F, 0x17, 0x2A};         ///< dark chips, figures
-    static constexpr QColor kUnchosen{0x47, 0x55, 0x69};    ///< unchosen tabs and segments
-    static constexpr QColor kCardBorder{0xE2, 0xE8, 0xF0};  ///< card borders, list dividers
-    static constexpr QColor kNeutralFill{0xF1, 0xF5, 0xF9}; ///< neutral chip and count fills
-    static constexpr QColor kPanelHeader{0xF8, 0xFA, 0xFC}; ///< panel headers
-    static constexpr QColor kOutline{0xC8, 0xCD, 0xD8};     ///< outlined borders, chevrons
-    static constexpr QColor kNavy{0x1A, 0x2C, 0x4E};        ///< dark buttons, panel icons
-    static constexpr QColor kNavyText{0x24, 0x3B, 0x66};    ///< outlined button text
-    static constexpr QColor kChosen{0x1E, 0x5D, 0xC8};      ///< chosen tab or segment
-    static constexpr QColor kChosenFill{0xEF, 0xF4, 0xFD};  ///< chosen fills, outline pills
-    static constexpr QColor kEyebrow{0xD9, 0x77, 0x06};     ///< page head eyebrow
-    static constexpr QColor kCaution{0xF5, 0x9E, 0x0B};     ///< forbidden lock
-    static constexpr QColor kRequired{0xDC, 0x26, 0x26};    ///< required-field star
-    static constexpr QColor kSuccessFill{0x19, 0x87, 0x54}; ///< success buttons
+    static constexpr QColor kInk = KRole::kText;         ///< dark chips, figures
+    static constexpr QColor kUnchosen = KRole::kTextSecondary;    ///< unchosen tabs and segments
+    static constexpr QColor kCardBorder = KRole::kBorder;  ///< card borders, list dividers
+    static constexpr QColor kNeutralFill = KRole::kSurfaceMuted; ///< neutral chip and count fills
+    static constexpr QColor kPanelHeader = KRole::kSurfaceSubtle; ///< panel headers
+    static constexpr QColor kOutline = KTone::kOutline;     ///< outlined borders, chevrons
+    static constexpr QColor kNavy = KTone::kNavy;        ///< dark buttons, panel icons
+    static constexpr QColor kNavyText = KTone::kNavyText;    ///< outlined button text
+    static constexpr QColor kChosen = KTone::kChosen;      ///< chosen tab or segment
+    static constexpr QColor kChosenFill = KTone::kChosenFill;  ///< chosen fills, outline pills
+    static constexpr QColor kEyebrow = KRole::kWarning;     ///< page head eyebrow
+    static constexpr QColor kCaution = KRole::kWarningBright;     ///< forbidden lock
+    static constexpr QColor kRequired = KRole::kDanger;    ///< required-field star
+    static constexpr QColor kSuccessFill = KTone::kFloorGreen; ///< success buttons
 
     // Spacings (logical pixels).
     static constexpr int kSpaceXs = 4;

@@ -2,6 +2,7 @@
 
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr QColor kNavy{0x1A, 0x2C, 0x4E};
+constexpr QColor kNavy = KTone::kNavy;
 constexpr int kDiameter = 44;
 constexpr int kEdge = 16;
 constexpr int kFadeMs = 180;

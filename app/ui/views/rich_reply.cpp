@@ -4,6 +4,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/links.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr QColor kLink{0x1D, 0x4E, 0xD8};
-constexpr QColor kImageGround{0xF1, 0xF5, 0xF9};
+constexpr QColor kLink = KRole::kAccentStrong;
+constexpr QColor kImageGround = KRole::kSurfaceMuted;
 
 const QRegularExpression &imagePattern()
 {

@@ -6,6 +6,8 @@
 #include "ui/theme/theme.h"
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
+#include "ui/kit/sections.h"
+#include "ui/theme/roles.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -219,6 +221,34 @@ private slots:
         const QColor got = KToneChip::toneFill(bg, QColor(0, 0, 255));
         QCOMPARE(got.rgb(), fill.rgb());
         QVERIFY(qAbs(got.alpha() - fill.alpha()) <= 1);
+    }
+
+    // A card and a box section: their own frame, keyed by name, in the roles' colours; a field
+    // row shows its texts plainly and a dash for a blank value.
+    void sections()
+    {
+        QWidget host;
+        const KSection card = kCardSection(QStringLiteral("demo-card"), &host);
+        QCOMPARE(card.frame->objectName(), QStringLiteral("demo-card"));
+        QCOMPARE(card.frame->layout(), card.column);
+        QVERIFY(card.frame->styleSheet().startsWith(QStringLiteral("QFrame#demo-card{")));
+        QVERIFY(card.frame->styleSheet().contains(QStringLiteral("border:1px solid " KCSS_BORDER)));
+        QVERIFY(card.frame->styleSheet().contains(QStringLiteral("background:" KCSS_SURFACE)));
+
+        const KSection box = kBoxSection(QStringLiteral("demo-box"), KBoxTone::Danger, &host);
+        QVERIFY(box.frame->styleSheet().contains(QStringLiteral("background:" KCSS_DANGER_SOFT)));
+        QCOMPARE(kBoxColors(KBoxTone::Danger).text, KRole::kDangerDeep);
+        QCOMPARE(kBoxColors(KBoxTone::Accent).fill, KRole::kAccentSoft);
+
+        QWidget *row = kFieldRow(QStringLiteral("<b>Code</b>"), QStringLiteral("  "), 0, &host);
+        const auto *label = row->findChild<QLabel *>(QStringLiteral("field_label"));
+        const auto *value = row->findChild<QLabel *>(QStringLiteral("field_value"));
+        QVERIFY(label && value);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), QStringLiteral("<b>Code</b>"));
+        QCOMPARE(value->text(), QStringLiteral("\u2014"));
+        QWidget *beside = kFieldRow(QStringLiteral("Site"), QStringLiteral("North"), 90, &host);
+        QCOMPARE(beside->findChild<QLabel *>(QStringLiteral("field_label"))->maximumWidth(), 90);
     }
 };
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Refuses colour literals in the application's C++ sources: "#RGB", "#RRGGBB" and "#AARRGGBB"
+# or "rgb(…)"/"rgba(…)" inside string literals, and QColor(0x…)/QColor{0x…} (also as a named
+# constant) in code. Colours come from the roles and tones of app/ui/theme/roles.h or from an
+# area's style header. The files allowed to hold literals are listed in
+# scripts/color-check-allow.txt (paths or folders, relative to the tree). Comments are ignored.
+# Usage: scripts/check_colors.sh [tree]   (default: this checkout). Exit 1 with one line per
+# literal when any is found.
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+allow="$root/scripts/color-check-allow.txt"
+[ -d "$root/app" ] || { echo "check_colors: no app/ folder in $root" >&2; exit 2; }
+
+cd "$root"
+find app -type f \( -name '*.cpp' -o -name '*.h' \) | sort | perl -e '
+    use strict; use warnings;
+    my @allow;
+    if (open(my $a, "<", $ARGV[0])) {
+        while (<$a>) { s/#.*//; s/^\s+|\s+$//g; push @allow, $_ if length; }
+    }
+    my $bad = 0;
+    FILE: while (my $path = <STDIN>) {
+        chomp $path;
+        for my $p (@allow) { next FILE if $path eq $p || index($path, $p =~ m{/$} ? $p : "$p/") == 0; }
+        open(my $f, "<", $path) or die "$path: $!";
+        my $src = do { local $/; <$f> };
+        my $line = 1;
+        my $report = sub { print "$path:$_[0]: colour literal $_[1]\n"; $bad++; };
+        while ($src =~ m{\G(?:
+                 (//[^\n]*)
+               | (/\*.*?\*/)
+               | ((?:u8|u|U|L)?R"([^(\s"]*)\((.*?)\)\4")
+               | ((?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")
+               | (\x27(?:[^\x27\\\n]|\\.)*\x27)
+               | ([^/"\x27]+|.)
+               )}gsx) {
+            my $tok = $&;
+            if (defined $3 || defined $6) {
+                my $body = defined $3 ? $5 : $6;
+                while ($body =~ m{(?<![&|\w])(\#(?:[0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{3}))(?![0-9A-Za-z_])|\b(rgba?\()}g) {
+                    my ($lit, $from) = (defined $1 ? $1 : $2, $-[0]);
+                    my $at = $line + (() = substr($body, 0, $from) =~ /\n/g);
+                    $report->($at, $lit);
+                }
+            } elsif (defined $8) {
+                while ($tok =~ m!QColor(?:\s+\w+)?\s*[({]\s*0x[0-9A-Fa-f]+!g) {
+                    my ($lit, $from) = ($&, $-[0]);
+                    my $at = $line + (() = substr($tok, 0, $from) =~ /\n/g);
+                    $report->($at, $lit);
+                }
+            }
+            $line += () = $tok =~ /\n/g;
+        }
+    }
+    if ($bad) {
+        print STDERR "check_colors: $bad colour literal(s); use the roles and tones of app/ui/theme/roles.h or the area style header\n";
+        exit 1;
+    }
+' "$allow"

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The colour-literal check over a small tree of its own: a clean tree passes; a QColor(0x…),
+# a "#RRGGBB" or "#RGB" in a string, an rgba() in a style sheet, or a named QColor{0x…}
+# constant in a screen file fails and is named with its line; comments, allowed paths and
+# "#" texts that are no colours pass.
+# Usage: check_colors_test.sh <path of scripts/check_colors.sh>
+set -euo pipefail
+check=${1:?path of check_colors.sh}
+tree=$(mktemp -d "${TMPDIR:-/tmp}/check-colors.XXXXXX")
+trap 'rm -rf "$tree"' EXIT
+failures=0
+
+mkdir -p "$tree/app/screens/demo" "$tree/app/ui/theme" "$tree/app/kits/tv_presentation" "$tree/scripts"
+printf 'app/ui/theme\napp/kits/tv_presentation\napp/screens/demo/demo_style.h\n' >"$tree/scripts/color-check-allow.txt"
+cat >"$tree/app/screens/demo/demo.cpp" <<'CPP'
+#include "ui/theme/roles.h"
+// A comment may name #123456 and QColor(0x123456).
+/* So may a block: rgba(1, 2, 3, 4) */
+void paintDemo()
+{
+    const QColor ink = KRole::kText;
+    const QString css = QStringLiteral("color: " KCSS_TEXT_MUTED "; border: 1px solid " KCSS_BORDER ";");
+    const QString entity = QStringLiteral("&#039; #1003 #ticket");
+    const int order = 0x123456;
+}
+CPP
+cat >"$tree/app/ui/theme/roles.h" <<'CPP'
+#define KCSS_TEXT "#0F172A"
+CPP
+echo 'const QColor k = QColor(0x123456);' >"$tree/app/kits/tv_presentation/frame.cpp"
+echo 'constexpr QColor kDemoInk{0x12, 0x34, 0x56};' >"$tree/app/screens/demo/demo_style.h"
+
+expect() { # expect <pass|fail> <what> [text that the output must hold]
+    local want=$1 what=$2 needle=${3:-} out rc=0
+    out=$(bash "$check" "$tree" 2>&1) || rc=$?
+    if { [ "$want" = pass ] && [ $rc -ne 0 ]; } || { [ "$want" = fail ] && [ $rc -ne 1 ]; }; then
+        echo "FAIL: $what: exit $rc"; echo "$out"; failures=$((failures + 1)); return
+    fi
+    if [ -n "$needle" ] && ! grep -qF -- "$needle" <<<"$out"; then
+        echo "FAIL: $what: output lacks '$needle'"; echo "$out"; failures=$((failures + 1)); return
+    fi
+    echo "ok: $what"
+}
+
+expect pass "clean tree, comments, allowed files"
+cp "$tree/app/screens/demo/demo.cpp" "$tree/clean.cpp"
+for case in 'p.fillRect(r, QColor(0x123456));|QColor(0x123456' \
+            'p.fillRect(r, QColor{0x12, 0x34, 0x56});|QColor{0x12' \
+            'constexpr QColor kLocal{0x12, 0x34, 0x56};|QColor kLocal{0x12' \
+            'label->setStyleSheet(QStringLiteral("color: #123456;"));|#123456' \
+            'label->setStyleSheet("background:#fff");|#fff' \
+            'QColor c(u"#FF123456"_s);|#FF123456' \
+            'label->setStyleSheet(QStringLiteral(R"(QLabel { color: #abcdef; })"));|#abcdef' \
+            'label->setStyleSheet("background: rgba(0, 0, 0, 0.5);");|rgba('; do
+    code=${case%|*}
+    needle=${case##*|}
+    { cat "$tree/clean.cpp"; echo "void added() { $code }"; } >"$tree/app/screens/demo/demo.cpp"
+    expect fail "$code" "app/screens/demo/demo.cpp:11: colour literal $needle"
+done
+cp "$tree/clean.cpp" "$tree/app/screens/demo/demo.cpp"
+expect pass "restored"
+
+[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
