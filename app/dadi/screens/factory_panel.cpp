@@ -14,6 +14,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -215,6 +216,9 @@ DadiFactoryPanel::DadiFactoryPanel(DadiApi &api, DadiS texts, QString tab, LiveT
       m_onLiveTotal(std::move(onLiveTotal))
 {
     setObjectName(QStringLiteral("factory-panel"));
+    // The load shows its own spinner and error in the panel, so the cycle shows none.
+    m_cycle = new KLoadCycle(this, {});
+    m_cycle->setHostShowsFailure(true);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -326,8 +330,14 @@ void DadiFactoryPanel::load(bool background)
 
 QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
 {
+    QCoro::Task<void> loading = m_cycle->reloadAndWait(
+        [this, background](KLoadTicket ticket) { return fetch(ticket, background); });
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> DadiFactoryPanel::fetch(KLoadTicket ticket, bool background)
+{
     QPointer<DadiFactoryPanel> self(this);
-    const int seq = ++m_seq;
     if (!background) {
         m_loading = true;
         m_error.reset();
@@ -343,7 +353,7 @@ QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
     try {
         QCoro::Task<kjson::Object> getting = m_api.getJson(QString::fromLatin1(kPath), query);
         kjson::Object reply = co_await std::move(getting);
-        if (!self || self->m_seq != seq)
+        if (!ticket)
             co_return;
         m_loading = false;
         const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
@@ -366,7 +376,7 @@ QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
         if (production() && q.isEmpty() && total && m_onLiveTotal)
             m_onLiveTotal(*total);
     } catch (...) {
-        if (!self || self->m_seq != seq)
+        if (!ticket)
             co_return;
         m_loading = false;
         m_error = m_texts.loadError();
