@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -225,11 +224,8 @@ DadiFactoryPanel::DadiFactoryPanel(DadiApi &api, DadiS texts, QString tab, LiveT
     buildToolbar();
     m_column->addWidget(m_toolbar);
     m_column->addSpacing(10);
-    m_busyBar = new QProgressBar(this);
+    m_busyBar = KLoading::bar(this);
     m_busyBar->setObjectName(QStringLiteral("factory-busy"));
-    m_busyBar->setRange(0, 0);
-    m_busyBar->setTextVisible(false);
-    m_busyBar->setFixedHeight(3);
     m_busyBar->hide();
     m_column->addWidget(m_busyBar);
     render();

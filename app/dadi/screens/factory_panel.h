@@ -16,10 +16,10 @@
 
 class KLoadCycle;
 class KLoadTicket;
+class KLoading;
 class KScreenTimer;
 class QComboBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -170,7 +170,7 @@ private:
     QComboBox *m_sizeBox = nullptr;
     QToolButton *m_cardsButton = nullptr;
     QToolButton *m_listButton = nullptr;
-    QProgressBar *m_busyBar = nullptr;
+    KLoading *m_busyBar = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_paging;
     KScreenTimer *m_timer = nullptr;
