@@ -4,6 +4,7 @@
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "ui/kit/panes.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,11 +53,8 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     hintLabel->setObjectName(QStringLiteral("dadi-badge-hint"));
     column->addWidget(hintLabel);
 
-    m_progress = new QProgressBar(this);
+    m_progress = KLoading::bar(this, 4);
     m_progress->setObjectName(QStringLiteral("dadi-badge-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
     m_progress->hide();
     column->addWidget(m_progress);
 

@@ -11,7 +11,7 @@
 
 class HidScanTarget;
 class QLineEdit;
-class QProgressBar;
+class KLoading;
 class QPushButton;
 class QToolButton;
 
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] QPushButton *cameraButton() const { return m_camera; }
     [[nodiscard]] QToolButton *unableButton() const { return m_unable; }
     [[nodiscard]] QLineEdit *field() const { return m_field; }
-    [[nodiscard]] QProgressBar *progress() const { return m_progress; }
+    [[nodiscard]] KLoading *progress() const { return m_progress; }
 
     /// Hands a code to the read handler unless busy or blank; a handler failure is rethrown.
     QCoro::Task<void> read(QString text);
@@ -49,7 +49,7 @@ private:
     DadiS m_texts;
     ReadHandler m_onRead;
     HidScanTarget *m_target = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QPushButton *m_camera = nullptr;
     QToolButton *m_unable = nullptr;
     QWidget *m_manual = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -158,6 +159,9 @@ DadiCutLabelsDialog::DadiCutLabelsDialog(DadiCutLabelsSetup setup, QWidget *pare
 {
     setObjectName(QStringLiteral("dadi-cut-labels"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The preview's load shows its own error line, so the cycle shows none.
+    m_cycle = new KLoadCycle(this, {});
+    m_cycle->setHostShowsFailure(true);
     build();
     redraw();
     QPointer<DadiCutLabelsDialog> self(this);
@@ -508,7 +512,7 @@ void DadiCutLabelsDialog::redraw()
     m_previewErrorLabel->setVisible(!m_loading && !pages);
     m_previewErrorLabel->setText(m_previewError.value_or(text(QStringLiteral("pdf_error"))));
     m_strip->setVisible(pages);
-    if (pages && m_shownSeq != m_loadSeq)
+    if (pages && m_shownSeq != m_cycle->seq())
         showPages();
     m_picker->setChoiceEnabled(!working);
 
@@ -595,7 +599,7 @@ void DadiCutLabelsDialog::redraw()
 
 void DadiCutLabelsDialog::showPages()
 {
-    m_shownSeq = m_loadSeq;
+    m_shownSeq = m_cycle->seq();
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("dadi-cut-labels-cards"));
     auto *row = new QHBoxLayout(cards);
@@ -719,24 +723,31 @@ QCoro::Task<QByteArray> DadiCutLabelsDialog::download(bool withPrintId)
 
 QCoro::Task<void> DadiCutLabelsDialog::loadPreview()
 {
-    QPointer<DadiCutLabelsDialog> self(this);
-    const int seq = ++m_loadSeq;
     m_loading = true;
     m_previewError.reset();
     redraw();
+    QCoro::Task<void> loading =
+        m_cycle->reloadAndWait([this](KLoadTicket ticket) { return fetchPreview(ticket); });
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> DadiCutLabelsDialog::fetchPreview(KLoadTicket ticket)
+{
     std::optional<QByteArray> pdf;
     std::optional<QList<QImage>> pages;
     try {
-        const QByteArray bytes = co_await download(m_printId >= 1);
-        if (!self)
+        QCoro::Task<QByteArray> downloading = download(m_printId >= 1);
+        const QByteArray bytes = co_await std::move(downloading);
+        if (!ticket)
             co_return;
-        pages = co_await QtConcurrent::run(cutLabelPages, bytes);
+        QFuture<std::optional<QList<QImage>>> rendering = QtConcurrent::run(cutLabelPages, bytes);
+        pages = co_await std::move(rendering);
         if (pages)
             pdf = bytes;
     } catch (...) {
         pdf.reset();
     }
-    if (!self || seq != m_loadSeq)
+    if (!ticket)
         co_return;
     if (pdf) {
         m_pdf = pdf;

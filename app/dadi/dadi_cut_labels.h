@@ -25,6 +25,8 @@ class QToolButton;
 class QBoxLayout;
 class KAreaRegistry;
 class KFlowLayout;
+class KLoadCycle;
+class KLoadTicket;
 class KLoading;
 class DadiPrinterPicker;
 
@@ -61,7 +63,8 @@ struct DadiCutLabelsSetup {
 /// starts without printing, or prints (again) the labels of a started step.
 ///
 /// The preview is fetched from the workspace (print_pdf.php, kind "cut_labels") at opening and
-/// on every change of language, and its pages are drawn at 110 dpi off the UI thread. Printing
+/// on every change of language, in the dialog's load cycle (only the newest preview shows),
+/// and its pages are drawn at 110 dpi off the UI thread. Printing
 /// goes through `DadiPrint::send`; after a good print of a known job the printer is remembered
 /// and the caller's mark-printed function is called (its failure is ignored).
 ///
@@ -117,6 +120,7 @@ protected:
 
 private:
     QCoro::Task<void> loadPreview();
+    QCoro::Task<void> fetchPreview(KLoadTicket ticket);
     /// Runs the caller's start: true when the step started; a failed start is shown. The
     /// caller re-checks that the dialog still exists.
     QCoro::Task<bool> runStart();
@@ -144,7 +148,7 @@ private:
     std::optional<QDateTime> m_printedAt;
     QString m_printedOn;
     QString m_labelLang = QStringLiteral("jp");
-    int m_loadSeq = 0;
+    KLoadCycle *m_cycle = nullptr;
     int m_shownSeq = -1;
     bool m_opened = false;
     QPointer<QWidget> m_window;

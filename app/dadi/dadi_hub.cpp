@@ -10,6 +10,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/back_handler.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -433,6 +434,9 @@ EwArea::EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> b
     if (cached != m_cache->constEnd())
         m_page = *cached;
     m_wide = width() >= kDadiWideFrom;
+    // The load keeps a shown page over a failure and shows its own error view without one.
+    m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });
+    m_cycle->setHostShowsFailure(true);
     build();
     reload();
 }
@@ -453,13 +457,12 @@ void EwArea::setLang(const QString &lang, bool load)
 
 void EwArea::reload()
 {
-    kDetach(load(), QStringLiteral("loading a floor area"));
+    m_cycle->reload();
 }
 
-QCoro::Task<void> EwArea::load()
+QCoro::Task<void> EwArea::load(KLoadTicket ticket)
 {
     QPointer<EwArea> guard(this);
-    const int seq = ++m_loadSeq;
     const QString lang = m_lang;
     const QString areaId = id();
     DadiAreaCache *cache = m_cache;
@@ -470,14 +473,15 @@ QCoro::Task<void> EwArea::load()
         kjson::Object page = co_await std::move(request);
         if (!guard || guard->m_lang != lang)
             co_return;
+        // Even a superseded answer is a fresh copy for the next opening.
         cache->insert(areaId, page);
-        if (seq < m_loadSeq && m_page)
+        if (!ticket)
             co_return;
         m_page = std::move(page);
         m_error = nullptr;
         build();
     } catch (...) {
-        if (!guard || seq != m_loadSeq)
+        if (!ticket)
             co_return;
         if (!m_page) {
             m_error = std::current_exception();

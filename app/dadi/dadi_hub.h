@@ -104,7 +104,8 @@ private:
     bool m_built = false;
 };
 
-/// One open area: its page from the screen's cache at once, then loaded; toolbar, notices,
+/// One open area: its page from the screen's cache at once, then loaded in the area's load
+/// cycle (only the newest answer shows; every answer refreshes the cache); toolbar, notices,
 /// mural, personal tiles and the shortcuts in shelf or sections mode.
 class EwArea final : public QWidget {
     Q_OBJECT
@@ -136,7 +137,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<void> load();
+    QCoro::Task<void> load(KLoadTicket ticket);
     void build();
 
     kjson::Object m_area;
@@ -150,7 +151,7 @@ private:
     std::exception_ptr m_error;
     int m_shelf = 0;
     int m_sections = 0;
-    int m_loadSeq = 0;
+    KLoadCycle *m_cycle = nullptr;
     bool m_wide = false;
     QString m_crumbs;
     QVBoxLayout *m_layout;

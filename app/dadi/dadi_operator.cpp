@@ -8,6 +8,7 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "ui/image/image.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/scan/hid_scan_target.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -384,10 +384,8 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     lines->addWidget(m_status);
     lines->addWidget(m_second);
     row->addLayout(lines, 1);
-    m_spinner = new QProgressBar(m_bar);
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(28, 4);
+    m_spinner = KLoading::bar(m_bar, 4);
+    m_spinner->setFixedWidth(28);
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
 
     const auto textButton = [this, row](const QString &name, const QString &text) {

@@ -21,7 +21,7 @@ class HidScanTarget;
 class KImage;
 class KTimer;
 class QLabel;
-class QProgressBar;
+class KLoading;
 class QToolButton;
 class QVariantAnimation;
 class StockOperatorStation;
@@ -192,7 +192,7 @@ private:
     QString m_photoUrl;
     QLabel *m_status = nullptr;
     QLabel *m_second = nullptr;
-    QProgressBar *m_spinner = nullptr;
+    KLoading *m_spinner = nullptr;
     QToolButton *m_cancel = nullptr;
     QToolButton *m_exit = nullptr;
     QToolButton *m_idleButton = nullptr;

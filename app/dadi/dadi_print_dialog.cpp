@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -230,6 +231,9 @@ DadiPrintDialog::DadiPrintDialog(Setup setup, QWidget *parent)
     : QWidget(parent), m_setup(std::move(setup)), m_texts(m_setup.lang, m_setup.texts)
 {
     setObjectName(QStringLiteral("dadi-print-dialog-content"));
+    // The preview's load shows its own error line, so the cycle shows none.
+    m_cycle = new KLoadCycle(this, {});
+    m_cycle->setHostShowsFailure(true);
     if (m_setup.layout == QLatin1String("landscape"))
         m_layout = QStringLiteral("landscape");
     const QString stored =
@@ -542,7 +546,8 @@ void DadiPrintDialog::changed()
     m_pdf.reset();
     m_pages = 0;
     m_error.reset();
-    ++m_loadSeq;
+    // A preview still on its way is for the former options.
+    (void)m_cycle->nextTicket();
     redraw();
     if (m_setup.kind == QLatin1String("receipt_labels"))
         kDetach(loadPreview(), QStringLiteral("loading the label preview"));
@@ -584,27 +589,34 @@ QCoro::Task<void> DadiPrintDialog::loadPreview()
     m_loading = true;
     m_error.reset();
     redraw();
-    const int seq = ++m_loadSeq;
+    QCoro::Task<void> loading =
+        m_cycle->reloadAndWait([this](KLoadTicket ticket) { return fetchPreview(ticket); });
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    m_loading = false;
+    redraw();
+}
+
+QCoro::Task<void> DadiPrintDialog::fetchPreview(KLoadTicket ticket)
+{
     const DadiPdfLoader loader = m_setup.loader;
     const DadiPairs options = this->options();
     std::optional<QByteArray> pdf;
     try {
-        pdf = co_await loader(options);
+        QCoro::Task<QByteArray> fetching = loader(options);
+        pdf = co_await std::move(fetching);
     } catch (...) {
         pdf.reset();
     }
-    if (!self)
+    if (!ticket)
         co_return;
-    if (seq == m_loadSeq) {
-        if (pdf) {
-            m_pdf = *pdf;
-            m_pages = DadiPrint::pdfPageCount(*pdf);
-        } else {
-            m_error = m_texts.t(QStringLiteral("pdf_error"));
-        }
+    if (pdf) {
+        m_pdf = *pdf;
+        m_pages = DadiPrint::pdfPageCount(*pdf);
+    } else {
+        m_error = m_texts.t(QStringLiteral("pdf_error"));
     }
-    m_loading = false;
-    redraw();
 }
 
 QString DadiPrintDialog::codeText(const QString &code) const

@@ -24,6 +24,8 @@ class QPdfView;
 class QPushButton;
 class QToolButton;
 class KFlowLayout;
+class KLoadCycle;
+class KLoadTicket;
 class KLoading;
 class KAreaRegistry;
 
@@ -115,6 +117,7 @@ public:
     void setIncludeDimensions(bool include);
 
     QCoro::Task<void> loadPreview();
+    QCoro::Task<void> fetchPreview(KLoadTicket ticket);
     QCoro::Task<void> print();
 
 private:
@@ -137,7 +140,7 @@ private:
     std::optional<QString> m_error;
     std::optional<QByteArray> m_pdf;
     int m_pages = 0;
-    int m_loadSeq = 0;
+    KLoadCycle *m_cycle = nullptr;
 
     QScrollArea *m_scroll = nullptr;
     QToolButton *m_close = nullptr;

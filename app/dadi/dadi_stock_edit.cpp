@@ -9,6 +9,7 @@
 #include "dadi/dadi_theme.h"
 #include "nav/area_registry.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -135,11 +135,8 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     headerRow->addWidget(m_close);
     outer->addWidget(header);
 
-    m_progress = new QProgressBar(this);
+    m_progress = KLoading::bar(this, 3);
     m_progress->setObjectName(QStringLiteral("dadi-stock-edit-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
     m_progress->hide();
     outer->addWidget(m_progress);
 

@@ -16,7 +16,7 @@
 class KAreaRegistry;
 class QGridLayout;
 class QLabel;
-class QProgressBar;
+class KLoading;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -92,7 +92,7 @@ private:
     int m_columns = 0;
 
     QToolButton *m_close = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QLabel *m_errorLabel = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_waiting = nullptr;

@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -437,11 +436,8 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
         return line;
     };
     rows->addWidget(divider());
-    m_progress = new QProgressBar(column);
+    m_progress = KLoading::bar(column, 4);
     m_progress->setObjectName(key + QStringLiteral("-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
     m_progress->hide();
     rows->addWidget(m_progress);
 

@@ -21,7 +21,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
+class KLoading;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -190,7 +190,7 @@ public:
     [[nodiscard]] QToolButton *closeButton() const { return m_close; }
     [[nodiscard]] QPushButton *cancelButton() const { return m_cancel; }
     [[nodiscard]] QPushButton *submitButton() const { return m_submit; }
-    [[nodiscard]] QProgressBar *progress() const { return m_progress; }
+    [[nodiscard]] KLoading *progress() const { return m_progress; }
     [[nodiscard]] QScrollArea *scroll() const { return m_scroll; }
     [[nodiscard]] StockOperatorStation *station() const { return m_station; }
 
@@ -234,7 +234,7 @@ private:
     StockOperatorStation *m_station = nullptr;
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_submit = nullptr;

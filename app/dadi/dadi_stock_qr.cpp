@@ -28,7 +28,6 @@
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -170,11 +169,8 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     auto *holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
     holderColumn->setSpacing(0);
-    m_progress = new QProgressBar(holder);
+    m_progress = KLoading::bar(holder, 3);
     m_progress->setObjectName(QStringLiteral("dadi-stock-qr-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
     m_progress->hide();
     holderColumn->addWidget(m_progress);
 

@@ -19,7 +19,7 @@ class BackToTop;
 class DadiApi;
 class KAreaRegistry;
 class QLineEdit;
-class QProgressBar;
+class KLoading;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -93,7 +93,7 @@ public:
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
     [[nodiscard]] QLineEdit *quantityField() const { return m_qty; }
     [[nodiscard]] StockOperatorStation *station() const { return m_station; }
-    [[nodiscard]] QProgressBar *progress() const { return m_progress; }
+    [[nodiscard]] KLoading *progress() const { return m_progress; }
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -155,7 +155,7 @@ private:
 
     // Views.
     StockOperatorStation *m_station = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_actions = nullptr;

@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -253,6 +254,9 @@ KFileViewerScreen::KFileViewerScreen(QList<KViewerItem> items, int initialIndex,
       m_label(label.trimmed()), m_dir(std::make_shared<KViewerTempDir>())
 {
     setObjectName(QStringLiteral("KFileViewerScreen"));
+    // The item's plan (its web address) loads in the page's cycle; a failure means no plan.
+    m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return loadMorePlan(ticket); });
+    m_cycle->setHostShowsFailure(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -493,22 +497,22 @@ void KFileViewerScreen::showIndex(int index)
         m_body->show();
     m_webUrl.clear();
     m_planKnown = false;
-    loadMorePlan(++m_seq);
+    m_cycle->reload();
     refreshTexts();
     refreshChrome();
 }
 
-QCoro::Task<void> KFileViewerScreen::loadMorePlan(int seq)
+QCoro::Task<void> KFileViewerScreen::loadMorePlan(KLoadTicket ticket)
 {
-    QPointer<KFileViewerScreen> guard(this);
     const KViewerItem item = m_items.at(m_index);
     KViewerPlan plan;
     try {
-        plan = co_await item.plan();
+        QCoro::Task<KViewerPlan> planning = item.plan();
+        plan = co_await std::move(planning);
     } catch (...) {
         plan = KViewerPlan();
     }
-    if (!guard || seq != m_seq)
+    if (!ticket)
         co_return;
     m_webUrl = plan.webUrl;
     m_planKnown = true;

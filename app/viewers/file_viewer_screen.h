@@ -21,6 +21,8 @@ class QAbstractButton;
 class QLabel;
 class QMenu;
 class QToolButton;
+class KLoadCycle;
+class KLoadTicket;
 class KLoading;
 class KViewerBody;
 class KViewerTempDir;
@@ -112,7 +114,7 @@ private:
     QCoro::Task<void> run(std::function<QCoro::Task<void>()> job);
     QCoro::Task<void> doDownload();
     QCoro::Task<void> doOpenOther();
-    QCoro::Task<void> loadMorePlan(int seq);
+    QCoro::Task<void> loadMorePlan(KLoadTicket ticket);
     QCoro::Task<QString> dir();
     void snack(const QString &text);
     void refreshTexts();
@@ -125,7 +127,7 @@ private:
     int m_index = 0;
     ViewerStrings m_texts;
     QString m_label;
-    int m_seq = 0;
+    KLoadCycle *m_cycle = nullptr;
     bool m_full = false;
     bool m_busy = false;
     QString m_webUrl;

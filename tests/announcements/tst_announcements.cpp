@@ -86,6 +86,50 @@ private slots:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_hero"))->isVisible());
     }
 
+    void answerAskedInAnotherLanguageIsNotShown()
+    {
+        m_env = std::make_unique<KScreenTestEnv>();
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("GET", kPage, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        auto *screen = new AnnouncementsScreen;
+        kDetach(KNav::instance().push(screen), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
+        held[0]->respondJson(200, kFixture(QStringLiteral("announcements/list.json")));
+        // The English answer is dropped and the list is asked for again, in Portuguese.
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        kDrainEvents();
+        QVERIFY(!screen->page());
+        QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("ann_card_7")));
+        QVERIFY(screen->isLoading());
+        held[1]->respondJson(200, kFixture(QStringLiteral("announcements/list.json")));
+        QVERIFY(kWaitFor([&] { return screen->page().has_value() && !screen->isLoading(); }));
+        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_card_7")));
+    }
+
+    void detailAnswerAskedInAnotherLanguageIsNotShown()
+    {
+        m_env = std::make_unique<KScreenTestEnv>();
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        m_env->server->onRaw("GET", kPage, [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+            held.push_back(std::move(exchange));
+        });
+        auto *page = new AnnouncementDetailScreen(
+            kjson::parse(R"({"id":7,"title":"Passed in"})")->as_object(), kjson::Object());
+        kDetach(KNav::instance().push(page), QStringLiteral("test"));
+        QVERIFY(kWaitFor([&] { return held.size() == 1; }));
+        kAwait(KSession::instance().setLang(QStringLiteral("pt")));
+        held[0]->respondJson(200, R"({"items":[{"id":7,"title":"In English"}]})");
+        QVERIFY(kWaitFor([&] { return held.size() == 2; }));
+        kDrainEvents();
+        QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Passed in"));
+        held[1]->respondJson(200, R"({"items":[{"id":7,"title":"Em portugues"}]})");
+        QVERIFY(kWaitFor([&] { return !page->isLoading(); }));
+        QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Em portugues"));
+    }
+
     void listQueriesFollowTheServersReadFilter()
     {
         AnnouncementsScreen *screen = open();

@@ -6,6 +6,7 @@
 #include "dadi/dadi_badge_reader.h"
 #include "dadi/dadi_camera.h"
 #include "dadi/dadi_scan_page.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/scan/hid_scanner.h"

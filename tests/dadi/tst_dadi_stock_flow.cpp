@@ -13,6 +13,7 @@
 #include "dadi/dadi_stock_return.h"
 #include "dadi/widgets/stock_existing_panel.h"
 #include "nav/nav.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>

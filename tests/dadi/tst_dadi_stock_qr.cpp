@@ -12,12 +12,12 @@
 #include "dadi/dadi_stock_qr.h"
 #include "dadi/dadi_theme.h"
 #include "nav/nav.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>

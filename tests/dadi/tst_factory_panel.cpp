@@ -5,6 +5,7 @@
 #include "dadi/core/dadi_api.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/ticket_deadline_button.h"
+#include "ui/kit/panes.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -373,12 +373,12 @@ private Q_SLOTS:
         QCOMPARE(m_env->snack(), QString("Saved"));
         QCOMPARE(m_env->snackColour(), QColor("#15803D"));
         QVERIFY(panel->busy());
-        QVERIFY(panel->findChild<QProgressBar *>("factory-busy")->isVisible());
+        QVERIFY(panel->findChild<KLoading *>("factory-busy")->isVisible());
         // A second action meanwhile sends nothing.
         QVERIFY(!kAwait(panel->send({{"action", "reopen_ticket_planning"}, {"ticket_id", "4"}})));
         QVERIFY(kWaitFor([&] { return !panel->busy(); }));
         QVERIFY(!panel->loading());
-        QVERIFY(!panel->findChild<QProgressBar *>("factory-busy")->isVisible());
+        QVERIFY(!panel->findChild<KLoading *>("factory-busy")->isVisible());
         QCOMPARE(posts().size(), 1);
         QVERIFY(action(panel, "OS-1002", "urgent")->isEnabled());
     }

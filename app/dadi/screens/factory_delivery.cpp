@@ -5,6 +5,7 @@
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "viewers/pdf_preview_page.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -62,13 +62,10 @@ QScrollArea *clearScroll(QWidget *parent)
     return scroll;
 }
 
-QProgressBar *thinBar(QWidget *parent)
+KLoading *thinBar(QWidget *parent)
 {
-    auto *bar = new QProgressBar(parent);
+    auto *bar = KLoading::bar(parent, 3);
     bar->setObjectName(QStringLiteral("delivery-progress"));
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(3);
     return bar;
 }
 

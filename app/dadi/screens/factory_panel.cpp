@@ -14,6 +14,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -27,7 +28,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -216,17 +216,17 @@ DadiFactoryPanel::DadiFactoryPanel(DadiApi &api, DadiS texts, QString tab, LiveT
       m_onLiveTotal(std::move(onLiveTotal))
 {
     setObjectName(QStringLiteral("factory-panel"));
+    // The load shows its own spinner and error in the panel, so the cycle shows none.
+    m_cycle = new KLoadCycle(this, {});
+    m_cycle->setHostShowsFailure(true);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     buildToolbar();
     m_column->addWidget(m_toolbar);
     m_column->addSpacing(10);
-    m_busyBar = new QProgressBar(this);
+    m_busyBar = KLoading::bar(this);
     m_busyBar->setObjectName(QStringLiteral("factory-busy"));
-    m_busyBar->setRange(0, 0);
-    m_busyBar->setTextVisible(false);
-    m_busyBar->setFixedHeight(3);
     m_busyBar->hide();
     m_column->addWidget(m_busyBar);
     render();
@@ -327,8 +327,14 @@ void DadiFactoryPanel::load(bool background)
 
 QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
 {
+    QCoro::Task<void> loading = m_cycle->reloadAndWait(
+        [this, background](KLoadTicket ticket) { return fetch(ticket, background); });
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> DadiFactoryPanel::fetch(KLoadTicket ticket, bool background)
+{
     QPointer<DadiFactoryPanel> self(this);
-    const int seq = ++m_seq;
     if (!background) {
         m_loading = true;
         m_error.reset();
@@ -344,7 +350,7 @@ QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
     try {
         QCoro::Task<kjson::Object> getting = m_api.getJson(QString::fromLatin1(kPath), query);
         kjson::Object reply = co_await std::move(getting);
-        if (!self || self->m_seq != seq)
+        if (!ticket)
             co_return;
         m_loading = false;
         const bool ok = kjson::isTrue(kjson::at(reply, "ok"));
@@ -367,7 +373,7 @@ QCoro::Task<void> DadiFactoryPanel::runLoad(bool background)
         if (production() && q.isEmpty() && total && m_onLiveTotal)
             m_onLiveTotal(*total);
     } catch (...) {
-        if (!self || self->m_seq != seq)
+        if (!ticket)
             co_return;
         m_loading = false;
         m_error = m_texts.loadError();

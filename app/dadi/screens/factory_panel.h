@@ -14,10 +14,12 @@
 #include <functional>
 #include <optional>
 
+class KLoadCycle;
+class KLoadTicket;
+class KLoading;
 class KScreenTimer;
 class QComboBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -29,7 +31,8 @@ class QVBoxLayout;
 /// other tabs, and paging on "completed". Every action on a work order is posted back to the
 /// panel's endpoint and followed by a reload.
 ///
-/// Loads are numbered: only the reply of the newest one applies. A foreground load shows a
+/// Loads run in the panel's load cycle: only the reply of the newest one applies, and none
+/// asked for under another language, account or workspace. A foreground load shows a
 /// spinner and clears the shown error; a background refresh (the live tab's 30-second timer)
 /// keeps the items until its reply, and its error replaces them too. Actions are serialised by
 /// a busy flag: a second one while a post runs sends nothing. The host rebuilds the panel when
@@ -122,7 +125,9 @@ private:
     [[nodiscard]] QString ft(const QString &jp, const QString &pt, const QString &en) const;
     [[nodiscard]] int columnsFor(int width) const;
 
+    /// Runs a load as the panel's newest and completes when it ended.
     QCoro::Task<void> runLoad(bool background);
+    QCoro::Task<void> fetch(KLoadTicket ticket, bool background);
     QCoro::Task<void> runOpen(kjson::Object values);
     QCoro::Task<void> runPlan(kjson::Object item);
     void startPending();
@@ -150,7 +155,7 @@ private:
     bool m_busy = false;
     int m_page = 1;
     int m_pageSize = 10;
-    int m_seq = 0;
+    KLoadCycle *m_cycle = nullptr;
     QString m_bucket = QStringLiteral("all");
     bool m_listMode = false;
     QSet<qint64> m_expanded;
@@ -165,7 +170,7 @@ private:
     QComboBox *m_sizeBox = nullptr;
     QToolButton *m_cardsButton = nullptr;
     QToolButton *m_listButton = nullptr;
-    QProgressBar *m_busyBar = nullptr;
+    KLoading *m_busyBar = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_paging;
     KScreenTimer *m_timer = nullptr;

@@ -6,6 +6,7 @@
 #include "dadi/dadi_scan_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
@@ -197,11 +197,8 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     titleRow->addWidget(m_close);
     column->addLayout(titleRow);
     column->addWidget(divider(this));
-    m_progress = new QProgressBar(this);
+    m_progress = KLoading::bar(this, 3);
     m_progress->setObjectName(QStringLiteral("dadi-deadline-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
     column->addWidget(m_progress);
 
     auto *scroll = new QScrollArea(this);

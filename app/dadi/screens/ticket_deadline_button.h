@@ -59,7 +59,7 @@ private:
 };
 
 class QLabel;
-class QProgressBar;
+class KLoading;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -122,7 +122,7 @@ private:
 
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QLabel *m_errorLabel = nullptr;
     QWidget *m_unprepared = nullptr;
     QLabel *m_badgeHint = nullptr;

@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -183,11 +182,8 @@ void StockExistingPanel::rebuild()
     }
     if (!v.result) {
         if (v.loading) {
-            auto *bar = new QProgressBar(m_content);
+            auto *bar = KLoading::bar(m_content, 2);
             bar->setObjectName(QStringLiteral("dadi-stock-existing-progress"));
-            bar->setRange(0, 0);
-            bar->setTextVisible(false);
-            bar->setFixedHeight(2);
             column->setContentsMargins(0, 6, 0, 6);
             column->addWidget(bar);
         }

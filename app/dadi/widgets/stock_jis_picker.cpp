@@ -7,6 +7,7 @@
 #include "dadi/dadi_stock_qr.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
 
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -647,11 +647,9 @@ void StockJisPicker::rebuild()
     column->setSpacing(0);
     m_column->addWidget(m_content);
     if (m_loading) {
-        auto *progress = new QProgressBar;
+        auto *progress = KLoading::bar();
         progress->setObjectName(QStringLiteral("dadi-stock-jis-loading"));
-        progress->setRange(0, 0);
         progress->setMaximumWidth(160);
-        progress->setTextVisible(false);
         column->addWidget(progress, 0, Qt::AlignHCenter);
         return;
     }
@@ -796,11 +794,9 @@ void StockJisPicker::buildFamily(const kjson::Object &family)
     const auto cached = m_sizes.constFind(spec);
     if (cached == m_sizes.constEnd()) {
         if (m_sizesLoading.contains(spec)) {
-            auto *progress = new QProgressBar;
+            auto *progress = KLoading::bar();
             progress->setObjectName(QStringLiteral("dadi-stock-jis-sizes-loading"));
-            progress->setRange(0, 0);
             progress->setMaximumWidth(160);
-            progress->setTextVisible(false);
             column->addWidget(progress, 0, Qt::AlignHCenter);
         } else {
             auto *refresh = pickerButton(QStringLiteral("dadi-stock-jis-sizes-retry"), QStringLiteral("fa-rotate-right"), {});

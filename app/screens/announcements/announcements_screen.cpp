@@ -211,16 +211,9 @@ QCoro::Task<void> AnnouncementsScreen::load(KLoadTicket ticket)
     const QString q = m_field ? m_field->text().trimmed() : QString();
     if (!q.isEmpty())
         query["q"] = kjson::jstr(q);
-    kjson::Object page;
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
-        page = co_await std::move(request);
-    } catch (...) {
-        // Over shown cards a failed reload changes nothing; without them the pane shows.
-        if (ticket && !m_page)
-            throw;
-        co_return;
-    }
+    // A failed reload over shown cards stays quiet (the screen's reload-failure choice).
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+    kjson::Object page = co_await std::move(request);
     if (!ticket)
         co_return;
     m_read = kjson::str(page, "read");
@@ -243,10 +236,8 @@ QCoro::Task<void> AnnouncementsScreen::load(KLoadTicket ticket)
 
 QCoro::Task<void> AnnouncementsScreen::refreshTranslations()
 {
-    try {
-        co_await load(nextTicket());
-    } catch (...) {
-    }
+    QCoro::Task<void> reloading = reloadAndWait();
+    co_await std::move(reloading);
 }
 
 QCoro::Task<void> AnnouncementsScreen::openRecord(kjson::Object record)
@@ -451,6 +442,10 @@ AnnouncementDetailScreen::AnnouncementDetailScreen(kjson::Object item, kjson::Ob
     m_column = outer;
     setHasContent(true);
     rebuild();
+    // Whether the record still waits for its translation, after every load, worked or not.
+    connect(&loadCycle(), &KLoadCycle::finished, this, [this] {
+        m_translations->watch(kjson::isTrue(kjson::at(m_item, "translation_pending")));
+    });
 }
 
 void AnnouncementDetailScreen::setShowOriginal(bool on)
@@ -467,28 +462,24 @@ QCoro::Task<void> AnnouncementDetailScreen::load(KLoadTicket ticket)
     kjson::Object query;
     query["id"] = id;
     query["translation_watch"] = "1";
-    try {
-        QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
-        const kjson::Object answer = co_await std::move(request);
-        if (!ticket)
-            co_return;
-        for (const kjson::Object &record : kjson::objects(kjson::at(answer, "items"))) {
-            if (kjson::integer(record, "id") == id) {
-                m_item = record;
-                rebuild();
-                break;
-            }
+    // A failed load keeps the record passed in (the screen's reload-failure choice).
+    QCoro::Task<kjson::Object> request = KApi::instance().get(KConfig::announcementsPage(), query);
+    const kjson::Object answer = co_await std::move(request);
+    if (!ticket)
+        co_return;
+    for (const kjson::Object &record : kjson::objects(kjson::at(answer, "items"))) {
+        if (kjson::integer(record, "id") == id) {
+            m_item = record;
+            rebuild();
+            break;
         }
-    } catch (...) {
-        // The record passed in stays.
     }
-    if (ticket)
-        m_translations->watch(kjson::isTrue(kjson::at(m_item, "translation_pending")));
 }
 
 QCoro::Task<void> AnnouncementDetailScreen::refreshTranslations()
 {
-    co_await load(nextTicket());
+    QCoro::Task<void> reloading = reloadAndWait();
+    co_await std::move(reloading);
 }
 
 QWidget *AnnouncementDetailScreen::body()

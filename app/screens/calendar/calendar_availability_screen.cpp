@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -361,13 +360,8 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
     KAppBar *bar = kPageBar(this, QStringLiteral("av"));
     bar->setTitle(tr2("title"));
     outer->addWidget(bar);
-    m_progress = new QProgressBar;
+    m_progress = KLoading::bar(nullptr, 3);
     m_progress->setObjectName(QStringLiteral("av-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }")
-                                  .arg(KTheme::kNavIndicator.name(), KTheme::kPrimary.name()));
     outer->addWidget(m_progress);
     m_scroll = kPageScroll(QStringLiteral("av-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

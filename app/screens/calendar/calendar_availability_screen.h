@@ -17,7 +17,7 @@
 #include <optional>
 #include <stdexcept>
 
-class QProgressBar;
+class KLoading;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -203,6 +203,6 @@ private:
     bool m_othersOpen = false;
     bool m_pollOpening = false;
 
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
 };

@@ -32,7 +32,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -578,13 +577,8 @@ CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent)
     KAppBar *bar = kPageBar(this, QStringLiteral("res"));
     bar->setTitle(tx("title"));
     outer->addWidget(bar);
-    m_progress = new QProgressBar;
+    m_progress = KLoading::bar(nullptr, 3);
     m_progress->setObjectName(QStringLiteral("res-progress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }")
-                                  .arg(KTheme::kNavIndicator.name(), KTheme::kPrimary.name()));
     outer->addWidget(m_progress);
     m_scroll = kPageScroll(QStringLiteral("res-list"));
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

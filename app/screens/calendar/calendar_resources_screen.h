@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class QProgressBar;
+class KLoading;
 class QScrollArea;
 class QToolButton;
 
@@ -216,7 +216,7 @@ private:
     QString m_error;
     bool m_backInstalled = false;
 
-    QProgressBar *m_progress = nullptr;
+    KLoading *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPointer<QToolButton> m_prev;
     QPointer<QToolButton> m_next;

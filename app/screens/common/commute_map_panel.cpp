@@ -16,6 +16,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -78,11 +79,16 @@ CommuteMapPanel::CommuteMapPanel(QString target, QVariant reloadToken, QWidget *
     setObjectName(QStringLiteral("commute-map-panel"));
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return fetch(ticket); });
+    // A failure shows in the panel's own place (it sizes the panel); over a shown answer a
+    // failed reload stays quiet.
+    m_cycle->setHostShowsFailure(true);
+    connect(m_cycle, &KLoadCycle::finished, this, [this] { rebuild(); });
     rebuild();
     QPointer<CommuteMapPanel> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->load();
+            self->m_cycle->reload();
     });
 }
 
@@ -128,11 +134,12 @@ void CommuteMapPanel::setTarget(const QString &target)
     ++m_uploadSeq;
     m_busy = false;
     m_answer.reset();
-    m_failure = nullptr;
+    m_cycle->setHasContent(false);
+    m_cycle->clearFailure();
     m_pickedPath.clear();
     m_pickedName.clear();
     rebuild();
-    load();
+    m_cycle->reload();
 }
 
 void CommuteMapPanel::setReloadToken(const QVariant &token)
@@ -140,32 +147,29 @@ void CommuteMapPanel::setReloadToken(const QVariant &token)
     if (token == m_reloadToken)
         return;
     m_reloadToken = token;
-    load();
+    m_cycle->reload();
 }
 
 QCoro::Task<void> CommuteMapPanel::load()
 {
-    QPointer<CommuteMapPanel> guard(this);
-    const QString target = m_target;
+    QCoro::Task<void> loading = m_cycle->reloadAndWait();
+    co_await std::move(loading);
+}
+
+bool CommuteMapPanel::loading() const
+{
+    return m_cycle->isLoading();
+}
+
+QCoro::Task<void> CommuteMapPanel::fetch(KLoadTicket ticket)
+{
     kjson::Object query;
-    query["target"] = kjson::jstr(target);
-    std::exception_ptr failure;
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> loading = KApi::instance().get(endpoint(), query);
-        answer = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || m_target != target)
+    query["target"] = kjson::jstr(m_target);
+    QCoro::Task<kjson::Object> loading = KApi::instance().get(endpoint(), query);
+    kjson::Object answer = co_await std::move(loading);
+    if (!ticket)
         co_return;
-    if (answer) {
-        m_answer = std::move(answer);
-        m_failure = nullptr;
-    } else {
-        m_failure = failure;
-    }
-    rebuild();
+    m_answer = std::move(answer);
 }
 
 QCoro::Task<void> CommuteMapPanel::pick()
@@ -211,7 +215,8 @@ QCoro::Task<void> CommuteMapPanel::save()
             m_answer = std::move(answer);
             m_pickedPath.clear();
             m_pickedName.clear();
-            m_failure = nullptr;
+            m_cycle->clearFailure();
+            m_cycle->setHasContent(true);
             rebuild();
             KSnackBar::show(this, label("saved"), KSnackTone::Success);
         }
@@ -373,8 +378,8 @@ void CommuteMapPanel::rebuild()
         m_content->setParent(nullptr);
         m_content->deleteLater();
     }
-    if (!m_answer && m_failure) {
-        m_content = new KErrorPane(m_failure, [this] { load(); }, this);
+    if (!m_answer && m_cycle->failure()) {
+        m_content = new KErrorPane(m_cycle->failure(), [this] { m_cycle->reload(); }, this);
     } else if (!m_answer) {
         m_content = new KLoading(this);
     } else {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class KLoadCycle;
+class KLoadTicket;
 class QVBoxLayout;
 
 /// A person's commute route map (an image or a PDF) with its earlier versions, and the way to
@@ -21,10 +23,11 @@ class QVBoxLayout;
 /// from the server's page answer (`labels`).
 ///
 /// It loads when created, again when the host hands it another `target` (dropping what it
-/// showed) or another `reloadToken` (keeping it until the new answer arrives). Answers and
-/// failures that arrive after the panel is gone or for a former `target` are dropped. A failed
-/// first load shows the error pane with a retry; file fetches, picks and uploads report in a
-/// snack bar. UI thread.
+/// showed) or another `reloadToken` (keeping it until the new answer arrives). Loads run in the
+/// panel's load cycle: answers and failures that arrive after the panel is gone, after a newer
+/// load (a former `target`) or a change of language, account or workspace are dropped. A failed
+/// first load shows the error pane with a retry in the panel's place; a failed reload keeps the
+/// answer shown; file fetches, picks and uploads report in a snack bar. UI thread.
 class CommuteMapPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -58,8 +61,11 @@ public:
     /// Replaces the file picker of every panel (tests; a desktop picker service).
     static void setFilePicker(FilePicker picker);
 
-    /// Loads the page answer (also the retry of the error pane).
+    /// Loads the page answer as the newest load (also the retry of the error pane) and
+    /// completes when it ended.
     QCoro::Task<void> load();
+    /// True while a load runs.
+    [[nodiscard]] bool loading() const;
     /// Asks for a file and keeps it when it is not empty and not too large.
     QCoro::Task<void> pick();
     /// Uploads the picked file.
@@ -72,6 +78,7 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
+    QCoro::Task<void> fetch(KLoadTicket ticket);
     void rebuild();
     [[nodiscard]] QString label(const char *key) const;
     [[nodiscard]] QWidget *preview(const kjson::Object &file, int height) const;
@@ -82,7 +89,7 @@ private:
     QString m_target;
     QVariant m_reloadToken;
     std::optional<kjson::Object> m_answer;
-    std::exception_ptr m_failure;
+    KLoadCycle *m_cycle = nullptr;
     bool m_busy = false;
     // Counts uploads; a change of target starts a new count so a former upload ends silently.
     quint64 m_uploadSeq = 0;

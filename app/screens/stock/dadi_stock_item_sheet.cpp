@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -688,11 +687,8 @@ void DadiStockItemSheet::render()
         column->addWidget(box);
     }
     if (m_busy) {
-        auto *progress = new QProgressBar;
+        auto *progress = KLoading::bar(nullptr, 4);
         progress->setObjectName(QStringLiteral("estock-sheet-busy"));
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedHeight(4);
         column->addWidget(progress);
     }
     if (m_message) {

@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -217,6 +218,9 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     actions->addWidget(cancel);
     column->addLayout(actions);
 
+    m_cycle = new KLoadCycle(this, {});
+    m_cycle->setBusyView(m_spinner, true);
+    connect(m_cycle, &KLoadCycle::loadingChanged, this, [this] { refresh(); });
     refresh();
     kDetach(load(false), QStringLiteral("loading stock picker rows"));
 }
@@ -226,12 +230,16 @@ void StockEditPicker::search()
     kDetach(load(false), QStringLiteral("searching stock picker rows"));
 }
 
+bool StockEditPicker::loading() const
+{
+    return m_cycle->isLoading();
+}
+
 void StockEditPicker::refresh()
 {
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
-    m_spinner->setVisible(m_loading);
-    m_more->setVisible(m_hasMore && !m_loading);
+    m_more->setVisible(m_hasMore && !loading());
 }
 
 void StockEditPicker::choose(int index)
@@ -243,11 +251,16 @@ void StockEditPicker::choose(int index)
 
 QCoro::Task<void> StockEditPicker::load(bool next)
 {
-    QPointer<StockEditPicker> guard(this);
-    const int seq = ++m_seq;
-    m_loading = true;
     m_error.reset();
     refresh();
+    QCoro::Task<void> loading =
+        m_cycle->reloadAndWait([this, next](KLoadTicket ticket) { return fetch(ticket, next); });
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
+{
+    QPointer<StockEditPicker> guard(this);
 
     kjson::Object query;
     query["id"] = m_id;
@@ -271,7 +284,7 @@ QCoro::Task<void> StockEditPicker::load(bool next)
     // The dialog is gone, or a newer search or page has started: this answer is stale.
     if (!guard)
         co_return;
-    if (seq != m_seq) {
+    if (!ticket) {
         Q_EMIT settled();
         co_return;
     }
@@ -283,7 +296,7 @@ QCoro::Task<void> StockEditPicker::load(bool next)
     } else {
         m_error = failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure;
     }
-    m_loading = false;
+    // The failure shows above the rows, which stay: the load reports it itself.
     refresh();
     Q_EMIT settled();
 }

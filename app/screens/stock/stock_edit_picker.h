@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class KLoadCycle;
+class KLoadTicket;
 class KLoading;
 class QLabel;
 class QLineEdit;
@@ -43,9 +45,10 @@ private:
 /// button. Choosing a row closes the dialog (`KOverlayHost::close`) with the row as a
 /// `kjson::Object`; cancel closes it with no result.
 ///
-/// Every load is numbered: an answer of an older load that arrives after a newer load started
-/// is dropped. A failed load shows its text above the rows, which stay. Owned by its overlay;
-/// UI thread; nothing of a load is touched once the dialog is gone.
+/// Every load runs in the dialog's load cycle: an answer of an older load that arrives after a
+/// newer load started (or after a change of language, account or workspace) is dropped. A
+/// failed load shows its text above the rows, which stay. Owned by its overlay; UI thread;
+/// nothing of a load is touched once the dialog is gone.
 class StockEditPicker final : public QWidget {
     Q_OBJECT
 public:
@@ -56,11 +59,12 @@ public:
                     QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<kjson::Object> &items() const { return m_model->rows(); }
-    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool loading() const;
     [[nodiscard]] bool hasMore() const { return m_hasMore; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
 
     /// Loads the first page for the search text, or with `next` the page after the rows held.
+    /// Completes when that load ended.
     QCoro::Task<void> load(bool next = false);
     /// Closes the dialog with the row at `index`.
     void choose(int index);
@@ -72,16 +76,16 @@ Q_SIGNALS:
     void settled();
 
 private:
+    QCoro::Task<void> fetch(KLoadTicket ticket, bool next);
     void refresh();
     void search();
 
     qint64 m_id;
     QString m_kind;
     StockEditPickerModel *m_model = nullptr;
-    bool m_loading = true;
+    KLoadCycle *m_cycle = nullptr;
     bool m_hasMore = false;
     std::optional<QString> m_error;
-    int m_seq = 0;
 
     QLineEdit *m_search = nullptr;
     QLabel *m_errorLabel = nullptr;

@@ -34,7 +34,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -408,11 +407,8 @@ void StocktakeScreen::buildFrame()
     m_column->setContentsMargins(kStocktakeMargin, kStocktakeMargin, kStocktakeMargin,
                                  kStocktakeMargin);
     m_column->setSpacing(kStocktakeGap);
-    m_busy = new QProgressBar;
+    m_busy = KLoading::bar(nullptr, 3);
     m_busy->setObjectName(QStringLiteral("stocktake-progress"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    m_busy->setFixedHeight(3);
     m_busy->hide();
     m_column->addStretch(1);
     m_scroll->setWidget(holder);

@@ -12,7 +12,6 @@ class KLoading;
 class KSearchField;
 class QComboBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -101,7 +100,7 @@ private:
     KLoading *m_loadingView = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
-    QProgressBar *m_busy = nullptr;
+    KLoading *m_busy = nullptr;
     QPointer<QWidget> m_errorPane;
     QPointer<QWidget> m_content;
     QPointer<KSearchField> m_searchField;

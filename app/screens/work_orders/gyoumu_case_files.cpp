@@ -431,6 +431,9 @@ GyoumuCaseFilesSection::GyoumuCaseFilesSection(qint64 id, QString lang, QWidget 
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(10);
     column->addLayout(m_body);
+    // The load sorts its own failures (hidden or failed), so the cycle shows none of them.
+    m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return fetch(ticket); });
+    m_cycle->setHostShowsFailure(true);
     rebuild();
     reload();
 }
@@ -446,12 +449,11 @@ void GyoumuCaseFilesSection::reload()
 {
     m_failed = false;
     rebuild();
-    fetch(++m_seq);
+    m_cycle->reload();
 }
 
-QCoro::Task<void> GyoumuCaseFilesSection::fetch(int seq)
+QCoro::Task<void> GyoumuCaseFilesSection::fetch(KLoadTicket ticket)
 {
-    QPointer<GyoumuCaseFilesSection> guard(this);
     kjson::Object query;
     query["id"] = m_id;
     std::optional<kjson::Object> answer;
@@ -459,14 +461,15 @@ QCoro::Task<void> GyoumuCaseFilesSection::fetch(int seq)
     QString code;
     try {
         const QString address = url();
-        answer = co_await KApi::instance().get(address, query);
+        QCoro::Task<kjson::Object> loading = KApi::instance().get(address, query);
+        answer = co_await std::move(loading);
     } catch (const KApiError &e) {
         status = e.status();
         code = e.code();
     } catch (...) {
         status = 0;
     }
-    if (!guard || seq != m_seq)
+    if (!ticket)
         co_return;
     if (answer) {
         apply(*answer);
@@ -524,12 +527,12 @@ QCoro::Task<void> GyoumuCaseFilesSection::runPost(kjson::Object fields)
         co_return;
     if (answer) {
         // A newer load must not overwrite what this change answered.
-        ++m_seq;
+        (void)m_cycle->nextTicket();
         apply(*answer);
         if (snackHost)
             KSnackBar::show(snackHost, m_strings.t(QStringLiteral("saved")), KSnackTone::Success);
     } else if (status == 403) {
-        ++m_seq;
+        (void)m_cycle->nextTicket();
         m_hidden = true;
     } else if (apiError) {
         if (snackHost)

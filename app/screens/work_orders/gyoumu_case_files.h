@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/load_cycle.h"
 #include "viewers/viewer_item.h"
 
 #include <QColor>
@@ -92,7 +93,9 @@ public:
 
 /// The files of a business case by product, material and process, with linking for users who
 /// may edit. Loads when created; an answer without products, a 403 or a 404 hide it whole.
-/// Owned by its host page; UI thread. Answers arriving after it is gone are dropped.
+/// Loads run in the section's load cycle: answers arriving after it is gone, after a newer load
+/// or change, or after a change of language, account or workspace are dropped. Owned by its
+/// host page; UI thread.
 class GyoumuCaseFilesSection final : public QWidget {
     Q_OBJECT
 public:
@@ -121,7 +124,7 @@ Q_SIGNALS:
     void settled();
 
 private:
-    QCoro::Task<void> fetch(int seq);
+    QCoro::Task<void> fetch(KLoadTicket ticket);
     QCoro::Task<void> runPost(kjson::Object fields);
     void apply(const kjson::Object &answer);
     void rebuild();
@@ -141,7 +144,7 @@ private:
     bool m_hidden = false;
     bool m_failed = false;
     bool m_busy = false;
-    int m_seq = 0;
+    KLoadCycle *m_cycle = nullptr;
     QVBoxLayout *m_body = nullptr;
 };
 

@@ -469,11 +469,25 @@ PieceDetailList::PieceDetailList(int initialLimit, bool hideWhenEmpty, QWidget *
         m_content->setAutoFillBackground(false);
         outer->addWidget(m_scroll);
     }
-    m_loading = true;
+    // The load sorts its own failure (the retry row), so the cycle shows none.
+    m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return fetch(ticket); });
+    m_cycle->setHostShowsFailure(true);
+    m_cycle->setLoading(true);
+    connect(m_cycle, &KLoadCycle::finished, this, [this] {
+        rebuild();
+        emit loaded();
+        if (m_focusCard)
+            QTimer::singleShot(0, this, [this] { scrollToFocus(0); });
+    });
     rebuild();
 }
 
 PieceDetailList::~PieceDetailList() = default;
+
+bool PieceDetailList::isLoading() const
+{
+    return m_cycle->isLoading();
+}
 
 void PieceDetailList::showEvent(QShowEvent *event)
 {
@@ -487,15 +501,13 @@ void PieceDetailList::showEvent(QShowEvent *event)
 void PieceDetailList::reload()
 {
     m_failed = false;
-    m_loading = true;
     m_pieces.clear();
+    m_cycle->reload();
     rebuild();
-    fetch(++m_seq);
 }
 
-QCoro::Task<void> PieceDetailList::fetch(int seq)
+QCoro::Task<void> PieceDetailList::fetch(KLoadTicket ticket)
 {
-    QPointer<PieceDetailList> guard(this);
     kjson::Object query;
     query["id"] = kjson::jstr(QString::number(m_ticketId));
     query["ui_lang"] = kjson::jstr(m_strings.uiLang());
@@ -504,20 +516,17 @@ QCoro::Task<void> PieceDetailList::fetch(int seq)
     bool failed = false;
     try {
         const QString path = QString::fromLatin1(kPieceDetailPath);
-        const kjson::Object answer = co_await load(path, query);
+        QCoro::Task<kjson::Object> loading = load(path, query);
+        const kjson::Object answer = co_await std::move(loading);
         list = pieces::readAnswer(answer);
     } catch (...) {
         failed = true;
     }
-    if (!guard || seq != m_seq)
+    if (!ticket)
         co_return;
-    m_loading = false;
+    // Shown when the cycle reports the load ended (then it no longer counts as loading).
     m_failed = failed;
     m_pieces = failed ? QList<kjson::Object>() : list;
-    rebuild();
-    emit loaded();
-    if (m_focusCard)
-        QTimer::singleShot(0, this, [this] { scrollToFocus(0); });
 }
 
 QList<PieceCard *> PieceDetailList::cards() const
@@ -544,7 +553,7 @@ void PieceDetailList::rebuild()
 {
     kClearLayout(m_rows);
     m_focusCard = nullptr;
-    const bool blank = m_hideWhenEmpty && (m_failed || m_loading || m_pieces.isEmpty());
+    const bool blank = m_hideWhenEmpty && (m_failed || isLoading() || m_pieces.isEmpty());
     m_content->setVisible(!blank);
     if (m_scroll)
         m_scroll->setVisible(!blank);
@@ -556,7 +565,7 @@ void PieceDetailList::rebuild()
                                     QStringLiteral("piece-retry"), [this] { reload(); }));
         return;
     }
-    if (m_loading) {
+    if (isLoading()) {
         m_rows->addWidget(new KLoading);
         return;
     }

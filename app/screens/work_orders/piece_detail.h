@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/work_orders/piece_model.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QList>
 #include <QPointer>
@@ -88,8 +89,9 @@ private:
 
 /// The parts list of one work order: loads `material_piece_detail` when first shown and shows
 /// one card per piece; a scanned piece comes first, highlighted and scrolled to. See the
-/// parameters below; a change of them does not reload. Answers arriving after the list is gone
-/// are dropped. Owned by its host; UI thread.
+/// parameters below; a change of them does not reload. Loads run in the list's load cycle:
+/// answers arriving after the list is gone, after a newer load or a change of language,
+/// account or workspace are dropped. Owned by its host; UI thread.
 class PieceDetailList final : public QWidget {
     Q_OBJECT
 public:
@@ -106,7 +108,7 @@ public:
     /// Runs the load again (the retry button).
     void reload();
 
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isLoading() const;
     [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] bool collapsed() const { return m_collapsed; }
     [[nodiscard]] const QList<kjson::Object> &pieces() const { return m_pieces; }
@@ -129,7 +131,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<void> fetch(int seq);
+    QCoro::Task<void> fetch(KLoadTicket ticket);
     void rebuild();
     void scrollToFocus(int attempt);
 
@@ -143,11 +145,10 @@ private:
     bool m_embedded;
 
     QList<kjson::Object> m_pieces;
-    bool m_loading = false;
+    KLoadCycle *m_cycle = nullptr;
     bool m_failed = false;
     bool m_collapsed = true;
     bool m_started = false;
-    int m_seq = 0;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

@@ -35,8 +35,21 @@ KLoading::KLoading(int size, const QColor &color, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+KLoading *KLoading::bar(QWidget *parent, int height, const QColor &color)
+{
+    auto *loading = new KLoading(height, color.isValid() ? color : KTheme::kPrimary, parent);
+    loading->m_bar = true;
+    loading->setMinimumSize(0, height);
+    loading->setMaximumSize(QWIDGETSIZE_MAX, height);
+    loading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    loading->setObjectName(QStringLiteral("loading_bar"));
+    return loading;
+}
+
 QSize KLoading::sizeHint() const
 {
+    if (m_bar)
+        return QSize(kSpinner * 4, m_size);
     return m_inline ? QSize(m_size, m_size) : QSize(kSpinner + 64, kSpinner + 64);
 }
 
@@ -44,6 +57,18 @@ void KLoading::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_bar) {
+        // A third of the width runs along the track, once across per turn of the spinner; a
+        // bar drawn still (animations off) shows it near the start.
+        const qreal track = width();
+        const qreal segment = track / 3.0;
+        const qreal start = (track + segment) * ((angle() + 120) % 360) / 360.0 - segment;
+        p.fillRect(rect(), KKitStyle::withAlpha(m_color, 0.15));
+        p.fillRect(QRectF(std::max(0.0, start), 0, std::min(start + segment, track) -
+                                                       std::max(0.0, start), height()),
+                   m_color);
+        return;
+    }
     // The ring's line grows with the spinner: 3.5 pixels at the page form's 32.
     const qreal line = std::max(2.0, m_size * 3.5 / kSpinner);
     const qreal inset = line / 2 + 0.25;

@@ -17,13 +17,20 @@ class QLabel;
 /// spinner in the primary colour centred in the available space, with 32 pixels around it;
 /// the inline form is a fixed `size`-pixel spinner in `color`, for a button's face while its
 /// request runs or beside a line of text. Spins only while shown and animations are on
-/// (`KMotion`). Owned by its parent; UI thread.
+/// (`KMotion`). The bar form (`bar`) is a thin line the width of its place with a segment
+/// running along it, for a list or panel that works while its content stays in view (a
+/// reload, a pull past the top, a dialog's request); it stands in for an indeterminate
+/// progress bar. Owned by its parent; UI thread.
 class KLoading final : public KSpinnerBase
 {
     Q_OBJECT
 public:
     explicit KLoading(QWidget *parent = nullptr);
     KLoading(int size, const QColor &color, QWidget *parent = nullptr);
+    /// The bar form: `height` pixels high, in `color` (the primary colour when invalid).
+    [[nodiscard]] static KLoading *bar(QWidget *parent = nullptr, int height = 3,
+                                       const QColor &color = QColor());
+    [[nodiscard]] bool isBar() const { return m_bar; }
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -33,6 +40,7 @@ private:
     int m_size;
     QColor m_color;
     bool m_inline = false;
+    bool m_bar = false;
 };
 
 /// The empty pane: a 40-pixel muted icon, 10 pixels, the message centred; 32 pixels around.

@@ -1,30 +1,25 @@
 #include "ui/runtime/screen.h"
 
-#include "core/api_error.h"
-#include "core/error_hook.h"
-#include "l10n/s.h"
 #include "ui/kit/error_pane.h"
-#include "ui/kit/kit_style.h"
-#include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/runtime_log.h"
 #include "ui/runtime/snack_bar.h"
-#include "ui/theme/theme.h"
 #include "ui/timers/tab_focus.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
-KLoadTicket::KLoadTicket(KScreen *screen, int seq) : m_screen(screen), m_seq(seq) {}
-
-bool KLoadTicket::alive() const
-{
-    return m_screen && m_screen->loadSeq() == m_seq;
-}
-
-KScreen::KScreen(QWidget *parent) : QWidget(parent)
+KScreen::KScreen(QWidget *parent)
+    : QWidget(parent), m_cycle(new KLoadCycle(this, [this](KLoadTicket t) { return load(t); }))
 {
     setFocusPolicy(Qt::ClickFocus);
+    m_cycle->setFailureText([this](std::exception_ptr error) { return failureText(error); });
+    m_cycle->setFailurePaneOptions([this](std::exception_ptr error) {
+        KErrorPane::Options options = failurePaneOptions();
+        if (options.detail.trimmed().isEmpty())
+            options.detail = failureDetail(error);
+        return options;
+    });
+    connect(m_cycle, &KLoadCycle::loadingChanged, this, &KScreen::loadingChanged);
     // The first load starts once the subclass is fully built.
     QMetaObject::invokeMethod(this, &KScreen::startFirstLoad, Qt::QueuedConnection);
 }
@@ -42,8 +37,8 @@ QCoro::Task<void> KScreen::start()
         co_return;
     m_started = true;
     QPointer<KScreen> guard(this);
-    const KLoadTicket ticket(this, ++m_loadSeq);
-    setLoading(true);
+    const KLoadTicket ticket = m_cycle->nextTicket();
+    m_cycle->setLoading(true);
     bool shown = false;
     try {
         shown = co_await restoreSnapshotAsync(ticket);
@@ -53,11 +48,16 @@ QCoro::Task<void> KScreen::start()
             co_return;
         qCWarning(lcUiRuntime) << "[ui] cópia da página ilegível:" << metaObject()->className();
     }
-    if (!guard || !ticket)
+    if (!guard || !ticket.newest())
         co_return;
+    if (!ticket) {
+        // The language, account or workspace changed while the copy was read.
+        m_cycle->reload();
+        co_return;
+    }
     if (shown)
-        m_hasContent = true;
-    runLoad(ticket, {});
+        m_cycle->setHasContent(true);
+    m_cycle->run(ticket, {});
 }
 
 QCoro::Task<bool> KScreen::restoreSnapshotAsync(KLoadTicket ticket)
@@ -74,14 +74,20 @@ void KScreen::reload()
 void KScreen::reloadWith(std::function<QCoro::Task<void>(KLoadTicket)> entry)
 {
     m_started = true;
-    runLoad(KLoadTicket(this, ++m_loadSeq), std::move(entry));
+    m_cycle->reloadWith(std::move(entry));
 }
 
 KLoadTicket KScreen::nextTicket()
 {
     m_started = true;
-    setLoading(false);
-    return KLoadTicket(this, ++m_loadSeq);
+    return m_cycle->nextTicket();
+}
+
+QCoro::Task<void> KScreen::reloadAndWait()
+{
+    m_started = true;
+    QCoro::Task<void> task = m_cycle->reloadAndWait();
+    co_await std::move(task);
 }
 
 void KScreen::reloadOnTabFocus()
@@ -116,79 +122,19 @@ KScreen *KScreen::within(QWidget *page)
     return nullptr;
 }
 
-QCoro::Task<void> KScreen::runLoad(KLoadTicket ticket,
-                                   std::function<QCoro::Task<void>(KLoadTicket)> entry)
-{
-    setLoading(true);
-    std::exception_ptr failure;
-    try {
-        if (entry) {
-            QCoro::Task<void> task = entry(ticket);
-            co_await std::move(task);
-        } else {
-            QCoro::Task<void> task = load(ticket);
-            co_await std::move(task);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!ticket)
-        co_return;
-    setLoading(false);
-    if (!failure) {
-        m_hasContent = true;
-        hideFailurePane();
-        hideBanner();
-        co_return;
-    }
-    KErrorHook::report(QStringLiteral("carregando %1").arg(metaObject()->className()), failure);
-    if (m_hasContent) {
-        showReloadFailure(failure);
-    } else {
-        hideBanner();
-        showFailurePane(failure);
-    }
-}
-
-void KScreen::showReloadFailure(std::exception_ptr error)
-{
-    switch (m_reloadFailure) {
-    case KReloadFailure::SnackBar:
-        KSnackBar::show(this, failureText(error), KSnackTone::Failure);
-        return;
-    case KReloadFailure::Silent:
-        return;
-    case KReloadFailure::Banner:
-        showBanner(failureText(error));
-        return;
-    case KReloadFailure::Pane:
-        showFailurePane(error);
-        return;
-    }
-}
-
 QString KScreen::failureText(std::exception_ptr error) const
 {
-    // The server's own words say more than the shared text.
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const KApiError &api) {
-        if (!api.message().trimmed().isEmpty())
-            return api.message();
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
+    return KLoadCycle::defaultFailureText(error);
 }
 
 bool KScreen::showsFailure() const
 {
-    return m_failurePane && !m_failurePane->isHidden();
+    return m_cycle->showsFailure();
 }
 
 bool KScreen::showsReloadBanner() const
 {
-    return m_banner && !m_banner->isHidden();
+    return m_cycle->showsReloadBanner();
 }
 
 bool KScreen::isShownToUser() const
@@ -206,114 +152,19 @@ void KScreen::showActionSuccess(const QString &text)
     KSnackBar::show(this, text, KSnackTone::Success);
 }
 
-void KScreen::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
-}
-
-void KScreen::showFailurePane(std::exception_ptr error)
-{
-    delete m_failurePane;
-    KErrorPane::Options options = failurePaneOptions();
-    if (options.detail.trimmed().isEmpty())
-        options.detail = failureDetail(error);
-    auto *pane = new KErrorPane(error, [this] { reload(); }, std::move(options), this);
-    pane->setObjectName(QStringLiteral("screen-error"));
-    pane->setAutoFillBackground(true);
-    m_failurePane = pane;
-    placeFailurePane();
-    pane->show();
-    pane->raise();
-}
-
 void KScreen::setFailurePaneArea(QWidget *area)
 {
-    if (m_failureArea)
-        m_failureArea->removeEventFilter(this);
-    m_failureArea = area;
-    if (area) {
-        // The area moves and grows with the layout, not only when the screen is resized.
-        area->installEventFilter(this);
-    }
-    placeFailurePane();
-}
-
-void KScreen::placeFailurePane()
-{
-    if (!m_failurePane)
-        return;
-    if (m_failureArea && isAncestorOf(m_failureArea))
-        m_failurePane->setGeometry(
-            QRect(m_failureArea->mapTo(this, QPoint(0, 0)), m_failureArea->size()));
-    else
-        m_failurePane->setGeometry(rect());
-}
-
-bool KScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_failureArea &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeFailurePane();
-    return QWidget::eventFilter(watched, event);
-}
-
-void KScreen::hideFailurePane()
-{
-    if (m_failurePane) {
-        m_failurePane->hide();
-        m_failurePane->deleteLater();
-    }
+    m_cycle->setFailurePaneArea(area);
 }
 
 QWidget *KScreen::reloadBanner()
 {
-    m_bannerPlaced = true;
-    return ensureBanner();
+    return m_cycle->reloadBanner();
 }
 
-QWidget *KScreen::ensureBanner()
+bool KScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_banner) {
-        m_banner = new QWidget(this);
-        m_banner->setObjectName(QStringLiteral("screen-error-banner"));
-        auto *layout = new QVBoxLayout(m_banner);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_banner->hide();
-    }
-    return m_banner;
-}
-
-void KScreen::showBanner(const QString &text)
-{
-    QWidget *banner = ensureBanner();
-    qDeleteAll(banner->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    auto *alert = new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")),
-                             banner);
-    alert->setObjectName(QStringLiteral("screen-error-text"));
-    banner->layout()->addWidget(alert);
-    banner->show();
-    placeBanner();
-}
-
-void KScreen::hideBanner()
-{
-    if (m_banner)
-        m_banner->hide();
-}
-
-void KScreen::placeBanner()
-{
-    if (m_bannerPlaced || !m_banner || m_banner->isHidden())
-        return;
-    const int margin = KTheme::kSpaceM;
-    const int width = std::max(0, this->width() - 2 * margin);
-    const int height = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(width)
-                                                     : m_banner->sizeHint().height();
-    m_banner->setGeometry(margin, margin, width, height);
-    m_banner->raise();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KScreen::keyPressEvent(QKeyEvent *event)
@@ -332,6 +183,4 @@ void KScreen::keyPressEvent(QKeyEvent *event)
 void KScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeFailurePane();
-    placeBanner();
 }

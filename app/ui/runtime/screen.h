@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/error_pane.h"
+#include "ui/runtime/load_cycle.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,41 +12,15 @@
 #include <exception>
 #include <functional>
 
-class KScreen;
 class KTabReloadMixin;
 
-/// What a screen shows when a reload fails while it still shows content (a snapshot or an
-/// earlier load). A failure with nothing on screen always shows the failed-load pane.
-enum class KReloadFailure {
-    SnackBar, ///< a red snack bar with the failure's text; the content stays (the default)
-    Silent,   ///< nothing; the content stays
-    Banner,   ///< an error banner with the failure's text above the content, until a load works
-    Pane,     ///< the failed-load pane with retry, in place of the content
-};
-
-/// Ties one load to its screen: true while the screen exists and no newer load has started.
-/// A load coroutine checks it after every `co_await` and at the top of every `catch`, and
-/// touches nothing of the screen when it is false. Copyable; UI thread.
-class KLoadTicket {
-public:
-    KLoadTicket() = default;
-    KLoadTicket(KScreen *screen, int seq);
-
-    [[nodiscard]] bool alive() const;
-    explicit operator bool() const { return alive(); }
-    [[nodiscard]] int seq() const { return m_seq; }
-
-private:
-    QPointer<KScreen> m_screen;
-    int m_seq = 0;
-};
-
-/// The base of the program's screens. It runs the load cycle every screen shares:
+/// The base of the program's screens. It owns the load cycle every screen shares (`KLoadCycle`):
 /// - right after construction (from the event loop): `restoreSnapshotAsync` (by default the
 ///   synchronous `restoreSnapshot()`; override it to await `KSnapshot::read`), then the first
 ///   load with the same ticket;
 /// - `reload()` (F5, Ctrl+R, the retry button, `reloadOnTabFocus`) starts a new load that
-///   supersedes the one in flight: its ticket dies, so its late answer or failure is dropped.
+///   supersedes the one in flight: its ticket dies, so its late answer or failure is dropped;
+///   so does a change of language, account or workspace, after which the page loads again;
 ///   Other entries share that one sequence: `reloadWith(entry)` runs a screen's own load
 ///   ("load more", a reload that keeps the loaded pages) as the newest load, with the same
 ///   loading state and failure handling; `nextTicket()` only supersedes, for an entry that
@@ -79,13 +54,15 @@ public:
     /// it (a titled page's content), or null.
     [[nodiscard]] static KScreen *within(QWidget *page);
 
-    [[nodiscard]] int loadSeq() const { return m_loadSeq; }
-    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] int loadSeq() const { return m_cycle->seq(); }
+    [[nodiscard]] bool isLoading() const { return m_cycle->isLoading(); }
     /// True while the failed-load pane is shown.
     [[nodiscard]] bool showsFailure() const;
     /// True while the error banner of a failed reload is shown.
     [[nodiscard]] bool showsReloadBanner() const;
-    [[nodiscard]] KReloadFailure reloadFailure() const { return m_reloadFailure; }
+    [[nodiscard]] KReloadFailure reloadFailure() const { return m_cycle->reloadFailure(); }
+    /// The screen's load cycle.
+    [[nodiscard]] KLoadCycle &loadCycle() const { return *m_cycle; }
     /// Visible and not covered by a page, sheet, side panel or dialog.
     [[nodiscard]] bool isShownToUser() const;
 
@@ -110,11 +87,14 @@ protected:
     /// Supersedes the load in flight (its loading state ends, its answer will be dropped) and
     /// returns the ticket of a load the screen runs and reports itself.
     [[nodiscard]] KLoadTicket nextTicket();
+    /// Starts a new load now and completes when it ended, whatever the outcome (a failure shows
+    /// as any other). The caller checks its own guard afterwards.
+    QCoro::Task<void> reloadAndWait();
     /// Puts the failed-load pane over `area` (a widget inside the screen, e.g. everything under
     /// a title bar that must stay usable) instead of over the whole screen.
     void setFailurePaneArea(QWidget *area);
     /// What a failed reload shows while content is on screen (default: the red snack bar).
-    void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
+    void setReloadFailure(KReloadFailure choice) { m_cycle->setReloadFailure(choice); }
     /// The error banner of `KReloadFailure::Banner` ("screen-error-banner"), for the subclass to
     /// put in its layout (above a list, under a title bar). Until this is called it floats at
     /// the top of the screen. Hidden until a reload fails; hidden again when a load works.
@@ -139,8 +119,8 @@ protected:
 
     /// Whether the screen shows a page (set after every successful load and by a restored
     /// snapshot). Clear it when the shown page no longer applies (its parameter changed).
-    void setHasContent(bool hasContent) { m_hasContent = hasContent; }
-    [[nodiscard]] bool hasContent() const { return m_hasContent; }
+    void setHasContent(bool hasContent) { m_cycle->setHasContent(hasContent); }
+    [[nodiscard]] bool hasContent() const { return m_cycle->hasContent(); }
 
     /// A red snack bar with the failure's text.
     void showActionFailure(std::exception_ptr error);
@@ -154,28 +134,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<void> runLoad(KLoadTicket ticket,
-                              std::function<QCoro::Task<void>(KLoadTicket)> entry);
     QCoro::Task<void> start();
     void startFirstLoad();
-    void setLoading(bool loading);
-    void showReloadFailure(std::exception_ptr error);
-    void showFailurePane(std::exception_ptr error);
-    void hideFailurePane();
-    void placeFailurePane();
-    QWidget *ensureBanner();
-    void showBanner(const QString &text);
-    void hideBanner();
-    void placeBanner();
 
-    int m_loadSeq = 0;
+    KLoadCycle *m_cycle;
     bool m_started = false;
-    bool m_loading = false;
-    bool m_hasContent = false;
-    bool m_bannerPlaced = false;
-    KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
-    QPointer<QWidget> m_failurePane;
-    QPointer<QWidget> m_failureArea;
-    QWidget *m_banner = nullptr;
     KTabReloadMixin *m_tabReload = nullptr;
 };

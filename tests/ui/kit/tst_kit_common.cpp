@@ -2,7 +2,9 @@
 #include "l10n/s.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
 #include "ui/kit/info.h"
 #include "ui/kit/search_field.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 /// Receives what the program hands to the desktop's URL handlers.
 class UrlRecorder : public QObject
@@ -249,6 +252,36 @@ private slots:
         QCOMPARE(value->text(), QStringLiteral("\u2014"));
         QWidget *beside = kFieldRow(QStringLiteral("Site"), QStringLiteral("North"), 90, &host);
         QCOMPARE(beside->findChild<QLabel *>(QStringLiteral("field_label"))->maximumWidth(), 90);
+    }
+
+    void loadingBarIsAThinLineAcrossItsPlace()
+    {
+        KMotion::setFactor(0); // drawn still
+        QWidget host;
+        auto *column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        KLoading *bar = KLoading::bar(nullptr, 4);
+        column->addWidget(bar);
+        column->addStretch(1);
+        host.resize(300, 200);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(bar->isBar());
+        QCOMPARE(bar->objectName(), QStringLiteral("loading_bar"));
+        QCOMPARE(bar->height(), 4);
+        QCOMPARE(bar->width(), 300);
+        // Drawn still: the faint track with the primary segment on it.
+        const QImage picture = bar->grab().toImage();
+        bool segment = false;
+        bool track = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, 2);
+            segment = segment || pixel == KTheme::kPrimary;
+            track = track || pixel != KTheme::kPrimary;
+        }
+        QVERIFY(segment);
+        QVERIFY(track);
+        QVERIFY(!KLoading(&host).isBar());
     }
 };
 

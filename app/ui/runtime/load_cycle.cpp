@@ -1,0 +1,321 @@
+#include "ui/runtime/load_cycle.h"
+
+#include "core/api_error.h"
+#include "core/error_hook.h"
+#include "core/session.h"
+#include "core/workspace.h"
+#include "l10n/s.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/theme.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+KLoadContext KLoadContext::current()
+{
+    KLoadContext context;
+    context.lang = S::lang();
+    if (KSession::hasInstance())
+        context.account = KSession::instance().userId();
+    if (KWorkspaceStore::hasInstance()) {
+        const KWorkspace &workspace = KWorkspaceStore::instance().current();
+        context.workspace = workspace.key() + QLatin1Char('@') + workspace.host();
+    }
+    return context;
+}
+
+KLoadTicket::KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext)
+    : m_cycle(cycle), m_seq(seq), m_followsContext(followsContext),
+      m_context(KLoadContext::current())
+{
+}
+
+bool KLoadTicket::newest() const
+{
+    return m_cycle && m_cycle->seq() == m_seq;
+}
+
+bool KLoadTicket::contextChanged() const
+{
+    return m_followsContext && !(m_context == KLoadContext::current());
+}
+
+bool KLoadTicket::alive() const
+{
+    return newest() && !contextChanged();
+}
+
+KLoadCycle::KLoadCycle(QWidget *host, Entry load)
+    : QObject(host), m_host(host), m_load(std::move(load))
+{
+    // The pane and a floating banner follow the host's size.
+    host->installEventFilter(this);
+}
+
+KLoadCycle::~KLoadCycle() = default;
+
+void KLoadCycle::reload()
+{
+    reloadWith({});
+}
+
+void KLoadCycle::reloadWith(Entry entry)
+{
+    run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
+}
+
+QCoro::Task<void> KLoadCycle::reloadAndWait(Entry entry)
+{
+    QCoro::Task<void> task =
+        run(KLoadTicket(this, ++m_seq, m_followsContext), std::move(entry));
+    co_await std::move(task);
+}
+
+KLoadTicket KLoadCycle::nextTicket()
+{
+    setLoading(false);
+    return KLoadTicket(this, ++m_seq, m_followsContext);
+}
+
+QCoro::Task<void> KLoadCycle::run(KLoadTicket ticket, Entry entry)
+{
+    QPointer<KLoadCycle> guard(this);
+    setLoading(true);
+    std::exception_ptr failure;
+    try {
+        if (entry) {
+            QCoro::Task<void> task = entry(ticket);
+            co_await std::move(task);
+        } else if (m_load) {
+            QCoro::Task<void> task = m_load(ticket);
+            co_await std::move(task);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket) {
+        // Still the newest load but asked for under another language, account or workspace:
+        // its answer is not shown, and the page is asked for again as it now applies.
+        if (guard && ticket.newest() && ticket.contextChanged())
+            reloadWith(m_load ? Entry() : std::move(entry));
+        co_return;
+    }
+    m_failure = failure;
+    if (!failure)
+        m_hasContent = true;
+    setLoading(false);
+    if (!guard)
+        co_return; // a listener of the loading state closed the host
+    if (!failure) {
+        hideFailurePane();
+        hideBanner();
+        Q_EMIT finished(true);
+        co_return;
+    }
+    KErrorHook::report(QStringLiteral("carregando %1").arg(m_host->metaObject()->className()),
+                       failure);
+    if (m_hostShowsFailure) {
+        // The host shows it in its own layout.
+    } else if (m_hasContent) {
+        showReloadFailure(failure);
+    } else {
+        hideBanner();
+        showFailurePane(failure);
+    }
+    Q_EMIT finished(false);
+}
+
+void KLoadCycle::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    updateBusyView();
+    Q_EMIT loadingChanged(loading);
+}
+
+KLoadCycle::State KLoadCycle::state() const
+{
+    if (showsFailure() || (m_failure && !m_hasContent && !m_loading))
+        return State::Failed;
+    if (m_hasContent)
+        return State::Content;
+    return m_loading ? State::Busy : State::Empty;
+}
+
+void KLoadCycle::setBusyView(QWidget *view, bool overContent)
+{
+    if (m_busyView && m_busyView != view)
+        m_busyView->hide();
+    m_busyView = view;
+    m_busyOverContent = overContent;
+    updateBusyView();
+}
+
+void KLoadCycle::updateBusyView()
+{
+    if (m_busyView)
+        m_busyView->setVisible(m_loading && (m_busyOverContent || !m_hasContent));
+}
+
+void KLoadCycle::showReloadFailure(std::exception_ptr error)
+{
+    switch (m_reloadFailure) {
+    case KReloadFailure::SnackBar:
+        KSnackBar::show(m_host, failureText(error), KSnackTone::Failure);
+        return;
+    case KReloadFailure::Silent:
+        return;
+    case KReloadFailure::Banner:
+        showBanner(failureText(error));
+        return;
+    case KReloadFailure::Pane:
+        showFailurePane(error);
+        return;
+    }
+}
+
+void KLoadCycle::setFailureText(std::function<QString(std::exception_ptr)> text)
+{
+    m_failureText = std::move(text);
+}
+
+void KLoadCycle::setFailurePaneOptions(
+    std::function<KErrorPane::Options(std::exception_ptr)> options)
+{
+    m_paneOptions = std::move(options);
+}
+
+QString KLoadCycle::failureText(std::exception_ptr error) const
+{
+    return m_failureText ? m_failureText(error) : defaultFailureText(error);
+}
+
+QString KLoadCycle::defaultFailureText(std::exception_ptr error)
+{
+    // The server's own words say more than the shared text.
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const KApiError &api) {
+        if (!api.message().trimmed().isEmpty())
+            return api.message();
+    } catch (...) {
+    }
+    return S::t(QStringLiteral("common_error"));
+}
+
+bool KLoadCycle::showsFailure() const
+{
+    return m_failurePane && !m_failurePane->isHidden();
+}
+
+bool KLoadCycle::showsReloadBanner() const
+{
+    return m_banner && !m_banner->isHidden();
+}
+
+void KLoadCycle::showFailurePane(std::exception_ptr error)
+{
+    delete m_failurePane;
+    KErrorPane::Options options = m_paneOptions ? m_paneOptions(error) : KErrorPane::Options();
+    auto *pane = new KErrorPane(error, [this] { reload(); }, std::move(options), m_host);
+    pane->setObjectName(QStringLiteral("screen-error"));
+    pane->setAutoFillBackground(true);
+    m_failurePane = pane;
+    placeFailurePane();
+    pane->show();
+    pane->raise();
+}
+
+void KLoadCycle::hideFailurePane()
+{
+    if (m_failurePane) {
+        m_failurePane->hide();
+        m_failurePane->deleteLater();
+    }
+}
+
+void KLoadCycle::setFailurePaneArea(QWidget *area)
+{
+    if (m_failureArea)
+        m_failureArea->removeEventFilter(this);
+    m_failureArea = area;
+    if (area) {
+        // The area moves and grows with the layout, not only when the host is resized.
+        area->installEventFilter(this);
+    }
+    placeFailurePane();
+}
+
+void KLoadCycle::placeFailurePane()
+{
+    if (!m_failurePane)
+        return;
+    if (m_failureArea && m_host->isAncestorOf(m_failureArea))
+        m_failurePane->setGeometry(
+            QRect(m_failureArea->mapTo(m_host, QPoint(0, 0)), m_failureArea->size()));
+    else
+        m_failurePane->setGeometry(m_host->rect());
+}
+
+bool KLoadCycle::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (geometry && (watched == m_failureArea || watched == m_host))
+        placeFailurePane();
+    if (event->type() == QEvent::Resize && watched == m_host)
+        placeBanner();
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget *KLoadCycle::reloadBanner()
+{
+    m_bannerPlaced = true;
+    return ensureBanner();
+}
+
+QWidget *KLoadCycle::ensureBanner()
+{
+    if (!m_banner) {
+        m_banner = new QWidget(m_host);
+        m_banner->setObjectName(QStringLiteral("screen-error-banner"));
+        auto *layout = new QVBoxLayout(m_banner);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_banner->hide();
+    }
+    return m_banner;
+}
+
+void KLoadCycle::showBanner(const QString &text)
+{
+    QWidget *banner = ensureBanner();
+    qDeleteAll(banner->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    auto *alert = new KAlert(text, KTheme::kError, KKitStyle::icon(QStringLiteral("error_outline")),
+                             banner);
+    alert->setObjectName(QStringLiteral("screen-error-text"));
+    banner->layout()->addWidget(alert);
+    banner->show();
+    placeBanner();
+}
+
+void KLoadCycle::hideBanner()
+{
+    if (m_banner)
+        m_banner->hide();
+}
+
+void KLoadCycle::placeBanner()
+{
+    if (m_bannerPlaced || !m_banner || m_banner->isHidden())
+        return;
+    const int margin = KTheme::kSpaceM;
+    const int width = std::max(0, m_host->width() - 2 * margin);
+    const int height = m_banner->hasHeightForWidth() ? m_banner->heightForWidth(width)
+                                                     : m_banner->sizeHint().height();
+    m_banner->setGeometry(margin, margin, width, height);
+    m_banner->raise();
+}

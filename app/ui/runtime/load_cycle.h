@@ -1,0 +1,192 @@
+#pragma once
+
+#include "ui/kit/error_pane.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <functional>
+
+class KLoadCycle;
+class QWidget;
+
+/// What a cycle shows when a reload fails while it still shows content (a snapshot or an
+/// earlier load). A failure with nothing on screen always shows the failed-load pane.
+enum class KReloadFailure {
+    SnackBar, ///< a red snack bar with the failure's text; the content stays (the default)
+    Silent,   ///< nothing; the content stays (a failed reload stays quiet)
+    Banner,   ///< an error banner with the failure's text above the content, until a load works
+    Pane,     ///< the failed-load pane with retry, in place of the content
+};
+
+/// What a load's answer belongs to: the interface language, the signed-in account and the
+/// workspace when the load began. An answer asked for under another context is not shown.
+/// Value; UI thread.
+struct KLoadContext {
+    QString lang;
+    QString account;
+    QString workspace;
+
+    /// The context now (language, user id, workspace key and host).
+    [[nodiscard]] static KLoadContext current();
+    bool operator==(const KLoadContext &other) const = default;
+};
+
+/// Ties one load to its cycle: true while the cycle exists, no newer load has started and,
+/// unless the cycle says otherwise, the language, account and workspace are those the load
+/// began under. A load coroutine checks it after every `co_await` and at the top of every
+/// `catch`, and touches nothing of its owner when it is false. Copyable; UI thread.
+class KLoadTicket {
+public:
+    KLoadTicket() = default;
+    KLoadTicket(KLoadCycle *cycle, int seq, bool followsContext);
+
+    [[nodiscard]] bool alive() const;
+    explicit operator bool() const { return alive(); }
+    [[nodiscard]] int seq() const { return m_seq; }
+    /// The cycle still exists and no newer load has started.
+    [[nodiscard]] bool newest() const;
+    /// The language, account or workspace changed since the load began (and the cycle
+    /// follows them).
+    [[nodiscard]] bool contextChanged() const;
+
+private:
+    QPointer<KLoadCycle> m_cycle;
+    int m_seq = 0;
+    bool m_followsContext = true;
+    KLoadContext m_context;
+};
+
+/// The load cycle of one screen, panel or dialog (its host): a load sequence whose newest
+/// load alone may show its answer, the loading state, and what a failure shows.
+/// - `reload()` runs the host's load as the newest load; `reloadWith(entry)` runs another
+///   entry ("load more") as the newest load with the same handling; `reloadAndWait()` does
+///   what `reload()` does and completes when that load ended (never throws); `nextTicket()`
+///   only supersedes, for a load that handles everything itself.
+/// - A load's answer is dropped when a newer load started or, by default, when the language,
+///   account or workspace changed since it began; in the second case the cycle starts the
+///   load again under the new context.
+/// - A failed load shows the failed-load pane with a retry over the host (or its failure area)
+///   while nothing is shown; with content on screen it shows what `setReloadFailure` chose.
+/// - A load that works marks the content shown and hides the pane and the banner.
+/// Owned by its host (a child object); UI thread. The host going away kills every ticket.
+class KLoadCycle final : public QObject {
+    Q_OBJECT
+public:
+    using Entry = std::function<QCoro::Task<void>(KLoadTicket)>;
+
+    /// `load` is the host's own load (it throws on failure); it must call a member coroutine:
+    /// `[this](KLoadTicket t) { return load(t); }`.
+    KLoadCycle(QWidget *host, Entry load);
+    ~KLoadCycle() override;
+
+    void reload();
+    void reloadWith(Entry entry);
+    /// Runs `entry` (the host's load when empty) as the newest load and completes when it
+    /// ended, whatever the outcome (its failure shows as any other). The caller checks its own
+    /// guard afterwards.
+    QCoro::Task<void> reloadAndWait(Entry entry = {});
+    /// Supersedes the load in flight (its loading state ends, its answer will be dropped) and
+    /// returns the ticket of a load the host runs and reports itself.
+    [[nodiscard]] KLoadTicket nextTicket();
+    /// Runs `entry` (the host's load when empty) under `ticket`, which must be the newest, with
+    /// the loading state and failure handling. For a host that did something of its own with
+    /// the ticket first (a stored copy of the page).
+    QCoro::Task<void> run(KLoadTicket ticket, Entry entry);
+
+    [[nodiscard]] int seq() const { return m_seq; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    /// Marks the loading state by hand (a host that shows a stored copy before its first load).
+    void setLoading(bool loading);
+    /// Whether the host shows content (set after every successful load). Clear it when the
+    /// shown content no longer applies.
+    [[nodiscard]] bool hasContent() const { return m_hasContent; }
+    void setHasContent(bool hasContent) { m_hasContent = hasContent; }
+    /// What the host shows as far as the cycle knows.
+    enum class State {
+        Empty,   ///< nothing loaded yet and no load running
+        Busy,    ///< a load runs and nothing is shown yet
+        Failed,  ///< the last load failed with nothing shown (the failed-load pane is up)
+        Content, ///< content is shown (a reload may run over it)
+    };
+    [[nodiscard]] State state() const;
+    /// A widget of the host's (a `KLoading`) that the cycle shows while a load runs and hides
+    /// after; with `overContent` false only while nothing is shown yet.
+    void setBusyView(QWidget *view, bool overContent = false);
+    /// True while the failed-load pane is shown.
+    [[nodiscard]] bool showsFailure() const;
+    /// True while the error banner of a failed reload is shown.
+    [[nodiscard]] bool showsReloadBanner() const;
+
+    [[nodiscard]] KReloadFailure reloadFailure() const { return m_reloadFailure; }
+    void setReloadFailure(KReloadFailure choice) { m_reloadFailure = choice; }
+    /// Whether a language, account or workspace change drops a load's answer (default true).
+    /// A host whose own load changes one of them (sign-in) turns it off.
+    void setFollowsContext(bool follows) { m_followsContext = follows; }
+    [[nodiscard]] bool followsContext() const { return m_followsContext; }
+    /// Puts the failed-load pane over `area` (a widget inside the host) instead of over the
+    /// whole host.
+    void setFailurePaneArea(QWidget *area);
+    /// The error banner of `KReloadFailure::Banner` ("screen-error-banner") for the host's
+    /// layout. Until this is called it floats at the top of the host.
+    [[nodiscard]] QWidget *reloadBanner();
+
+    /// The user-facing text of a failure; by default an API error's own message, else the
+    /// shared "something went wrong" text.
+    void setFailureText(std::function<QString(std::exception_ptr)> text);
+    /// The failed-load pane's additions for a failure (standard pane by default).
+    void setFailurePaneOptions(std::function<KErrorPane::Options(std::exception_ptr)> options);
+    [[nodiscard]] QString failureText(std::exception_ptr error) const;
+    /// The shared text of a failure: an API error's own message, else "something went wrong".
+    [[nodiscard]] static QString defaultFailureText(std::exception_ptr error);
+
+    /// The failure of the last load that ended as the newest (null after one that worked).
+    [[nodiscard]] std::exception_ptr failure() const { return m_failure; }
+    void clearFailure() { m_failure = nullptr; }
+    /// With `own` true the cycle shows nothing for a failure (no pane, banner or snack bar):
+    /// the host shows `failure()` itself, in its own layout, when `finished(false)` comes.
+    /// For a panel that sits inside another page and sizes itself by what it shows.
+    void setHostShowsFailure(bool own) { m_hostShowsFailure = own; }
+    /// Shows the failed-load pane for `error` now (a host that reports a load itself).
+    void showFailurePane(std::exception_ptr error);
+    void hideFailurePane();
+
+Q_SIGNALS:
+    void loadingChanged(bool loading);
+    /// A load ended as the newest load: `ok` false when it failed.
+    void finished(bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showReloadFailure(std::exception_ptr error);
+    void updateBusyView();
+    void placeFailurePane();
+    QWidget *ensureBanner();
+    void showBanner(const QString &text);
+    void hideBanner();
+    void placeBanner();
+
+    QWidget *m_host;
+    Entry m_load;
+    int m_seq = 0;
+    bool m_loading = false;
+    bool m_hasContent = false;
+    bool m_followsContext = true;
+    bool m_bannerPlaced = false;
+    bool m_hostShowsFailure = false;
+    std::exception_ptr m_failure;
+    KReloadFailure m_reloadFailure = KReloadFailure::SnackBar;
+    std::function<QString(std::exception_ptr)> m_failureText;
+    std::function<KErrorPane::Options(std::exception_ptr)> m_paneOptions;
+    QPointer<QWidget> m_failurePane;
+    QPointer<QWidget> m_failureArea;
+    QPointer<QWidget> m_banner;
+    QPointer<QWidget> m_busyView;
+    bool m_busyOverContent = false;
+};
