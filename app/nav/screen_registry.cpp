@@ -3,6 +3,7 @@
 #include "nav/area_registry.h"
 
 #include "ui/kit/kit_label.h"
+#include "ui/theme/theme.h"
 
 #include <QHash>
 #include <QLabel>
@@ -92,6 +93,8 @@ KTitledPage::KTitledPage(const QString &title, QWidget *content, QWidget *parent
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = kPlainLabel(title, this);
     bar->setObjectName(QStringLiteral("page-title"));
+    // The title keeps the page's side padding instead of touching the window's edge.
+    bar->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL, KTheme::kSpaceS);
     QFont font = bar->font();
     font.setBold(true);
     bar->setFont(font);

@@ -836,7 +836,11 @@ QWidget *kDeskUserMenu()
             layout->addWidget(iconLabel(KIcons::of(kjson::str(kjson::at(tool, "icon")), fg), 16));
             auto *text = plainLabel(kjson::str(kjson::at(tool, "label")),
                                     QStringLiteral("color: %1; font-weight: 700;").arg(fg.name()));
-            text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // A long tool name takes a second line rather than being cut at the tile's edge.
+            text->setWordWrap(true);
+            QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            policy.setHeightForWidth(true);
+            text->setSizePolicy(policy);
             layout->addWidget(text, 1);
             const QVariantMap choice = itemChoice(tool);
             tile->onTap = [pick, choice] { pick(choice); };

@@ -83,7 +83,12 @@ private slots:
         retry->click();
         QVERIFY(kWaitFor([&] { return screen->page().has_value(); }));
         QVERIFY(kWaitFor([&] { return !screen->showsFailure(); }));
-        QVERIFY(screen->findChild<QWidget *>(QStringLiteral("ann_hero"))->isVisible());
+        QVERIFY(kWaitFor([&] {
+            for (const QWidget *hero : screen->findChildren<QWidget *>(QStringLiteral("ann_hero")))
+                if (hero->isVisible())
+                    return true;
+            return false;
+        }));
     }
 
     void answerAskedInAnotherLanguageIsNotShown()

@@ -388,10 +388,11 @@ private Q_SLOTS:
             QVERIFY(opened.urls.first().toString().endsWith("t=SECRET1"));
             QVERIFY(m_env->made.isEmpty());
         } else {
-            // The web route takes the relative link as sent (which the browser cannot open),
-            // never the ticket.
-            QVERIFY(opened.urls.isEmpty());
-            QCOMPARE(m_env->made.size(), 1);
+            // The web route opens the relative link on the workspace's web address, never
+            // with the ticket.
+            QCOMPARE(opened.urls,
+                     QList<QUrl>{QUrl("https://acme.brisel.test/modules/calendar/polls/create.php?from=2024-05-06")});
+            QVERIFY(m_env->made.isEmpty());
         }
         for (const QString &line : std::as_const(g_pickLog))
             QVERIFY2(!line.contains("SECRET"), qPrintable(line));

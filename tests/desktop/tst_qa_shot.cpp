@@ -194,11 +194,6 @@ private Q_SLOTS:
             << "dadi_factory:transit:delivery:41"
             << "dadi_factory" << qint64(0)
             << QByteArray(R"({"tab":"transit","open":"delivery","order":41})") << "";
-        QTest::newRow("search") << "search"
-                                << "SearchScreen" << qint64(0) << QByteArray(R"({"query":""})") << "";
-        QTest::newRow("search with query") << "search:pump:42"
-                                           << "SearchScreen" << qint64(0)
-                                           << QByteArray(R"({"query":"pump:42"})") << "";
         QTest::newRow("no arguments") << "sales_revenue:x"
                                       << "sales_revenue" << qint64(0) << QByteArray("{}") << "";
         QTest::newRow("unknown key whole")
@@ -222,6 +217,17 @@ private Q_SLOTS:
         } catch (const KQaError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
+    }
+
+    void searchOpensTheSearchScreen()
+    {
+        const KQaNavigation plain = KQaShot::navigationFor("search");
+        QCOMPARE(int(plain.kind), int(KQaNavigation::Kind::Screen));
+        QCOMPARE(plain.key, QStringLiteral("SearchScreen"));
+        QCOMPARE(kjson::serialize(plain.args), QByteArray(R"({"query":""})"));
+        const KQaNavigation asked = KQaShot::navigationFor("search:pump:42");
+        QCOMPARE(int(asked.kind), int(KQaNavigation::Kind::Screen));
+        QCOMPARE(kjson::serialize(asked.args), QByteArray(R"({"query":"pump:42"})"));
     }
 
     void tabsAndTextScale()

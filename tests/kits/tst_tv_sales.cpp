@@ -284,7 +284,7 @@ private Q_SLOTS:
         f.view->hold();
         f.clock.advance(29s);
         QCOMPARE(quotes->page, 0);
-        f.clock.advance(2s);
+        f.clock.advance(1s); // the pause is over at this tick
         QCOMPARE(quotes->page, 1);
         // The next turn comes a whole period later.
         f.clock.advance(9s);

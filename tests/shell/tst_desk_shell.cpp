@@ -301,7 +301,15 @@ private slots:
         };
         kDetach(shell->openWebItem(item("Stock panel", "/modules/stock/panel.php", "stock_panel")),
                 QStringLiteral("test"));
-        QVERIFY(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }));
+        const auto made = [&] {
+            QStringList names;
+            for (const auto &m : env.made)
+                names << m.className;
+            for (const QUrl &url : browser.urls)
+                names << url.toString();
+            return names.join(u',');
+        };
+        QVERIFY2(kWaitFor([&] { return shell->tabNavigator(0)->depth() == 2; }), qPrintable(made()));
         QWidget *panel = shell->tabNavigator(0)->top();
         QCOMPARE(shell->tabTitle(0), QStringLiteral("Stock panel"));
 

@@ -266,7 +266,8 @@ void ProjectLibraryScreen::renderChips()
     for (qsizetype i = 0; i < chips.size() && i < keys.size(); ++i)
         chips.at(i)->setObjectName(QStringLiteral("pl-type-") + keys.at(i));
     m_chipsHost->layout()->addWidget(m_chips);
-    m_chipsHost->setVisible(!stats.isEmpty());
+    // `stats` has been moved into the row: the keys tell whether there is any chip.
+    m_chipsHost->setVisible(!keys.isEmpty());
 }
 
 void ProjectLibraryScreen::renderGrid()
