@@ -5,6 +5,7 @@
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_resources_screen.h"
 #include "ui/kit/panes.h"
+#include "ui/theme/roles.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(kcalav::i(kjson::at(values, "b")), 0);
         QCOMPARE(kcalav::i(kjson::at(values, "c")), 7);
         QVERIFY(kcalres::rows(kjson::at(values, "l")).isEmpty());
-        QCOMPARE(kcalres::cellColors("odd").background, QColor(0xF1, 0xF3, 0xF5));
+        QCOMPARE(kcalres::cellColors("odd").background, KRole::kSurfaceMuted);
     }
 
     void dayBar()

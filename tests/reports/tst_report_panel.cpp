@@ -6,6 +6,7 @@
 #include "desktop/platform_brightness.h"
 #include "screens/reports/report_panel.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QDir>
 #include <QFile>
@@ -655,7 +656,7 @@ private Q_SLOTS:
         KPlatformBrightness::setOverride(KBrightness::dark);
         QVERIFY(openReport());
         QVERIFY(find(QStringLiteral("report-panel-dark")));
-        QCOMPARE(KOverlayHost::optionsOf(panel())->surface, QColor(0x11, 0x18, 0x27));
+        QCOMPARE(KOverlayHost::optionsOf(panel())->surface, KTone::kSlate900);
         KPlatformBrightness::setOverride(KBrightness::light);
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-light")); }));
         QCOMPARE(KOverlayHost::optionsOf(panel())->surface, QColor(Qt::white));

@@ -4,6 +4,7 @@
 #include "desktop/platform_brightness.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/report_panel_list.h"
+#include "ui/theme/roles.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(tile(QStringLiteral("done"))->accessibleName(), QStringLiteral("Completed, 0"));
         QVERIFY(tile(QStringLiteral("open"))->isChecked());
         QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), QColor(0xB4, 0x53, 0x09));
-        QCOMPARE(tile(QStringLiteral("done"))->badgeColour(), QColor(0xE5, 0xE7, 0xEB));
+        QCOMPARE(tile(QStringLiteral("done"))->badgeColour(), KRole::kBorder);
         QCOMPARE(tile(QStringLiteral("open"))->badgeColour(), kReportPanelAccent);
         // The row of someone's last message, the working dot.
         QVERIFY(!rows()->keyRect(QStringLiteral("report-panel-working-14")).isEmpty());
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return tile(QStringLiteral("pending"))->count() == 0; }));
         QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), kReportPanelAccent);
         selectTab(QStringLiteral("all"));
-        QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), QColor(0xE5, 0xE7, 0xEB));
+        QCOMPARE(tile(QStringLiteral("pending"))->badgeColour(), KRole::kBorder);
         QCOMPARE(tile(QStringLiteral("open"))->accessibleName(), QStringLiteral("Open, 0"));
     }
 
