@@ -24,6 +24,8 @@
 #include "shell/desk_sidebar.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/text_scale.h"
@@ -420,8 +422,22 @@ void KDesktopShell::buildActions()
     action("desk_cmd_notifications", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
            [this] { select(QStringLiteral("notifications_center")); });
     action("desk_cmd_new_report", {K(Qt::CTRL | Qt::Key_N)}, [this] { newReport(); });
-    action("desk_cmd_reload", {K(Qt::CTRL | Qt::Key_R), K(Qt::Key_F5)},
-           [this] { select(tabRoute(m_active), false, true); });
+    action("desk_cmd_reload", {K(Qt::CTRL | Qt::Key_R), K(Qt::Key_F5)}, [this] {
+        // A list screen at the tab's root refreshes in place with its busy bar, as a pull past
+        // its top does; anything else gives a fresh root page.
+        KPullRefresh *pull = nullptr;
+        const KNavigator *nav = m_active >= 0 && m_active < m_tabs.size()
+                                    ? m_tabs[m_active]->navigator.data()
+                                    : nullptr;
+        if (nav && nav->depth() == 1) {
+            if (KScreen *screen = KScreen::within(nav->top()))
+                pull = screen->findChild<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly);
+        }
+        if (pull)
+            pull->trigger();
+        else
+            select(tabRoute(m_active), false, true);
+    });
     action("desk_cmd_new_tab", {K(Qt::CTRL | Qt::Key_T)}, [this] { select(QStringLiteral("home"), true); });
     action("desk_cmd_close_tab", {K(Qt::CTRL | Qt::Key_W)}, [this] { closeTab(); });
     action("desk_cmd_next_tab", {K(Qt::CTRL | Qt::Key_Tab)}, [this] { cycle(1); });

@@ -2,15 +2,28 @@
 
 #include "core/detach.h"
 #include "screens/announcements/announcements_screen.h"
+#include "ui/runtime/pull_refresh.h"
 #include "viewers/file_viewer_screen.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
 const QString kPage = QStringLiteral("/api/mobile/brisel/v1/announcements_page.php");
+
+/// One notch of the mouse wheel turned towards the top, over `viewport`.
+void wheelUp(QWidget *viewport)
+{
+    const QPointF at(viewport->width() / 2.0, 20);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
 
 } // namespace
 
@@ -133,6 +146,35 @@ private slots:
         held[1]->respondJson(200, R"({"items":[{"id":7,"title":"Em portugues"}]})");
         QVERIFY(kWaitFor([&] { return !page->isLoading(); }));
         QCOMPARE(kjson::str(page->item(), "title"), QStringLiteral("Em portugues"));
+    }
+
+    void pullPastTheTopReloads()
+    {
+        AnnouncementsScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        auto *list = screen->findChild<QScrollArea *>(QStringLiteral("ann_list"));
+        QVERIFY(list);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        auto *pull = screen->findChild<KPullRefresh *>();
+        QVERIFY(pull);
+        QCOMPARE(pull->area(), list);
+        const qsizetype before = gets().size();
+        wheelUp(list->viewport());
+        wheelUp(list->viewport());
+        kDrainEvents();
+        QCOMPARE(gets().size(), before); // two notches are not a pull yet
+        QVERIFY(!screen->isLoading());
+        wheelUp(list->viewport());
+        QVERIFY(screen->isLoading());
+        QVERIFY(pull->showsBusy()); // the bar along the list's top while it reloads
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 1 && !screen->isLoading(); }));
+        QVERIFY(!pull->showsBusy());
+
+        // F5 is the same gesture.
+        QTest::keyClick(screen, Qt::Key_F5);
+        QVERIFY(pull->showsBusy());
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 2 && !screen->isLoading(); }));
+        QVERIFY(!pull->showsBusy());
     }
 
     void listQueriesFollowTheServersReadFilter()

@@ -7,12 +7,16 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/views/reader_translation_toggle.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -70,6 +74,15 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
+/// One notch of the mouse wheel turned towards the top, over `viewport`.
+void wheelUp(QWidget *viewport)
+{
+    const QPointF at(viewport->width() / 2.0, 20);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
 } // namespace
 
 class TstNotifications : public QObject {
@@ -116,6 +129,34 @@ private:
 
 private slots:
     void cleanup() { m_env.reset(); }
+
+    void pullPastTheTopReloads()
+    {
+        NotificationsScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("notif_scroll"));
+        QVERIFY(scroll && scroll->isVisible());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        auto *pull = screen->findChild<KPullRefresh *>();
+        QVERIFY(pull);
+        const qsizetype before = gets().size();
+        wheelUp(scroll->viewport());
+        wheelUp(scroll->viewport());
+        QVERIFY(!screen->isLoading()); // two notches are not a pull yet
+        wheelUp(scroll->viewport());
+        QVERIFY(screen->isLoading());
+        QVERIFY(pull->showsBusy());
+        QVERIFY(kWaitFor([&] { return gets().size() == before + 1 && !screen->isLoading(); }));
+        QCOMPARE(query(gets().last()), QByteArray("tab=all&page=1&translation_watch=1"));
+        QVERIFY(!pull->showsBusy());
+
+        // Scrolled down, the wheel turned up scrolls back and does not reload.
+        scroll->verticalScrollBar()->setRange(0, 400);
+        scroll->verticalScrollBar()->setValue(200);
+        for (int notch = 0; notch < 3; ++notch)
+            wheelUp(scroll->viewport());
+        QVERIFY(!screen->isLoading());
+    }
 
     void firstPageThenMore()
     {

@@ -21,6 +21,7 @@
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
 #include "ui/translation/reader_translation.h"
@@ -181,6 +182,7 @@ AnnouncementsScreen::AnnouncementsScreen(qint64 initialId, QWidget *parent)
     m_searchDelay->setInterval(500ms);
     connect(m_searchDelay, &KTimer::timeout, this, [this] { reload(); });
     annReplace(m_column, m_content, new KLoading);
+    m_pull = KPullRefresh::onScreen(this);
 }
 
 QColor AnnouncementsScreen::accentOf(const kjson::Object &record)
@@ -346,7 +348,9 @@ void AnnouncementsScreen::rebuild()
     filterColumn->insertWidget(0, m_field);
     if (hadFocus)
         m_field->setFocus();
-    annReplace(m_column, m_content, annScroll(content, QStringLiteral("ann_list")));
+    QScrollArea *scroll = annScroll(content, QStringLiteral("ann_list"));
+    annReplace(m_column, m_content, scroll);
+    m_pull->watch(scroll);
     BriselWorkHabits::instance().ready(HabitPage::announcements);
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class KAppBar;
+class KPullRefresh;
 class KReaderTranslationRefresh;
 class KSearchField;
 class KTimer;
@@ -14,7 +15,9 @@ class QVBoxLayout;
 /// The company's announcements as cards, with search and the server's scope and read filters.
 /// Opening a card marks it read (waiting for the answer), shows the detail and reloads the list
 /// when the detail closes. With `initialId` the first load opens that announcement, once.
-/// A failed reload keeps the cards without a word. Owned by its navigator page; UI thread.
+/// A failed reload keeps the cards without a word; an answer asked for in another language is
+/// not shown (the list loads again). Pulling past the top of the cards, F5 and Ctrl+R reload.
+/// Owned by its navigator page; UI thread.
 class AnnouncementsScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ private:
     std::optional<QString> m_read;
     QString m_scope;
     KAppBar *m_bar = nullptr;
+    KPullRefresh *m_pull = nullptr;
     KSearchField *m_field = nullptr;
     KTimer *m_searchDelay;
     QVBoxLayout *m_column;

@@ -18,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/roles.h"
@@ -97,6 +98,7 @@ ApprovalsScreen::ApprovalsScreen(std::optional<QString> initialKind, QWidget *pa
     m_outer->addWidget(bar);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("appr-scroll"));
+    KPullRefresh::onScreen(this, m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

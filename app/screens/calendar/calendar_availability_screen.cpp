@@ -19,6 +19,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -364,6 +365,7 @@ CalendarAvailabilityScreen::CalendarAvailabilityScreen(QString initialDate, QWid
     m_progress->setObjectName(QStringLiteral("av-progress"));
     outer->addWidget(m_progress);
     m_scroll = kPageScroll(QStringLiteral("av-list"));
+    KPullRefresh::onScreen(this, m_scroll);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);

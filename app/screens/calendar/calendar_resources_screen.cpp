@@ -16,6 +16,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/back_handler.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -581,6 +582,7 @@ CalendarResourcesScreen::CalendarResourcesScreen(QString focus, QWidget *parent)
     m_progress->setObjectName(QStringLiteral("res-progress"));
     outer->addWidget(m_progress);
     m_scroll = kPageScroll(QStringLiteral("res-list"));
+    KPullRefresh::onScreen(this, m_scroll);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     outer->addWidget(m_scroll, 1);
     setFailurePaneArea(m_scroll);

@@ -8,6 +8,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -58,6 +59,7 @@ DriverShiftCalendarScreen::DriverShiftCalendarScreen(kjson::Object args, QString
     m_loadingView->setObjectName(QStringLiteral("dsc-loading"));
     m_body->addWidget(m_loadingView);
     m_scroll = kPageScroll(QStringLiteral("dsc-list"));
+    KPullRefresh::onScreen(this, m_scroll);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dsc-content"));

@@ -15,6 +15,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/pull_refresh.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -44,6 +45,9 @@ HomeScreen::HomeScreen(TabSwitch goToTab, QWidget *parent)
     m_loadingView = new KLoading;
     m_loadingView->setObjectName(QStringLiteral("home_loading"));
     m_body->addWidget(m_loadingView);
+    // Pulling the narrow list past its top refreshes the page and the module hub, as F5 does.
+    m_pull = KPullRefresh::onScreen(
+        this, nullptr, [this] { kDetach(refresh(), QStringLiteral("refreshing the home page")); });
     setFocusTab(0);
     connect(&KHub::instance(), &KHub::changed, this, [this] {
         // The floor-module block follows the hub in the narrow list (the desktop home
@@ -166,6 +170,7 @@ void HomeScreen::render()
     m_content = content;
     m_body->addWidget(content);
     m_body->setCurrentWidget(content);
+    m_pull->watch(m_desk ? nullptr : qobject_cast<QScrollArea *>(content));
     if (auto *scroll = qobject_cast<QScrollArea *>(content); scroll && wasDesk == m_desk) {
         // The restored offset applies once the new content has its size.
         QPointer<QScrollArea> kept(scroll);

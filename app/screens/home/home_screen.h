@@ -12,6 +12,7 @@
 class QScrollArea;
 class QStackedLayout;
 class KLoading;
+class KPullRefresh;
 
 /// The home tab: the signed-in user's dashboard, drawn from the one page "dashboard.php"
 /// (with the department block). It shows the cached copy at once (never its clock banner),
@@ -69,6 +70,7 @@ private:
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_quietNext = false;
+    KPullRefresh *m_pull = nullptr;
     bool m_desk = false;
     bool m_dadiShown = false;
     QByteArray m_lastJson;

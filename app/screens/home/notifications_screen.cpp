@@ -25,6 +25,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/views/reader_translation_row.h"
@@ -207,6 +208,7 @@ void NotificationsScreen::buildFrame()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll = scroll;
     m_body->addWidget(scroll);
+    KPullRefresh::onScreen(this, scroll);
 
     auto *content = new QWidget;
     QVBoxLayout *column = khome::column(content, 12);

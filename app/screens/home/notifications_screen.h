@@ -34,8 +34,8 @@ class KHomeText;
 ///
 /// Every load (first page, filters, "load more") takes the screen's newest ticket, so only the
 /// latest may change the rows. A failed first load shows the failed-load pane; later failures
-/// keep the rows and show a server's message in a red snack bar. Owned by its navigator page;
-/// UI thread.
+/// keep the rows and show a server's message in a red snack bar. Pulling past the top of the
+/// rows, F5 and Ctrl+R reload. Owned by its navigator page; UI thread.
 class NotificationsScreen final : public KScreen {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include "screens/login/workspace_sheets.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -146,7 +147,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     connect(&KWorkspaceStore::instance(), &KWorkspaceStore::changed, this, [this] { refresh(); });
     connect(&KSession::instance(), &KSession::langChanged, this, [this] { refresh(); });
     refresh();
-    loadProviders();
+    // The sign-in providers load on the page's cycle: an answer that arrives after the
+    // language or workspace changed is asked for again. A failure keeps the defaults.
+    m_providersCycle = new KLoadCycle(this, [this](KLoadTicket t) { return loadProviders(t); });
+    m_providersCycle->setHostShowsFailure(true);
+    m_providersCycle->reload();
 }
 
 LoginScreen::~LoginScreen()
@@ -390,18 +395,14 @@ void LoginScreen::showError(const QString &text)
     refresh();
 }
 
-QCoro::Task<void> LoginScreen::loadProviders()
+QCoro::Task<void> LoginScreen::loadProviders(KLoadTicket ticket)
 {
-    QPointer guard(this);
-    try {
-        const VelmarLoginProviders providers = co_await VelmarLoginProviders::load();
-        if (!guard)
-            co_return;
-        m_providers = providers;
-        refresh();
-    } catch (...) {
-        KErrorHook::report(QStringLiteral("login.providers"), std::current_exception());
-    }
+    QCoro::Task<VelmarLoginProviders> loading = VelmarLoginProviders::load();
+    const VelmarLoginProviders providers = co_await std::move(loading);
+    if (!ticket)
+        co_return;
+    m_providers = providers;
+    refresh();
 }
 
 QCoro::Task<void> LoginScreen::changeLanguage(QString code)

@@ -14,6 +14,8 @@
 class KDesktopSsoLoopback;
 class KLoginBrandPanel;
 class KLoginReasonBox;
+class KLoadCycle;
+class KLoadTicket;
 class KLoading;
 class KWorkspaceRow;
 class QHBoxLayout;
@@ -58,7 +60,7 @@ private:
     void setBusy(bool busy);
     void showError(const QString &text);
 
-    QCoro::Task<void> loadProviders();
+    QCoro::Task<void> loadProviders(KLoadTicket ticket);
     QCoro::Task<void> changeLanguage(QString code);
     QCoro::Task<void> pickWorkspace();
     QCoro::Task<void> submit();
@@ -75,6 +77,7 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_switchNote;
     VelmarLoginProviders m_providers = VelmarLoginProviders::defaults();
+    KLoadCycle *m_providersCycle = nullptr;
     std::shared_ptr<KDesktopSsoLoopback> m_pending;
     quint64 m_attempt = 0; ///< the current browser attempt, 0 for none
     quint64 m_attempts = 0;

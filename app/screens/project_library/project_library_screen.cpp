@@ -157,22 +157,12 @@ QCoro::Task<void> ProjectLibraryScreen::load(KLoadTicket ticket)
         query["type"] = kjson::jstr(m_type);
     if (!m_page)
         render();
-    kjson::Object page;
-    std::exception_ptr failure;
-    try {
-        page = co_await fetchLibraryPage(std::move(query));
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // Without a page a failure shows the failed-load pane; with one, nothing (the screen's
+    // reload-failure choice).
+    QCoro::Task<kjson::Object> fetching = fetchLibraryPage(std::move(query));
+    kjson::Object page = co_await std::move(fetching);
     if (!ticket)
         co_return;
-    if (failure) {
-        // Without a page the failed-load pane shows; with one, nothing.
-        if (!m_page)
-            std::rethrow_exception(failure);
-        KErrorHook::report(QStringLiteral("ProjectLibraryScreen"), failure);
-        co_return;
-    }
     m_page = std::move(page);
     render();
 }

@@ -27,6 +27,7 @@
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -38,7 +39,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -46,14 +46,10 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
-
-// How far the wheel pulls past the top before the list reloads (three notches).
-constexpr int kPullToReload = 360;
 
 KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QColor color)
 {
@@ -124,8 +120,8 @@ ReportsScreen::ReportsScreen(QWidget *parent) : KScreen(parent)
 
     m_scroll = kPageScroll(QStringLiteral("reports-scroll"));
     m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->installEventFilter(this);
     bodyLayout->addWidget(m_scroll, 1);
+    KPullRefresh::onScreen(this, m_scroll, [this] { refresh(); });
 
     // The bulk bar stands in the list's column; it lives on across rebuilds.
     m_bulkBar = new ReportsCardFrame(this);
@@ -279,34 +275,6 @@ QCoro::Task<void> ReportsScreen::refreshTranslations()
     }
     if (stillCurrent())
         m_translations->watch(m_translationPages.isWaiting());
-}
-
-void ReportsScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5 ||
-        (event->key() == Qt::Key_R && event->modifiers() & Qt::ControlModifier)) {
-        refresh();
-        return;
-    }
-    KScreen::keyPressEvent(event);
-}
-
-bool ReportsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // Pulling down past the top reloads quietly, as a pull on a touch screen would.
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        if (m_scroll->verticalScrollBar()->value() == 0 && wheel->angleDelta().y() > 0 && m_page) {
-            m_pull += wheel->angleDelta().y();
-            if (m_pull >= kPullToReload) {
-                m_pull = 0;
-                refresh();
-            }
-        } else {
-            m_pull = 0;
-        }
-    }
-    return KScreen::eventFilter(watched, event);
 }
 
 void ReportsScreen::setSelected(qint64 id, bool on)

@@ -32,8 +32,8 @@ class KTabStrip;
 /// panel; "Reports panel" opens the panel on its list. The reports are one painted list
 /// (`ReportsRowsView`) with their request tags and translation switches; translations still
 /// awaited are fetched again as the server finishes them. The latest load wins; a failed
-/// reload over a shown page keeps the page without a word; pulling past the top (the wheel at
-/// the top), F5 and Ctrl+R reload quietly. Owned by the shell; UI thread.
+/// reload over a shown page keeps the page without a word; pulling past the top (the wheel or
+/// a drag at the top, `KPullRefresh`), F5 and Ctrl+R reload quietly. Owned by the shell; UI thread.
 class ReportsScreen final : public KScreen {
     Q_OBJECT
 public:
@@ -102,9 +102,7 @@ Q_SIGNALS:
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> fetch(KLoadTicket ticket, bool append);
@@ -162,7 +160,6 @@ private:
     KKitLabel *m_empty = nullptr;
     QWidget *m_listHost = nullptr;
     QPushButton *m_loadMore = nullptr;
-    int m_pull = 0;
     KReaderTranslationPages m_translationPages;
     KReaderTranslationRefresh *m_translations = nullptr;
     class KSegmented *m_switch = nullptr;

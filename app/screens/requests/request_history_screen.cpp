@@ -20,6 +20,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -139,6 +140,7 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     connect(m_search, &QLineEdit::returnPressed, this, [this] { apply(); });
 
     m_list = new KRecordListView;
+    KPullRefresh::onScreen(this, m_list);
     m_list->setObjectName(QStringLiteral("hist-rows"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->installEventFilter(this);

@@ -22,6 +22,7 @@
 #include "ui/kit/record_list.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/navigator.h"
+#include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -152,6 +153,7 @@ void StockScreen::buildFrame()
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("stock-scroll"));
+    KPullRefresh::onScreen(this, m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
