@@ -4,7 +4,7 @@ set(BRISEL_CORE_HOST "core.brisel.test" CACHE STRING "Host of the core workspace
 set(BRISEL_MAKER_DOMAIN "brisel.test" CACHE STRING "The maker's domain; workspace hosts below it are trusted")
 set(BRISEL_MAKER_WEB_DOMAIN "brisel-web.test" CACHE STRING "The maker's second web domain")
 set(BRISEL_UPDATE_HOST "updates.brisel.test" CACHE STRING "Host that serves update manifests and archives")
-set(BRISEL_UPDATE_PUBLIC_KEY "" CACHE STRING "Minisign public key (base64) that update archives are checked against")
+# BRISEL_UPDATE_PUBLIC_KEY and BRISEL_UPDATE_OWN_KEY: see cmake/BriselUpdateKey.cmake (below).
 set(BRISEL_UPDATE_PLATFORM "linux-x86_64" CACHE STRING "Entry of the update manifest's platforms that this build installs")
 set(BRISEL_BUILD_NUMBER "1" CACHE STRING "Build number shown beside the version")
 set(BRISEL_KEYCHAIN_SERVICE "com.velmar.brisel" CACHE STRING "Service name of the secure-store entries")
@@ -16,28 +16,13 @@ set(BRISEL_QA_USER_IDS "900001,900002,900003" CACHE STRING "User ids of the dedi
 set(BRISEL_QA_WORK_HABITS_IDS "900001,900002" CACHE STRING "QA accounts that may run work-habit QA")
 set(BRISEL_DEMO_WORKSPACE_HOST "demo.brisel.test" CACHE STRING "Host of the demo workspace of store reviews")
 
-# Without a configured update key, the build tree gets a key pair of its own (made once, without
+# The update key. A release build trusts only a configured public key and fails to configure
+# without one. A development build (the dev, gcc and asan presets, or any build that is not of
+# a release type) may instead make a key pair of its own in its build tree (made once, without
 # a password, never committed): the program trusts its public half and the sample server signs
 # its update archive with the secret half.
-set(brisel_update_key "${BRISEL_UPDATE_PUBLIC_KEY}")
-set(BRISEL_UPDATE_SECRET_KEY_FILE "")
-if(brisel_update_key STREQUAL "")
-    find_program(BRISEL_MINISIGN minisign)
-    set(key_dir ${CMAKE_BINARY_DIR}/update-key)
-    if(BRISEL_MINISIGN AND NOT EXISTS ${key_dir}/brisel-update.pub)
-        file(MAKE_DIRECTORY ${key_dir})
-        execute_process(COMMAND ${BRISEL_MINISIGN} -G -W -p ${key_dir}/brisel-update.pub
-                                -s ${key_dir}/brisel-update.key
-                        RESULT_VARIABLE key_result OUTPUT_QUIET ERROR_QUIET)
-    endif()
-    if(EXISTS ${key_dir}/brisel-update.pub)
-        file(STRINGS ${key_dir}/brisel-update.pub key_lines)
-        list(GET key_lines 1 brisel_update_key)
-        set(BRISEL_UPDATE_SECRET_KEY_FILE ${key_dir}/brisel-update.key)
-    else()
-        message(WARNING "minisign not found: the build trusts no update key (updates are refused)")
-    endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/BriselUpdateKey.cmake)
+brisel_update_key(brisel_update_key BRISEL_UPDATE_SECRET_KEY_FILE)
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/brisel_build_config.h.in
                ${CMAKE_BINARY_DIR}/generated/brisel_build_config.h @ONLY)

@@ -94,7 +94,12 @@ void KFileCache::store(const QString &dir, const QString &name, const QByteArray
     const QString path = dir + QLatin1Char('/') + name;
     if (!m_bytes)
         m_bytes = bytesIn(dir);
-    const qint64 replaced = QFileInfo(path).size();
+    const QFileInfo old(path);
+    // A link in a cache folder is never the cache's own, and a save over it would write to
+    // where it leads: it goes first.
+    if (old.isSymLink() && !QFile::remove(path))
+        return;
+    const qint64 replaced = old.isSymLink() ? 0 : old.size();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return;

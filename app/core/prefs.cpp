@@ -6,6 +6,7 @@
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
@@ -60,10 +61,18 @@ KPrefs::KPrefs(const QString &dataDir, QObject *parent)
     m_writer->setExpiryTimeout(-1);
     m_snapshotThread->setMaxThreadCount(1);
 
-    if (!QDir().mkpath(dataDir)) {
+    // The data folder holds the session's preferences and page snapshots: the user's alone,
+    // made so (never world-readable for a moment) and put right when an older start left it open.
+    const QFileDevice::Permissions ownerFolder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo folder(QDir::cleanPath(QDir(dataDir).absolutePath()));
+    if (!folder.isDir() && (!QDir().mkpath(folder.absolutePath()) ||
+                            !QDir().mkdir(folder.absoluteFilePath(), ownerFolder))) {
         qCWarning(lcPrefs).noquote() << "[prefs] pasta de dados indisponível; só em memória";
         return;
     }
+    if (!folder.isSymLink())
+        QFile::setPermissions(folder.absoluteFilePath(), ownerFolder);
     m_path = QDir(dataDir).filePath(QStringLiteral("prefs.sqlite"));
     if (!QFile::exists(m_path)) {
         QFile create(m_path);

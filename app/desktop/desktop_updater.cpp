@@ -215,6 +215,10 @@ QCoro::Task<void> KDesktopUpdater::acknowledgeLaunch(QStringList arguments, bool
         });
     if (!done)
         qWarning().noquote() << "brisel-desktop updater: launch not acknowledged";
+    if (arguments.contains(QStringLiteral("--brisel-update-probe"))) {
+        if (env.quit)
+            env.quit();
+    }
     co_return;
 }
 
@@ -607,6 +611,7 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
     values.nonce = m_transaction->nonce();
     values.relaunch = relaunch;
     values.statePath = m_transaction->statePath();
+    values.ackPolls = m_env.ackPolls;
     const QString script = m_transaction->path(QStringLiteral("install.sh"));
     if (!kupdate::writeNewFile(script, kupdate::buildUpdateScript(values).toUtf8()))
         refuse(QStringLiteral("Cannot write install script"));

@@ -53,6 +53,7 @@ public:
         QString downloadParent;    ///< where download directories are made
         QString transactionParent; ///< where transaction directories are made
         QString home;              ///< HOME, for the fallback install target
+        int ackPolls = 90;         ///< half-seconds the script waits for the new version's acknowledgement
     };
 
     KDesktopUpdater();
@@ -75,6 +76,8 @@ public:
     static QCoro::Task<void> installNow(bool relaunch = true, bool fromCheck = false);
     /// After the first frame: completes a self-update's hand-over when the arguments carry
     /// "--brisel-update-ack"; `clearAttempt` forgets the installed archive's attempt record.
+    /// A start with "--brisel-update-probe" (the script's unseen start after an install at
+    /// window close) then ends the program.
     static QCoro::Task<void> acknowledgeLaunch(QStringList arguments, bool clearAttempt);
 
     /// Sign of (versionA, buildA) against (versionB, buildB); "1.2.3-beta" reads 1.2.3.

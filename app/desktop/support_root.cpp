@@ -325,10 +325,17 @@ public:
     {
     }
 
+    /// A look at everything in L without copying: a link, a special file or another user's
+    /// entry anywhere refuses. Also the test of a former folder used in place.
+    void check()
+    {
+        walk(openListing(m_legacy), Path(), false);
+    }
+
     void run()
     {
         // First a look at everything, so a link anywhere stops the merge before a file moves.
-        walk(openListing(m_legacy), Path(), false);
+        check();
         TempDirectory staging(joinPath(m_current, ".brisel-merge-"));
         m_staging = staging.path();
         walk(openListing(m_legacy), Path(), true);
@@ -352,6 +359,11 @@ private:
         const int fd = ::openat(anchor.get(), ".", O_RDONLY | kDirFlags);
         if (fd < 0)
             systemFailure("open", directory);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+            ::close(fd);
+            refuse("Legacy support holds another user's files");
+        }
         return fd;
     }
 
@@ -381,6 +393,10 @@ private:
                     continue; // gone since the listing
                 systemFailure("lstat", joinPath(m_legacy, childRelative));
             }
+            if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+                refuse("Legacy support contains links or special files");
+            if (info.st_uid != ::geteuid())
+                refuse("Legacy support holds another user's files");
             if (S_ISDIR(info.st_mode)) {
                 if (copying)
                     makeSafeDirectory(joinPath(m_current, childRelative));
@@ -553,6 +569,10 @@ KSupportChoice chooseRoot(const QString &legacyPath, const QString &currentPath)
             makeSafeDirectory(legacy);
         choice.mode = QLatin1String(legacyInfo && !holdsSupportData(current) ? kLegacyMode
                                                                              : kCurrentMode);
+        // Used in place, L passes the merge's look first: refused, nothing is decided and
+        // the next start looks again.
+        if (choice.mode == QLatin1String(kLegacyMode))
+            Merge(legacy, current).check();
         publish(modeFile, choice.mode.toLatin1());
         choice.decided = true;
     } else {
@@ -564,6 +584,9 @@ KSupportChoice chooseRoot(const QString &legacyPath, const QString &currentPath)
 
     if (choice.mode == QLatin1String(kLegacyMode)) {
         makeSafeDirectory(legacy);
+        // Every start that uses L looks at it again: a link planted since is refused too.
+        if (!choice.decided)
+            Merge(legacy, current).check();
         choice.root = legacyPath;
         return choice;
     }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # BRISEL self-update: checks and stages the downloaded archive beside the install tree, waits
-# for the running program's permission and exit, swaps the trees with a backup, optionally
-# starts the new program and waits for its acknowledgement, and rolls back on failure.
+# for the running program's permission and exit, swaps the trees with a backup, starts the new
+# program (shown, or at window close once unseen, which only acknowledges and ends) and waits
+# for its acknowledgement; the backup goes only then, and without one the old tree comes back.
 # The program fills in the values below; each text value is single-quoted.
 umask 077
 export PATH=/usr/bin:/bin:/usr/sbin:/sbin
@@ -17,6 +18,7 @@ LANGUAGE=@LANG@
 EXPECTED_VERSION=@VERSION@
 EXPECTED_BUILD=@BUILD@
 NONCE=@NONCE@
+ACK_POLLS=@ACK_POLLS@
 
 WORK=
 SWAPPED=0
@@ -57,6 +59,9 @@ reason() {
     pt:swap) echo "Não foi possível substituir o aplicativo. A versão anterior foi preservada." ;;
     ja:swap) echo "アプリを置き換えられません。以前のバージョンは保持されています。" ;;
     *:swap) echo "Could not replace the application. The previous version was preserved." ;;
+    pt:start) echo "A nova versão do BRISEL não iniciou. A versão anterior foi mantida." ;;
+    ja:start) echo "新しいバージョンのBRISELが起動しませんでした。以前のバージョンを保持しました。" ;;
+    *:start) echo "The new version of BRISEL did not start. The previous version was kept." ;;
     pt:open) echo "O BRISEL não reabriu. Abra o aplicativo pelo menu do sistema." ;;
     ja:open) echo "BRISELを再起動できません。システムのメニューから開いてください。" ;;
     *:open) echo "BRISEL could not be reopened. Open it from the system menu." ;;
@@ -214,16 +219,24 @@ if ! mv -- "$NEW" "$APP"; then
     fail swap
 fi
 
+# The new version must start and acknowledge before the backup may go. At window close it
+# starts once unseen ("--brisel-update-probe": acknowledge, then end), so a version that never
+# acknowledges is rolled back before the user's next start.
 if [ "$REOPEN" = 1 ]; then
     launch --brisel-update-ack "$STATE_DIR" --brisel-update-nonce "$NONCE" @ARGS@ || fail open
-    TRIES=0
-    while [ ! -e "$STATE.launched" ]; do
-        TRIES=$((TRIES + 1))
-        [ "$TRIES" -ge 90 ] && fail open
-        sleep 0.5
-    done
-    [ "$(cat -- "$STATE.launched")" = "$NONCE" ] || fail open
+    NOT_STARTED=open
+else
+    QT_QPA_PLATFORM=offscreen setsid -f "$APP/bin/BRISEL" --brisel-update-ack "$STATE_DIR" \
+        --brisel-update-nonce "$NONCE" --brisel-update-probe </dev/null >/dev/null 2>&1 || fail start
+    NOT_STARTED=start
 fi
+TRIES=0
+while [ ! -e "$STATE.launched" ]; do
+    TRIES=$((TRIES + 1))
+    [ "$TRIES" -ge "$ACK_POLLS" ] && fail "$NOT_STARTED"
+    sleep 0.5
+done
+[ "$(cat -- "$STATE.launched")" = "$NONCE" ] || fail "$NOT_STARTED"
 
 set_state DONE "$VERSION ($BUILD): $APP"
 printf 'DONE %s (%s): %s\n' "$VERSION" "$BUILD" "$APP"

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <cerrno>
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -80,6 +81,7 @@ QString buildUpdateScript(const KUpdateScriptValues &values)
         {QStringLiteral("@VERSION@"), shellQuote(values.version)},
         {QStringLiteral("@BUILD@"), QString::number(values.build)},
         {QStringLiteral("@NONCE@"), shellQuote(values.nonce)},
+        {QStringLiteral("@ACK_POLLS@"), QString::number(std::max(1, values.ackPolls))},
         {QStringLiteral("@ARGS@"), QString()},
     };
     QStringList names;

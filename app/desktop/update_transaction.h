@@ -23,6 +23,9 @@ struct KUpdateScriptValues {
     QString nonce;
     bool relaunch = true;
     QString statePath;
+    /// Half-seconds the script waits for the new version's acknowledgement before it rolls
+    /// back.
+    int ackPolls = 90;
 };
 
 namespace kupdate {

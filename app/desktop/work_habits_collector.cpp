@@ -365,8 +365,11 @@ void KWorkHabitsCollector::save()
         const QString pending = path + QStringLiteral(".pending");
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(pending);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(*text) != text->size() || !out.flush()) {
+        // The queue says what the user did and when: readable by the user alone, whatever
+        // the umask, also when an older file is written over.
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) ||
+            !out.setPermissions(ownerOnly) || out.write(*text) != text->size() || !out.flush()) {
             out.close();
             QFile::remove(pending);
             return;

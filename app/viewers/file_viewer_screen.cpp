@@ -703,7 +703,8 @@ QCoro::Task<QString> KFileViewerScreen::localCopy(KViewerItem item)
                                    ? QString::number(position)
                                    : QString::number(qHash(item.weak().lock().get()));
     const QString folder = root + QLatin1Char('/') + folderName;
-    const QString path = folder + QLatin1Char('/') + kview::_safeName(item.name());
+    // The copy may go to the system's opener: it never keeps a launcher's extension.
+    const QString path = folder + QLatin1Char('/') + kview::_openableName(item.name());
     if (QFileInfo::exists(path))
         co_return path;
     if (!QDir().mkpath(folder))

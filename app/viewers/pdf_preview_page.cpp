@@ -187,7 +187,7 @@ QCoro::Task<bool> KPdfPreviewPage::openWith()
         m_dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(
             QStringLiteral("brisel-preview-XXXXXX")));
     }
-    const QString path = m_dir->isValid() ? m_dir->filePath(m_name) : QString();
+    const QString path = m_dir->isValid() ? m_dir->filePath(kview::_openableName(m_name)) : QString();
     QFile file(path);
     if (path.isEmpty() ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate,

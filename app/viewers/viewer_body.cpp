@@ -14,6 +14,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+
+#include <cmath>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -50,6 +52,10 @@ private:
 };
 
 constexpr qint64 kMaxPicturePixels = 100'000'000;
+// Pictures are decoded at most this large (a 4096 × 4096 area, more than any screen shows),
+// scaled while decoding with their shape kept: a phone's 48-megapixel photo would take 195 MB
+// unscaled, which the image reader refuses.
+constexpr qint64 kDecodedPicturePixels = 4096LL * 4096;
 
 // Decodes picture bytes in a worker; null for bytes that are no picture or claim more than
 // 100 megapixels (those are not decoded at all).
@@ -62,8 +68,13 @@ QCoro::Task<QImage> decodePicture(QByteArray bytes)
         QImageReader reader(&buffer);
         reader.setAutoTransform(true);
         const QSize size = reader.size();
-        if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        if (pixels > kMaxPicturePixels)
             return QImage();
+        if (pixels > kDecodedPicturePixels) {
+            const double k = std::sqrt(double(kDecodedPicturePixels) / double(pixels));
+            reader.setScaledSize(QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k))));
+        }
         return reader.read();
     });
     QImage image = co_await future;

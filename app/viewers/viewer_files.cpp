@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QPromise>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -64,6 +65,31 @@ std::optional<QByteArrayView> viewerEmbeddedPng(QByteArrayView bytes)
 }
 
 namespace kview {
+
+QString _openableName(const QString &name)
+{
+    static const QSet<QString> launchers{
+        QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("zsh"),
+        QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("fish"), QStringLiteral("command"),
+        QStringLiteral("tool"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"),
+        QStringLiteral("flatpakref"), QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("deb"),
+        QStringLiteral("rpm"), QStringLiteral("pkg"), QStringLiteral("mpkg"), QStringLiteral("app"),
+        QStringLiteral("jar"), QStringLiteral("jnlp"), QStringLiteral("py"), QStringLiteral("pyw"),
+        QStringLiteral("pl"), QStringLiteral("rb"), QStringLiteral("exe"), QStringLiteral("com"),
+        QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("msi"), QStringLiteral("scr"),
+        QStringLiteral("pif"), QStringLiteral("ps1"), QStringLiteral("vbs"), QStringLiteral("vbe"),
+        QStringLiteral("wsf"), QStringLiteral("hta"), QStringLiteral("lnk"), QStringLiteral("cpl"),
+        QStringLiteral("reg"), QStringLiteral("x86_64"), QStringLiteral("so"), QStringLiteral("out"),
+        QStringLiteral("elf"), QStringLiteral("workflow"), QStringLiteral("scpt"), QStringLiteral("webloc"),
+        QStringLiteral("url")};
+    QString safe = _safeName(name);
+    for (qsizetype dot = safe.lastIndexOf(u'.'); dot >= 0; dot = safe.lastIndexOf(u'.')) {
+        if (!launchers.contains(safe.mid(dot + 1).trimmed().toLower()))
+            break;
+        safe = safe.left(dot).trimmed();
+    }
+    return _safeName(safe);
+}
 
 QString _safeName(const QString &name)
 {

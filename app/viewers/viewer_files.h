@@ -28,6 +28,11 @@ inline constexpr int kMaxNameBytes = 255;
 /// the result is trimmed; empty, "." , ".." or dots only give "brisel-file"; at most 255 UTF-8
 /// bytes, the extension kept.
 [[nodiscard]] QString _safeName(const QString &name);
+/// `name` as handed to the system's opener: trailing extensions that make a file run or
+/// install something when opened (".desktop", ".sh", ".AppImage", ".exe" and the like, in any
+/// case, repeated ones too) are taken off, so "report.pdf.desktop" opens as "report.pdf";
+/// nothing left gives "brisel-file".
+[[nodiscard]] QString _openableName(const QString &name);
 /// A media time: whole minutes (not wrapped at 60), ":" and two-digit seconds ("75:03").
 [[nodiscard]] QString _fmt(qint64 ms);
 } // namespace kview

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The text a document may give, charged as it is gathered: over it the read is "too_big".
+class KOfficeBudget {
+public:
+    void charge(qsizetype chars)
+    {
+        m_chars += chars;
+        if (m_chars > kOfficeMaxTextChars)
+            kpkg::fail("too_big");
+    }
+
+private:
+    qsizetype m_chars = 0;
+};
+
 // The text of one Word paragraph at `depth`: text runs, tabs and line breaks in order, without
 // phonetic readings, field instructions, deleted text and the paragraph's own properties (whose
 // tab stops are no text); the style values of its `pPr`/`pStyle` say whether it is a heading.
@@ -23,7 +37,7 @@ public:
     }
     [[nodiscard]] bool active() const { return m_depth > 0; }
     // Feeds a token below the paragraph; true when it was the paragraph's own end.
-    bool feed(const kpkg::XmlWalk &walk)
+    bool feed(const kpkg::XmlWalk &walk, KOfficeBudget &budget)
     {
         const int depth = walk.depth();
         if (walk.isEnd()) {
@@ -40,8 +54,10 @@ public:
             return false;
         }
         if (walk.isText()) {
-            if (m_capture > 0 && m_skip == 0)
+            if (m_capture > 0 && m_skip == 0) {
+                budget.charge(walk.text().size());
                 m_text += walk.text();
+            }
             return false;
         }
         if (m_skip > 0 || m_capture > 0)
@@ -52,16 +68,16 @@ public:
                 m_style += walk.attrs(u"val").join(QString());
             return false;
         }
-        if (depth == m_depth + 1 && name == u"pPr")
+        if (depth == m_depth + 1 && name == u"pPr") {
             m_props = depth;
-        else if (name == u"t")
+        } else if (name == u"t") {
             m_capture = depth;
-        else if (name == u"tab")
-            m_text += u'\t';
-        else if (name == u"br" || name == u"cr")
-            m_text += u'\n';
-        else if (name == u"rt" || name == u"instrText" || name == u"delText")
+        } else if (name == u"tab" || name == u"br" || name == u"cr") {
+            budget.charge(1);
+            m_text += name == u"tab" ? u'\t' : u'\n';
+        } else if (name == u"rt" || name == u"instrText" || name == u"delText") {
             m_skip = depth;
+        }
         return false;
     }
     [[nodiscard]] const QString &text() const { return m_text; }
@@ -88,6 +104,7 @@ kpkg::XmlWalk officeXml(kpkg::Package &package, qint64 index)
 
 QList<OfficeBlock> documentBlocks(kpkg::XmlWalk &walk)
 {
+    KOfficeBudget budget;
     QList<OfficeBlock> blocks;
     QList<int> containers; // the body and the content of block-level content controls
     QList<int> controls;   // block-level content controls
@@ -98,7 +115,7 @@ QList<OfficeBlock> documentBlocks(kpkg::XmlWalk &walk)
     while (walk.next()) {
         const int depth = walk.depth();
         if (paragraph.active()) {
-            if (paragraph.feed(walk)) {
+            if (paragraph.feed(walk, budget)) {
                 const QString text = paragraph.text();
                 if (cell > 0) {
                     if (!text.trimmed().isEmpty())
@@ -183,9 +200,11 @@ bool slideBefore(const QString &a, const QString &b)
     return x < y;
 }
 
-QList<OfficeBlock> slideBlocks(kpkg::XmlWalk &walk)
+QList<OfficeBlock> slideBlocks(kpkg::XmlWalk &walk, KOfficeBudget &budget)
 {
-    // Paragraphs in the order they start; a paragraph inside another adds to both.
+    // Paragraphs in the order they start. Text belongs to the innermost open paragraph only:
+    // a paragraph nested inside another (which DrawingML never writes) would otherwise repeat
+    // every run once per open ancestor.
     QList<int> open; // depths of the open paragraphs
     QList<int> openIndex; // and their indexes into `texts`
     QStringList texts;
@@ -200,13 +219,13 @@ QList<OfficeBlock> slideBlocks(kpkg::XmlWalk &walk)
             } else if (!openIndex.isEmpty() && walk.name() == u"t" && capture == 0) {
                 capture = depth;
             } else if (!openIndex.isEmpty() && walk.name() == u"br") {
-                for (const int i : std::as_const(openIndex))
-                    texts[i] += u'\n';
+                budget.charge(1);
+                texts[openIndex.last()] += u'\n';
             }
         } else if (walk.isText()) {
-            if (capture > 0) {
-                for (const int i : std::as_const(openIndex))
-                    texts[i] += walk.text();
+            if (capture > 0 && !openIndex.isEmpty()) {
+                budget.charge(walk.text().size());
+                texts[openIndex.last()] += walk.text();
             }
         } else if (walk.isEnd()) {
             if (depth == capture)
@@ -243,9 +262,10 @@ OfficeRead readPresentation(const QByteArray &bytes)
     std::stable_sort(slides.begin(), slides.end(),
                      [](const auto &a, const auto &b) { return slideBefore(a.first, b.first); });
     OfficeRead read;
+    KOfficeBudget budget;
     for (const auto &[number, index] : std::as_const(slides)) {
         kpkg::XmlWalk walk = officeXml(package, index);
-        read.pages.append({slideBlocks(walk), int(read.pages.size()) + 1});
+        read.pages.append({slideBlocks(walk, budget), int(read.pages.size()) + 1});
     }
     return read;
 }

@@ -30,6 +30,10 @@ struct OfficeRead {
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
+/// The most text one document or presentation gives, in UTF-16 code units (32 MiB of text, far
+/// beyond any real file's); a file that holds more is "too_big".
+inline constexpr qsizetype kOfficeMaxTextChars = 16 * 1024 * 1024;
+
 /// A presentation when `ext` starts with "ppt", else a document.
 [[nodiscard]] OfficeRead readOfficeText(const QString &ext, const QByteArray &bytes);
 /// `readOfficeText` in a one-shot worker.

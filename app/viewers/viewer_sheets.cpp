@@ -256,7 +256,17 @@ std::optional<SheetCell> sheetCellOf(const QString &type, const QString &value, 
     return SheetCell{text, true};
 }
 
-SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetContext &context)
+// Takes the cells of a grid of `rows` × `cols` from the workbook's budget; "too_big" past it.
+void chargeGrid(qint64 &left, qint64 rows, qint64 cols)
+{
+    const qint64 grid = rows * cols;
+    if (grid > left)
+        kpkg::fail("too_big");
+    left -= grid;
+}
+
+SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetContext &context,
+                       qint64 &gridLeft)
 {
     SheetTab tab;
     tab.name = name;
@@ -369,6 +379,7 @@ SheetTab readWorksheet(kpkg::XmlWalk &walk, const QString &name, const KSheetCon
         }
     }
     tab.cols = maxCol + 1;
+    chargeGrid(gridLeft, maxRow + 1, tab.cols);
     tab.rows.resize(maxRow + 1, QList<std::optional<SheetCell>>(tab.cols));
     for (Placed &placed : cells)
         tab.rows[placed.row][placed.col] = std::move(placed.cell);
@@ -450,6 +461,9 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
     }
     const KSheetContext context{&shared, &styles, date1904};
     QList<SheetTab> tabs;
+    // Sheets that name the same part share one read of it; every sheet's grid still counts.
+    QHash<QString, SheetTab> read;
+    qint64 gridLeft = ksheet::kMaxWorkbookCells;
     for (const KWorkbookSheet &sheet : std::as_const(sheets)) {
         if (sheet.state == u"hidden" || sheet.state == u"veryHidden")
             continue;
@@ -457,10 +471,19 @@ QList<SheetTab> readWorkbook(const QByteArray &bytes)
         const QString target = targets.value(sheet.relation);
         if (sheet.relation.isEmpty() || target.isEmpty() || !target.contains(QLatin1String("worksheets/")))
             continue;
+        if (const auto known = read.constFind(target); known != read.cend()) {
+            chargeGrid(gridLeft, known->rows.size(), known->cols);
+            SheetTab tab = *known;
+            tab.name = name;
+            tabs.append(std::move(tab));
+            continue;
+        }
         std::optional<kpkg::XmlWalk> xml = sheetXml(package, target);
         if (!xml)
             continue;
-        tabs.append(readWorksheet(*xml, name, context));
+        SheetTab tab = readWorksheet(*xml, name, context, gridLeft);
+        read.insert(target, tab);
+        tabs.append(std::move(tab));
     }
     if (tabs.isEmpty())
         kpkg::fail("bad_file");

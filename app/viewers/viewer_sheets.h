@@ -54,6 +54,9 @@ struct SheetFormat {
 namespace ksheet {
 inline constexpr int kMaxRows = 5000;
 inline constexpr int kMaxCols = 200;
+/// The cells of every sheet's grid together (rows × columns, empty ones included): four
+/// sheets at the row and column limits. A workbook past it is "too_big".
+inline constexpr qint64 kMaxWorkbookCells = 4LL * kMaxRows * kMaxCols;
 /// Files above this size are read in a worker.
 inline constexpr qint64 kReadOffThread = 524288;
 /// Workbooks and CSV files above this size are not read at all.

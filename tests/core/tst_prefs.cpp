@@ -2,6 +2,7 @@
 
 #include "core/prefs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -77,6 +78,25 @@ private Q_SLOTS:
         QVERIFY(!reopened.getStringList("text"));
         QVERIFY(!reopened.getStringList("absent"));
         QCOMPARE(reopened.getStringList("mixed"), std::optional(QStringList{"a", "b"}));
+    }
+
+    void dataFolderIsTheUsersAlone()
+    {
+        QTemporaryDir dir;
+        const QString fresh = dir.filePath(QStringLiteral("made/data"));
+        {
+            KPrefs prefs(fresh);
+            QVERIFY(!prefs.filePath().isEmpty());
+        }
+        QCOMPARE(int(QFileInfo(fresh).permissions() & 0x00FF), 0);
+        // A folder an older start left open is closed.
+        const QString open = dir.filePath(QStringLiteral("open"));
+        QVERIFY(QDir().mkpath(open));
+        QVERIFY(QFile::setPermissions(open, QFileDevice::Permissions(0x7755)));
+        {
+            KPrefs prefs(open);
+        }
+        QCOMPARE(int(QFileInfo(open).permissions() & 0x00FF), 0);
     }
 
     void unusableDirectoryKeepsWorkingInMemory()

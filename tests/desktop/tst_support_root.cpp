@@ -109,6 +109,61 @@ private Q_SLOTS:
         QCOMPARE(leftovers(roots.journal, ".publish-*"), QStringList());
     }
 
+    void formerFolderUsedInPlaceIsLookedAtFirst_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link") << "link" << "Legacy support contains links or special files";
+        QTest::newRow("fifo") << "fifo" << "Legacy support contains links or special files";
+        QTest::newRow("another owner's file") << "owner" << "Legacy support holds another user's files";
+        QTest::newRow("another owner's folder") << "owner-dir" << "Legacy support holds another user's files";
+    }
+
+    void formerFolderUsedInPlaceIsLookedAtFirst()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        if (entry.startsWith(QLatin1String("owner")) && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        Roots roots;
+        kWriteFile(roots.legacy + "/a.txt", "former");
+        kWriteFile(roots.current + "/prefs.sqlite", "store");
+        const QString planted = roots.legacy + "/velmar_whats_new_img";
+        QTemporaryDir outside;
+        if (entry == "link") {
+            QVERIFY(QFile::link(outside.path(), planted));
+        } else if (entry == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        } else {
+            const QString owned = entry == "owner" ? planted : roots.legacy + "/deep/er";
+            if (entry == "owner")
+                kWriteFile(owned, "theirs");
+            else
+                QVERIFY(QDir().mkpath(owned));
+            QCOMPARE(::chown(QFile::encodeName(owned).constData(), 65534, 65534), 0);
+        }
+        // Refused as the merge refuses, and nothing decided: the next start looks again.
+        QCOMPARE(roots.failure(), message);
+        QVERIFY(!QFile::exists(roots.journal + "/support-mode"));
+        QVERIFY(lockIsFree(roots.journal + "/support.lock"));
+
+        QVERIFY(QFile::remove(planted) || QDir(roots.legacy + "/deep").removeRecursively());
+        const KSupportChoice choice = roots.select();
+        QCOMPARE(choice.root, roots.legacy);
+        QCOMPARE(choice.mode, QStringLiteral("legacy"));
+    }
+
+    void linkPlantedAfterTheChoiceIsRefusedLater()
+    {
+        Roots roots;
+        kWriteFile(roots.legacy + "/a.txt", "former");
+        QCOMPARE(roots.select().mode, QStringLiteral("legacy"));
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(outside.path(), roots.legacy + "/velmar_whats_new_img"));
+        QCOMPARE(roots.failure(), QStringLiteral("Legacy support contains links or special files"));
+        QCOMPARE(readFile(roots.journal + "/support-mode"), QByteArray("legacy"));
+    }
+
     void occupiedCurrentMergesOnce()
     {
         Roots roots;

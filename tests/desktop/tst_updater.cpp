@@ -120,7 +120,7 @@ public:
     }
     /// "BRISEL-<version>-<build>.tar.gz" of a tree of that release; `kind` spoils it:
     /// "parent" (a "BRISEL/../x" member), "symlink" (a link inside), "version:<v>" (another
-    /// release.json version).
+    /// release.json version), "silent" (a program that never acknowledges).
     [[nodiscard]] QString archive(const QString &version, int build, const QString &kind = {}) const
     {
         const QString work = path(QStringLiteral("pack-%1").arg(m_packs++));
@@ -128,6 +128,8 @@ public:
         if (kind.startsWith(u"version:"))
             written = kind.mid(8);
         makeTree(work + "/BRISEL", written, build);
+        if (kind == u"silent")
+            writeText(work + "/BRISEL/bin/BRISEL", "#!/bin/sh\nexit 0\n");
         QStringList members{QStringLiteral("BRISEL")};
         if (kind == u"symlink")
             QFile::link(QStringLiteral("/etc/hostname"), work + "/BRISEL/lib/hostname");
@@ -611,9 +613,9 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return readText(tx + "/state").startsWith("DONE"); }, 30000));
         QCOMPARE(readText(tx + "/state"), "DONE\n1.2.4 (46): " + target() + "\n");
         QCOMPARE(readText(target() + "/share/brisel/release.json"), QString::fromUtf8(releaseJson("1.2.4", 46)));
-        QCOMPARE(QFile::exists(tx + "/state.launched"), relaunch);
-        if (relaunch)
-            QCOMPARE(readText(tx + "/state.launched"), nonce);
+        // Also at window close the new version started (unseen) and acknowledged before the
+        // backup went.
+        QCOMPARE(readText(tx + "/state.launched"), nonce);
         QCOMPARE(readText(tx + "/state.go"), nonce);
         // The staging directory and the backup are gone; the archive was only read.
         QVERIFY(kWaitFor([&] {
@@ -621,6 +623,34 @@ private Q_SLOTS:
                    QStringList{"BRISEL"};
         }));
         QVERIFY(QFile::exists(archive));
+    }
+
+    void newVersionThatNeverAcknowledgesIsRolledBack_data()
+    {
+        QTest::addColumn<bool>("relaunch");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("from the strip: relaunch") << true << "open";
+        QTest::newRow("on close: no relaunch") << false << "start";
+    }
+    void newVersionThatNeverAcknowledgesIsRolledBack()
+    {
+        QFETCH(bool, relaunch);
+        QFETCH(QString, code);
+        KDesktopUpdater::Environment env = KDesktopUpdater::instance().environment();
+        env.ackPolls = 4;
+        KDesktopUpdater::instance().setEnvironment(env);
+        offer(m_lab.archive(QStringLiteral("1.2.4"), 46, QStringLiteral("silent")));
+        waitReady();
+        kAwait(KDesktopUpdater::installNow(relaunch));
+        QCOMPARE(m_quits, 1);
+        QCOMPARE(transactions().size(), 1);
+        const QString tx = base("tx/" + transactions().first());
+        QVERIFY(kWaitFor([&] { return readText(tx + "/state").startsWith("ERROR"); }, 30000));
+        QVERIFY2(readText(tx + "/state").contains("(" + code + ")"), qPrintable(readText(tx + "/state")));
+        QVERIFY(!QFile::exists(tx + "/state.launched"));
+        // The next start finds the version that was there before.
+        QCOMPARE(readText(target() + "/share/brisel/release.json"), QString::fromUtf8(releaseJson("1.2.3", 45)));
+        QCOMPARE(readText(target() + "/bin/BRISEL"), QString::fromUtf8(kProgram));
     }
 
     void installFailuresKeepTheOldTree_data()

@@ -618,6 +618,8 @@ private Q_SLOTS:
             habits.observeRoot(nullptr);
         }
         QVERIFY(QFile::exists(file));
+        // What the user did stays the user's: neither group nor others may read the queue.
+        QCOMPARE(int(QFileInfo(file).permissions() & 0x00FF), 0);
         KHabitsEnv env(QStringLiteral("T1"), true);
         env.server->on("GET", KHabitsEnv::kPath,
                        KScript::json(200, KHabitsEnv::status("on", false, true)));

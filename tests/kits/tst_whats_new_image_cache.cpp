@@ -1,3 +1,4 @@
+#include "file_tree.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
@@ -35,6 +36,54 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QString, key);
         QCOMPARE(WhatsNewImageCache::keyOf(url), key);
+    }
+
+    // A former installation's folder may hold links planted where the cache keeps its
+    // pictures: nothing they lead to is changed, read or deleted.
+    void cacheOverALinkTouchesNothingOutside()
+    {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::setPermissions(outside, QFileDevice::Permissions(0x7755)));
+        QByteArray big(4 * 1024 * 1024, 'x');
+        kWriteFile(outside + "/keep.png", big);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+        {
+            QFile f(outside + "/keep.png");
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        // The folder itself is a link: memory only, the folder it leads to as it was.
+        const QString linked = dir.filePath("velmar_whats_new_img");
+        QVERIFY(QFile::link(outside, linked));
+        m_server.on("GET", "/wn/shot.png", KScript::raw(200, "image/png", "PNGBYTES"));
+        {
+            WhatsNewImageCache cache(linked);
+            QCOMPARE(cache.folder(), QString());
+            QCOMPARE(kAwait(cache.get(kShot)), QByteArray("PNGBYTES"));
+            kAwait(cache.settle());
+        }
+        QCOMPARE(int(QFileInfo(outside).permissions() & 0x0FFF), 0x0755);
+        QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList({"keep.png"}));
+
+        // A picture's name is a link out of a real folder: neither read nor written through.
+        const QString real = dir.filePath("real");
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(QFile::link(outside + "/keep.png", real + "/" + WhatsNewImageCache::keyOf(kShot)));
+        {
+            WhatsNewImageCache cache(real);
+            QVERIFY(!cache.peek(kShot));
+            QCOMPARE(kAwait(cache.get(kShot)), QByteArray("PNGBYTES"));
+            kAwait(cache.settle());
+        }
+        QCOMPARE(QFileInfo(outside + "/keep.png").lastModified(), old.toLocalTime());
+        QFile kept(outside + "/keep.png");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), big);
+        const QFileInfo stored(real + "/" + WhatsNewImageCache::keyOf(kShot));
+        QVERIFY(!stored.isSymLink());
+        QCOMPARE(stored.size(), 8);
     }
 
     void downloadsOnceThenMemoryThenDisk()

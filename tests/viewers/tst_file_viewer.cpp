@@ -20,6 +20,9 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 // An item whose bytes come from the loopback server at `path`.
@@ -259,6 +262,43 @@ private Q_SLOTS:
 
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return !QFileInfo::exists(dir); }));
+    }
+
+    void openInAnotherAppWithoutALauncherExtension()
+    {
+        KFileViewerScreen *viewer = open({fixed("PDF", "report.pdf.desktop"), fixed("echo", "tool.sh")});
+        QVERIFY(viewer);
+        KUrlRecorder recorder({QStringLiteral("file")});
+        viewer->openOther();
+        QVERIFY(kWaitFor([&] { return recorder.urls.size() == 1; }));
+        const QString dir = viewer->tempDir();
+        QCOMPARE(recorder.urls.first().toLocalFile(), dir + QStringLiteral("/0/report.pdf"));
+        viewer->next();
+        viewer->openOther();
+        QVERIFY(kWaitFor([&] { return recorder.urls.size() == 2; }));
+        QCOMPARE(recorder.urls.last().toLocalFile(), dir + QStringLiteral("/1/tool"));
+        QVERIFY(!QFileInfo(recorder.urls.last().toLocalFile()).isExecutable());
+    }
+
+    void phonePhotoOfFortyEightMegapixelsShows()
+    {
+        // 8064 × 6048, as a phone camera takes it: made here, a few megabytes of JPEG.
+        QByteArray jpeg;
+        {
+            QImage photo(8064, 6048, QImage::Format_Grayscale8);
+            for (int y = 0; y < photo.height(); ++y)
+                memset(photo.scanLine(y), (y / 64) % 2 ? 40 : 200, size_t(photo.width()));
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(photo.save(&buffer, "JPEG", 60));
+        }
+        KFileViewerScreen *viewer = open({fixed(jpeg, "IMG_0001.jpg")});
+        QVERIFY(kWaitFor([&] { return viewer->settled(); }, 30000));
+        const QImage shown = viewer->picture();
+        QVERIFY(!shown.isNull());
+        QVERIFY(qint64(shown.width()) * shown.height() <= 4096LL * 4096);
+        QVERIFY(shown.width() >= 4000);
+        QVERIFY(std::abs(double(shown.width()) / shown.height() - 8064.0 / 6048.0) < 0.01);
     }
 
     void directoryMadeAfterCloseIsRemoved()

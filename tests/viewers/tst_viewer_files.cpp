@@ -112,6 +112,26 @@ private Q_SLOTS:
         QCOMPARE(kview::_safeName(name), safe);
     }
 
+    void openableNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("openable");
+        QTest::newRow("launcher after a document") << "report.pdf.desktop" << "report.pdf";
+        QTest::newRow("any case, repeated") << "plan.dxf.SH.AppImage" << "plan.dxf";
+        QTest::newRow("windows program") << "invoice.exe" << "invoice";
+        QTest::newRow("only a launcher") << ".desktop" << "brisel-file";
+        QTest::newRow("spaces before it") << "notes.txt .desktop" << "notes.txt";
+        QTest::newRow("documents stay") << "photo.jpeg" << "photo.jpeg";
+        QTest::newRow("launcher word inside the name") << "desktop.pdf" << "desktop.pdf";
+        QTest::newRow("unsafe characters too") << "a/b.pdf.sh" << "a_b.pdf";
+    }
+    void openableNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, openable);
+        QCOMPARE(kview::_openableName(name), openable);
+    }
+
     void longNamesKeepTheirExtension()
     {
         const QString safe = kview::_safeName(QString(300, QChar(u'図')) + QStringLiteral(".dxf"));

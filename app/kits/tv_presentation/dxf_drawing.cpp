@@ -113,12 +113,16 @@ QString dxfCleanText(const QString &raw)
     text.replace(QLatin1String("\\P"), QLatin1String("\n"));
     QString out;
     out.reserve(text.size());
+    // The next ';' at or after a position, found once per stretch: a text of many codes without
+    // their semicolon must not be searched to its end for each of them.
+    qsizetype semicolon = -2;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         if (ch == QLatin1Char('\\') && i + 1 < text.size()) {
             const char16_t next = text[i + 1].unicode();
             if ((next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z')) {
-                const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i + 2);
+                if (semicolon != -1 && semicolon < i + 2)
+                    semicolon = text.indexOf(QLatin1Char(';'), i + 2);
                 if (semicolon >= 0) {
                     i = semicolon;
                     continue;
@@ -134,6 +138,30 @@ QString dxfCleanText(const QString &raw)
     out.replace(QLatin1String("%%p"), QStringLiteral("\u00B1"));
     return out;
 }
+
+/// Coordinates beyond this are left out like non-finite ones: a box that reaches them could
+/// not be measured (its width would overflow) and nothing real is drawn there.
+constexpr double kDxfFar = 1e150;
+
+bool dxfPaintable(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) <= kDxfFar &&
+           std::abs(p.y()) <= kDxfFar;
+}
+
+/// One entity of a block resolved once, in the block's own units: its flattened paths, its
+/// text, or the insertion it makes. Every insertion of the block only transforms these.
+struct DxfShape {
+    std::vector<std::vector<QPointF>> paths;
+    bool isText = false;
+    QPointF at;
+    double height = 0;
+    double rotation = 0;
+    QString text; // shared by every insertion
+    bool isInsert = false;
+    QByteArray block;
+    DxfXf local;
+};
 
 } // namespace
 
@@ -174,15 +202,21 @@ private:
             ++n;
         return n;
     }
+    /// The entity in its own units; `cost` gets the points and characters it holds.
+    [[nodiscard]] DxfShape resolve(const DxfJoined &joined, qsizetype &cost) const;
+    [[nodiscard]] std::vector<QPointF> arc(QPointF centre, double radius, double start,
+                                           double end) const;
+    [[nodiscard]] std::vector<QPointF> ellipse(const DxfEnt &ent) const;
+    [[nodiscard]] DxfShape text(const DxfEnt &ent) const;
+    [[nodiscard]] DxfShape insertion(const DxfEnt &ent) const;
+    /// The resolved entities of a block, made on its first insertion; null when there is none.
+    [[nodiscard]] const std::vector<DxfShape> *block(const QByteArray &name);
     void draw(const DxfJoined &joined, const DxfXf &xf, int depth);
+    void place(const DxfShape &shape, const DxfXf &xf, int depth);
     void path(const std::vector<QPointF> &points, const DxfXf &xf);
-    void arc(QPointF centre, double radius, double start, double end, const DxfXf &xf);
-    void chain(const std::vector<QPointF> &pts, const std::vector<double> &bulges, bool isClosed,
-               const DxfXf &xf);
-    void ellipse(const DxfEnt &ent, const DxfXf &xf);
-    void text(const DxfEnt &ent, const DxfXf &xf);
-    void insert(const DxfEnt &ent, const DxfXf &xf, int depth);
     void grow(QPointF p);
+    /// The drawing's strokes at each level (see VaduDxfDrawing::strokes).
+    void strokes();
     [[nodiscard]] bool full() const { return m_points >= VaduDxfDrawing::kMaxPoints || m_visits > VaduDxfDrawing::kMaxVisits; }
 
     QByteArrayView m_source;
@@ -190,8 +224,11 @@ private:
     std::vector<DxfPair> m_pairs;
     std::vector<DxfEnt> m_entities;
     std::unordered_map<QByteArray, std::vector<DxfEnt>, DxfNameHash> m_blocks;
-    // Node-based: a joined list stays where it is while nested insertions add others.
-    std::unordered_map<QByteArray, std::vector<DxfJoined>, DxfNameHash> m_joinedBlocks;
+    // Node-based: a resolved list stays where it is while nested insertions add others.
+    std::unordered_map<QByteArray, std::vector<DxfShape>, DxfNameHash> m_shapes;
+    // Points and characters held by resolved blocks: past the drawing's limit no insertion
+    // could show more, so later blocks resolve to nothing.
+    qsizetype m_resolved = 0;
 
     // Reading state.
     QByteArrayView m_section;
@@ -373,7 +410,7 @@ std::vector<DxfJoined> VaduDxfBuilder::join(const std::vector<DxfEnt> &list) con
 
 void VaduDxfBuilder::grow(QPointF p)
 {
-    if (!dxfFinite(p))
+    if (!dxfPaintable(p))
         return;
     m_minX = std::min(m_minX, p.x());
     m_minY = std::min(m_minY, p.y());
@@ -385,12 +422,16 @@ void VaduDxfBuilder::path(const std::vector<QPointF> &points, const DxfXf &xf)
 {
     if (points.size() < 2 || full())
         return;
+    // The limit holds inside one entity too: a path longer than what is left is cut there.
+    const qsizetype room = VaduDxfDrawing::kMaxPoints - m_points;
     QPolygonF mapped;
-    mapped.reserve(qsizetype(points.size()));
+    mapped.reserve(std::min(qsizetype(points.size()), room));
     for (const QPointF &p : points) {
-        // A point that left the finite numbers cannot be painted: it is left out.
+        if (mapped.size() >= room)
+            break;
+        // A point that left the paintable numbers cannot be painted: it is left out.
         const QPointF q = xf.apply(p);
-        if (dxfFinite(q))
+        if (dxfPaintable(q))
             mapped.append(q);
     }
     if (mapped.size() < 2)
@@ -401,11 +442,12 @@ void VaduDxfBuilder::path(const std::vector<QPointF> &points, const DxfXf &xf)
     m_drawing.m_paths.append(std::move(mapped));
 }
 
-void VaduDxfBuilder::arc(QPointF centre, double radius, double start, double end, const DxfXf &xf)
+std::vector<QPointF> VaduDxfBuilder::arc(QPointF centre, double radius, double start,
+                                         double end) const
 {
     if (!dxfFinite(centre) || !std::isfinite(radius) || !std::isfinite(start) ||
         !std::isfinite(end))
-        return;
+        return {};
     // The sweep runs counter-clockwise from start to end, within (0, 360]: equal angles give
     // a full circle.
     double sweep = std::fmod(end - start, 360.0);
@@ -421,7 +463,7 @@ void VaduDxfBuilder::arc(QPointF centre, double radius, double start, double end
         points.emplace_back(centre.x() + radius * std::cos(theta),
                             centre.y() + radius * std::sin(theta));
     }
-    path(points, xf);
+    return points;
 }
 
 namespace {
@@ -460,23 +502,30 @@ void dxfBulgeSeg(QPointF p1, QPointF p2, double bulge, std::vector<QPointF> &out
 
 } // namespace
 
-void VaduDxfBuilder::chain(const std::vector<QPointF> &pts, const std::vector<double> &bulges,
-                       bool isClosed, const DxfXf &xf)
+namespace {
+
+/// A chain of points with bulges flattened, at most `limit` points (what no drawing can exceed).
+std::vector<QPointF> dxfChain(const std::vector<QPointF> &pts, const std::vector<double> &bulges,
+                              bool isClosed, std::size_t limit)
 {
     const std::size_t n = pts.size();
     if (n < 2)
-        return;
+        return {};
     const std::size_t segments = isClosed ? n : n - 1;
     std::vector<QPointF> points;
-    points.reserve(segments * 2);
-    for (std::size_t i = 0; i < segments; ++i) {
+    points.reserve(std::min(segments * 2, limit));
+    for (std::size_t i = 0; i < segments && points.size() < limit; ++i) {
         const double bulge = i < bulges.size() ? bulges[i] : 0.0;
         dxfBulgeSeg(pts[i], pts[(i + 1) % n], bulge, points, i > 0);
     }
-    path(points, xf);
+    if (points.size() > limit)
+        points.resize(limit);
+    return points;
 }
 
-void VaduDxfBuilder::ellipse(const DxfEnt &ent, const DxfXf &xf)
+} // namespace
+
+std::vector<QPointF> VaduDxfBuilder::ellipse(const DxfEnt &ent) const
 {
     const QPointF centre = point(ent, 10, 20);
     const QPointF major = point(ent, 11, 21);
@@ -485,7 +534,7 @@ void VaduDxfBuilder::ellipse(const DxfEnt &ent, const DxfXf &xf)
     const double end = d(ent, 42, 2 * kDxfPi);
     if (!dxfFinite(centre) || !dxfFinite(major) || !std::isfinite(ratio) ||
         !std::isfinite(start) || !std::isfinite(end))
-        return;
+        return {};
     const double radius = std::hypot(major.x(), major.y());
     const double rot = std::atan2(major.y(), major.x());
     double sweep = std::fmod(end - start, 2 * kDxfPi);
@@ -499,75 +548,58 @@ void VaduDxfBuilder::ellipse(const DxfEnt &ent, const DxfXf &xf)
             centre.x() + radius * std::cos(t) * std::cos(rot) - radius * ratio * std::sin(t) * std::sin(rot),
             centre.y() + radius * std::cos(t) * std::sin(rot) + radius * ratio * std::sin(t) * std::cos(rot));
     }
-    path(points, xf);
+    return points;
 }
 
-void VaduDxfBuilder::text(const DxfEnt &ent, const DxfXf &xf)
+DxfShape VaduDxfBuilder::text(const DxfEnt &ent) const
 {
+    DxfShape shape;
     QByteArray raw;
     for (std::uint32_t i = ent.begin; i < ent.end; ++i) {
         if (m_pairs[i].code == 3)
             raw.append(m_pairs[i].value());
     }
     raw.append(s(ent, 1));
-    const QString cleaned = dxfCleanText(QString::fromUtf8(raw));
+    QString cleaned = dxfCleanText(QString::fromUtf8(raw));
     if (cleaned.trimmed().isEmpty())
-        return;
-    const QPointF at = xf.apply(point(ent, 10, 20));
-    const double height = std::max(d(ent, 40, 2.5) * xf.scale(), 0.1);
-    const double rotation = d(ent, 50) * kDxfPi / 180 + std::atan2(xf.b, xf.a);
-    if (!dxfFinite(at) || !std::isfinite(height) || !std::isfinite(rotation) || full())
-        return;
-    grow(at);
-    ++m_points;
-    m_drawing.m_texts.append(VaduDxfText{at, height, rotation, cleaned});
+        return shape;
+    shape.isText = true;
+    shape.at = point(ent, 10, 20);
+    shape.height = d(ent, 40, 2.5);
+    shape.rotation = d(ent, 50) * kDxfPi / 180;
+    shape.text = std::move(cleaned);
+    return shape;
 }
 
-void VaduDxfBuilder::insert(const DxfEnt &ent, const DxfXf &xf, int depth)
+DxfShape VaduDxfBuilder::insertion(const DxfEnt &ent) const
 {
-    if (depth >= 7)
-        return;
-    // The name refers to the file's text (or a kept copy), which outlives the builder's maps.
-    const QByteArrayView nameView = s(ent, 2);
-    const QByteArray name = QByteArray::fromRawData(nameView.data(), nameView.size());
-    auto joined = m_joinedBlocks.find(name);
-    if (joined == m_joinedBlocks.end()) {
-        const auto block = m_blocks.find(name);
-        if (block == m_blocks.end())
-            return;
-        joined = m_joinedBlocks.emplace(name, join(block->second)).first;
-    }
+    DxfShape shape;
     const double sx = d(ent, 41, 1);
     const double sy = d(ent, 42, 1);
     const double phi = d(ent, 50, 0) * kDxfPi / 180;
     const QPointF at = point(ent, 10, 20);
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(phi) || !dxfFinite(at))
-        return;
-    const DxfXf local{sx * std::cos(phi), sx * std::sin(phi), -sy * std::sin(phi),
-                      sy * std::cos(phi), at.x(), at.y()};
-    const DxfXf combined = local.then(xf);
-    // The joined list lives in the map for the whole drawing; entries are never erased.
-    const std::vector<DxfJoined> &entities = joined->second;
-    for (const DxfJoined &child : entities) {
-        if (full())
-            return;
-        draw(child, combined, depth + 1);
-    }
+        return shape;
+    shape.isInsert = true;
+    shape.block = s(ent, 2).toByteArray();
+    shape.local = DxfXf{sx * std::cos(phi), sx * std::sin(phi), -sy * std::sin(phi),
+                        sy * std::cos(phi), at.x(), at.y()};
+    return shape;
 }
 
-void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
+DxfShape VaduDxfBuilder::resolve(const DxfJoined &joined, qsizetype &cost) const
 {
-    ++m_visits;
-    if (full())
-        return;
     const DxfEnt &ent = joined.ent;
     const QByteArrayView type = ent.type;
+    const auto limit = std::size_t(VaduDxfDrawing::kMaxPoints);
+    DxfShape shape;
+    std::vector<QPointF> points;
     if (dxfIs(type, "LINE")) {
-        path({point(ent, 10, 20), point(ent, 11, 21)}, xf);
+        points = {point(ent, 10, 20), point(ent, 11, 21)};
     } else if (dxfIs(type, "CIRCLE")) {
-        arc(point(ent, 10, 20), d(ent, 40), 0, 360, xf);
+        points = arc(point(ent, 10, 20), d(ent, 40), 0, 360);
     } else if (dxfIs(type, "ARC")) {
-        arc(point(ent, 10, 20), d(ent, 40), d(ent, 50), d(ent, 51), xf);
+        points = arc(point(ent, 10, 20), d(ent, 40), d(ent, 50), d(ent, 51));
     } else if (dxfIs(type, "LWPOLYLINE")) {
         std::vector<QPointF> pts;
         std::vector<double> bulges;
@@ -582,9 +614,9 @@ void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
                 bulges.back() = dxfDouble(pair.value()).value_or(0.0);
             }
         }
-        chain(pts, bulges, closed(ent), xf);
+        points = dxfChain(pts, bulges, closed(ent), limit);
     } else if (dxfIs(type, "POLYLINE")) {
-        chain(joined.pts, joined.bulges, closed(ent), xf);
+        points = dxfChain(joined.pts, joined.bulges, closed(ent), limit);
     } else if (dxfIs(type, "SPLINE")) {
         std::vector<double> xs = all(ent, 11);
         std::vector<double> ys;
@@ -594,19 +626,87 @@ void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
             xs = all(ent, 10);
             ys = all(ent, 20);
         }
-        std::vector<QPointF> points;
-        const std::size_t count = std::min(xs.size(), ys.size());
+        const std::size_t count = std::min({xs.size(), ys.size(), limit});
         points.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             points.emplace_back(xs[i], ys[i]);
-        path(points, xf);
     } else if (dxfIs(type, "ELLIPSE")) {
-        ellipse(ent, xf);
+        points = ellipse(ent);
     } else if (dxfIs(type, "TEXT") || dxfIs(type, "MTEXT")) {
-        text(ent, xf);
+        shape = text(ent);
+        cost += shape.text.size();
+        return shape;
     } else if (dxfIs(type, "INSERT")) {
-        insert(ent, xf, depth);
+        return insertion(ent);
     }
+    if (points.size() >= 2) {
+        cost += qsizetype(points.size());
+        shape.paths.push_back(std::move(points));
+    }
+    return shape;
+}
+
+const std::vector<DxfShape> *VaduDxfBuilder::block(const QByteArray &name)
+{
+    if (const auto known = m_shapes.find(name); known != m_shapes.end())
+        return &known->second;
+    const auto entities = m_blocks.find(name);
+    if (entities == m_blocks.end())
+        return nullptr;
+    std::vector<DxfShape> shapes;
+    const std::vector<DxfJoined> joined = join(entities->second);
+    shapes.reserve(joined.size());
+    for (const DxfJoined &entity : joined) {
+        if (m_resolved > VaduDxfDrawing::kMaxPoints)
+            break;
+        shapes.push_back(resolve(entity, m_resolved));
+    }
+    // The map is node-based: the list stays where it is while nested blocks are added.
+    return &m_shapes.emplace(name, std::move(shapes)).first->second;
+}
+
+void VaduDxfBuilder::place(const DxfShape &shape, const DxfXf &xf, int depth)
+{
+    for (const std::vector<QPointF> &points : shape.paths)
+        path(points, xf);
+    if (shape.isText) {
+        const QPointF at = xf.apply(shape.at);
+        const double height = std::max(shape.height * xf.scale(), 0.1);
+        const double rotation = shape.rotation + std::atan2(xf.b, xf.a);
+        if (!dxfPaintable(at) || !std::isfinite(height) || !std::isfinite(rotation) || full())
+            return;
+        // A text counts its characters against the limit: a long text placed by many
+        // insertions is as much to lay out and paint as as many points.
+        const qsizetype cost = std::max<qsizetype>(1, shape.text.size());
+        if (cost > VaduDxfDrawing::kMaxPoints - m_points) {
+            m_points = VaduDxfDrawing::kMaxPoints;
+            return;
+        }
+        grow(at);
+        m_points += cost;
+        m_drawing.m_texts.append(VaduDxfText{at, height, rotation, shape.text});
+    }
+    if (shape.isInsert && depth < 7) {
+        const std::vector<DxfShape> *children = block(shape.block);
+        if (!children)
+            return;
+        const DxfXf combined = shape.local.then(xf);
+        for (const DxfShape &child : *children) {
+            ++m_visits;
+            if (full())
+                return;
+            place(child, combined, depth + 1);
+        }
+    }
+}
+
+void VaduDxfBuilder::draw(const DxfJoined &joined, const DxfXf &xf, int depth)
+{
+    ++m_visits;
+    if (full())
+        return;
+    qsizetype cost = 0;
+    place(resolve(joined, cost), xf, depth);
 }
 
 VaduDxfDrawing VaduDxfBuilder::run()
@@ -631,13 +731,85 @@ VaduDxfDrawing VaduDxfBuilder::run()
     }
     if (std::isfinite(m_minX))
         m_drawing.m_bounds = QRectF(QPointF(m_minX, m_minY), QPointF(m_maxX, m_maxY));
+    strokes();
     return std::move(m_drawing);
+}
+
+namespace {
+
+constexpr qsizetype kDxfStrokeRun = 2048;
+
+/// `path` with points closer than `merge` to the last kept one left out (its ends always
+/// kept), cut into runs that share their end points.
+void dxfStrokesOf(const QPolygonF &path, double merge, QList<VaduDxfStroke> &out)
+{
+    QPolygonF run;
+    run.reserve(std::min(path.size(), kDxfStrokeRun));
+    const double merge2 = merge * merge;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QPointF p = path.at(i);
+        if (!run.isEmpty() && i + 1 < path.size()) {
+            const QPointF last = run.constLast();
+            const double dx = p.x() - last.x();
+            const double dy = p.y() - last.y();
+            if (dx * dx + dy * dy < merge2)
+                continue;
+        }
+        run.append(p);
+        if (run.size() == kDxfStrokeRun && i + 1 < path.size()) {
+            out.append({run, run.boundingRect()});
+            run = QPolygonF{p};
+            run.reserve(kDxfStrokeRun);
+        }
+    }
+    if (run.size() >= 2)
+        out.append({run, run.boundingRect()});
+}
+
+} // namespace
+
+void VaduDxfBuilder::strokes()
+{
+    const QRectF box = m_drawing.m_bounds;
+    const double extent = std::max(box.width(), box.height());
+    // A fitted view is at most a few thousand pixels wide; the middle level serves zooms up
+    // to about eight times, the exact one anything closer.
+    const double merges[] = {extent / 4096, extent / 32768, 0};
+    for (const double merge : merges) {
+        if (merge != 0 && !(merge > 0 && std::isfinite(merge)))
+            continue;
+        QList<VaduDxfStroke> level;
+        for (const QPolygonF &path : std::as_const(m_drawing.m_paths)) {
+            if (path.size() > VaduDxfDrawing::kStrokeFrom)
+                dxfStrokesOf(path, merge, level);
+        }
+        m_drawing.m_levels.append({merge, std::move(level)});
+    }
 }
 
 VaduDxfDrawing VaduDxfDrawing::parse(const QByteArray &text)
 {
     VaduDxfBuilder builder(text);
     return builder.run();
+}
+
+const QList<VaduDxfStroke> &VaduDxfDrawing::strokes(double unitsPerPixel) const
+{
+    static const QList<VaduDxfStroke> none;
+    // The coarsest level whose merge distance stays under half a pixel.
+    for (const auto &[merge, level] : m_levels) {
+        if (merge <= unitsPerPixel / 2)
+            return level;
+    }
+    return m_levels.isEmpty() ? none : m_levels.constLast().second;
+}
+
+qsizetype VaduDxfDrawing::strokePointCount(double unitsPerPixel) const
+{
+    qsizetype count = 0;
+    for (const VaduDxfStroke &stroke : strokes(unitsPerPixel))
+        count += stroke.points.size();
+    return count;
 }
 
 qsizetype VaduDxfDrawing::pointCount() const

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <utility>
+
 class QByteArray;
 
 /// One text of a drawing, in drawing units (y upward).
@@ -21,13 +23,22 @@ struct VaduDxfText {
     QString text;         ///< may hold line breaks
 };
 
+/// A run of one path for painting: a few thousand points at most, with the box around them,
+/// so that a view paints only what it shows and never strokes one huge polyline.
+struct VaduDxfStroke {
+    QPolygonF points;
+    QRectF box;
+};
+
 /// A DXF drawing reduced to what the preview paints: polylines of at least two points, texts
 /// and the box around every path point and text position (the zero rectangle when nothing was
 /// drawn). Immutable once read.
 class VaduDxfDrawing final {
 public:
-    /// A drawing stops growing once it holds this many points (texts count as one each), and
-    /// stops expanding insertions after this many entity visits: nested block fan-out ends.
+    /// A drawing stops growing once it holds this many points (a text counts its characters,
+    /// at least one), also in the middle of one long entity, and stops expanding insertions
+    /// after this many entity visits: nested block fan-out ends. Coordinates beyond ±1e150
+    /// are left out like non-finite ones, so the box always has a finite size.
     static constexpr qsizetype kMaxPoints = 2'000'000;
     static constexpr qsizetype kMaxVisits = 8'000'000;
 
@@ -41,12 +52,23 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_paths.isEmpty() && m_texts.isEmpty(); }
     /// Points of every path together.
     [[nodiscard]] qsizetype pointCount() const;
+    /// Paths of more points than this are painted from strokes; shorter ones as they are.
+    static constexpr qsizetype kStrokeFrom = 64;
+    /// The paths of more than kStrokeFrom points cut into strokes for painting at
+    /// `unitsPerPixel` drawing units per device pixel: simplified (points closer than about
+    /// half a pixel merged) where that scale allows, exact otherwise. Made with the drawing, in
+    /// its reading worker.
+    [[nodiscard]] const QList<VaduDxfStroke> &strokes(double unitsPerPixel) const;
+    /// Points of the strokes at that scale together.
+    [[nodiscard]] qsizetype strokePointCount(double unitsPerPixel) const;
 
 private:
     friend class VaduDxfBuilder;
     QList<QPolygonF> m_paths;
     QList<VaduDxfText> m_texts;
     QRectF m_bounds;
+    /// Stroke levels from the coarsest to the exact one, each with the merge distance it used.
+    QList<std::pair<double, QList<VaduDxfStroke>>> m_levels;
 };
 
 /// Reads `text` in a one-shot worker of the global thread pool; any thread.

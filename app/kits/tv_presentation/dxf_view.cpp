@@ -52,6 +52,8 @@ QTransform VaduDxfView::fitTransform(const VaduDxfDrawing &drawing, QSizeF canva
     const double w = canvas.width();
     const double h = canvas.height();
     const double k = std::min((w - 32) / (bw > 0 ? bw : 1), (h - 32) / (bh > 0 ? bh : 1));
+    if (!std::isfinite(k) || !(k > 0) || !std::isfinite(box.left() * k) || !std::isfinite(box.top() * k))
+        return {};
     const double ox = (w - bw * k) / 2;
     const double oy = (h - bh * k) / 2;
     // (x, y) → (ox + (x − minX)·k, h − (oy + (y − minY)·k))
@@ -73,8 +75,23 @@ void VaduDxfView::paintDrawing(QPainter &painter, const VaduDxfDrawing &drawing,
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    for (const QPolygonF &path : drawing.paths())
-        painter.drawPolyline(fit.map(path));
+    // Strokes made with the drawing in its worker, at the detail this scale can show, and
+    // only those that reach the visible part.
+    const double pixelsPerUnit = k * std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const QRectF shown = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPointF(), canvas);
+    const QRectF visible = fit.inverted().mapRect(shown);
+    const auto shows = [&visible](const QRectF &b) {
+        return b.right() >= visible.left() && b.left() <= visible.right() &&
+               b.bottom() >= visible.top() && b.top() <= visible.bottom();
+    };
+    for (const QPolygonF &path : drawing.paths()) {
+        if (path.size() <= VaduDxfDrawing::kStrokeFrom && shows(path.boundingRect()))
+            painter.drawPolyline(fit.map(path));
+    }
+    for (const VaduDxfStroke &stroke : drawing.strokes(pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 0)) {
+        if (shows(stroke.box))
+            painter.drawPolyline(fit.map(stroke.points));
+    }
 
     painter.setPen(QColor(0x1D4ED8));
     QTextOption option;

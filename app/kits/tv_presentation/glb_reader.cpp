@@ -3,6 +3,8 @@
 #include "kits/tv_presentation/meshopt_decode.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 #include <QtEndian>
 
 #include <boost/json.hpp>
@@ -176,6 +178,8 @@ GlbMatrix glbLocal(const bjson::object &node)
             t[0], t[1], t[2], 1};
 }
 
+/// The byte size of a component type of glTF 2.0; any other type (doubles, 5130, among them)
+/// is refused.
 int glbComponentSize(std::uint32_t type)
 {
     switch (type) {
@@ -185,8 +189,11 @@ int glbComponentSize(std::uint32_t type)
     case 5122:
     case 5123:
         return 2;
-    default:
+    case 5125:
+    case 5126:
         return 4;
+    default:
+        glbFail("bad_value");
     }
 }
 
@@ -215,10 +222,10 @@ struct GlbInstance {
 /// The working state of one parse.
 class GlbGltf {
 public:
-    GlbGltf(bjson::object root, QByteArray bin)
+    GlbGltf(bjson::object root, QByteArray bin, const std::atomic<bool> *cancel)
         : m_root(std::move(root)), m_bin(std::move(bin)), m_views(list("bufferViews")),
           m_accessors(list("accessors")), m_meshes(list("meshes")), m_nodes(list("nodes")),
-          m_materials(list("materials"))
+          m_materials(list("materials")), m_cancel(cancel)
     {
     }
 
@@ -277,6 +284,23 @@ private:
     std::int64_t materialIndex(const bjson::value *material) const;
 
     std::vector<std::uint32_t> roots() const;
+    /// Ends the parse with "cancelled" once the caller gave up on it.
+    void checkCancel() const
+    {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            glbFail("cancelled");
+    }
+    /// Counts one primitive of one mesh instance: "too_big" past the limit, whatever the
+    /// primitive holds.
+    void visitPrimitive()
+    {
+        if (++m_primitiveVisits > kVadu3dMaxPrimitiveVisits)
+            glbFail("too_big");
+        if ((m_primitiveVisits & 1023) == 0)
+            checkCancel();
+    }
+    /// "unsupported" for compressed geometry this reader cannot decode.
+    void refuseUnreadable() const;
     void walk(std::int64_t node, const GlbMatrix &parent, int depth);
     std::vector<const bjson::object *> primitives(const bjson::object &mesh) const;
     static const bjson::object *takingPart(const bjson::object &primitive);
@@ -293,6 +317,8 @@ private:
     std::unordered_map<std::uint32_t, Indices> m_indexCache;
     std::vector<GlbInstance> m_instances;
     std::uint64_t m_visits = 0;
+    std::uint64_t m_primitiveVisits = 0;
+    const std::atomic<bool> *m_cancel = nullptr;
     // What the caches may hold: elements of position and normal accessors (normal accessors
     // are not covered by the counts) and bytes of decoded compressed views.
     std::uint64_t m_floatElements = 0;
@@ -505,6 +531,8 @@ void GlbGltf::walk(std::int64_t number, const GlbMatrix &parent, int depth)
         return;
     if (++m_visits > kVadu3dMaxNodeVisits)
         glbFail("too_big");
+    if ((m_visits & 1023) == 0)
+        checkCancel();
     const bjson::object &node = *m_nodes[std::size_t(number)];
     const GlbMatrix world = glbMul(parent, glbLocal(node));
     if (const bjson::value *mesh = glbField(node, "mesh"); mesh && glbIsNumber(*mesh))
@@ -630,8 +658,38 @@ void glbRefine(Vadu3dModel &model)
     model.doubleSided = std::move(outFlags);
 }
 
+void GlbGltf::refuseUnreadable() const
+{
+    constexpr std::string_view draco = "KHR_draco_mesh_compression";
+    const auto names = [](const bjson::value *value, std::string_view name) {
+        if (!value || !value->is_array())
+            return false;
+        for (const bjson::value &entry : value->get_array()) {
+            if (entry.is_string() && std::string_view(entry.get_string()) == name)
+                return true;
+        }
+        return false;
+    };
+    if (names(glbField(m_root, "extensionsRequired"), draco) ||
+        names(glbField(m_root, "extensionsUsed"), draco))
+        glbFail("unsupported");
+    for (const bjson::object *mesh : m_meshes) {
+        const bjson::value *list = glbField(*mesh, "primitives");
+        if (!list || !list->is_array())
+            continue;
+        for (const bjson::value &primitive : list->get_array()) {
+            if (!primitive.is_object())
+                continue;
+            const bjson::value *extensions = glbField(primitive.get_object(), "extensions");
+            if (extensions && extensions->is_object() && extensions->get_object().contains(draco))
+                glbFail("unsupported");
+        }
+    }
+}
+
 Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
 {
+    refuseUnreadable();
     for (const std::uint32_t root : roots())
         walk(root == std::numeric_limits<std::uint32_t>::max() ? -1 : std::int64_t(root),
              kGlbIdentity, 0);
@@ -641,6 +699,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
     std::uint64_t indexCount = 0;
     for (const GlbInstance &instance : m_instances) {
         for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
+            visitPrimitive();
             const bjson::object *attributes = takingPart(*primitive);
             if (!attributes)
                 continue;
@@ -689,6 +748,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
                 }
             }
         }
+        checkCancel();
         for (const bjson::object *primitive : primitives(at(m_meshes, instance.mesh))) {
             const bjson::object *attributes = takingPart(*primitive);
             if (!attributes)
@@ -790,6 +850,7 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
             base += n;
         }
     }
+    checkCancel();
     if (edges == Vadu3dEdges::split)
         glbRefine(model);
     return model;
@@ -797,7 +858,8 @@ Vadu3dModel GlbGltf::build(Vadu3dEdges edges)
 
 } // namespace
 
-Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges)
+Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges,
+                           const std::atomic<bool> *cancel)
 {
     const auto size = std::uint64_t(bytes.size());
     const char *data = bytes.constData();
@@ -832,16 +894,18 @@ Vadu3dModel vadu3dParseGlb(const QByteArray &bytes, Vadu3dEdges edges)
         bjson::parse(bjson::string_view(data + jsonStart, std::size_t(jsonLength)), error);
     if (error || !parsed.is_object())
         glbFail("bad_json");
-    GlbGltf gltf(std::move(parsed.get_object()), bin);
+    GlbGltf gltf(std::move(parsed.get_object()), bin, cancel);
     return gltf.build(edges);
 }
 
-QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(QByteArray bytes)
+QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(QByteArray bytes,
+                                           std::shared_ptr<const std::atomic<bool>> cancel)
 {
-    return QtConcurrent::run([bytes = std::move(bytes)] {
+    return QtConcurrent::run([bytes = std::move(bytes), cancel = std::move(cancel)] {
         Vadu3dOutcome outcome;
         try {
-            outcome.model = std::make_shared<const Vadu3dModel>(vadu3dParseGlb(bytes));
+            outcome.model = std::make_shared<const Vadu3dModel>(
+                vadu3dParseGlb(bytes, Vadu3dEdges::split, cancel.get()));
         } catch (const Vadu3dError &error) {
             outcome.error = error.code();
         } catch (const std::bad_alloc &) {

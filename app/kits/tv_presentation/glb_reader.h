@@ -10,6 +10,7 @@
 #include <QFuture>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,9 @@ struct Vadu3dModel {
 inline constexpr std::uint64_t kVadu3dMaxTriangles = 1'500'000;
 inline constexpr std::uint64_t kVadu3dMaxVertices = 4'500'000;
 inline constexpr std::uint64_t kVadu3dMaxNodeVisits = 100'000;
+/// Primitives met over every mesh instance (an instance of a mesh of n primitives counts n,
+/// empty ones included).
+inline constexpr std::uint64_t kVadu3dMaxPrimitiveVisits = 1'000'000;
 inline constexpr std::uint64_t kVadu3dMaxViewBytes = 256ull << 20;
 inline constexpr std::uint64_t kVadu3dMaxDecodedBytes = 1ull << 30;
 /// Long edges are split until each is at most this share of the box diagonal (12 levels deep,
@@ -53,10 +57,13 @@ enum class Vadu3dEdges { split, keep };
 
 /// Reads a GLB file. Throws `Vadu3dError`: "not_glb", "truncated", "no_json", "too_big",
 /// "empty", "index_range", "accessor_range", "external_buffer", the "meshopt_" codes of
-/// compressed views, "bad_json" for a JSON chunk that is not UTF-8 JSON holding an object, and
-/// "bad_value" for a JSON value of the wrong kind or a number out of its range.
+/// compressed views, "bad_json" for a JSON chunk that is not UTF-8 JSON holding an object,
+/// "unsupported" for Draco-compressed geometry, "cancelled" once `cancel` is set (checked as
+/// the parse goes), and "bad_value" for a JSON value of the wrong kind or a number out of its
+/// range (a component type outside glTF 2.0's among them).
 [[nodiscard]] Vadu3dModel vadu3dParseGlb(const QByteArray &bytes,
-                                         Vadu3dEdges edges = Vadu3dEdges::split);
+                                         Vadu3dEdges edges = Vadu3dEdges::split,
+                                         const std::atomic<bool> *cancel = nullptr);
 
 /// A model read in a worker: the model, or the code it failed with ("too_big" also when memory
 /// ran out, "bad_value" for any other failure).
@@ -65,5 +72,7 @@ struct Vadu3dOutcome {
     QString error;
 };
 
-/// Reads `bytes` in a one-shot worker of the global thread pool; any thread.
-[[nodiscard]] QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(QByteArray bytes);
+/// Reads `bytes` in a one-shot worker of the global thread pool; any thread. Setting `cancel`
+/// ends the read early with "cancelled" and frees the worker.
+[[nodiscard]] QFuture<Vadu3dOutcome> vadu3dParseGlbAsync(
+    QByteArray bytes, std::shared_ptr<const std::atomic<bool>> cancel = {});

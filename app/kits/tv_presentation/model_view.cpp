@@ -220,8 +220,11 @@ Vadu3dView::Vadu3dView(Vadu3dViewConfig config, QSizeF size, QGraphicsItem *pare
 
 Vadu3dView::~Vadu3dView()
 {
-    // A load still in flight finds another generation and ends without effect.
+    // A load still in flight finds another generation and ends without effect; its read in
+    // the shared pool stops.
     ++m_generation;
+    if (m_cancelRead)
+        m_cancelRead->store(true);
     m_spinner->disconnect(this);
     m_spinner->stop();
     if (m_watched)
@@ -283,6 +286,9 @@ bool Vadu3dView::showsAction() const
 void Vadu3dView::start()
 {
     const int generation = ++m_generation;
+    if (m_cancelRead)
+        m_cancelRead->store(true);
+    m_cancelRead = std::make_shared<std::atomic<bool>>(false);
     m_renderer.reset();
     m_error.clear();
     m_camera = kInitialCamera;
@@ -304,7 +310,8 @@ QCoro::Task<> Vadu3dView::load(std::function<QCoro::Task<QByteArray>()> loader, 
         QByteArray bytes = co_await std::move(fetch);
         if (!self || m_generation != generation)
             co_return;
-        QFuture<Vadu3dOutcome> parsing = vadu3dParseGlbAsync(std::move(bytes));
+        std::shared_ptr<const std::atomic<bool>> cancel = m_cancelRead;
+        QFuture<Vadu3dOutcome> parsing = vadu3dParseGlbAsync(std::move(bytes), std::move(cancel));
         Vadu3dOutcome outcome = co_await parsing;
         if (!self || m_generation != generation)
             co_return;

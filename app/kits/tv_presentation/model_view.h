@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,6 +119,8 @@ private:
     Vadu3dCamera m_camera = kInitialCamera;
     double m_pinchZoom = 1;
     int m_generation = 0;
+    // Set to stop the model read of the current load: a newer load or the view's end.
+    std::shared_ptr<std::atomic<bool>> m_cancelRead;
     int m_spin = 0;
     KTimer *m_spinner = nullptr;
     QGraphicsItem *m_tools = nullptr;

@@ -14,10 +14,30 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 
 namespace {
 
 constexpr char kFolderName[] = "velmar_whats_new_img";
+
+// The folder itself, never something a link in its place leads to: in a former installation's
+// folder taken over as it is, a planted link would send the permission change and the trim of
+// the oldest files to another folder. Made the user's alone through the opened folder.
+bool ownFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
+                     info.st_uid == ::geteuid() && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return own;
+}
 
 bool isFetchable(const QString &url)
 {
@@ -69,13 +89,11 @@ QString WhatsNewImageCache::folder()
         if (!base.isEmpty())
             path = base + QLatin1Char('/') + QLatin1String(kFolderName);
     }
-    if (path.isEmpty() || !QDir().mkpath(path)) {
+    if (path.isEmpty() || !QDir().mkpath(path) || !ownFolder(path)) {
         qCDebug(lcWhatsNew).noquote()
             << "velmar_whats_new: cache de imagem sem pasta (" + path + ") — só memória";
         return {};
     }
-    QFile::setPermissions(path,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_files.setFolder(path);
     return path;
 }
@@ -92,15 +110,24 @@ std::optional<QByteArray> WhatsNewImageCache::peek(const QString &url)
     const QString dir = folder();
     if (dir.isEmpty())
         return std::nullopt;
-    QFile file(dir + QLatin1Char('/') + keyOf(url));
-    if (!file.exists() || !file.open(QIODevice::ReadWrite))
+    // Opened without following a link: a picture's name never leads out of the folder.
+    const int fd = ::open(QFile::encodeName(dir + QLatin1Char('/') + keyOf(url)).constData(),
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return std::nullopt;
     m_memory.insert(url, bytes);
     // The modification time marks the least recently used picture for the trim.
-    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    ::futimens(fd, nullptr);
     return bytes;
 }
 
