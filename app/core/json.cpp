@@ -159,6 +159,83 @@ QList<Object> objects(const Value *value)
     return out;
 }
 
+std::optional<QList<Object>> objectList(const Value *value)
+{
+    if (!value || value->is_null())
+        return QList<Object>();
+    if (!value->is_array())
+        return std::nullopt;
+    return objects(value);
+}
+
+Object object(const Value *value)
+{
+    const Object *found = obj(value);
+    return found ? *found : Object();
+}
+
+QString textOrJson(const Value *value)
+{
+    if (value && (value->is_object() || value->is_array()))
+        return QString::fromUtf8(kjson::serialize(*value));
+    return str(value);
+}
+
+namespace {
+
+/// Blanks around, one sign, then decimal digits or 0x-hexadecimal ones; 0 when the text is no
+/// such integer or overflows 64 bits.
+qint64 integerOrHexText(QStringView text)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        text = text.mid(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        base = 16;
+        text = text.mid(2);
+    }
+    if (text.isEmpty())
+        return 0;
+    // Accumulated as a negative number, which reaches the 64-bit minimum.
+    qint64 value = 0;
+    const qint64 floor = std::numeric_limits<qint64>::min();
+    for (const QChar c : text) {
+        const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - u'0'
+                          : base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f'
+                              ? c.toLower().unicode() - u'a' + 10
+                              : -1;
+        if (digit < 0 || digit >= base)
+            return 0;
+        if (value < (floor + digit) / base)
+            return 0;
+        value = value * base - digit;
+    }
+    if (!negative && value == floor)
+        return 0;
+    return negative ? value : -value;
+}
+
+} // namespace
+
+qint64 integerOrHex(const Value *value)
+{
+    if (value && value->is_string())
+        return integerOrHexText(qstr(value->get_string()));
+    return integer(value, 0);
+}
+
+std::optional<double> finiteNum(const Value *value)
+{
+    const std::optional<double> n = num(value);
+    if (!n || !std::isfinite(*n))
+        return std::nullopt;
+    return n;
+}
+
 std::optional<double> number(const Value *value)
 {
     if (!value || !(value->is_int64() || value->is_uint64() || value->is_double()))

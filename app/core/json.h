@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// Tolerant readers of decoded server JSON (Boost.JSON keeps the server's key order). None of
@@ -41,8 +42,22 @@ using Array = boost::json::array;
 /// A whole number: an integer, a double's whole part, or a text holding an integer; else
 /// `fallback`. Values beyond 64 bits give `fallback`.
 [[nodiscard]] qint64 integer(const Value *value, qint64 fallback = 0);
-/// The object entries of a list value, in order (other entries and other values: none).
+/// The object entries of a list value, each copied, in order (other entries and other values:
+/// none).
 [[nodiscard]] QList<Object> objects(const Value *value);
+/// The object entries of a list value like `objects`, but strict about the kind: none or null
+/// gives an empty list, any value other than a list gives nothing.
+[[nodiscard]] std::optional<QList<Object>> objectList(const Value *value);
+/// A copy of an object value; any other value, or none, gives an empty object.
+[[nodiscard]] Object object(const Value *value);
+/// Any value as text: `str` for scalars, a list or object as its compact JSON, "" for none or
+/// null.
+[[nodiscard]] QString textOrJson(const Value *value);
+/// A whole number like `integer`, but a text may also be 0x-hexadecimal ("0x1F", "-0X10") and
+/// the fallback is always 0 (a text that overflows included). Octal is never read.
+[[nodiscard]] qint64 integerOrHex(const Value *value);
+/// `num` limited to finite values.
+[[nodiscard]] std::optional<double> finiteNum(const Value *value);
 /// The value when it is a JSON number (never a text that reads as one); finite only.
 [[nodiscard]] std::optional<double> number(const Value *value);
 /// True only for the JSON literal true.
@@ -61,6 +76,47 @@ using Array = boost::json::array;
 [[nodiscard]] inline qint64 integer(const Value &object, std::string_view key, qint64 fallback = 0)
 {
     return integer(at(object, key), fallback);
+}
+
+// The same readers on a member of an object (no copy of the object into a value).
+[[nodiscard]] inline QString str(const Object &object, std::string_view key)
+{
+    return str(at(object, key));
+}
+[[nodiscard]] inline QString trimmed(const Object &object, std::string_view key)
+{
+    return trimmed(at(object, key));
+}
+[[nodiscard]] inline qint64 integer(const Object &object, std::string_view key, qint64 fallback = 0)
+{
+    return integer(at(object, key), fallback);
+}
+[[nodiscard]] inline QList<Object> objects(const Object &object, std::string_view key)
+{
+    return objects(at(object, key));
+}
+[[nodiscard]] inline Object object(const Object &parent, std::string_view key)
+{
+    return object(at(parent, key));
+}
+
+/// The object entries of a list value (see `objectList`); a value of another kind throws
+/// `Error`, a `std::exception` made from a message, so that each caller reports the wrong shape
+/// as its own kind of failure.
+template <class Error> [[nodiscard]] QList<Object> requireObjects(const Value *value)
+{
+    std::optional<QList<Object>> list = objectList(value);
+    if (!list)
+        throw Error("expected a list");
+    return std::move(*list);
+}
+template <class Error>
+[[nodiscard]] QList<Object> requireObjects(const Object &object, std::string_view key)
+{
+    std::optional<QList<Object>> list = objectList(at(object, key));
+    if (!list)
+        throw Error(std::string(key) + " is not a list");
+    return std::move(*list);
 }
 
 /// Conversions between Qt and Boost.JSON strings (UTF-8).

@@ -375,8 +375,9 @@ private:
 QString EwAreaCard::secondLine(const kjson::Object &area)
 {
     if (kjson::isTrue(kjson::at(area, "mode")))
-        return dadiText(area, "description");
-    return S::f(QStringLiteral("dadi_shortcuts_n"), {{QStringLiteral("n"), dadiInt(area, "count")}});
+        return kjson::str(area, "description");
+    return S::f(QStringLiteral("dadi_shortcuts_n"),
+                {{QStringLiteral("n"), kjson::integer(area, "count")}});
 }
 
 QColor EwAreaCard::tintOf(const QString &id)
@@ -396,7 +397,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
                        QWidget *parent)
     : QWidget(parent)
 {
-    const QString id = dadiText(area, "id");
+    const QString id = kjson::str(area, "id");
     setObjectName(QStringLiteral("dadi_area_card_") + id);
     const QColor accent = dadiHex(area, "accent");
     auto *content = new QWidget;
@@ -405,10 +406,10 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
     row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
-                                new DadiFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
+                                new DadiFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
-    QLabel *label = ewLabel(dadiText(area, "label"), KRole::kText, wide ? 18 : 16, 800);
+    QLabel *label = ewLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
     new dadiareacard::FitText(static_cast<KKitLabel *>(label), wide ? 18 : 16, 12, QFont::Weight(800));
     texts->addWidget(label);
@@ -424,7 +425,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     style.radius = 16;
     auto *frame = new EwBox(content, style, std::move(tap),
                             wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
-    frame->setAccessibleName(dadiText(area, "label"));
+    frame->setAccessibleName(kjson::str(area, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -448,7 +449,7 @@ QWidget *ewPanel(const QColor &stripe, QWidget *content)
 
 int EwSubTabs::itemCount(const kjson::Object &shelf)
 {
-    return int(dadiList(shelf, "items").size());
+    return int(kjson::objects(shelf, "items").size());
 }
 
 namespace {
@@ -459,15 +460,15 @@ public:
     EwShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
     {
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(dadiText(shelf, "label"));
+        setAccessibleName(kjson::str(shelf, "label"));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
         column->addWidget(new EwSquare(30, KRole::kAccentTint, 8, QColor(),
-                                       new DadiFaIcon(dadiText(shelf, "icon"), 14,
+                                       new DadiFaIcon(kjson::str(shelf, "icon"), 14,
                                                       KRole::kAccentStrong)),
                           0, Qt::AlignHCenter);
-        QLabel *label = ewLabel(dadiText(shelf, "label"), KRole::kText, 13, 700);
+        QLabel *label = ewLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
@@ -576,12 +577,12 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
-                                    new DadiFaIcon(dadiText(section, "icon"), 16,
+                                    new DadiFaIcon(kjson::str(section, "icon"), 16,
                                                    KRole::kTextBody)));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
-        texts->addWidget(ewLabel(dadiText(section, "label"), KRole::kText, 14, 800));
-        QLabel *count = ewLabel(QString::number(dadiInt(section, "count")) + QLatin1Char(' ') + unit,
+        texts->addWidget(ewLabel(kjson::str(section, "label"), KRole::kText, 14, 800));
+        QLabel *count = ewLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
                                 KRole::kTextMuted, 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
@@ -596,7 +597,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *card = new EwBox(content, style, [jump, i] { jump(int(i)); },
                                QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
-        card->setAccessibleName(dadiText(section, "label"));
+        card->setAccessibleName(kjson::str(section, "label"));
         cards.append(card);
     }
     auto *layout = new QVBoxLayout(this);
@@ -608,7 +609,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
 
 QWidget *ewAdminSection(const kjson::Object &section, bool wide)
 {
-    const qint64 tone = dadiInt(section, "tone");
+    const qint64 tone = kjson::integer(section, "tone");
     const QColor c = dadiToneColor(tone);
     QVBoxLayout *layout = nullptr;
     QWidget *body = transparentColumn(layout, 12);
@@ -622,11 +623,12 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
                             .arg(ewMix(c, 0.11).name(), c.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(14, 10, 10, 10);
-    bandRow->addWidget(ewLabel(dadiText(section, "label").toUpper(), c, 14, 800), 1);
-    bandRow->addWidget(ewPill(QString::number(dadiInt(section, "count")), c, Qt::white, 13, 8));
+    bandRow->addWidget(ewLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
+    bandRow->addWidget(
+        ewPill(QString::number(kjson::integer(section, "count")), c, Qt::white, 13, 8));
     layout->addWidget(band);
 
-    for (const kjson::Object &shelf : dadiList(section, "shelves")) {
+    for (const kjson::Object &shelf : kjson::objects(section, "shelves")) {
         auto *labelRow = new QWidget;
         auto *row = new QHBoxLayout(labelRow);
         row->setContentsMargins(0, 4, 0, 0);
@@ -636,13 +638,13 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
         dash->setAttribute(Qt::WA_StyledBackground);
         dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
         row->addWidget(dash, 0, Qt::AlignVCenter);
-        row->addWidget(ewLabel(dadiText(shelf, "label").toUpper(), c, 12, 800, false));
+        row->addWidget(ewLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
         QLabel *pill = ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
         pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
         row->addWidget(pill);
         row->addStretch(1);
         layout->addWidget(labelRow);
-        layout->addWidget(ewActionGrid(dadiList(shelf, "items"), tone, wide));
+        layout->addWidget(ewActionGrid(kjson::objects(shelf, "items"), tone, wide));
     }
     return body;
 }
@@ -671,18 +673,18 @@ QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
 
 bool EwActionCard::isHot(const kjson::Object &item)
 {
-    if (dadiText(item, "kind") != u"station")
+    if (kjson::str(item, "kind") != u"station")
         return false;
     bool ok = false;
-    const qint64 n = dadiText(item, "metric").trimmed().toLongLong(&ok);
+    const qint64 n = kjson::str(item, "metric").trimmed().toLongLong(&ok);
     return ok && n > 0;
 }
 
 QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
 {
     const int side = wide ? 48 : 42;
-    const QString name = dadiText(item, "icon");
-    const QString photo = dadiText(item, "photo");
+    const QString name = kjson::str(item, "icon");
+    const QString photo = kjson::str(item, "photo");
     QWidget *box = nullptr;
     if (!photo.isEmpty()) {
         KImage::Options options;
@@ -718,12 +720,12 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
 }
 
 EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
-    : QWidget(parent), m_role(EwRole::of(dadiText(item, "role"), tone)), m_hot(isHot(item))
+    : QWidget(parent), m_role(EwRole::of(kjson::str(item, "role"), tone)), m_hot(isHot(item))
 {
     setObjectName(QStringLiteral("dadi_action_card"));
-    const QString metric = dadiText(item, "metric");
-    const bool station = dadiText(item, "kind") == u"station";
-    const QString image = dadiText(item, "image");
+    const QString metric = kjson::str(item, "metric");
+    const bool station = kjson::str(item, "kind") == u"station";
+    const QString image = kjson::str(item, "image");
 
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -738,7 +740,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
         options.background = KRole::kSurfaceMuted;
-        options.fallback = new DadiFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
+        options.fallback = new DadiFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
         row->addWidget(new EwSquare(side + 4, Qt::white, 12, KRole::kBorder, picture));
@@ -747,13 +749,13 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     }
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 3);
-    QLabel *label = ewLabel(dadiText(item, "label"), KRole::kText, wide ? 15 : 14, 800);
+    QLabel *label = ewLabel(kjson::str(item, "label"), KRole::kText, wide ? 15 : 14, 800);
     label->setObjectName(QStringLiteral("dadi_action_label"));
     texts->addWidget(label);
-    const QString desc = dadiText(item, "desc");
+    const QString desc = kjson::str(item, "desc");
     if (!desc.isEmpty())
         texts->addWidget(ewLabel(desc, KRole::kTextMuted, wide ? 13 : 12, 500));
-    const QString metricLabel = dadiText(item, "metric_label");
+    const QString metricLabel = kjson::str(item, "metric_label");
     if (!metric.isEmpty() && !metricLabel.isEmpty()) {
         QLabel *third = ewLabel(metricLabel, KRole::kTextSecondary, 11, 700, false);
         third->setObjectName(QStringLiteral("dadi_action_metric_label"));
@@ -786,7 +788,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     style.leftWidth = m_role.stripe;
     m_box = new EwBox(content, style, [item] { openDadiItemDetached(item); },
                       wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
-    m_box->setAccessibleName(dadiText(item, "label"));
+    m_box->setAccessibleName(kjson::str(item, "label"));
     m_box->setMinimumHeight(!wide ? 74 : image.isEmpty() ? 98 : 118);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -802,10 +804,10 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     const QColor accent = dadiHex(tile, "accent");
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
-    m_icon = new DadiFaIcon(dadiText(tile, "icon"), 18, Qt::white);
+    m_icon = new DadiFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
     m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
-    m_label = ewLabel(dadiText(tile, "label"), KRole::kText, 13, 700);
+    m_label = ewLabel(kjson::str(tile, "label"), KRole::kText, 13, 700);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_label);
     EwBox::Style style;
@@ -815,7 +817,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     style.bottomWidth = 5;
     auto *box = new EwBox(content, style, [tile] { openDadiItemDetached(tile); },
                           QMargins(8, 12, 8, 10));
-    box->setAccessibleName(dadiText(tile, "label"));
+    box->setAccessibleName(kjson::str(tile, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -941,16 +943,16 @@ QCoro::Task<void> EwDock::switcher()
 
 QCoro::Task<void> openDadiItem(kjson::Object item)
 {
-    const QString route = dadiText(item, "route");
-    const QString url = dadiText(item, "url");
+    const QString route = kjson::str(item, "route");
+    const QString url = kjson::str(item, "url");
     if (route.isEmpty() || route == u"web") {
         kOpenWeb(url);
         co_return;
     }
     KOpenParams params;
-    params.label = dadiText(item, "label");
+    params.label = kjson::str(item, "label");
     params.webUrl = url;
-    params.args = dadiObject(item, "args");
+    params.args = kjson::object(item, "args");
     QCoro::Task<QVariant> opening = KNav::instance().open(route, std::move(params));
     co_await std::move(opening);
 }

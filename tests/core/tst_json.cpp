@@ -50,6 +50,175 @@ private Q_SLOTS:
         QVERIFY(!kjson::parse("{broken"));
     }
 
+    // Every kind of value through the readers the screens use: the text of a scalar, the text of
+    // anything, a copied object, the object entries of a list (tolerant and strict), and the
+    // integer readers.
+    void valuesOfEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("anyText");
+        QTest::addColumn<int>("objectMembers");
+        QTest::addColumn<int>("listObjects");
+        QTest::addColumn<bool>("isList");
+        QTest::addColumn<qint64>("whole");
+        QTest::addColumn<qint64>("wholeOrHex");
+        QTest::addColumn<bool>("finite");
+        const bool list = true;
+        // json, str, textOrJson, object members, objects, objectList holds, integer,
+        // integerOrHex, finiteNum holds
+        QTest::newRow("absent") << QByteArray() << ""
+                                << "" << 0 << 0 << list << qint64(0) << qint64(0) << false;
+        QTest::newRow("null") << QByteArray("null") << ""
+                              << "" << 0 << 0 << list << qint64(0) << qint64(0) << false;
+        QTest::newRow("text") << QByteArray("\" a \"") << " a "
+                              << " a " << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("empty text") << QByteArray("\"\"") << ""
+                                    << "" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("integer") << QByteArray("12") << "12"
+                                 << "12" << 0 << 0 << !list << qint64(12) << qint64(12) << true;
+        QTest::newRow("negative") << QByteArray("-7") << "-7"
+                                  << "-7" << 0 << 0 << !list << qint64(-7) << qint64(-7) << true;
+        QTest::newRow("decimal") << QByteArray("0.5") << "0.5"
+                                 << "0.5" << 0 << 0 << !list << qint64(0) << qint64(0) << true;
+        QTest::newRow("whole double") << QByteArray("3.0") << "3.0"
+                                      << "3.0" << 0 << 0 << !list << qint64(3) << qint64(3) << true;
+        QTest::newRow("truncated")
+            << QByteArray("-12.9") << "-12.9"
+            << "-12.9" << 0 << 0 << !list << qint64(-12) << qint64(-12) << true;
+        QTest::newRow("true") << QByteArray("true") << "true"
+                              << "true" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("false") << QByteArray("false") << "false"
+                               << "false" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("object") << QByteArray("{\"z\":1,\"a\":[2]}") << ""
+                                << "{\"z\":1,\"a\":[2]}" << 2 << 0 << !list << qint64(0)
+                                << qint64(0) << false;
+        QTest::newRow("list") << QByteArray("[{\"a\":1},3,\"x\",null,[],{}]") << ""
+                              << "[{\"a\":1},3,\"x\",null,[],{}]" << 0 << 2 << list << qint64(0)
+                              << qint64(0) << false;
+        QTest::newRow("empty list") << QByteArray("[]") << ""
+                                    << "[]" << 0 << 0 << list << qint64(0) << qint64(0) << false;
+        QTest::newRow("integer text")
+            << QByteArray("\" 42 \"") << " 42 "
+            << " 42 " << 0 << 0 << !list << qint64(42) << qint64(42) << true;
+        QTest::newRow("signed text") << QByteArray("\"+5\"") << "+5"
+                                     << "+5" << 0 << 0 << !list << qint64(5) << qint64(5) << true;
+        QTest::newRow("hex text") << QByteArray("\"0x1F\"") << "0x1F"
+                                  << "0x1F" << 0 << 0 << !list << qint64(0) << qint64(31) << false;
+        QTest::newRow("negative hex")
+            << QByteArray("\"-0X10\"") << "-0X10"
+            << "-0X10" << 0 << 0 << !list << qint64(0) << qint64(-16) << false;
+        QTest::newRow("bare 0x") << QByteArray("\"0x\"") << "0x"
+                                 << "0x" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("leading zero is decimal")
+            << QByteArray("\"010\"") << "010"
+            << "010" << 0 << 0 << !list << qint64(10) << qint64(10) << true;
+        QTest::newRow("decimal text") << QByteArray("\"2.5\"") << "2.5"
+                                      << "2.5" << 0 << 0 << !list << qint64(0) << qint64(0) << true;
+        QTest::newRow("text with letters")
+            << QByteArray("\"4x\"") << "4x"
+            << "4x" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("64-bit minimum text")
+            << QByteArray("\"-9223372036854775808\"") << "-9223372036854775808"
+            << "-9223372036854775808" << 0 << 0 << !list << std::numeric_limits<qint64>::min()
+            << std::numeric_limits<qint64>::min() << true;
+        QTest::newRow("text past 64 bits")
+            << QByteArray("\"9223372036854775808\"") << "9223372036854775808"
+            << "9223372036854775808" << 0 << 0 << !list << qint64(0) << qint64(0) << true;
+        QTest::newRow("hex past 64 bits")
+            << QByteArray("\"0x10000000000000000\"") << "0x10000000000000000"
+            << "0x10000000000000000" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("unsigned beyond signed")
+            << QByteArray("18446744073709551615") << "18446744073709551615"
+            << "18446744073709551615" << 0 << 0 << !list << qint64(0) << qint64(0) << true;
+        QTest::newRow("largest integer")
+            << QByteArray("9223372036854775807") << "9223372036854775807"
+            << "9223372036854775807" << 0 << 0 << !list << std::numeric_limits<qint64>::max()
+            << std::numeric_limits<qint64>::max() << true;
+        QTest::newRow("double past 64 bits")
+            << QByteArray("1e19") << "1e+19"
+            << "1e+19" << 0 << 0 << !list << qint64(0) << qint64(0) << true;
+        QTest::newRow("infinite") << QByteArray("1e999") << "Infinity"
+                                  << "Infinity" << 0 << 0 << !list << qint64(0) << qint64(0)
+                                  << false;
+        QTest::newRow("infinite text")
+            << QByteArray("\"inf\"") << "inf"
+            << "inf" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+        QTest::newRow("non-Latin digits")
+            << QByteArray("\"\xd9\xa3\"") << "\u0663"
+            << "\u0663" << 0 << 0 << !list << qint64(0) << qint64(0) << false;
+    }
+    void valuesOfEveryKind()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        QFETCH(QString, anyText);
+        QFETCH(int, objectMembers);
+        QFETCH(int, listObjects);
+        QFETCH(bool, isList);
+        QFETCH(qint64, whole);
+        QFETCH(qint64, wholeOrHex);
+        QFETCH(bool, finite);
+        std::optional<kjson::Value> parsed;
+        if (!json.isEmpty()) {
+            parsed = kjson::parse(json);
+            QVERIFY(parsed);
+        }
+        const kjson::Value *value = parsed ? &*parsed : nullptr;
+        QCOMPARE(kjson::str(value), text);
+        QCOMPARE(kjson::textOrJson(value), anyText);
+        QCOMPARE(int(kjson::object(value).size()), objectMembers);
+        QCOMPARE(kjson::objects(value).size(), listObjects);
+        const std::optional<QList<kjson::Object>> strict = kjson::objectList(value);
+        QCOMPARE(strict.has_value(), isList);
+        if (strict)
+            QCOMPARE(strict->size(), listObjects);
+        QCOMPARE(kjson::integer(value), whole);
+        QCOMPARE(kjson::integerOrHex(value), wholeOrHex);
+        QCOMPARE(kjson::finiteNum(value).has_value(), finite);
+    }
+
+    void strictListsThrowTheCallersError()
+    {
+        struct ShapeError : std::runtime_error {
+            using std::runtime_error::runtime_error;
+        };
+        const kjson::Object page =
+            kjson::parse("{\"items\":[{\"a\":1},2],\"map\":{},\"text\":\"x\",\"none\":null}")
+                ->as_object();
+        QCOMPARE(kjson::requireObjects<ShapeError>(page, "items").size(), 1);
+        QVERIFY(kjson::requireObjects<ShapeError>(page, "none").isEmpty());
+        QVERIFY(kjson::requireObjects<ShapeError>(page, "absent").isEmpty());
+        QVERIFY(kjson::requireObjects<ShapeError>(nullptr).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ShapeError, (void)kjson::requireObjects<ShapeError>(page, "map"));
+        QVERIFY_THROWS_EXCEPTION(ShapeError,
+                                 (void)kjson::requireObjects<ShapeError>(kjson::at(page, "text")));
+        try {
+            (void)kjson::requireObjects<ShapeError>(page, "map");
+        } catch (const ShapeError &error) {
+            QCOMPARE(QByteArray(error.what()), QByteArray("map is not a list"));
+        }
+    }
+
+    void copiesAreIndependentAndKeepOrder()
+    {
+        const kjson::Object page =
+            kjson::parse("{\"o\":{\"z\":1,\"a\":{\"b\":2}},\"l\":[{\"y\":1,\"b\":2}]}")
+                ->as_object();
+        kjson::Object copy = kjson::object(page, "o");
+        QCOMPARE(copy.begin()->key(), std::string_view("z"));
+        copy["a"].as_object()["b"] = 9;
+        QList<kjson::Object> entries = kjson::objects(page, "l");
+        QCOMPARE(entries.first().begin()->key(), std::string_view("y"));
+        entries.first()["y"] = 5;
+        QCOMPARE(kjson::serialize(kjson::Value(page)),
+                 QByteArray("{\"o\":{\"z\":1,\"a\":{\"b\":2}},\"l\":[{\"y\":1,\"b\":2}]}"));
+        QCOMPARE(kjson::str(page, "missing"), QString());
+        QCOMPARE(kjson::integer(page, "missing", 7), 7);
+        QVERIFY(kjson::object(page, "l").empty());
+        QVERIFY(kjson::objects(page, "o").isEmpty());
+    }
+
     void numbersBeyondRangeAreWrittenAsNullAndReadBack()
     {
         const auto value = kjson::parse(QByteArray("{\"n\":922337e2368547,\"a\":[-1e999,2.5]}"));

@@ -29,11 +29,6 @@ namespace attpage {
 }
 /// The object members of a list, in order; anything else gives the empty list.
 using kjson::objects;
-[[nodiscard]] inline QList<kjson::Object> objects(const kjson::Object &object,
-                                                  std::string_view key)
-{
-    return attpage::objects(kjson::at(object, key));
-}
 /// Only the JSON literal true is set.
 [[nodiscard]] inline bool flag(const kjson::Object &object, std::string_view key)
 {
