@@ -37,7 +37,7 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
         QStringLiteral("#dadi-badge-icon{background:#EFF6FF;border-radius:12px;}"));
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-id-card"), 42, QColor(0x25, 0x63, 0xEB),
+    iconLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-id-card"), 42, QColor(0x25, 0x63, 0xEB),
                                          iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
     QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,

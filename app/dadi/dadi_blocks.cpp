@@ -109,9 +109,9 @@ protected:
         p.setBrush(gradient);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
         if (m_caption.isEmpty()) {
-            dadiPaintFa(p, m_icon, QRectF(rect()), 20, Qt::white);
+            KFaIcons::paintSolid(p, m_icon, QRectF(rect()), 20, Qt::white);
         } else {
-            dadiPaintFa(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
+            KFaIcons::paintSolid(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
             QFont font = p.font();
             font.setPixelSize(10);
             font.setWeight(QFont::ExtraBold);
@@ -307,7 +307,7 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-left"), 13, QColor(0xFF334155)));
+        row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-left"), 13, QColor(0xFF334155)));
         row->addWidget(ewLabel(backLabel, QColor(0xFF334155), 13, 700, false));
         EwBox::Style style;
         style.radius = 8;
@@ -361,7 +361,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
     row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
-                                new DadiFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
+                                new KFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
     QLabel *label = ewLabel(dadiText(area, "label"), QColor(0xFF0F172A), wide ? 18 : 16, 800);
@@ -371,7 +371,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     line->setObjectName(QStringLiteral("dadi_area_card_line"));
     texts->addWidget(line);
     row->addWidget(column, 1);
-    row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
+    row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
     EwBox::Style style;
     style.bottom = accent;
     style.bottomWidth = 4;
@@ -419,7 +419,7 @@ public:
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
         column->addWidget(new EwSquare(30, QColor(0xFFDBEAFE), 8, QColor(),
-                                       new DadiFaIcon(dadiText(shelf, "icon"), 14,
+                                       new KFaIcon(dadiText(shelf, "icon"), 14,
                                                       QColor(0xFF1D4ED8))),
                           0, Qt::AlignHCenter);
         QLabel *label = ewLabel(dadiText(shelf, "label"), QColor(0xFF0F172A), 13, 700);
@@ -531,7 +531,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(new EwSquare(36, QColor(0xFFF1F5F9), 10, QColor(),
-                                    new DadiFaIcon(dadiText(section, "icon"), 16,
+                                    new KFaIcon(dadiText(section, "icon"), 16,
                                                    QColor(0xFF334155))));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
@@ -542,7 +542,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         texts->addWidget(count);
         row->addWidget(column, 1);
         if (wide)
-            row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
+            row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
                                           QColor(0xFF64748B)));
         EwBox::Style style;
         style.top = QColor(0xFF1E293B);
@@ -648,13 +648,13 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
         options.headers = dadiAuthFor(photo);
         options.direct = true;
         options.background = QColor(0xFFF1F5F9);
-        options.fallback = new DadiFaIcon(name, side / 2, m_role.icon);
+        options.fallback = new KFaIcon(name, side / 2, m_role.icon);
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_action_photo"));
         box = new EwSquare(side, Qt::white, 12, Qt::white, image);
     } else {
         box = new EwSquare(side, m_role.iconBox, 12, QColor(),
-                           new DadiFaIcon(name, wide ? 20 : 18, m_role.icon));
+                           new KFaIcon(name, wide ? 20 : 18, m_role.icon));
     }
     if (m_role.badgeIcon.isEmpty())
         return box;
@@ -665,7 +665,7 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
     box->setParent(holder);
     box->move(0, 0);
     auto *badge = new EwSquare(20, Qt::white, 10, m_role.badge,
-                               new DadiFaIcon(m_role.badgeIcon, 9, m_role.badge));
+                               new KFaIcon(m_role.badgeIcon, 9, m_role.badge));
     badge->setObjectName(QStringLiteral("dadi_action_badge"));
     badge->setParent(holder);
     badge->move(side - 14, side - 14);
@@ -693,7 +693,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
         options.background = QColor(0xFFF1F5F9);
-        options.fallback = new DadiFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
+        options.fallback = new KFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
         row->addWidget(new EwSquare(side + 4, Qt::white, 12, QColor(0xFFE2E8F0), picture));
@@ -730,7 +730,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         const QColor arrow = QColor::fromRgbF(m_role.accent.redF() * 0.58 + grey.redF() * 0.42,
                                               m_role.accent.greenF() * 0.58 + grey.greenF() * 0.42,
                                               m_role.accent.blueF() * 0.58 + grey.blueF() * 0.42);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), 12, arrow), 0,
+        row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-right"), 12, arrow), 0,
                        Qt::AlignVCenter);
     }
 
@@ -757,7 +757,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     const QColor accent = dadiHex(tile, "accent");
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
-    m_icon = new DadiFaIcon(dadiText(tile, "icon"), 18, Qt::white);
+    m_icon = new KFaIcon(dadiText(tile, "icon"), 18, Qt::white);
     m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
     m_label = ewLabel(dadiText(tile, "label"), QColor(0xFF0F172A), 13, 700);

@@ -126,7 +126,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     band->setStyleSheet(QStringLiteral("#dadi_notices_band{background:qlineargradient(x1:0,y1:0,"
                                        "x2:0,y2:1,stop:0 #FB923C,stop:1 #EA580C);}"));
     auto *bandLayout = new QVBoxLayout(band);
-    bandLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
+    bandLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
                           Qt::AlignCenter);
     row->addWidget(band);
 
@@ -258,7 +258,7 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
                                    QColor(0xFF0F766E)));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
@@ -266,7 +266,7 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     if (!openText.isEmpty())
         headTexts->addWidget(ewLabel(openText, QColor(0xFF64748B), 12, 500));
     head->addLayout(headTexts, 1);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
                                    QColor(0xFF64748B)));
     column->addLayout(head);
     auto *divider = new QWidget;
@@ -334,7 +334,7 @@ void EwMural::show(int index)
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     m_iconHolder->layout()->addWidget(
-        new DadiFaIcon(dadiText(entry, "icon"), 18, QColor(0xFF0F766E)));
+        new KFaIcon(dadiText(entry, "icon"), 18, QColor(0xFF0F766E)));
     m_entryTitle->setText(dadiText(entry, "title"));
     const QString body = dadiCollapse(dadiText(entry, "body"));
     m_entryBody->setText(body);

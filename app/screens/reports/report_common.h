@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/common/report_card_actions.h"
+#include "screens/reports/report_card_actions.h"
 
 #include <QColor>
 #include <QString>
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-class DadiFaIcon;
+class KFaIcon;
 class KImage;
 
 /// The small pieces every report screen shares: tolerant readers of the report pages' JSON,
@@ -145,8 +145,8 @@ class RFa final : public QWidget {
 public:
     RFa(const QString &name, int size, QColor color, QWidget *parent = nullptr);
 
-    [[nodiscard]] DadiFaIcon *icon() const { return m_icon; }
+    [[nodiscard]] KFaIcon *icon() const { return m_icon; }
 
 private:
-    DadiFaIcon *m_icon;
+    KFaIcon *m_icon;
 };
