@@ -6,7 +6,7 @@
 #include "bench_support.h"
 
 #include "screens/requests/request_history_screen.h"
-#include "screens/requests/request_views.h"
+#include "screens/requests/requests.h"
 #include "shell/services.h"
 #include "ui/kit/record_list.h"
 

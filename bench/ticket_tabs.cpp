@@ -8,7 +8,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/ticket_materials_tab.h"
 #include "dadi/screens/ticket_rows.h"

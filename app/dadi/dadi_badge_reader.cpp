@@ -38,7 +38,7 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
         QStringLiteral("#dadi-badge-icon{background:" KCSS_ACCENT_SOFT ";border-radius:12px;}"));
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent,
+    iconLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent,
                                          iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
     QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,

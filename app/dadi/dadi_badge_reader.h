@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 
 #include <QString>
 #include <QWidget>

@@ -110,9 +110,9 @@ protected:
         p.setBrush(gradient);
         p.drawRoundedRect(QRectF(rect()), 14, 14);
         if (m_caption.isEmpty()) {
-            dadiPaintFa(p, m_icon, QRectF(rect()), 20, Qt::white);
+            KFaIcons::paintSolid(p, m_icon, QRectF(rect()), 20, Qt::white);
         } else {
-            dadiPaintFa(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
+            KFaIcons::paintSolid(p, m_icon, QRectF(0, 6, width(), 26), 15, Qt::white);
             QFont font = p.font();
             font.setPixelSize(10);
             font.setWeight(QFont::ExtraBold);
@@ -308,7 +308,7 @@ EwToolbar::EwToolbar(const QString &title, const QColor &color, const QString &b
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-left"), 13, KRole::kTextBody));
+        row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-left"), 13, KRole::kTextBody));
         row->addWidget(ewLabel(backLabel, KRole::kTextBody, 13, 700, false));
         EwBox::Style style;
         style.radius = 8;
@@ -406,7 +406,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
     row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
-                                new DadiFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
+                                new KFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
     QLabel *label = ewLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
@@ -417,7 +417,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     line->setObjectName(QStringLiteral("dadi_area_card_line"));
     texts->addWidget(line);
     row->addWidget(column, 1);
-    row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
+    row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-right"), wide ? 18 : 15, accent));
     EwBox::Style style;
     style.bottom = accent;
     style.bottomWidth = 4;
@@ -465,7 +465,7 @@ public:
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
         column->addWidget(new EwSquare(30, KRole::kAccentTint, 8, QColor(),
-                                       new DadiFaIcon(kjson::str(shelf, "icon"), 14,
+                                       new KFaIcon(kjson::str(shelf, "icon"), 14,
                                                       KRole::kAccentStrong)),
                           0, Qt::AlignHCenter);
         QLabel *label = ewLabel(kjson::str(shelf, "label"), KRole::kText, 13, 700);
@@ -577,7 +577,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         row->addWidget(new EwSquare(36, KRole::kSurfaceMuted, 10, QColor(),
-                                    new DadiFaIcon(kjson::str(section, "icon"), 16,
+                                    new KFaIcon(kjson::str(section, "icon"), 16,
                                                    KRole::kTextBody)));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
@@ -588,7 +588,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         texts->addWidget(count);
         row->addWidget(column, 1);
         if (wide)
-            row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
+            row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-down"), 13,
                                           KRole::kTextMuted));
         EwBox::Style style;
         style.top = KTone::kSlate800;
@@ -695,13 +695,13 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
         options.headers = dadiAuthFor(photo);
         options.direct = true;
         options.background = KRole::kSurfaceMuted;
-        options.fallback = new DadiFaIcon(name, side / 2, m_role.icon);
+        options.fallback = new KFaIcon(name, side / 2, m_role.icon);
         auto *image = new KImage(std::move(options));
         image->setObjectName(QStringLiteral("dadi_action_photo"));
         box = new EwSquare(side, Qt::white, 12, Qt::white, image);
     } else {
         box = new EwSquare(side, m_role.iconBox, 12, QColor(),
-                           new DadiFaIcon(name, wide ? 20 : 18, m_role.icon));
+                           new KFaIcon(name, wide ? 20 : 18, m_role.icon));
     }
     if (m_role.badgeIcon.isEmpty())
         return box;
@@ -712,7 +712,7 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
     box->setParent(holder);
     box->move(0, 0);
     auto *badge = new EwSquare(20, Qt::white, 10, m_role.badge,
-                               new DadiFaIcon(m_role.badgeIcon, 9, m_role.badge));
+                               new KFaIcon(m_role.badgeIcon, 9, m_role.badge));
     badge->setObjectName(QStringLiteral("dadi_action_badge"));
     badge->setParent(holder);
     badge->move(side - 14, side - 14);
@@ -740,7 +740,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
         options.background = KRole::kSurfaceMuted;
-        options.fallback = new DadiFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
+        options.fallback = new KFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
         row->addWidget(new EwSquare(side + 4, Qt::white, 12, KRole::kBorder, picture));
@@ -777,7 +777,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         const QColor arrow = QColor::fromRgbF(m_role.accent.redF() * 0.58 + grey.redF() * 0.42,
                                               m_role.accent.greenF() * 0.58 + grey.greenF() * 0.42,
                                               m_role.accent.blueF() * 0.58 + grey.blueF() * 0.42);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-right"), 12, arrow), 0,
+        row->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-right"), 12, arrow), 0,
                        Qt::AlignVCenter);
     }
 
@@ -804,7 +804,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     const QColor accent = dadiHex(tile, "accent");
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
-    m_icon = new DadiFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
+    m_icon = new KFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
     m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
     m_label = ewLabel(kjson::str(tile, "label"), KRole::kText, 13, 700);

@@ -195,7 +195,7 @@ public:
 private:
     bool m_compact = false;
     QWidget *m_square;
-    DadiFaIcon *m_icon;
+    KFaIcon *m_icon;
     QLabel *m_label;
 };
 

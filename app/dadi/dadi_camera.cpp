@@ -1,7 +1,5 @@
 #include "dadi/dadi_camera.h"
 
-#include "core/prefs.h"
-
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaCaptureSession>
@@ -22,31 +20,7 @@ DadiCameraSource::Factory &dadiCameraFactory()
     return factory;
 }
 
-void dadiCameraStore(const QString &key, bool value)
-{
-    try {
-        if (KPrefs::hasInstance())
-            KPrefs::instance().setBool(key, value);
-    } catch (const std::exception &) {
-        // The value in memory stays; the store is only a record.
-    }
-}
-
 } // namespace
-
-DadiQrCamera::DadiQrCamera(QObject *parent) : QObject(parent) {}
-
-void DadiQrCamera::remember(DadiFacing facing)
-{
-    m_facing = facing;
-    dadiCameraStore(QStringLiteral("dadi_qr_front"), facing == DadiFacing::Front);
-}
-
-void DadiQrCamera::rememberMode(bool readerMode)
-{
-    m_readerMode = readerMode;
-    dadiCameraStore(QStringLiteral("dadi_qr_reader_mode"), readerMode);
-}
 
 QImage DadiCameraFrame::toImage() const
 {

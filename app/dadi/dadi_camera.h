@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/single_instance.h"
+#include "dadi/model/dadi_qr_camera.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -14,32 +14,6 @@
 class QCamera;
 class QMediaCaptureSession;
 class QVideoSink;
-
-/// Which camera the scan page's camera mode opens.
-enum class DadiFacing { Back, Front };
-
-/// What the floor's scan page remembers for the rest of the run: the camera mode's camera
-/// (back at start) and whether pages open in 2D-reader mode (true at start). Changes are
-/// written to the preferences ("dadi_qr_front", "dadi_qr_reader_mode") but never read back,
-/// so every run starts with the 2D reader and the back camera. Owned by the composition root;
-/// UI thread.
-class DadiQrCamera final : public QObject, public KSingleInstance<DadiQrCamera> {
-    Q_OBJECT
-public:
-    explicit DadiQrCamera(QObject *parent = nullptr);
-
-    [[nodiscard]] DadiFacing facing() const { return m_facing; }
-    [[nodiscard]] bool readerMode() const { return m_readerMode; }
-
-    /// Sets the camera, then stores "dadi_qr_front" (a failing store is ignored).
-    void remember(DadiFacing facing);
-    /// Sets the mode, then stores "dadi_qr_reader_mode" (a failing store is ignored).
-    void rememberMode(bool readerMode);
-
-private:
-    DadiFacing m_facing = DadiFacing::Back;
-    bool m_readerMode = true;
-};
 
 /// One picture from a camera: a video frame as the device gave it, or an image.
 struct DadiCameraFrame {

@@ -1,7 +1,7 @@
 #include "dadi/dadi_cut_labels.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_print_dialog.h"

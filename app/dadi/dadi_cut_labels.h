@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_printers.h"
 
 #include <QByteArray>

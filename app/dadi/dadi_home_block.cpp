@@ -97,7 +97,7 @@ void DadiHomeBlock::show(kjson::Object page)
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bolt"), 15, KRole::kAttention));
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-bolt"), 15, KRole::kAttention));
     auto *title = new QLabel(QStringLiteral("Dadi · ") + kjson::str(*m_page, "me_label"));
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dadi_home_block_title"));

@@ -128,7 +128,7 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     band->setStyleSheet(QStringLiteral("#dadi_notices_band{background:qlineargradient(x1:0,y1:0,"
                                        "x2:0,y2:1,stop:0 " KCSS_ORANGE_400 ",stop:1 " KCSS_ATTENTION ");}"));
     auto *bandLayout = new QVBoxLayout(band);
-    bandLayout->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
+    bandLayout->addWidget(new KFaIcon(QStringLiteral("fas fa-bullhorn"), 20, Qt::white), 0,
                           Qt::AlignCenter);
     row->addWidget(band);
 
@@ -260,7 +260,7 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-clipboard-check"), 18,
                                    KTone::kTeal700));
     auto *headTexts = new QVBoxLayout;
     headTexts->setSpacing(0);
@@ -268,7 +268,7 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     if (!openText.isEmpty())
         headTexts->addWidget(ewLabel(openText, KRole::kTextMuted, 12, 500));
     head->addLayout(headTexts, 1);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
+    head->addWidget(new KFaIcon(QStringLiteral("fas fa-arrow-up-right-from-square"), 13,
                                    KRole::kTextMuted));
     column->addLayout(head);
     auto *divider = new QWidget;
@@ -336,7 +336,7 @@ void EwMural::show(int index)
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     m_iconHolder->layout()->addWidget(
-        new DadiFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
+        new KFaIcon(kjson::str(entry, "icon"), 18, KTone::kTeal700));
     m_entryTitle->setText(kjson::str(entry, "title"));
     const QString body = dadiCollapse(kjson::str(entry, "body"));
     m_entryBody->setText(body);

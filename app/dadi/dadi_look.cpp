@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/session.h"
 #include "ui/theme/font_asset.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>
@@ -12,130 +13,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-struct DadiFaRow {
-    const char *name;
-    char32_t codepoint;
-};
-
-// Names of the floor's icon table with their Font Awesome 6 solid code points; older names
-// stand for the icon that bears the name today.
-constexpr DadiFaRow kDadiFaRows[] = {
-#include "dadi/dadi_fa_names.inc"
-#include "ui/theme/roles.h"
-};
-
-constexpr char32_t kDadiCircle = 0xF111;
-
-const QString &dadiFaFont()
-{
-    static const QString resource = QStringLiteral(":/icon-fonts/fa-solid.ttf");
-    return resource;
-}
-
-std::optional<char32_t> dadiFaName(QStringView name)
-{
-    if (name.isEmpty() || name.size() > 64)
-        return std::nullopt;
-    char buffer[65];
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c > 0x7F)
-            return std::nullopt;
-        buffer[i] = char(c);
-    }
-    buffer[name.size()] = 0;
-    const auto *end = std::end(kDadiFaRows);
-    const auto *row = std::lower_bound(std::begin(kDadiFaRows), end, buffer,
-                                       [](const DadiFaRow &r, const char *wanted) {
-                                           return std::strcmp(r.name, wanted) < 0;
-                                       });
-    if (row == end || std::strcmp(row->name, buffer) != 0)
-        return std::nullopt;
-    return row->codepoint;
-}
-
-} // namespace
-
-std::optional<char32_t> dadiFa(QStringView classes)
-{
-    qsizetype i = 0;
-    const qsizetype n = classes.size();
-    while (i < n) {
-        while (i < n && classes[i].isSpace())
-            ++i;
-        qsizetype j = i;
-        while (j < n && !classes[j].isSpace())
-            ++j;
-        const QStringView piece = classes.mid(i, j - i);
-        i = j;
-        if (!piece.startsWith(u"fa-"))
-            continue;
-        if (const std::optional<char32_t> found = dadiFaName(piece.mid(3)))
-            return found;
-    }
-    return std::nullopt;
-}
-
-QStringList dadiFaNames()
-{
-    QStringList names;
-    for (const DadiFaRow &row : kDadiFaRows)
-        names.append(QString::fromLatin1(row.name));
-    return names;
-}
-
 QColor ewMix(const QColor &color, double opacity)
 {
     const double a = std::clamp(opacity, 0.0, 1.0);
     const auto channel = [a](int c) { return int(std::lround(255 * (1 - a) + c * a)); };
     return QColor(channel(color.red()), channel(color.green()), channel(color.blue()));
-}
-
-void dadiPaintFa(QPainter &painter, QStringView classes, const QRectF &box, qreal size,
-                 const QColor &color)
-{
-    KFontAsset::paintGlyph(painter, dadiFaFont(), dadiFa(classes).value_or(kDadiCircle), box,
-                           size, color);
-}
-
-// ---- DadiFaIcon
-
-DadiFaIcon::DadiFaIcon(QString name, int size, QColor color, QWidget *parent)
-    : QWidget(parent), m_name(std::move(name)), m_size(size), m_color(color),
-      m_codepoint(dadiFa(m_name).value_or(kDadiCircle))
-{
-    setObjectName(QStringLiteral("dadi_fa_icon"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int side = int(std::ceil(size * 1.25));
-    setFixedSize(side, side);
-}
-
-void DadiFaIcon::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
-void DadiFaIcon::setIconSize(int size)
-{
-    m_size = size;
-    const int side = int(std::ceil(size * 1.25));
-    setFixedSize(side, side);
-    update();
-}
-
-QSize DadiFaIcon::sizeHint() const
-{
-    const int side = int(std::ceil(m_size * 1.25));
-    return {side, side};
-}
-
-void DadiFaIcon::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    KFontAsset::paintGlyph(p, dadiFaFont(), m_codepoint, QRectF(rect()), m_size, m_color);
 }
 
 // ---- Readers

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/media_cache.h"
+#include "ui/theme/fa_icons.h"
 
 #include <QColor>
 #include <QString>
@@ -10,51 +11,23 @@
 
 #include <optional>
 
-/// The floor module's shared look: the icon table for the Font Awesome class names that the
-/// server sends, the colour mix of the web-style tiles, the role and tone colours of the hub's
-/// cards, and the tolerant readers every floor page uses on server data. UI thread for the
+/// The floor module's shared look (its icons are the `KFaIcon`s of ui/theme): the colour mix of
+/// the web-style tiles, the role and tone colours of the hub's cards, and the tolerant readers every floor page uses on server data. UI thread for the
 /// widgets; the functions are pure.
-
-/// The Font Awesome solid code point for a class text ("fas fa-bell"): the first "fa-" piece
-/// whose rest is a name of the floor's icon table; none when no piece is.
-[[nodiscard]] std::optional<char32_t> dadiFa(QStringView classes);
-/// Every name of the floor's icon table, in name order.
-[[nodiscard]] QStringList dadiFaNames();
 
 /// `color` with its opacity replaced by `opacity` (0 to 1), laid over opaque white.
 [[nodiscard]] QColor ewMix(const QColor &color, double opacity);
 
-/// An icon by Font Awesome class text in a square of 1.25 × `size`, the glyph `size` pixels
-/// high and centred; an unknown or empty name shows the solid circle. Owned by its parent.
-class DadiFaIcon final : public QWidget {
-    Q_OBJECT
-public:
-    DadiFaIcon(QString name, int size, QColor color, QWidget *parent = nullptr);
+// ---- Tolerant readers of the floor pages: no missing or odd field ever fails.
 
-    [[nodiscard]] const QString &name() const { return m_name; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    /// The code point drawn (the circle's when the name gives none).
-    [[nodiscard]] char32_t codepoint() const { return m_codepoint; }
-    void setColor(const QColor &color);
-    void setIconSize(int size);
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_name;
-    int m_size;
-    QColor m_color;
-    char32_t m_codepoint;
-};
-
-/// Paints the floor icon of `classes` (the solid circle when unknown) centred in `box`.
-void dadiPaintFa(QPainter &painter, QStringView classes, const QRectF &box, qreal size,
-                 const QColor &color);
-
-// ---- Readers of the floor pages beyond kjson's: no missing or odd field ever fails.
-
+/// Null or missing gives ""; a number its decimal text; other values their text form.
+[[nodiscard]] QString dadiText(const kjson::Object &object, std::string_view key);
+/// The object entries of a list, copied, in order; anything else gives an empty list.
+[[nodiscard]] QList<kjson::Object> dadiList(const kjson::Object &object, std::string_view key);
+/// The object under `key`, copied; anything else gives an empty object.
+[[nodiscard]] kjson::Object dadiObject(const kjson::Object &object, std::string_view key);
+/// A number truncated; anything else read as decimal text; unparseable gives 0.
+[[nodiscard]] qint64 dadiInt(const kjson::Object &object, std::string_view key);
 /// A CSS colour, blue (#2563EB) when it does not read.
 [[nodiscard]] QColor dadiHex(const kjson::Object &object, std::string_view key);
 

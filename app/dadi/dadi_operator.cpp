@@ -1,9 +1,9 @@
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 
 #include "core/detach.h"
 #include "core/session.h"
 #include "core/timers.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
@@ -65,7 +65,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(kOperatorTeal);
         painter.drawEllipse(rect());
-        dadiPaintFa(painter, QStringLiteral("fas fa-id-card"), QRectF(rect()), 18, Qt::white);
+        KFaIcons::paintSolid(painter, QStringLiteral("fas fa-id-card"), QRectF(rect()), 18, Qt::white);
     }
 };
 

@@ -1,8 +1,9 @@
 #include "dadi/dadi_print_dialog.h"
+#include "dadi/dadi.h"
 
 #include "core/detach.h"
 #include "core/prefs.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 #include "l10n/text_tables.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -813,4 +814,10 @@ void registerDadiPrint(KAreaRegistry &registry)
         kDetach(openPrintRoute(request.routeArg), QStringLiteral("opening a print dialog"));
         co_return QVariant();
     });
+}
+
+QCoro::Task<bool> dadiPrintStockCards(QWidget *context, qint64 itemId, QString stockType,
+                                      QString title)
+{
+    return DadiPrint::stockCards(context, itemId, std::move(stockType), std::move(title));
 }

@@ -1,8 +1,8 @@
 #include "dadi/dadi_printer_picker.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_device_texts.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"

@@ -4,7 +4,7 @@
 #include "core/prefs.h"
 #include "core/session.h"
 #include "core/workspace.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "dadi/dadi_routes.h"
 
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "nav/area_registry.h"
 #include "nav/route_values.h"

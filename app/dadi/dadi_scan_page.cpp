@@ -308,7 +308,7 @@ void DadiQrScanPage::buildArea()
                                   KTheme::kSpaceL);
         lines->setSpacing(KTheme::kSpaceM);
         lines->addStretch(1);
-        auto *icon = new DadiFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
+        auto *icon = new KFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
         lines->addWidget(icon, 0, Qt::AlignHCenter);
         QLabel *waiting = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
                                     17, QFont::Bold, Qt::white, content);

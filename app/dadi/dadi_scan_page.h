@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dadi/core/dadi_texts.h"
+#include "dadi/dadi.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_camera.h"
 
 #include <QColor>
@@ -22,27 +23,9 @@ class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 
-/// How `scanQr` opens its page.
-struct DadiScanOptions {
-    /// Shown under the waiting text, or over the bottom of the camera picture.
-    QString hint;
-    /// Shown in a red banner over the mode bar when not empty.
-    QString error;
-    /// Camera mode whatever `readerMode` says.
-    bool cameraFirst = false;
-    /// The mode to open in (true: 2D reader); none: the remembered one.
-    std::optional<bool> readerMode;
-};
-
 /// A plain-text, word-wrapping label of `px` logical pixels in `weight` and `color`.
 [[nodiscard]] QLabel *dadiDeviceLabel(const QString &text, int px, QFont::Weight weight,
                                       const QColor &color, QWidget *parent = nullptr);
-
-/// Asks for one scanned code: opens the full-window scan page over everything in the window of
-/// `context` (dialogs included), in the floor look. Completes with the code cleaned by
-/// `scanNormalize`, or nothing when the page was closed (back) or `context` has no window.
-QCoro::Task<std::optional<QString>> scanQr(QPointer<QWidget> context, DadiS texts, QString title,
-                                           DadiScanOptions options = {});
 
 /// The camera picture of the scan page: the latest picture scaled to cover, a white frame in
 /// its centre and the hint near the bottom; the camera-denied text when the camera cannot be

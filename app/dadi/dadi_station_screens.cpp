@@ -1,10 +1,10 @@
 #include "dadi/dadi_station_screens.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_badge_reader.h"
 #include "dadi/dadi_device_texts.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "nav/area_registry.h"

@@ -3,7 +3,7 @@
 #include "dadi/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/widgets/stock_existing_panel.h"

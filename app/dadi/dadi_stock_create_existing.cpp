@@ -3,7 +3,7 @@
 #include "dadi/dadi_stock_create.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/widgets/stock_existing_panel.h"
@@ -135,7 +135,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
+    head->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
     head->addWidget(dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask), 1);
     column->addLayout(head);
     QString pattern = kjson::str(ui, "size_exists_confirm");

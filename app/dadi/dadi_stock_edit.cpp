@@ -1,7 +1,7 @@
 #include "dadi/dadi_stock_edit.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_flow.h"
@@ -117,7 +117,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(20, 14, 10, 10);
     headerRow->setSpacing(10);
-    headerRow->addWidget(new DadiFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
+    headerRow->addWidget(new KFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
     QLabel *title = dadiDeviceLabel(caption(QStringLiteral("edit")), 18, QFont::Black,
                                     KRole::kText, header);
     title->setObjectName(QStringLiteral("dadi-stock-edit-title"));
@@ -128,7 +128,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     m_close->setFixedSize(40, 40);
     m_close->setToolTip(caption(QStringLiteral("cancel")));
     m_close->setAccessibleName(caption(QStringLiteral("cancel")));
-    auto *cross = new DadiFaIcon(QStringLiteral("fa-xmark"), 18, kStockEditGrey, m_close);
+    auto *cross = new KFaIcon(QStringLiteral("fa-xmark"), 18, kStockEditGrey, m_close);
     cross->setAttribute(Qt::WA_TransparentForMouseEvents);
     cross->move((40 - cross->sizeHint().width()) / 2, (40 - cross->sizeHint().height()) / 2);
     connect(m_close, &QToolButton::clicked, this, [this] { closeWith(false); });
@@ -199,7 +199,7 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     formColumn->setSpacing(6);
     auto *editorRow = new QHBoxLayout;
     editorRow->setSpacing(8);
-    editorRow->addWidget(new DadiFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
+    editorRow->addWidget(new KFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
     m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, KTone::kSlate800, form);
     m_editor->setObjectName(QStringLiteral("dadi-stock-edit-editor"));
     editorRow->addWidget(m_editor, 1);

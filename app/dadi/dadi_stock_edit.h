@@ -1,7 +1,8 @@
 #pragma once
 
+#include "dadi/dadi.h"
 #include "core/json.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 #include "ui/runtime/runtime_input.h"
 
 #include <QHash>
@@ -20,8 +21,6 @@ class KLoading;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
-
-inline constexpr char kDadiStockEditPath[] = "/api/mobile/v1/stock_edit.php";
 
 /// The failure text of a refused floor answer: its `error`, else `fallback`. A body that was
 /// no JSON object at all (the client's "http_<status>" stand-in) gives `fallback` too.
@@ -106,11 +105,6 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
 };
-
-/// Opens the edit dialog for item `id` over `context`'s window (at most 800 wide, no close by
-/// a click outside). Completes with true only after a save (false after cancel, close or back).
-QCoro::Task<bool> showDadiStockEdit(QPointer<QWidget> context, qint64 id, DadiS texts,
-                                    kjson::Object editMeta);
 
 /// Registers the dialog under "showDadiStockEdit" (values: "id", "editMeta", "lang").
 void registerDadiStockEdit(KAreaRegistry &registry);

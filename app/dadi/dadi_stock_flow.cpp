@@ -1,8 +1,8 @@
 #include "dadi/dadi_stock_flow.h"
 
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"
@@ -321,7 +321,7 @@ void DadiStockTypeChip::paintEvent(QPaintEvent *)
     painter.setPen(QPen(on ? KRole::kAccent : kCssColor(KCSS_TEXT, 0x1A), 1));
     painter.drawPath(path);
     const QColor iconColor = on ? KRole::kAccentStrong : KRole::kAccent;
-    dadiPaintFa(painter, m_icon, QRectF(6, 10, width() - 12, 23), 18, iconColor);
+    KFaIcons::paintSolid(painter, m_icon, QRectF(6, 10, width() - 12, 23), 18, iconColor);
     QFont font = this->font();
     font.setPixelSize(12);
     font.setWeight(QFont::Bold);
@@ -416,7 +416,7 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(20, 14, 10, 14);
     titleRow->setSpacing(10);
-    titleRow->addWidget(new DadiFaIcon(icon, 20, accent, titleBar));
+    titleRow->addWidget(new KFaIcon(icon, 20, accent, titleBar));
     m_title = dadiDeviceLabel(QString(), 19, QFont::ExtraBold, kStockFlowInk, titleBar);
     m_title->setObjectName(key + QStringLiteral("-title"));
     titleRow->addWidget(m_title, 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/runtime_input.h"
 

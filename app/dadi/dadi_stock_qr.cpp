@@ -3,9 +3,9 @@
 
 #include "core/api_error.h"
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
@@ -191,7 +191,7 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     auto *searchLine = new QHBoxLayout(searchRow);
     searchLine->setContentsMargins(12, 4, 4, 4);
     searchLine->setSpacing(6);
-    auto *glass = new DadiFaIcon(QStringLiteral("fa-magnifying-glass"), 16, KRole::kTextMuted,
+    auto *glass = new KFaIcon(QStringLiteral("fa-magnifying-glass"), 16, KRole::kTextMuted,
                                  searchRow);
     searchLine->addWidget(glass);
     m_search = new QLineEdit(searchRow);
@@ -209,7 +209,7 @@ DadiStockQrScreen::DadiStockQrScreen(DadiApi &api, DadiS texts, QString label, Q
     m_go->setAutoRaise(true);
     m_go->setFixedSize(40, 40);
     m_go->setCursor(Qt::PointingHandCursor);
-    auto *arrow = new DadiFaIcon(QStringLiteral("fa-arrow-right"), 16, DadiTokens::kPrimary, m_go);
+    auto *arrow = new KFaIcon(QStringLiteral("fa-arrow-right"), 16, DadiTokens::kPrimary, m_go);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->move((40 - arrow->sizeHint().width()) / 2, (40 - arrow->sizeHint().height()) / 2);
     connect(m_go, &QToolButton::clicked, this, [this] { submitSearch(); });

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "dadi/dadi.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
 #include "ui/runtime/screen.h"
 
 #include <QColor>
@@ -42,13 +43,6 @@ class StockOperatorStation;
 
 /// A floor icon (Font Awesome class name) drawn in `color` as a button icon of `size` pixels.
 [[nodiscard]] QIcon dadiStockIcon(const QString &name, const QColor &color, int size = 16);
-
-/// Opens a floor stock dialog made by class name (`showDadiStockEdit`, `showDadiStockCreate`,
-/// `showDadiStockReturn`, `showDadiStockItem`) in a dialog over `context`'s window that a
-/// click outside does not close. True only when the dialog closed with the value true (or, for
-/// the create dialog, with the created item's JSON text).
-QCoro::Task<bool> dadiOpenStockDialog(QPointer<QWidget> context, QString className,
-                                      kjson::Object values, int maxWidth = 800);
 
 /// The floor's stock by QR: a worker scans or types a material code, name or QR link and
 /// sees the item the server finds (photo, stock, level, dimensions, location, history) or its

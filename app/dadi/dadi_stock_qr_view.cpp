@@ -3,7 +3,7 @@
 #include "dadi/dadi_stock_qr.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
@@ -84,7 +84,7 @@ QWidget *qrViewPhoto(const QString &url, int side, QWidget *parent)
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("background:%1;border-radius:10px;").arg(fill.name()));
         if (icon) {
-            auto *glyph = new DadiFaIcon(QStringLiteral("fa-boxes-stacked"), side / 3,
+            auto *glyph = new KFaIcon(QStringLiteral("fa-boxes-stacked"), side / 3,
                                          kQrViewTeal, box);
             glyph->move((side - glyph->sizeHint().width()) / 2,
                         (side - glyph->sizeHint().height()) / 2);
@@ -124,7 +124,7 @@ QWidget *qrViewOperatorPhoto(const QString &url, QWidget *parent)
     base->setFixedSize(40, 40);
     base->setAttribute(Qt::WA_StyledBackground);
     base->setStyleSheet(QStringLiteral("background:" KCSS_BORDER ";border-radius:20px;"));
-    auto *glyph = new DadiFaIcon(QStringLiteral("fa-user"), 16, kQrViewGrey, base);
+    auto *glyph = new KFaIcon(QStringLiteral("fa-user"), 16, kQrViewGrey, base);
     glyph->move((40 - glyph->sizeHint().width()) / 2, (40 - glyph->sizeHint().height()) / 2);
     if (!url.trimmed().isEmpty()) {
         KImage::Options options;
@@ -226,7 +226,7 @@ QIcon dadiStockIcon(const QString &name, const QColor &color, int size)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    dadiPaintFa(painter, name, QRectF(0, 0, size, size), size * 0.85, color);
+    KFaIcons::paintSolid(painter, name, QRectF(0, 0, size, size), size * 0.85, color);
     painter.end();
     return QIcon(pixmap);
 }

@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi_look.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_edit.h"
 #include "dadi/dadi_stock_qr.h"

@@ -7,7 +7,7 @@
 #include "nav/nav.h"
 #include "nav/rail_menu.h"
 #include "nav/web_menu.h"
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 #include "shell/account_page.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/links.h"

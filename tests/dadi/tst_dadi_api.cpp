@@ -6,7 +6,7 @@
 
 #include "core/api_error.h"
 #include "core/session_expiry_bus.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -116,7 +118,8 @@ private slots:
         QTest::newRow("bell") << "fas fa-bell" << "fa-bell";
         QTest::newRow("unknown first name") << "fas fa-nope fa-truck" << "fa-truck";
         QTest::newRow("old name") << "fa-search" << "fa-magnifying-glass";
-        QTest::newRow("column chart") << "fa-chart-column" << "fa-chart-bar";
+        QTest::newRow("column chart") << "fa-chart-column" << "fa-chart-column";
+        QTest::newRow("brands-only name skipped") << "fab fa-github fa-bell" << "fa-bell";
         QTest::newRow("old grid name") << "fa fa-th-large" << "fa-table-cells-large";
         QTest::newRow("no fa- piece") << "fas bell" << "";
         QTest::newRow("empty") << "" << "";
@@ -126,24 +129,25 @@ private slots:
     {
         QFETCH(QString, classes);
         QFETCH(QString, sameAs);
-        const std::optional<char32_t> icon = dadiFa(classes);
+        const std::optional<char32_t> icon = KFaIcons::solid(classes);
         QCOMPARE(icon.has_value(), !sameAs.isEmpty());
         if (icon)
-            QCOMPARE(*icon, *dadiFa(sameAs));
+            QCOMPARE(*icon, *KFaIcons::solid(sameAs));
         // An unknown name draws the solid circle.
-        QCOMPARE(DadiFaIcon(classes, 16, Qt::black).codepoint(), icon.value_or(0xF111));
+        QCOMPARE(KFaIcon(classes, 16, Qt::black).codepoint(), icon.value_or(0xF111));
     }
 
     void iconTableAndColourMix()
     {
-        const QStringList names = dadiFaNames();
-        QCOMPARE(names.size(), 288);
-        QSet<char32_t> glyphs;
-        for (const QString &name : names) {
-            QVERIFY2(dadiFa(QStringLiteral("fa-") + name), qPrintable(name));
-            glyphs.insert(*dadiFa(QStringLiteral("fa-") + name));
-        }
-        QCOMPARE(glyphs.size(), 279);
+        // The floor draws from the program's one Font Awesome table: every solid name of the
+        // release, aliases included, each with a glyph.
+        const QStringList names = KFaIcons::solidNames();
+        QVERIFY(names.size() > 1000);
+        QVERIFY(std::is_sorted(names.cbegin(), names.cend()));
+        for (const QString &name : names)
+            QVERIFY2(KFaIcons::solid(QStringLiteral("fa-") + name), qPrintable(name));
+        QVERIFY(!KFaIcons::solid(u"fa-github")); // brands only
+        QCOMPARE(KFaIcons::solid(u"fa-chart-column"), std::optional<char32_t>(0xE0E3));
         QCOMPARE(ewMix(QColor(0x2563EB), 0.1).name(), QStringLiteral("#e9effd"));
         QCOMPARE(ewMix(QColor(0x2563EB), 0).name(), QStringLiteral("#ffffff"));
         QCOMPARE(ewMix(QColor(0x2563EB), 1).name(), QStringLiteral("#2563eb"));
@@ -176,7 +180,7 @@ private slots:
         QCOMPARE(qr.fill, QColor(0xFFFFFBEB));
         QCOMPARE(qr.accent, QColor(0xFFD97706));
         QCOMPARE(qr.stripe, 4);
-        QCOMPARE(dadiFa(qr.badgeIcon), dadiFa(u"fa-qrcode"));
+        QCOMPARE(KFaIcons::solid(qr.badgeIcon), KFaIcons::solid(u"fa-qrcode"));
         const EwRole scan = EwRole::of(QStringLiteral("scan"), 3);
         QCOMPARE(scan.fill, QColor(0xFFFFFAF7));
         QCOMPARE(scan.accent, QColor(0xFFC2410C));
@@ -332,7 +336,7 @@ private slots:
         QCOMPARE(qr->box()->style().leftWidth, 4);
         auto *badge = qr->findChild<QWidget *>(QStringLiteral("dadi_action_badge"));
         QVERIFY(badge);
-        QCOMPARE(badge->findChild<DadiFaIcon *>()->codepoint(), *dadiFa(u"fa-qrcode"));
+        QCOMPARE(badge->findChild<KFaIcon *>()->codepoint(), *KFaIcons::solid(u"fa-qrcode"));
         EwActionCard *station = cards.at(1);
         QVERIFY(station->hot());
         auto *metric = station->findChild<QLabel *>(QStringLiteral("dadi_action_metric"));

@@ -3,7 +3,7 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/widgets/stock_jis_picker.h"
 #include "nav/screen_registry.h"
 #include "ui/runtime/overlay_host.h"

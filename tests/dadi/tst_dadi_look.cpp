@@ -1,7 +1,7 @@
 #include "screen_test_env.h"
 
-#include "dadi/core/dadi_api.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "l10n/extra.h"

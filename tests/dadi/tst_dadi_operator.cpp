@@ -5,8 +5,8 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_scan_page.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"

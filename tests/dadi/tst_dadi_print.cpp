@@ -4,7 +4,7 @@
 
 #include "core/platform_channels.h"
 #include "core/prefs.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_print.h"
 #include "dadi/dadi_printers.h"
 #include "viewers/platform_print.h"

@@ -4,9 +4,9 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_stock_create.h"
 #include "dadi/dadi_stock_flow.h"
 #include "dadi/dadi_stock_qr.h"

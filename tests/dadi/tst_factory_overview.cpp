@@ -2,7 +2,7 @@
 #include "screen_test_env.h"
 
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_overview_screen.h"

@@ -2,7 +2,7 @@
 #include "url_recorder.h"
 
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/ticket_deadline_button.h"
 #include "ui/kit/panes.h"

@@ -3,7 +3,7 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/factory_panel.h"
 #include "dadi/screens/factory_plan_screen.h"

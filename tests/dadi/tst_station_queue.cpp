@@ -1,7 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/station_queue_screen.h"

@@ -2,7 +2,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/screens/ticket_deadline_button.h"
 

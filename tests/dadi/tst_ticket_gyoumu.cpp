@@ -3,7 +3,7 @@
 
 #include "core/detach.h"
 #include "core/platform_channels.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_gyoumu.h"

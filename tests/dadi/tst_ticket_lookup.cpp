@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/screens/batch_options_dialog.h"
 #include "dadi/screens/planned_demands.h"

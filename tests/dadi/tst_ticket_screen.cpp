@@ -4,7 +4,7 @@
 #include "core/detach.h"
 #include "core/platform_channels.h"
 #include "core/prefs.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"

@@ -2,7 +2,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_files_tab.h"

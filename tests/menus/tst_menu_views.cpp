@@ -6,7 +6,7 @@
 #include "nav/web_menu.h"
 #include "screens/menus/menu_widgets.h"
 #include "screens/menus/more_screen.h"
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 #include "screens/menus/rail_parts.h"
 #include "screens/menus/web_menu_view.h"
 #include "ui/kit/search_field.h"

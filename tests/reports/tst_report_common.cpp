@@ -1,6 +1,6 @@
 #include "screen_test_env.h"
 
-#include "dadi/dadi_look.h"
+#include "ui/theme/fa_icons.h"
 #include "screens/reports/report_common.h"
 #include "ui/image/image.h"
 
@@ -203,16 +203,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("known");
-        QTest::newRow("bare name") << QStringLiteral("folder-open") << QStringLiteral("fa-folder-open")
+        QTest::newRow("bare name with a dash") << QStringLiteral("folder-open")
+                                               << QStringLiteral("fa-folder-open") << true;
+        // Every solid name of the program's one Font Awesome table draws its glyph.
+        QTest::newRow("bare name") << QStringLiteral("folder") << QStringLiteral("fa-folder")
                                    << true;
-        // The floor table has no plain folder: asked by its prefixed name, drawn as the circle.
-        QTest::newRow("bare name the table lacks") << QStringLiteral("folder") << QStringLiteral("fa-folder")
-                                                   << false;
         QTest::newRow("prefixed") << QStringLiteral("fa-bell") << QStringLiteral("fa-bell") << true;
         QTest::newRow("class list") << QStringLiteral("fas fa-bell") << QStringLiteral("fas fa-bell") << true;
         QTest::newRow("fa without dash") << QStringLiteral("fax") << QStringLiteral("fax") << false;
         QTest::newRow("unknown") << QStringLiteral("no-such-icon")
                                  << QStringLiteral("fa-no-such-icon") << false;
+        QTest::newRow("brands only") << QStringLiteral("github") << QStringLiteral("fa-github")
+                                     << false;
     }
     void fontAwesomeNames()
     {
@@ -224,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(icon.icon()->name(), asked);
         const char32_t circle = 0xF111;
         if (known) {
-            QCOMPARE(icon.icon()->codepoint(), dadiFa(asked).value());
+            QCOMPARE(icon.icon()->codepoint(), KFaIcons::solid(asked).value());
             QVERIFY(icon.icon()->codepoint() != circle);
         } else {
             QCOMPARE(icon.icon()->codepoint(), circle);

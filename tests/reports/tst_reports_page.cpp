@@ -3,7 +3,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "nav/report_action.h"
+#include "screens/reports/model/report_action.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/reports_page.h"
 

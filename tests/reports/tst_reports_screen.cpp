@@ -7,7 +7,7 @@
 #include "core/workspace.h"
 #include "desktop/work_habits.h"
 #include "nav/screen_registry.h"
-#include "screens/common/request_tags.h"
+#include "screens/reports/request_tags.h"
 #include "screens/reports/report_center_screen.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_rows.h"

@@ -1,7 +1,7 @@
 #include "request_test_env.h"
 
 #include "screens/approvals/approvals_screen.h"
-#include "screens/approvals/zangyo_board_ui.h"
+#include "screens/requests/requests.h"
 #include "ui/kit/date_picker.h"
 
 #include <QCalendarWidget>

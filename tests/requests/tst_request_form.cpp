@@ -1,8 +1,7 @@
 #include "request_test_env.h"
 
 #include "screens/requests/attendance_request_form.h"
-#include "screens/requests/request_pickers.h"
-#include "screens/requests/request_views.h"
+#include "screens/requests/requests.h"
 
 #include <QComboBox>
 #include <QLabel>

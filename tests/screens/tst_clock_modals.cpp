@@ -4,7 +4,7 @@
 #include "core/http_transport.h"
 #include "shell/services.h"
 #include "core/session.h"
-#include "screens/common/clock_result_flow.h"
+#include "screens/attendance/clock_result_flow.h"
 #include "ui/clock/clock_button.h"
 #include "ui/clock/clock_confirm_modal.h"
 #include "ui/clock/clock_location_button.h"

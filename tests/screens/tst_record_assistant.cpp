@@ -6,7 +6,7 @@
 #include "core/http_transport.h"
 #include "shell/services.h"
 #include "core/session.h"
-#include "screens/common/record_assistant_panel.h"
+#include "screens/stock/record_assistant_panel.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
 #include "ui/views/rich_reply.h"

@@ -4,7 +4,7 @@
 
 #include "core/detach.h"
 #include "core/file_picker.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_scan_page.h"
 #include "l10n/s.h"
 #include "multipart.h"

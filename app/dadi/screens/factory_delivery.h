@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/core/dadi_api.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
 
 #include <QDate>
 #include <QList>

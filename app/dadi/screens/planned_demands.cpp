@@ -1,7 +1,7 @@
 #include "dadi/screens/planned_demands.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/screens/batch_options_dialog.h"
 #include "dadi/screens/station_helpers.h"

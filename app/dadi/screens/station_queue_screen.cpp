@@ -1,7 +1,7 @@
 #include "dadi/screens/station_queue_screen.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"

@@ -2,7 +2,7 @@
 // scan, the post and its report, the order lookup of the bar's scan button and the cut
 // labels offered around a start.
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/screens/station_helpers.h"

@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "core/error_hook.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_scan_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "dadi/core/dadi_texts.h"
+#include "dadi/model/dadi_texts.h"
 #include "dadi/screens/ticket_step_card.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "dadi/screens/ticket_materials_tab.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "dadi/screens/ticket_rows.h"
 #include "ui/image/image.h"

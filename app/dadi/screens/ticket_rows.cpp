@@ -2,7 +2,7 @@
 
 #include "core/error_hook.h"
 #include "core/media.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"

@@ -2,7 +2,7 @@
 
 #include "core/detach.h"
 #include "core/lang.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_theme.h"
 #include "dadi/screens/station_helpers.h"

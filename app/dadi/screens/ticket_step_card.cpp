@@ -1,7 +1,7 @@
 #include "dadi/screens/ticket_step_card.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/screens/station_helpers.h"
 #include "screens/work_orders/drawing_thumb.h"
 #include "screens/work_orders/piece_model.h"

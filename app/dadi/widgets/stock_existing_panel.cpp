@@ -1,6 +1,6 @@
 #include "dadi/widgets/stock_existing_panel.h"
 
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_stock_qr.h"
@@ -197,7 +197,7 @@ void StockExistingPanel::rebuild()
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(8);
-        row->addWidget(new DadiFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
+        row->addWidget(new KFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
         QLabel *text = dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-none-text"));
         row->addWidget(text, 1);
@@ -227,7 +227,7 @@ void StockExistingPanel::rebuild()
     auto *head = new QWidget(box);
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    headFlow->addWidget(new DadiFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
+    headFlow->addWidget(new KFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
     headFlow->addWidget(dadiDeviceLabel(caption("title"), 14, QFont::Bold, kExistingInk, head));
     QLabel *count = existingBadge(QString::number(filtered ? inType : total), KCSS_ACCENT_STRONG, KCSS_SURFACE, head);
     count->setObjectName(QStringLiteral("dadi-stock-existing-count"));
@@ -271,7 +271,7 @@ void StockExistingPanel::rebuild()
             warningColumn->setContentsMargins(12, 10, 12, 10);
             warningColumn->setSpacing(4);
             auto *title = new QHBoxLayout;
-            title->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 14, kExistingOrange, warning));
+            title->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 14, kExistingOrange, warning));
             title->addWidget(dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning), 1);
             warningColumn->addLayout(title);
             warningColumn->addWidget(dadiDeviceLabel(

@@ -3,7 +3,7 @@
 #include "dadi/widgets/stock_existing_panel.h"
 
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_stock_qr.h"
 #include "nav/area_registry.h"
 #include "nav/screen_registry.h"

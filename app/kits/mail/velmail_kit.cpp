@@ -1,4 +1,4 @@
-#include "kits/mail/velmail_kit.h"
+#include "kits/mail/mail.h"
 
 #include "core/secure_box.h"
 

@@ -1,4 +1,4 @@
-#include "kits/qr_scanner/velmar_qr_scanner.h"
+#include "kits/qr_scanner/qr_scanner.h"
 
 namespace {
 

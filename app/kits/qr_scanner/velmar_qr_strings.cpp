@@ -1,4 +1,4 @@
-#include "kits/qr_scanner/velmar_qr_strings.h"
+#include "kits/qr_scanner/qr_scanner.h"
 
 #include "core/lang.h"
 #include "l10n/s.h"

@@ -3,7 +3,7 @@
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "screens/approvals/approvals_screen.h"
-#include "screens/requests/area.h"
+#include "screens/requests/requests.h"
 
 #include <tuple>
 

@@ -8,7 +8,7 @@
 #include "nav/nav.h"
 #include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_widgets.h"
-#include "screens/common/qr_scan_button.h"
+#include "screens/attendance/qr_scan_button.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"

@@ -7,7 +7,7 @@
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
-#include "screens/common/commute_map_panel.h"
+#include "screens/attendance/commute_map_panel.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"

@@ -2,7 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "screens/menus/more_screen.h"
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 
 void area::menus::registerArea(KAreaRegistry &registry)
 {

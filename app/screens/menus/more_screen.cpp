@@ -9,7 +9,7 @@
 #include "nav/modules.h"
 #include "nav/nav.h"
 #include "nav/web_menu.h"
-#include "screens/common/company_plan_card.h"
+#include "screens/menus/company_plan_card.h"
 #include "screens/menus/menu_widgets.h"
 #include "screens/menus/web_menu_view.h"
 #include "ui/kit/cards.h"

@@ -1,4 +1,4 @@
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 
 #include "core/detach.h"
 #include "core/session.h"

@@ -1,5 +1,5 @@
 // The rail column and the four panel bodies of KRailNav.
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 
 #include "core/detach.h"
 #include "core/media_cache.h"

@@ -2,7 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/menus/menu_widgets.h"
-#include "screens/menus/rail_nav.h"
+#include "screens/menus/menus.h"
 #include "ui/image/image.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"

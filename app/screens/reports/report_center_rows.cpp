@@ -2,7 +2,7 @@
 
 #include "core/reader_text.h"
 #include "l10n/s.h"
-#include "screens/common/request_tags.h"
+#include "screens/reports/request_tags.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"

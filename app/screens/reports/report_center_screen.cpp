@@ -7,7 +7,7 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
-#include "nav/request_roadmap.h"
+#include "screens/reports/model/request_roadmap.h"
 #include "nav/screen_registry.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_common.h"

@@ -1,6 +1,6 @@
 #include "screens/reports/report_common.h"
 
-#include "dadi/dadi_look.h"
+#include "ui/theme/fa_icons.h"
 #include "ui/image/image.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
@@ -178,7 +178,7 @@ QString rFaName(const QString &name)
 }
 
 RFa::RFa(const QString &name, int size, QColor color, QWidget *parent)
-    : QWidget(parent), m_icon(new DadiFaIcon(rFaName(name), size, color, this))
+    : QWidget(parent), m_icon(new KFaIcon(rFaName(name), size, color, this))
 {
     auto *box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

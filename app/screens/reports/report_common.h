@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/common/report_card_actions.h"
+#include "screens/reports/report_card_actions.h"
 #include "ui/theme/roles.h"
 
 #include <QColor>
@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-class DadiFaIcon;
+class KFaIcon;
 class KImage;
 
 /// The small pieces every report screen shares: the colour and size readers of the report pages,
@@ -123,8 +123,8 @@ class RFa final : public QWidget {
 public:
     RFa(const QString &name, int size, QColor color, QWidget *parent = nullptr);
 
-    [[nodiscard]] DadiFaIcon *icon() const { return m_icon; }
+    [[nodiscard]] KFaIcon *icon() const { return m_icon; }
 
 private:
-    DadiFaIcon *m_icon;
+    KFaIcon *m_icon;
 };

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "core/picked_file.h"
 #include "core/reader_translation_events.h"
-#include "nav/report_action.h"
+#include "screens/reports/model/report_action.h"
 #include "ui/runtime/screen.h"
 
 #include <QList>

@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "core/timers.h"
 #include "l10n/s.h"
-#include "screens/common/report_card_actions.h"
+#include "screens/reports/report_card_actions.h"
 #include "screens/reports/report_common.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/format.h"

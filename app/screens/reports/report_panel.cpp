@@ -10,7 +10,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
-#include "screens/common/report_reply_card.h"
+#include "screens/reports/report_reply_card.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
 #include "ui/kit/format.h"

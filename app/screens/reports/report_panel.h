@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "nav/report_action.h"
+#include "screens/reports/model/report_action.h"
 #include "ui/theme/brightness.h"
 #include "ui/theme/roles.h"
 

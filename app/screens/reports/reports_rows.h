@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "nav/request_roadmap.h"
+#include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 
 #include <QAbstractListModel>

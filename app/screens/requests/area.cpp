@@ -6,6 +6,7 @@
 #include "screens/requests/request_detail_screen.h"
 #include "screens/requests/request_history_screen.h"
 #include "screens/requests/request_hub_screen.h"
+#include "screens/requests/requests.h"
 
 void area::requests::registerArea(KAreaRegistry &registry)
 {

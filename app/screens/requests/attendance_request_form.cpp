@@ -1,4 +1,5 @@
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/requests.h"
 
 #include "core/api.h"
 #include "core/config.h"
@@ -6,9 +7,6 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
-#include "screens/requests/request_palette.h"
-#include "screens/requests/request_pickers.h"
-#include "screens/requests/request_views.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/snack_bar.h"

@@ -166,11 +166,6 @@ private:
     std::vector<KCompletion<bool>> m_loadWaiters;
 };
 
-/// Opens a new request form from `request` (`kind`, "absence" when empty; `date`;
-/// `attendance_type`; `minutes`, a number or absent) and completes with true only when the
-/// form closed with success and no request id.
-QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request);
-
 /// Runs a submission of `form` from a button: failures other than the server's are reported
 /// to the error hook.
 QCoro::Task<void> kRunRequestSubmit(QPointer<AttendanceRequestFormScreen> form, bool earlyOnly,

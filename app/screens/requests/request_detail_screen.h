@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "screens/requests/request_views.h"
+#include "screens/requests/requests.h"
 #include "ui/runtime/completion.h"
 #include "ui/runtime/screen.h"
 

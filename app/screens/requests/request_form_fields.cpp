@@ -1,11 +1,9 @@
 // The views of the request form: heading, person card, notices, the inputs of each kind, the
 // reason panel, the submit buttons, the recent requests and the approval flow.
 #include "screens/requests/attendance_request_form.h"
+#include "screens/requests/requests.h"
 
 #include "l10n/s.h"
-#include "screens/requests/request_palette.h"
-#include "screens/requests/request_pickers.h"
-#include "screens/requests/request_views.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"

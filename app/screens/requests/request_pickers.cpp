@@ -1,4 +1,4 @@
-#include "screens/requests/request_pickers.h"
+#include "screens/requests/requests.h"
 
 #include "ui/kit/date_picker.h"
 

@@ -1,7 +1,6 @@
-#include "screens/requests/request_views.h"
+#include "screens/requests/requests.h"
 
 #include "l10n/s.h"
-#include "screens/requests/request_palette.h"
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"

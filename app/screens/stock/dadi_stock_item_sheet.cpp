@@ -3,10 +3,9 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "dadi/core/dadi_api.h"
-#include "dadi/core/dadi_texts.h"
-#include "dadi/dadi_print.h"
-#include "dadi/dadi_stock_edit.h"
+#include "dadi/model/dadi_api.h"
+#include "dadi/model/dadi_texts.h"
+#include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "screens/stock/stock_catalog_card.h"
@@ -518,7 +517,7 @@ QCoro::Task<void> DadiStockItemSheet::edit()
 void DadiStockItemSheet::print()
 {
     const kjson::Object it = shownItem();
-    kDetach(DadiPrint::stockCards(this, stockSheet::printId(it), textOf(it, "stock_type"),
+    kDetach(dadiPrintStockCards(this, stockSheet::printId(it), textOf(it, "stock_type"),
                                   textOf(it, "name")),
             QStringLiteral("printing stock cards"));
 }

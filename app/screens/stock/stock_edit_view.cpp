@@ -3,9 +3,9 @@
 #include "screens/stock/stock_edit_screen.h"
 
 #include "core/detach.h"
-#include "dadi/dadi_print.h"
+#include "dadi/dadi.h"
 #include "l10n/s.h"
-#include "screens/common/stock_catalog_selector.h"
+#include "screens/stock/stock_catalog_selector.h"
 #include "screens/stock/stock_form_parts.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
@@ -498,7 +498,7 @@ QWidget *StockEditScreen::sideColumn()
                                  QStringLiteral("print"), t(QStringLiteral("print")),
                                  KTheme::kPrimary);
         connect(print, &QPushButton::clicked, this, [this] {
-            kDetach(DadiPrint::stockCards(this, m_id, v(QStringLiteral("stock_type")),
+            kDetach(dadiPrintStockCards(this, m_id, v(QStringLiteral("stock_type")),
                                           v(QStringLiteral("name"))),
                     QStringLiteral("printing stock cards"));
         });

@@ -4,7 +4,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
-#include "dadi/dadi_print.h"
+#include "dadi/dadi.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
@@ -393,6 +393,6 @@ QCoro::Task<void> StockItemScreen::showQr(QString name, QString url)
 
 QCoro::Task<void> StockItemScreen::print(QString type, QString name)
 {
-    QCoro::Task<bool> printing = DadiPrint::stockCards(this, m_id, type, name);
+    QCoro::Task<bool> printing = dadiPrintStockCards(this, m_id, type, name);
     co_await std::move(printing);
 }

@@ -1,5 +1,6 @@
 #include "ui/theme/icons.h"
 
+#include "ui/theme/fa_icons.h"
 #include "ui/theme/font_asset.h"
 
 #include <QFile>
@@ -77,20 +78,6 @@ const QHash<QString, char32_t> &materialCodepoints()
     static const QHash<QString, char32_t> table = readTable<char32_t>(
         QStringLiteral(":/icon-fonts/material-outlined.codepoints"),
         [](const QList<QByteArray> &f) { return char32_t(f[1].toUInt(nullptr, 16)); });
-    return table;
-}
-
-struct FaRow {
-    char32_t codepoint = 0;
-    QByteArray styles; ///< "s", "r", "b" in any combination
-};
-
-const QHash<QString, FaRow> &faIcons()
-{
-    static const QHash<QString, FaRow> table = readTable<FaRow>(
-        QStringLiteral(":/icon-fonts/fa.icons"), [](const QList<QByteArray> &f) {
-            return FaRow{char32_t(f[1].toUInt(nullptr, 16)), f.value(2)};
-        });
     return table;
 }
 
@@ -185,8 +172,8 @@ QString faKey(QStringView classes)
             names.append(part.mid(3));
     }
     for (const QString &name : names) {
-        const auto it = faIcons().constFind(name);
-        if (it == faIcons().constEnd() || it->styles.isEmpty())
+        const KFaIcons::Entry *it = KFaIcons::entry(name);
+        if (!it || it->styles.isEmpty())
             continue;
         char style = wanted;
         if (!it->styles.contains(style)) {

@@ -1,0 +1,105 @@
+#pragma once
+
+// The face of the QR scanner kit: the action a scanned code names, the scanner and its texts.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+/// What a scanned QR code is, as the scanner kit's router classifies it.
+enum class VelmarQrKind {
+    badge,
+    houseLink,
+    sulmoCard,
+    pradelEquipment,
+    velchatAddFriend,
+    velchatConversation,
+    velchatJoinGroup,
+    other,
+    text,
+    webLink,
+    workOrder,
+};
+
+/// The accepted result of a scan: its kind, the scanned text, the product the code belongs to
+/// (may be empty), the text parsed as a URL (may be absent) and extra parameters. Value type.
+struct VelmarQrAction {
+    VelmarQrKind kind = VelmarQrKind::text;
+    QString raw;
+    QString app;
+    std::optional<QUrl> link;
+    QHash<QString, QString> params;
+};
+
+class QWidget;
+
+/// The QR scanner kit's entry: opens the full-screen scanner page and completes with the
+/// accepted action, or nothing when the user closes it. The caller's recognizers are tried
+/// before the kit's own rules. The scanner page itself is not on this desktop yet: the opener
+/// that stands in yields no action; tests and, later, the page install their own opener.
+/// Process-wide; UI thread.
+class VelmarQrScanner final {
+public:
+    /// A caller's rule: the trimmed scanned text and that text parsed as a URL (absent when
+    /// it is none) → an action, or nothing to let the next rule decide.
+    using Recognizer =
+        std::function<std::optional<VelmarQrAction>(const QString &text,
+                                                    const std::optional<QUrl> &link)>;
+    using Opener = std::function<QCoro::Task<std::optional<VelmarQrAction>>(
+        QWidget *context, QString lang, QList<Recognizer> recognizers)>;
+
+    VelmarQrScanner() = delete;
+
+    static QCoro::Task<std::optional<VelmarQrAction>> open(QWidget *context, QString lang,
+                                                           QList<Recognizer> recognizers = {});
+    /// Installs the scanner page's opener; an empty function puts the stand-in back.
+    static void setOpener(Opener opener);
+};
+
+/// Every text of the QR scanner kit in one language ("ja", "en", "pt", "es", "zh", "vi",
+/// "fil"; English for the rest and for a key a table lacks). Value type; any thread.
+class VelmarQrStrings final {
+public:
+    /// Lower-cased and cut at the first "-" or "_"; "tl" reads as "fil", "jp" as "ja".
+    [[nodiscard]] static VelmarQrStrings forLanguage(const QString &code);
+    [[nodiscard]] const QString &code() const { return m_code; }
+
+    [[nodiscard]] QString title() const { return s("title"); }
+    [[nodiscard]] QString aimHint() const { return s("aimHint"); }
+    [[nodiscard]] QString privacyNote() const { return s("privacyNote"); }
+    [[nodiscard]] QString torch() const { return s("torch"); }
+    [[nodiscard]] QString switchCamera() const { return s("switchCamera"); }
+    [[nodiscard]] QString gallery() const { return s("gallery"); }
+    [[nodiscard]] QString readingImage() const { return s("readingImage"); }
+    [[nodiscard]] QString noQrInImage() const { return s("noQrInImage"); }
+    [[nodiscard]] QString galleryUnsupported() const { return s("galleryUnsupported"); }
+    [[nodiscard]] QString permissionDeniedTitle() const { return s("permissionDeniedTitle"); }
+    [[nodiscard]] QString permissionDeniedBody() const { return s("permissionDeniedBody"); }
+    [[nodiscard]] QString cameraErrorTitle() const { return s("cameraErrorTitle"); }
+    [[nodiscard]] QString cameraUnsupported() const { return s("cameraUnsupported"); }
+    [[nodiscard]] QString retry() const { return s("retry"); }
+    [[nodiscard]] QString unknownTitle() const { return s("unknownTitle"); }
+    [[nodiscard]] QString unknownBody() const { return s("unknownBody"); }
+    [[nodiscard]] QString otherAppTitle() const { return s("otherAppTitle"); }
+    /// The "otherAppBody" text with every "{app}" replaced by `app`.
+    [[nodiscard]] QString otherAppBody(const QString &app) const;
+    [[nodiscard]] QString unsafeNote() const { return s("unsafeNote"); }
+    [[nodiscard]] QString externalLinkWarning() const { return s("externalLinkWarning"); }
+    [[nodiscard]] QString copy() const { return s("copy"); }
+    [[nodiscard]] QString copied() const { return s("copied"); }
+    [[nodiscard]] QString openLink() const { return s("openLink"); }
+    [[nodiscard]] QString scanAgain() const { return s("scanAgain"); }
+    [[nodiscard]] QString close() const { return s("close"); }
+
+private:
+    explicit VelmarQrStrings(QString code) : m_code(std::move(code)) {}
+    /// The key's text in this table, else the English one.
+    [[nodiscard]] QString s(const char *key) const;
+    QString m_code;
+};

@@ -1,0 +1,150 @@
+#include "screens/menus/company_plan_card.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/lang.h"
+#include "core/session.h"
+#include "kits/notify/account_notify_backend.h"
+#include "kits/notify/notification_settings_screen.h"
+#include "kits/notify/push_texts.h"
+#include "l10n/extra.h"
+#include "l10n/s.h"
+#include "nav/nav.h"
+#include "ui/kit/cards.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr QColor kBadgeBlue = KTone::kBrand;
+
+} // namespace
+
+CompanyPlanCard::CompanyPlanCard(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("company_plan_card"));
+    hide();
+    QPointer<CompanyPlanCard> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->load();
+    });
+}
+
+QString CompanyPlanCard::text(const QString &key, const QString &lang)
+{
+    // The card is written in Portuguese, Japanese, English and Tagalog; the other extra
+    // languages read its English text through their phrase dictionary, any other code English.
+    const QString code = lang == QLatin1String("fil") ? QStringLiteral("tl") : KLang::ownCode(lang);
+    const QString full = QStringLiteral("plan_card_") + key;
+    if (code == u"pt" || code == u"jp" || code == u"en" || code == u"tl") {
+        const QString text = S::tIn(code, full);
+        return text == full ? key : text;
+    }
+    QString english = S::tIn(QStringLiteral("en"), full);
+    if (english == full)
+        english = key;
+    return KLang::isExtra(code) ? KExtra::text(code, english) : english;
+}
+
+QString CompanyPlanCard::planLine(const kjson::Object &plan, const QString &lang)
+{
+    QString line = kjson::str(kjson::at(plan, "name"));
+    const std::optional<double> limit = kjson::num(kjson::at(plan, "user_limit"));
+    const qint64 people = limit && std::isfinite(*limit) ? qint64(std::trunc(*limit)) : 0;
+    if (people > 0) {
+        const QString gap = lang == QLatin1String("jp") ? QString() : QStringLiteral(" ");
+        line += QStringLiteral(" · ") + QString::number(people) + gap +
+                text(QStringLiteral("users"), lang);
+    }
+    return line;
+}
+
+QCoro::Task<void> CompanyPlanCard::load()
+{
+    QPointer<CompanyPlanCard> guard(this);
+    std::optional<kjson::Object> plan;
+    try {
+        QCoro::Task<kjson::Object> loading = KApi::instance().get(KConfig::companyPlan());
+        const kjson::Object answer = co_await std::move(loading);
+        const kjson::Object *given = kjson::obj(kjson::at(answer, "plan"));
+        if (kjson::isTrue(kjson::at(answer, "admin")) && given)
+            plan = *given;
+    } catch (...) {
+        // Nothing to tell anyone: the card simply stays away.
+    }
+    if (!guard)
+        co_return;
+    m_plan = std::move(plan);
+    if (m_plan)
+        build();
+    Q_EMIT settled();
+}
+
+void CompanyPlanCard::build()
+{
+    const QString lang = KSession::instance().lang();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(KTheme::kSpaceS);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(KTheme::kSpaceS);
+    auto *badge = new QLabel(content);
+    badge->setPixmap(KIcons::pixmap(QStringLiteral("workspace_premium"), 22, kBadgeBlue,
+                                    devicePixelRatioF()));
+    head->addWidget(badge);
+    auto *title = kPlainLabel(text(QStringLiteral("title"), lang), content);
+    title->setObjectName(QStringLiteral("company_plan_title"));
+    KTheme::setRole(title, KTheme::Type::BodyStrong);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    auto *line = kPlainLabel(planLine(*m_plan, lang), content);
+    line->setObjectName(QStringLiteral("company_plan_name"));
+    line->setStyleSheet(QStringLiteral("font-size:%1px;font-weight:700;color:%2;")
+                            .arg(KTheme::px(16))
+                            .arg(KTheme::kText.name()));
+    column->addWidget(line);
+
+    auto *note = kPlainLabel(text(QStringLiteral("readonly"), lang), content);
+    note->setObjectName(QStringLiteral("company_plan_readonly"));
+    KTheme::setRole(note, KTheme::Type::Caption);
+    note->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
+    column->addWidget(note);
+
+    auto *bell = new QPushButton(VelmarPushTexts::of(lang).title(), content);
+    bell->setObjectName(QStringLiteral("company_plan_notifications"));
+    bell->setFlat(true);
+    bell->setCursor(Qt::PointingHandCursor);
+    bell->setIcon(KIcons::named(QStringLiteral("notifications"), KTheme::kPrimary));
+    bell->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;text-align:left;"
+                                       "padding:6px 0;font-weight:600;}")
+                            .arg(KTheme::kPrimary.name()));
+    connect(bell, &QPushButton::clicked, this, [this] { openSettings(); });
+    column->addWidget(bell, 0, Qt::AlignLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 14);
+    layout->addWidget(new KCard(content));
+    show();
+}
+
+QCoro::Task<void> CompanyPlanCard::openSettings()
+{
+    QWidget *page = briselNotificationSettings(KSession::instance().lang());
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    co_await std::move(pushed);
+}

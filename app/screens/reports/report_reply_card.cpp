@@ -1,0 +1,797 @@
+#include "screens/reports/report_reply_card.h"
+
+#include "l10n/s.h"
+#include "ui/image/image.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/mono_font.h"
+#include "viewers/file_viewer_screen.h"
+#include "ui/theme/roles.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+const QColor kCardBlue = KTone::kFloorBlue;
+const QColor kVideoTile = KRole::kText;
+constexpr int kGalleryGap = 8;
+
+// The card's colours for a light or a dark surface.
+struct CardPal {
+    bool dark = false;
+    [[nodiscard]] QColor text() const { return dark ? KRole::kSurfaceMuted : KRole::kText; }
+    [[nodiscard]] QColor muted() const { return dark ? KRole::kTextFaint : KRole::kTextMuted; }
+    [[nodiscard]] QColor border() const { return dark ? KRole::kTextBody : KRole::kBorder; }
+    [[nodiscard]] QColor surface() const { return dark ? KTone::kSlate800 : QColor(Qt::white); }
+    [[nodiscard]] QColor inset() const { return dark ? KRole::kText : KRole::kSurfaceSubtle; }
+    [[nodiscard]] QColor pending() const { return dark ? KTone::kAmber400 : KRole::kWarningStrong; }
+};
+
+KKitLabel *cardSelectable(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new KKitLabel(text, 14, QFont::Normal, color, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return label;
+}
+
+QString cardStateIcon(const QString &state)
+{
+    if (state == u"done")
+        return QStringLiteral("check_circle");
+    if (state == u"partial")
+        return QStringLiteral("timelapse");
+    if (state == u"question")
+        return QStringLiteral("help_outline");
+    return QStringLiteral("autorenew");
+}
+
+// The state header: the state colour at low opacity with a 4-pixel bar on its left.
+class StateBox final : public QWidget {
+public:
+    StateBox(QColor color, bool dark, QWidget *parent) : QWidget(parent), m_color(color), m_dark(dark) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), kWithAlpha(m_color, m_dark ? 0.22 : 0.09));
+        p.fillRect(QRect(0, 0, 4, height()), m_color);
+    }
+
+private:
+    QColor m_color;
+    bool m_dark;
+};
+
+// One language chip: outlined and tappable, or filled blue when it is the shown version.
+class TabChip final : public KTappable {
+public:
+    TabChip(QString text, bool selected, bool translated, CardPal pal, QWidget *parent)
+        : KTappable(parent), m_text(std::move(text)), m_selected(selected),
+          m_translated(translated), m_pal(pal)
+    {
+        setTappable(!selected);
+        setCheckable(false);
+        setAccessibleName(m_text);
+        setCursor(selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    [[nodiscard]] bool selected() const { return m_selected; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        QFont f = font();
+        f.setBold(true);
+        const int w = QFontMetrics(f).horizontalAdvance(m_text) + 24 + (m_translated ? 18 : 0);
+        return {w, 30};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kCardBlue);
+        } else {
+            p.setPen(QPen(m_pal.border(), 1));
+            p.setBrush(m_pal.surface());
+        }
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        QFont f = font();
+        f.setBold(m_selected);
+        p.setFont(f);
+        const QColor fg = m_selected ? QColor(Qt::white) : m_pal.text();
+        p.setPen(fg);
+        QRect textRect = rect().adjusted(12, 0, -12, 0);
+        if (m_translated) {
+            const QPixmap icon = KIcons::pixmap(QStringLiteral("translate"), 14, fg, devicePixelRatioF());
+            p.drawPixmap(textRect.right() - 14, (height() - 14) / 2, icon);
+            textRect.adjust(0, 0, -18, 0);
+        }
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        paintFeedback(p);
+    }
+
+private:
+    QString m_text;
+    bool m_selected;
+    bool m_translated;
+    CardPal m_pal;
+};
+
+// The header of a collapsible section: icon, heading, and "show"/"hide" with a chevron.
+class ToggleRow final : public KTappable {
+public:
+    ToggleRow(QString icon, QString text, QString state, bool open, CardPal pal, QWidget *parent)
+        : KTappable(parent), m_icon(std::move(icon)), m_text(std::move(text)),
+          m_state(std::move(state)), m_open(open), m_pal(pal)
+    {
+        setMinimumHeight(40);
+        setAccessibleName(m_text);
+        setCursor(Qt::PointingHandCursor);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {240, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_pal.border(), 1));
+        p.setBrush(m_pal.inset());
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const qreal dpr = devicePixelRatioF();
+        p.drawPixmap(10, (height() - 18) / 2, KIcons::pixmap(m_icon, 18, m_pal.muted(), dpr));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(m_pal.text());
+        const QRect right = rect().adjusted(0, 0, -10, 0);
+        QFont small = font();
+        const int stateWidth = QFontMetrics(small).horizontalAdvance(m_state) + 22;
+        p.drawText(rect().adjusted(36, 0, -stateWidth - 16, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width() - 52 - stateWidth));
+        p.setFont(small);
+        p.setPen(kCardBlue);
+        p.drawText(right.adjusted(0, 0, -20, 0), Qt::AlignVCenter | Qt::AlignRight, m_state);
+        p.drawPixmap(right.right() - 18, (height() - 18) / 2,
+                     KIcons::pixmap(m_open ? QStringLiteral("expand_less")
+                                           : QStringLiteral("expand_more"),
+                                    18, kCardBlue, dpr));
+        paintFeedback(p);
+    }
+
+private:
+    QString m_icon, m_text, m_state;
+    bool m_open;
+    CardPal m_pal;
+};
+
+// A dark video tile: a play symbol in the middle and the word for video along the bottom.
+class VideoFace final : public QWidget {
+public:
+    VideoFace(QString word, QWidget *parent) : QWidget(parent), m_word(std::move(word))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), kVideoTile);
+        const int side = qMax(24, qMin(width(), height()) / 3);
+        p.drawPixmap((width() - side) / 2, (height() - side) / 2 - 6,
+                     KIcons::pixmap(QStringLiteral("play_circle"), side, Qt::white,
+                                    devicePixelRatioF()));
+        p.setPen(Qt::white);
+        const QFontMetrics fm(font());
+        p.drawText(rect().adjusted(8, 0, -8, -6), Qt::AlignHCenter | Qt::AlignBottom,
+                   fm.elidedText(m_word, Qt::ElideRight, width() - 16));
+    }
+
+private:
+    QString m_word;
+};
+
+// One gallery tile: the picture (or the video face) with the caption under it.
+class MediaTile final : public KTappable {
+public:
+    MediaTile(QWidget *face, QString caption, QString a11y, CardPal pal, QWidget *parent)
+        : KTappable(parent), m_face(face)
+    {
+        setAccessibleName(a11y);
+        setCursor(Qt::PointingHandCursor);
+        m_face->setParent(this);
+        m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!caption.isEmpty()) {
+            m_caption = new KKitLabel(caption, 12, QFont::Normal, pal.muted(), this);
+            m_caption->setObjectName(QStringLiteral("rcard-media-caption"));
+            m_caption->setWordWrap(true);
+            m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+    [[nodiscard]] int heightFor(int width) const
+    {
+        const int picture = int(std::floor(width * 0.72));
+        if (!m_caption)
+            return picture;
+        const QFontMetrics fm(m_caption->font());
+        const int textHeight =
+            fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, m_caption->text()).height();
+        const int lines = qBound(1, (textHeight + fm.lineSpacing() - 1) / qMax(1, fm.lineSpacing()), 2);
+        return picture + 4 + lines * fm.lineSpacing();
+    }
+    [[nodiscard]] QWidget *face() const { return m_face; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int picture = int(std::floor(width() * 0.72));
+        m_face->setGeometry(0, 0, width(), picture);
+        if (m_caption)
+            m_caption->setGeometry(0, picture + 4, width(), height() - picture - 4);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintFeedback(p);
+    }
+
+private:
+    QWidget *m_face;
+    KKitLabel *m_caption = nullptr;
+};
+
+// The gallery: tiles in a grid of 2, 3 or 4 columns by its width, 8 apart.
+class Gallery final : public QWidget {
+public:
+    explicit Gallery(QWidget *parent) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void add(MediaTile *tile) { m_tiles.append(tile); tile->setParent(this); }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
+    [[nodiscard]] QSize sizeHint() const override { return {320, heightForWidth(320)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(width(), true); }
+
+private:
+    int place(int width, bool apply) const
+    {
+        const int columns = ReportReplyCard::galleryColumns(width);
+        const int tile = qMax(1, (width - (columns - 1) * kGalleryGap) / columns);
+        int y = 0;
+        for (qsizetype i = 0; i < m_tiles.size(); i += columns) {
+            int rowHeight = 0;
+            for (qsizetype j = i; j < qMin(m_tiles.size(), i + columns); ++j)
+                rowHeight = qMax(rowHeight, m_tiles[j]->heightFor(tile));
+            for (qsizetype j = i; j < qMin(m_tiles.size(), i + columns); ++j) {
+                if (apply)
+                    m_tiles[j]->setGeometry(int(j - i) * (tile + kGalleryGap), y, tile,
+                                            m_tiles[j]->heightFor(tile));
+            }
+            y += rowHeight + kGalleryGap;
+        }
+        return qMax(0, y - kGalleryGap);
+    }
+
+    QList<MediaTile *> m_tiles;
+};
+
+ReportReplyCard::OpenMedia &openMediaFn()
+{
+    static ReportReplyCard::OpenMedia fn;
+    return fn;
+}
+
+} // namespace
+
+namespace rcard {
+
+QList<kjson::Object> maps(const kjson::Value *value)
+{
+    QList<kjson::Object> out;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &element : *list) {
+            if (element.is_object())
+                out.append(element.get_object());
+        }
+    }
+    return out;
+}
+
+QStringList texts(const kjson::Value *value)
+{
+    QStringList out;
+    if (const kjson::Array *list = kjson::arr(value)) {
+        for (const kjson::Value &element : *list) {
+            const QString text = kjson::trimmed(&element);
+            if (!element.is_null() && !text.isEmpty())
+                out.append(text);
+        }
+        return out;
+    }
+    const QString single = kjson::trimmed(value);
+    if (!single.isEmpty())
+        out.append(single);
+    return out;
+}
+
+QColor hexColor(const QString &text, const QColor &fallback)
+{
+    QString digits = QString(text).remove(QLatin1Char('#')).trimmed();
+    if (digits.size() != 6 && digits.size() != 8)
+        return fallback;
+    for (const QChar c : std::as_const(digits)) {
+        if (!isxdigit(c.unicode()) || c.unicode() > 0x7f)
+            return fallback;
+    }
+    if (digits.size() == 6)
+        digits.prepend(QStringLiteral("FF"));
+    bool ok = false;
+    const quint32 argb = digits.toUInt(&ok, 16);
+    if (!ok)
+        return fallback;
+    return QColor::fromRgba(argb);
+}
+
+} // namespace rcard
+
+std::optional<kjson::Object> reportCardOf(const kjson::Object &message)
+{
+    const kjson::Object *card = kjson::obj(kjson::at(message, "card"));
+    if (!card || rcard::maps(kjson::at(*card, "tabs")).isEmpty())
+        return std::nullopt;
+    return *card;
+}
+
+QSet<qint64> reportCardMediaIds(const kjson::Object *card)
+{
+    QSet<qint64> ids;
+    if (!card)
+        return ids;
+    for (const kjson::Object &media : rcard::maps(kjson::at(*card, "media"))) {
+        const qint64 id = kjson::integer(media, "attachment_id", 0);
+        if (id >= 1)
+            ids.insert(id);
+    }
+    return ids;
+}
+
+QList<kjson::Object> reportCardOtherAttachments(const kjson::Object &message)
+{
+    const std::optional<kjson::Object> card = reportCardOf(message);
+    const QSet<qint64> ids = reportCardMediaIds(card ? &*card : nullptr);
+    const QList<kjson::Object> attachments = rcard::maps(kjson::at(message, "attachments"));
+    if (ids.isEmpty())
+        return attachments;
+    QList<kjson::Object> out;
+    for (const kjson::Object &attachment : attachments) {
+        if (!ids.contains(kjson::integer(attachment, "id", -1)))
+            out.append(attachment);
+    }
+    return out;
+}
+
+namespace {
+
+QCoro::Task<KViewerPlan> reportMediaPlan(QString address, bool video)
+{
+    KViewerPlan plan;
+    plan.kind = video ? KFileKind::video : KFileKind::image;
+    if (!video) {
+        plan.imageUrl = address;
+        plan.headers = kview::authFor(address);
+    }
+    co_return plan;
+}
+
+} // namespace
+
+QList<KViewerItem> reportCardViewerItems(const QList<kjson::Object> &media)
+{
+    QList<KViewerItem> items;
+    for (const kjson::Object &item : media) {
+        const bool video = kjson::trimmed(item, "kind") == u"video";
+        const QString address = kview::_abs(kjson::trimmed(item, "url"));
+        QString name = kjson::trimmed(item, "name");
+        if (name.isEmpty())
+            name = video ? QStringLiteral("video.mp4") : QStringLiteral("image.png");
+        if (viewerExtOf(name).isEmpty())
+            name += video ? QStringLiteral(".mp4") : QStringLiteral(".png");
+        KViewerItem::Loader loader = [address]() { return viewerFetchUrl(address); };
+        KViewerItem::Prepare prepare = [address, video] { return reportMediaPlan(address, video); };
+        items.append(KViewerItem(std::move(loader), name, {.prepare = std::move(prepare)}));
+    }
+    return items;
+}
+
+void ReportReplyCard::setOpenMedia(OpenMedia open)
+{
+    openMediaFn() = std::move(open);
+}
+
+void ReportReplyCard::openMedia(QWidget *context, QList<kjson::Object> media, int index)
+{
+    if (openMediaFn()) {
+        openMediaFn()(context, std::move(media), index);
+        return;
+    }
+    Q_UNUSED(context);
+    kOpenViewer(reportCardViewerItems(media), index, std::nullopt, QString());
+}
+
+int ReportReplyCard::galleryColumns(int width)
+{
+    if (width >= 560)
+        return 4;
+    if (width >= 300)
+        return 3;
+    return 2;
+}
+
+ReportReplyCard::ReportReplyCard(kjson::Object card, QString lang, QWidget *actions,
+                                 KBrightness brightness, QWidget *parent)
+    : QWidget(parent), m_card(std::move(card)), m_lang(std::move(lang)),
+      m_dark(brightness == KBrightness::dark), m_actions(actions)
+{
+    setObjectName(QStringLiteral("rcard"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(1, 1, 1, 1);
+    m_column->setSpacing(0);
+    if (m_actions)
+        m_actions->setParent(this);
+    m_tab = initialTab();
+    rebuild();
+}
+
+void ReportReplyCard::paintEvent(QPaintEvent *)
+{
+    const CardPal pal{m_dark};
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(pal.border(), 1));
+    p.setBrush(pal.surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+void ReportReplyCard::setCard(kjson::Object card)
+{
+    m_card = std::move(card);
+    bool still = false;
+    for (const kjson::Object &tab : rcard::maps(kjson::at(m_card, "tabs")))
+        still = still || kjson::trimmed(tab, "lang") == m_tab;
+    if (!still)
+        m_tab = initialTab();
+    rebuild();
+}
+
+void ReportReplyCard::selectTab(const QString &code)
+{
+    for (const kjson::Object &tab : rcard::maps(kjson::at(m_card, "tabs"))) {
+        if (kjson::trimmed(tab, "lang") == code) {
+            m_tab = code;
+            rebuild();
+            return;
+        }
+    }
+}
+
+void ReportReplyCard::toggleUndo()
+{
+    m_undoOpen = !m_undoOpen;
+    rebuild();
+}
+
+void ReportReplyCard::toggleTechnical()
+{
+    m_technicalOpen = !m_technicalOpen;
+    rebuild();
+}
+
+QString ReportReplyCard::initialTab() const
+{
+    const QString wanted = kjson::trimmed(m_card, "default_lang");
+    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    for (const kjson::Object &tab : tabs) {
+        if (kjson::trimmed(tab, "lang") == wanted)
+            return wanted;
+    }
+    return tabs.isEmpty() ? QString() : kjson::trimmed(tabs.first(), "lang");
+}
+
+kjson::Object ReportReplyCard::activeTab() const
+{
+    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    for (const kjson::Object &tab : tabs) {
+        if (kjson::trimmed(tab, "lang") == m_tab)
+            return tab;
+    }
+    return tabs.isEmpty() ? kjson::Object() : tabs.first();
+}
+
+QString ReportReplyCard::label(const QString &name) const
+{
+    const kjson::Object tab = activeTab();
+    if (const kjson::Object *labels = kjson::obj(kjson::at(tab, "labels"))) {
+        const QByteArray key = name.toUtf8();
+        const QString own = kjson::trimmed(*labels, std::string_view(key.constData(), size_t(key.size())));
+        if (!own.isEmpty())
+            return own;
+    }
+    return S::tIn(m_lang, QStringLiteral("rcard_") + name);
+}
+
+QString ReportReplyCard::captionFor(const kjson::Object &item) const
+{
+    if (const kjson::Object *captions = kjson::obj(kjson::at(item, "captions"))) {
+        const QByteArray key = m_tab.toUtf8();
+        return kjson::trimmed(*captions, std::string_view(key.constData(), size_t(key.size())));
+    }
+    if (m_tab == kjson::trimmed(m_card, "default_lang"))
+        return kjson::trimmed(item, "caption");
+    return {};
+}
+
+QWidget *ReportReplyCard::section(const QString &name, QWidget *content, const QColor &accent)
+{
+    auto *box = new QWidget(m_body);
+    box->setObjectName(QStringLiteral("rcard-section-") + name);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *heading = new KKitLabel(label(name), 11.5, QFont::Bold, accent, box);
+    heading->setLetterSpacing(0.6);
+    heading->setObjectName(QStringLiteral("rcard-heading"));
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    content->setParent(box);
+    column->addWidget(content);
+    return box;
+}
+
+QWidget *ReportReplyCard::list(const QStringList &items, bool numbered, const QColor &marker)
+{
+    const CardPal pal{m_dark};
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        auto *mark = new KKitLabel(numbered ? QStringLiteral("%1.").arg(i + 1) : QStringLiteral("•"),
+                                   14, numbered ? QFont::DemiBold : QFont::Bold, marker, box);
+        mark->setFixedWidth(numbered ? 22 : 16);
+        mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        row->addWidget(mark, 0, Qt::AlignTop);
+        auto *text = cardSelectable(items.at(i), pal.text(), box);
+        text->setObjectName(QStringLiteral("rcard-item"));
+        row->addWidget(text, 1);
+        column->addLayout(row);
+    }
+    return box;
+}
+
+QWidget *ReportReplyCard::collapsible(const QString &name, const QString &icon, bool open,
+                                      QWidget *content, std::function<void()> onToggle)
+{
+    const CardPal pal{m_dark};
+    auto *box = new QWidget(m_body);
+    box->setObjectName(QStringLiteral("rcard-section-") + name);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *toggle = new ToggleRow(icon, label(name),
+                                 S::tIn(m_lang, open ? QStringLiteral("rcard_hide")
+                                                     : QStringLiteral("rcard_show")),
+                                 open, pal, box);
+    toggle->setObjectName(QStringLiteral("rcard-") + name + QStringLiteral("-toggle"));
+    connect(toggle, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)] { onToggle(); });
+    column->addWidget(toggle);
+    if (open) {
+        content->setParent(box);
+        column->addWidget(content);
+    } else {
+        delete content;
+    }
+    return box;
+}
+
+void ReportReplyCard::rebuild()
+{
+    const CardPal pal{m_dark};
+    if (m_actions)
+        m_actions->setParent(this);
+    m_body = kSwapBody(m_column, m_body);
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    const kjson::Object tab = activeTab();
+
+    // State header.
+    const QColor state = rcard::hexColor(kjson::trimmed(m_card, "state_color"), pal.muted());
+    const QColor stateInk = m_dark ? kMixed(state, Qt::white, 0.45) : state;
+    auto *header = new StateBox(state, m_dark, m_body);
+    header->setObjectName(QStringLiteral("rcard-state"));
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(14, 10, 12, 10);
+    headerColumn->setSpacing(4);
+    auto *stateRow = new QHBoxLayout;
+    stateRow->setSpacing(6);
+    stateRow->addWidget(new KIconView(KIcons::named(cardStateIcon(kjson::trimmed(m_card, "state")), stateInk),
+                                      16, stateInk, header));
+    QString stateLabel = kjson::trimmed(tab, "state_label");
+    if (stateLabel.isEmpty())
+        stateLabel = kjson::trimmed(m_card, "state_label");
+    auto *stateText = new KKitLabel(stateLabel, 13, QFont::Bold, stateInk, header);
+    stateText->setObjectName(QStringLiteral("rcard-state-label"));
+    stateRow->addWidget(stateText, 1);
+    headerColumn->addLayout(stateRow);
+    const QString title = kjson::trimmed(tab, "title");
+    if (!title.isEmpty()) {
+        auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, pal.text(), header);
+        titleLabel->setObjectName(QStringLiteral("rcard-title"));
+        titleLabel->setWordWrap(true);
+        headerColumn->addWidget(titleLabel);
+    }
+    column->addWidget(header);
+
+    // Version chips.
+    const QList<kjson::Object> tabs = rcard::maps(kjson::at(m_card, "tabs"));
+    if (tabs.size() >= 2) {
+        auto *chips = new QWidget(m_body);
+        chips->setObjectName(QStringLiteral("rcard-tabs"));
+        auto *flow = new KFlowLayout(chips, 6, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const kjson::Object &t : tabs) {
+            const QString code = kjson::trimmed(t, "lang");
+            QString text = kjson::trimmed(t, "label");
+            if (text.isEmpty())
+                text = code.toUpper();
+            auto *chip = new TabChip(text, code == m_tab, kjson::isTrue(kjson::at(t, "auto_translated")),
+                                     pal, chips);
+            chip->setObjectName(QStringLiteral("rcard-tab-") + code);
+            connect(chip, &QAbstractButton::clicked, this, [this, code] { selectTab(code); });
+            flow->addWidget(chip);
+        }
+        column->addWidget(chips);
+    }
+
+    // Body.
+    if (kjson::isTrue(kjson::at(tab, "auto_translated"))) {
+        auto *line = new QWidget(m_body);
+        line->setObjectName(QStringLiteral("rcard-auto-translated"));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(new KIconView(KIcons::named(QStringLiteral("translate"), pal.muted()), 14,
+                                     pal.muted(), line));
+        auto *text = new KKitLabel(label(QStringLiteral("auto_translated")), 12, QFont::Normal,
+                                   pal.muted(), line);
+        QFont italic = text->font();
+        italic.setItalic(true);
+        text->setFont(italic);
+        row->addWidget(text, 1);
+        column->addWidget(line);
+    }
+    const QString summary = kjson::trimmed(tab, "summary");
+    if (!summary.isEmpty())
+        column->addWidget(section(QStringLiteral("summary"), cardSelectable(summary, pal.text(), nullptr),
+                                  pal.muted()));
+    const QStringList changes = rcard::texts(kjson::at(tab, "changes"));
+    if (!changes.isEmpty())
+        column->addWidget(section(QStringLiteral("changes"), list(changes, false, pal.muted()),
+                                  pal.muted()));
+    const QStringList howto = rcard::texts(kjson::at(tab, "howto"));
+    if (!howto.isEmpty())
+        column->addWidget(section(QStringLiteral("howto"), list(howto, true, pal.muted()), pal.muted()));
+    const QStringList pending = rcard::texts(kjson::at(tab, "pending"));
+    if (!pending.isEmpty())
+        column->addWidget(section(QStringLiteral("pending"), list(pending, false, pal.pending()),
+                                  pal.pending()));
+    const QString undo = kjson::trimmed(tab, "undo");
+    if (!undo.isEmpty())
+        column->addWidget(collapsible(QStringLiteral("undo"), QStringLiteral("undo"), m_undoOpen,
+                                      cardSelectable(undo, pal.text(), nullptr),
+                                      [this] { toggleUndo(); }));
+
+    QList<kjson::Object> shown;
+    for (const kjson::Object &item : rcard::maps(kjson::at(m_card, "media"))) {
+        if (!kjson::trimmed(item, "url").isEmpty())
+            shown.append(item);
+    }
+    if (!shown.isEmpty()) {
+        auto *gallery = new Gallery(nullptr);
+        gallery->setObjectName(QStringLiteral("rcard-gallery"));
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const kjson::Object &item = shown.at(i);
+            const bool video = kjson::trimmed(item, "kind") == u"video";
+            const QString address = kview::_abs(kjson::trimmed(item, "url"));
+            const QString caption = captionFor(item);
+            QWidget *face = nullptr;
+            if (video) {
+                face = new VideoFace(S::tIn(m_lang, QStringLiteral("rcard_video")), nullptr);
+            } else {
+                KImage::Options options;
+                options.url = address;
+                options.fit = KImage::Fit::Cover;
+                options.background = pal.inset();
+                options.headers = kview::authFor(address);
+                options.radius = 8;
+                options.semanticLabel = caption;
+                face = new KImage(std::move(options));
+            }
+            const QString a11y = !caption.isEmpty() ? caption
+                                 : S::tIn(m_lang, video ? QStringLiteral("rcard_video")
+                                                        : QStringLiteral("rcard_media"));
+            auto *tile = new MediaTile(face, caption, a11y, pal, nullptr);
+            const qint64 number = kjson::integer(item, "attachment_id", i);
+            tile->setObjectName(QStringLiteral("rcard-media-%1").arg(number));
+            connect(tile, &QAbstractButton::clicked, this, [this, shown, i] {
+                openMedia(this, shown, int(i));
+            });
+            gallery->add(tile);
+        }
+        column->addWidget(section(QStringLiteral("media"), gallery, pal.muted()));
+    }
+
+    const QString technical = kjson::trimmed(m_card, "technical");
+    if (!technical.isEmpty()) {
+        QWidget *body = nullptr;
+        if (m_technicalOpen) {
+            auto *edit = new QPlainTextEdit;
+            edit->setObjectName(QStringLiteral("rcard-technical-body"));
+            edit->setReadOnly(true);
+            edit->setPlainText(technical);
+            const QFont mono = KMonoFont::ofPixelSize(KTheme::px(12));
+            edit->setFont(mono);
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            edit->setStyleSheet(QStringLiteral("QPlainTextEdit{background:%1;color:%2;border:1px solid %3;"
+                                               "border-radius:8px;}")
+                                    .arg(pal.inset().name(), pal.text().name(), pal.border().name()));
+            const int lines = int(edit->document()->blockCount());
+            const int wanted = QFontMetrics(mono).lineSpacing() * lines + 24;
+            edit->setFixedHeight(qMin(320, wanted));
+            body = edit;
+        } else {
+            body = new QWidget;
+        }
+        column->addWidget(collapsible(QStringLiteral("technical"), QStringLiteral("code"),
+                                      m_technicalOpen, body, [this] { toggleTechnical(); }));
+    }
+
+    if (m_actions) {
+        auto *line = new QFrame(m_body);
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color:%1;").arg(pal.border().name()));
+        column->addWidget(line);
+        m_actions->setParent(m_body);
+        column->addWidget(m_actions);
+        m_actions->show();
+    }
+    m_body->show();
+}

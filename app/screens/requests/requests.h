@@ -1,0 +1,235 @@
+#pragma once
+
+// The face of the requests area: what other areas may use of it (the request and approval
+// views they share, the pickers, the overtime-board pieces, the new-request form and the web
+// rows of a request page). Nothing else of this folder is seen outside it.
+
+#include "ui/theme/roles.h"
+#include "core/json.h"
+#include "nav/web_native_route.h"
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+class KAppBar;
+class KKitLabel;
+class KLoading;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+/// A page answer member of the wrong JSON type where the screen needs a map or a list of
+/// records: the load that met it fails.
+class KRequestShapeError final : public std::runtime_error {
+public:
+    explicit KRequestShapeError(const std::string &what) : std::runtime_error(what) {}
+};
+
+/// A rounded surface behind its children: a fill (or a left-to-right gradient), an optional
+/// border, a corner radius (negative: fully rounded). The request and approval views draw their
+/// tiles, pills, notices and frames with it. Owned by its parent; UI thread.
+class KRequestSurface final : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor fill;
+        QColor fillTo; ///< invalid: a plain fill
+        QColor line;   ///< invalid or transparent: no border
+        qreal lineWidth = 1;
+        qreal radius = -1;
+    };
+    explicit KRequestSurface(Look look, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
+};
+
+/// The small pieces the attendance request screens share: the look of a request kind, the
+/// two strict readers of maps and record lists, the status pill and the avatar. Pure readers
+/// and widget factories; UI thread for the widgets.
+namespace KRequestViews {
+
+/// Icon name and colour of a request kind; an unknown kind looks like "absence".
+struct KindLook {
+    QString icon;
+    QColor color;
+};
+[[nodiscard]] KindLook kindLook(const QString &kind);
+/// Icon name and colour of a request status: green "approved", red "rejected", amber for any
+/// other status.
+[[nodiscard]] KindLook statusLook(const QString &status);
+
+/// An object member copied as it is; a missing or null value gives an empty map; any other
+/// type throws `KRequestShapeError` naming `what`.
+[[nodiscard]] kjson::Object map(const kjson::Value *value, const char *what = "map");
+/// The objects of a list, in order (other elements skipped); a missing or null value gives
+/// an empty list; any other type throws `KRequestShapeError`.
+[[nodiscard]] QList<kjson::Object> list(const kjson::Value *value, const char *what = "list");
+
+/// A member object as it is; anything else gives an empty map (tolerant reading).
+[[nodiscard]] kjson::Object mapOf(const kjson::Object &object, std::string_view key);
+/// The objects of a member list, in order, other elements skipped; anything else gives none.
+[[nodiscard]] QList<kjson::Object> listOf(const kjson::Object &object, std::string_view key);
+
+/// The text form of a member ("" when missing or null).
+[[nodiscard]] QString textOf(const kjson::Object &object, std::string_view key);
+/// A word-wrapped plain-text label in a type size, weight and colour.
+[[nodiscard]] KKitLabel *wrapped(const QString &text, qreal px, QFont::Weight weight,
+                                 const QColor &color);
+/// A push button in a fill, ink and border colour with an optional icon; `key` is its view key.
+/// Checked buttons (choice chips) turn violet.
+[[nodiscard]] QPushButton *styledButton(const QString &text, const QString &icon,
+                                        const QColor &fill, const QColor &ink, const QColor &line,
+                                        const QString &key);
+
+/// Lets `widget` take an equal share of a row however long its label: the row never grows
+/// past a narrow window (the label is cut instead).
+void shareRow(QWidget *widget);
+
+/// The first user-perceived character of `name` (trimmed), or "?" when there is none.
+[[nodiscard]] QString initialOf(const QString &name);
+
+/// A rounded pill with the status icon and `label` in the status colour: green for
+/// "approved", red for "rejected", amber for any other status.
+[[nodiscard]] QWidget *statusPill(const QString &status, const QString &label,
+                                  QWidget *parent = nullptr);
+/// A round avatar of `size` pixels: the photo (session credentials, `initial` shown when it
+/// cannot be loaded), or `initial` in indigo when there is no photo.
+[[nodiscard]] QWidget *avatar(const QString &photo, const QString &initial, int size,
+                              QWidget *parent = nullptr);
+
+/// A column filling `host` edge to edge, `spacing` pixels between its items.
+QVBoxLayout *column(QWidget *host, int spacing);
+
+/// The frame of a request page: the app bar, and under it a stack that shows either the
+/// loading view ("<key>-loading") or the scrolling page ("<key>-scroll").
+struct Frame {
+    KAppBar *bar = nullptr;
+    QStackedLayout *body = nullptr;
+    KLoading *loading = nullptr;
+    QScrollArea *scroll = nullptr;
+};
+[[nodiscard]] Frame frame(QWidget *screen, const QString &key);
+/// Puts `content` in `scroll` and shows it; the previous content is deleted later, since it
+/// may hold the control whose handler asked for the new one.
+void swapContent(const Frame &frame, QWidget *content);
+
+/// Asks a yes/no question in an in-window dialog ("request-ask"): the title, the note when it
+/// is not empty, "Cancel" ("request-ask-cancel") and a red confirm button ("request-ask-ok").
+/// True only when the confirm button was pressed; closing the dialog otherwise answers no.
+QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString confirm);
+
+} // namespace KRequestViews
+
+/// The named colours of the request and approval screens: tones that carry meaning (kinds,
+/// statuses, the overtime-limit gold) and the few surfaces drawn around them.
+namespace KRequestPalette {
+constexpr QColor kRed = KRole::kDanger;
+constexpr QColor kAmber = KRole::kWarning;
+constexpr QColor kTeal = KTone::kTeal600;
+constexpr QColor kGreen = KRole::kSuccess;
+constexpr QColor kOrange = KRole::kAttention;
+constexpr QColor kSlate = KRole::kTextSecondary;
+constexpr QColor kInk = KRole::kText;
+constexpr QColor kBlue = KTone::kChosen;
+constexpr QColor kCyan = KTone::kCyan600;
+constexpr QColor kIndigo = KTone::kIndigo700;
+constexpr QColor kIndigoSoft = KTone::kIndigo50;
+constexpr QColor kPhotoGround = KRole::kSurfaceMuted;
+constexpr QColor kSegmentLine = KTone::kOutline;
+constexpr QColor kDivider = KRole::kBorder;
+constexpr QColor kReadOnly = KRole::kDivider;
+constexpr QColor kNoticeGround{0xFF, 0xF7, 0xE6};
+constexpr QColor kNoticeLine = kCssColor(KCSS_WARNING_BRIGHT, 0x66);
+constexpr QColor kWarnText = KRole::kWarningBright;
+constexpr QColor kViolet = KTone::kViolet600;
+constexpr QColor kFailure = KRole::kDangerStrong;
+constexpr QColor kGrey = KRole::kTextMuted;
+constexpr QColor kLinkBlue = KTone::kBrand;
+// Overtime over its limit: the board's gold.
+constexpr QColor kBadgeFill{0xFF, 0xF4, 0xD2};
+constexpr QColor kBadgeLine{0xE0, 0xBD, 0x67};
+constexpr QColor kBadgeText{0x7D, 0x5B, 0x08};
+constexpr QColor kGoldLine{0xE3, 0xC3, 0x6F};
+constexpr QColor kRuleFrom{0xFF, 0xF1, 0xBD};
+constexpr QColor kRuleTo{0xFF, 0xFA, 0xF0};
+constexpr QColor kGoldTile{0xA9, 0x75, 0x08};
+constexpr QColor kRuleNote{0x6F, 0x50, 0x06};
+constexpr QColor kRuleText{0x84, 0x6A, 0x2D};
+constexpr QColor kPillFill{0xFF, 0xE5, 0x9D};
+constexpr QColor kPillText{0x8A, 0x56, 0x00};
+constexpr QColor kFrameFrom{0xFA, 0xF1, 0xDC};
+} // namespace KRequestPalette
+
+/// The day and clock-time pickers of the request and approval forms, shown as in-window
+/// dialogs. Dates travel as "YYYY-MM-DD", times as "HH:MM" (24-hour). UI thread.
+namespace KRequestPickers {
+
+/// "YYYY-MM-DD" of a day.
+[[nodiscard]] QString dayText(QDate day);
+/// `text` read as "YYYY-MM-DD", else invalid.
+[[nodiscard]] QDate dayOf(const QString &text);
+/// Shows a day with "/" in place of "-", or "—" when empty.
+[[nodiscard]] QString shownDay(const QString &text);
+
+/// Picks a day between `daysBack` before and `daysAhead` after today, opening at `current`
+/// (or at `fallback` when `current` is not a day). Nothing when cancelled.
+QCoro::Task<std::optional<QString>> pickDay(QWidget *anyInWindow, QString current, int daysBack,
+                                            int daysAhead, QDate fallback);
+
+/// Where the time picker opens for `text`: "H:M" read part by part (a part that is no number
+/// gives the fallback hour, or minute 0), fewer than two parts the fallback hour at minute 0.
+[[nodiscard]] QTime timeStart(const QString &text, int fallbackHour);
+/// Picks a clock time in 24-hour form starting at `timeStart(current, fallbackHour)`;
+/// "HH:MM", or nothing when cancelled.
+QCoro::Task<std::optional<QString>> pickTime(QWidget *anyInWindow, QString current,
+                                             int fallbackHour);
+
+} // namespace KRequestPickers
+
+/// How an overtime request that needs the board's approval is shown: a badge, a rule box with
+/// the limit calculation and, in the approvals inbox, a gold frame around the card. Reads only
+/// the item's board fields (`board_badge`, `board_note`, `board_projection` and the minute
+/// figures, whole numbers, 0 when missing); keeps no state. UI thread for the widgets.
+namespace ZangyoBoardUi {
+
+/// Minutes as "<hours>h<two-digit minutes>"; a negative count keeps its sign ("-0h30").
+[[nodiscard]] QString hm(qint64 minutes);
+/// The badge text: `board_badge`, else "+" and `hm` of the minutes over the limit.
+[[nodiscard]] QString badgeText(const kjson::Object &item);
+/// The rule's explanation: `board_projection`, else "approved + requested = projected > limit".
+[[nodiscard]] QString explanation(const kjson::Object &item);
+
+/// The pill "appr_board_badge".
+[[nodiscard]] QWidget *badge(const kjson::Object &item, QWidget *parent = nullptr);
+/// The box "appr_board_rule".
+[[nodiscard]] QWidget *rule(const kjson::Object &item, QWidget *parent = nullptr);
+/// `content` in the gold frame "appr_board_card" when `board`, else in a plain card.
+[[nodiscard]] QWidget *frame(bool board, QWidget *content, QWidget *parent = nullptr);
+
+} // namespace ZangyoBoardUi
+
+/// A web page that shows one attendance request of `kind` ("absence", "overtime",
+/// "correction"): its detail when the link names a request ("id"), else the `fallback` route.
+/// `kind` and `fallback` are literals.
+[[nodiscard]] KWebRouteRow kRequestDetailWebRow(const char *kind, const char *fallback);
+
+/// Opens a new request form from `request` (`kind`, "absence" when empty; `date`;
+/// `attendance_type`; `minutes`, a number or absent) and completes with true only when the
+/// form closed with success and no request id.
+QCoro::Task<bool> openNewAttendanceRequest(kjson::Object request);

@@ -1,0 +1,127 @@
+#include "screens/requests/requests.h"
+
+#include "ui/kit/cards.h"
+#include "ui/kit/kit_label.h"
+#include "ui/theme/icons.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace KRP = KRequestPalette;
+
+namespace {
+
+qint64 minutesOf(const kjson::Object &item, std::string_view key)
+{
+    return kjson::integer(kjson::at(item, key));
+}
+
+KRequestSurface *shape(QColor from, QColor to, QColor line, qreal lineWidth, qreal radius,
+                       QWidget *parent)
+{
+    return new KRequestSurface({from, to, line, lineWidth, radius}, parent);
+}
+
+} // namespace
+
+namespace ZangyoBoardUi {
+
+QString hm(qint64 minutes)
+{
+    const QString sign = minutes < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = minutes < 0 ? -minutes : minutes;
+    return sign + QString::number(magnitude / 60) + QLatin1Char('h') +
+           QStringLiteral("%1").arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString badgeText(const kjson::Object &item)
+{
+    const QString text = kjson::trimmed(kjson::at(item, "board_badge"));
+    return text.isEmpty() ? QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")) : text;
+}
+
+QString explanation(const kjson::Object &item)
+{
+    const QString projection = kjson::trimmed(kjson::at(item, "board_projection"));
+    if (!projection.isEmpty())
+        return projection;
+    return hm(minutesOf(item, "board_approved_minutes")) + QStringLiteral(" + ") +
+           hm(minutesOf(item, "board_request_minutes")) + QStringLiteral(" = ") +
+           hm(minutesOf(item, "board_projected_minutes")) + QStringLiteral(" > ") +
+           hm(minutesOf(item, "board_limit_minutes"));
+}
+
+QWidget *badge(const kjson::Object &item, QWidget *parent)
+{
+    auto *pill = shape(KRP::kBadgeFill, KRP::kBadgeFill, KRP::kBadgeLine, 1, -1, parent);
+    pill->setObjectName(QStringLiteral("appr_board_badge"));
+    auto *row = new QHBoxLayout(pill);
+    row->setContentsMargins(10, 4, 12, 4);
+    row->setSpacing(5);
+    row->addWidget(new KIconView(
+        KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText), 14, KRP::kBadgeText));
+    auto *text = new KKitLabel(badgeText(item), 12, QFont::Bold, KRP::kBadgeText);
+    text->setObjectName(QStringLiteral("appr_board_badge_text"));
+    row->addWidget(text);
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return pill;
+}
+
+QWidget *rule(const kjson::Object &item, QWidget *parent)
+{
+    auto *box = shape(KRP::kRuleFrom, KRP::kRuleTo, KRP::kGoldLine, 1, 9, parent);
+    box->setObjectName(QStringLiteral("appr_board_rule"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    auto *tile = shape(KRP::kGoldTile, KRP::kGoldTile, Qt::transparent, 0, 7, box);
+    tile->setFixedSize(30, 30);
+    auto *tileLayout = new QVBoxLayout(tile);
+    tileLayout->setContentsMargins(7, 7, 7, 7);
+    tileLayout->addWidget(
+        new KIconView(KIcons::named(QStringLiteral("lock"), Qt::white), 16, Qt::white));
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString note = kjson::trimmed(kjson::at(item, "board_note"));
+    if (!note.isEmpty()) {
+        auto *headline = new KKitLabel(note, 13, QFont::Bold, KRP::kRuleNote);
+        headline->setObjectName(QStringLiteral("appr_board_note"));
+        headline->setWordWrap(true);
+        texts->addWidget(headline);
+    }
+    auto *why = new KKitLabel(explanation(item), 12.5, QFont::Normal, KRP::kRuleText);
+    why->setObjectName(QStringLiteral("appr_board_explanation"));
+    why->setWordWrap(true);
+    texts->addWidget(why);
+    row->addLayout(texts, 1);
+    auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
+    auto *pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(10, 3, 10, 3);
+    auto *over = new KKitLabel(QStringLiteral("+") + hm(minutesOf(item, "board_over_minutes")),
+                               12.5, QFont::Bold, KRP::kPillText);
+    over->setObjectName(QStringLiteral("appr_board_over"));
+    pillRow->addWidget(over);
+    row->addWidget(pill, 0, Qt::AlignVCenter);
+    return box;
+}
+
+QWidget *frame(bool board, QWidget *content, QWidget *parent)
+{
+    if (!board) {
+        auto *card = new KCard(content);
+        card->setParent(parent);
+        return card;
+    }
+    auto *box = shape(KRP::kFrameFrom, Qt::white, KRP::kGoldLine, 1.4, 13, parent);
+    box->setObjectName(QStringLiteral("appr_board_card"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace ZangyoBoardUi

@@ -1,0 +1,377 @@
+#include "screens/stock/stock_catalog_selector.h"
+
+#include "core/api.h"
+#include "core/config.h"
+#include "core/session.h"
+#include "l10n/s.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
+#include "ui/kit/panel_body.h"
+#include "ui/kit/panes.h"
+#include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+#include "ui/theme/roles.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kCatalogRed = KTone::kFloorRed;
+constexpr int kFilterGap = 10;
+
+// Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.
+class FilterGrid final : public QWidget {
+public:
+    explicit FilterGrid(QWidget *parent) : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void add(QWidget *cell)
+    {
+        cell->setParent(this);
+        m_cells.append(cell);
+    }
+    [[nodiscard]] static int columns(int width) { return width >= 600 ? 3 : width >= 400 ? 2 : 1; }
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
+    [[nodiscard]] QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(width(), true); }
+
+private:
+    int place(int width, bool apply) const
+    {
+        const int n = columns(width);
+        const int cellWidth = (width - (n * kFilterGap - kFilterGap)) / n;
+        int y = 0;
+        for (qsizetype i = 0; i < m_cells.size(); i += n) {
+            int rowHeight = 0;
+            for (qsizetype j = i; j < qMin(m_cells.size(), i + n); ++j)
+                rowHeight = qMax(rowHeight, m_cells[j]->sizeHint().height());
+            for (qsizetype j = i; apply && j < qMin(m_cells.size(), i + n); ++j)
+                m_cells[j]->setGeometry(int(j - i) * (cellWidth + kFilterGap), y, cellWidth, rowHeight);
+            y += rowHeight + kFilterGap;
+        }
+        return qMax(0, y - kFilterGap);
+    }
+    QList<QWidget *> m_cells;
+};
+
+QWidget *catalogField(const QString &label, QComboBox *combo)
+{
+    auto *cell = new QWidget;
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new KKitLabel(label, 12, QFont::DemiBold, KTheme::kMuted, cell));
+    combo->setParent(cell);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(6);
+    column->addWidget(combo);
+    return cell;
+}
+
+} // namespace
+
+const QStringList &StockCatalogSelector::filterNames()
+{
+    static const QStringList names = {QStringLiteral("symbol"), QStringLiteral("spec"),
+                                      QStringLiteral("mclass"), QStringLiteral("grade"),
+                                      QStringLiteral("size"),   QStringLiteral("thick"),
+                                      QStringLiteral("std")};
+    return names;
+}
+
+const QStringList &StockCatalogSelector::kinds()
+{
+    static const QStringList names = {QStringLiteral("plate"), QStringLiteral("steel"),
+                                      QStringLiteral("pipe"), QStringLiteral("manual")};
+    return names;
+}
+
+StockCatalogSelector::StockCatalogSelector(qint64 id, ApplyFn onApply, QWidget *parent)
+    : QWidget(parent), m_id(id), m_onApply(std::move(onApply)), m_lang(KSession::instance().lang())
+{
+    setObjectName(QStringLiteral("scatalog"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("QWidget#scatalog{background:white;border:1px solid %1;border-radius:%2px;}")
+                      .arg(KTheme::kLine.name())
+                      .arg(KTheme::kRadiusCard));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(14, 12, 14, 14);
+    rebuild();
+}
+
+QString StockCatalogSelector::t(const QString &name) const
+{
+    return S::tIn(m_lang, QStringLiteral("scatalog_") + name);
+}
+
+QList<kjson::Object> StockCatalogSelector::rows() const
+{
+    QList<kjson::Object> out;
+    if (!m_data)
+        return out;
+    if (const kjson::Array *list = kjson::arr(kjson::at(*m_data, "rows"))) {
+        for (const kjson::Value &row : *list) {
+            if (row.is_object())
+                out.append(row.get_object());
+        }
+    }
+    return out;
+}
+
+QString StockCatalogSelector::rowLabel(const kjson::Object &row)
+{
+    QStringList parts;
+    for (const char *key : {"spec_name", "material", "size_spec", "thickness_spec", "standard_length"}) {
+        const QString part = kjson::str(row, key);
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QStringList StockCatalogSelector::optionsOf(const QString &name) const
+{
+    QStringList values;
+    QSet<QString> seen;
+    if (m_data) {
+        const QByteArray key = name.toUtf8();
+        const kjson::Object *options = kjson::obj(kjson::at(*m_data, "options"));
+        const kjson::Array *list =
+            options ? kjson::arr(kjson::at(*options, std::string_view(key.constData(), size_t(key.size()))))
+                    : nullptr;
+        if (list) {
+            for (const kjson::Value &value : *list) {
+                const QString text = kjson::str(&value);
+                if (text.isEmpty() || seen.contains(text))
+                    continue;
+                seen.insert(text);
+                values.append(text);
+            }
+        }
+    }
+    // A value chosen earlier stays offered, so the drop-down still shows what is sent.
+    const QString chosen = m_filters.value(name);
+    if (!chosen.isEmpty() && !seen.contains(chosen))
+        values.prepend(chosen);
+    return values;
+}
+
+void StockCatalogSelector::chooseKind(const QString &kind)
+{
+    if (!kinds().contains(kind))
+        return;
+    m_source = kind;
+    m_filters.clear();
+    m_data.reset();
+    m_error.reset();
+    m_selectedId.clear();
+    if (kind == u"manual") {
+        ++m_generation;
+        m_loading = false;
+        rebuild();
+        return;
+    }
+    rebuild();
+    load();
+}
+
+void StockCatalogSelector::setFilter(const QString &name, const QString &value)
+{
+    const qsizetype at = filterNames().indexOf(name);
+    if (at < 0 || m_source.isEmpty() || m_source == u"manual")
+        return;
+    m_filters.insert(name, value);
+    for (qsizetype i = at + 1; i < filterNames().size(); ++i)
+        m_filters.remove(filterNames().at(i));
+    rebuild();
+    load();
+}
+
+void StockCatalogSelector::chooseVariant(const QString &id)
+{
+    m_selectedId = id;
+    rebuild();
+}
+
+void StockCatalogSelector::apply()
+{
+    if (m_selectedId.isEmpty() || m_loading)
+        return;
+    for (const kjson::Object &row : rows()) {
+        if (kjson::str(row, "id") == m_selectedId) {
+            if (m_onApply)
+                m_onApply(row);
+            KSnackBar::show(this, t(QStringLiteral("applied")), KSnackTone::Success);
+            return;
+        }
+    }
+}
+
+QCoro::Task<void> StockCatalogSelector::load()
+{
+    QPointer<StockCatalogSelector> guard(this);
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_error.reset();
+    m_selectedId.clear();
+    rebuild();
+
+    kjson::Object query;
+    query["id"] = m_id;
+    query["action"] = "catalog";
+    query["source"] = kjson::jstr(m_source);
+    for (const QString &name : filterNames()) {
+        if (m_filters.contains(name)) {
+            const QByteArray key = name.toUtf8();
+            query[std::string_view(key.constData(), size_t(key.size()))] = kjson::jstr(m_filters.value(name));
+        }
+    }
+    std::optional<kjson::Object> answer;
+    std::optional<QString> failure;
+    try {
+        const QString url = KConfig::stockEditPage();
+        answer = co_await KApi::instance().get(url, query);
+    } catch (const KApiError &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = QString();
+    }
+    if (!guard)
+        co_return;
+    if (generation != m_generation) {
+        emit settled();
+        co_return;
+    }
+    if (answer) {
+        m_data = std::move(*answer);
+        const QList<kjson::Object> found = rows();
+        const kjson::Value *count = kjson::at(*m_data, "count");
+        const qint64 n = count ? kjson::integer(count, 0) : 0;
+        m_selectedId = (n == 1 && found.size() == 1) ? kjson::str(found.first(), "id") : QString();
+    } else {
+        m_error = failure && !failure->isEmpty() ? *failure : t(QStringLiteral("error"));
+    }
+    m_loading = false;
+    rebuild();
+    emit settled();
+}
+
+void StockCatalogSelector::rebuild()
+{
+    m_body = kSwapBody(m_column, m_body);
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
+    column->setSpacing(8);
+
+    auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"), 15,
+                                QFont::Bold, KTheme::kText, m_body);
+    title->setObjectName(QStringLiteral("scatalog-title"));
+    column->addWidget(title);
+    auto *hint = new KKitLabel(t(QStringLiteral("hint")), 12, QFont::Normal, KTheme::kMuted, m_body);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+
+    auto *chips = new QWidget(m_body);
+    auto *flow = new KFlowLayout(chips, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString &kind : kinds()) {
+        auto *chip = new QPushButton(t(kind), chips);
+        chip->setObjectName(QStringLiteral("scatalog-kind-") + kind);
+        chip->setCheckable(true);
+        chip->setChecked(kind == m_source);
+        chip->setProperty("kind", QStringLiteral("outlined"));
+        chip->setStyleSheet(kind == m_source
+                                ? QStringLiteral("QPushButton{background:%1;color:white;border:none;"
+                                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
+                                      .arg(KTheme::kPrimary.name())
+                                : QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %2;"
+                                                 "border-radius:16px;padding:6px 14px;min-height:20px;}")
+                                      .arg(KTheme::kText.name(), KTheme::kNeutralLine.name()));
+        connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(kind); });
+        flow->addWidget(chip);
+    }
+    column->addWidget(chips);
+
+    if (m_source == u"manual") {
+        auto *manual = new KKitLabel(t(QStringLiteral("manual_hint")), 13, QFont::Normal, KTheme::kMuted, m_body);
+        manual->setObjectName(QStringLiteral("scatalog-manual-hint"));
+        manual->setWordWrap(true);
+        column->addWidget(manual);
+    } else if (!m_source.isEmpty()) {
+        if (m_loading) {
+            auto *busy = new KLoading(20, KTheme::kPrimary, m_body);
+            busy->setObjectName(QStringLiteral("scatalog-progress"));
+            column->addWidget(busy, 0, Qt::AlignHCenter);
+        }
+        if (m_error) {
+            auto *error = new KKitLabel(*m_error, 13, QFont::DemiBold, kCatalogRed, m_body);
+            error->setObjectName(QStringLiteral("scatalog-error"));
+            error->setWordWrap(true);
+            column->addWidget(error);
+        }
+        auto *grid = new FilterGrid(m_body);
+        grid->setObjectName(QStringLiteral("scatalog-filters"));
+        for (const QString &name : filterNames()) {
+            auto *combo = new QComboBox;
+            const QString value = m_filters.value(name);
+            combo->setObjectName(QStringLiteral("scatalog-filter-") + name);
+            combo->addItem(t(QStringLiteral("select")), QString());
+            for (const QString &option : optionsOf(name))
+                combo->addItem(option, option);
+            combo->setCurrentIndex(qMax(0, combo->findData(value)));
+            combo->setEnabled(!m_loading);
+            connect(combo, &QComboBox::activated, this, [this, name, combo](int index) {
+                setFilter(name, combo->itemData(index).toString());
+            });
+            grid->add(catalogField(t(name), combo));
+        }
+        column->addWidget(grid);
+
+        auto *variant = new QComboBox;
+        variant->setObjectName(QStringLiteral("scatalog-variant"));
+        variant->addItem(t(QStringLiteral("select")), QString());
+        for (const kjson::Object &row : rows()) {
+            const QString label = variant->fontMetrics().elidedText(rowLabel(row), Qt::ElideRight, 520);
+            variant->addItem(label, kjson::str(row, "id"));
+        }
+        variant->setCurrentIndex(qMax(0, variant->findData(m_selectedId)));
+        variant->setEnabled(!m_loading);
+        connect(variant, &QComboBox::activated, this, [this, variant](int index) {
+            chooseVariant(variant->itemData(index).toString());
+        });
+        column->addWidget(catalogField(t(QStringLiteral("variant")), variant));
+
+        if (m_data) {
+            const kjson::Value *count = kjson::at(*m_data, "count");
+            const qint64 n = count ? kjson::integer(count, 0) : 0;
+            auto *match = new KKitLabel(n > 0 ? t(QStringLiteral("match")) + QStringLiteral(": ") + QString::number(n)
+                                              : t(QStringLiteral("empty")),
+                                        13, QFont::Normal, KTheme::kMuted, m_body);
+            match->setObjectName(QStringLiteral("scatalog-match"));
+            match->setWordWrap(true);
+            column->addWidget(match);
+        }
+        auto *applyButton = new QPushButton(KIcons::named(QStringLiteral("check"), Qt::white),
+                                            t(QStringLiteral("apply")), m_body);
+        applyButton->setObjectName(QStringLiteral("scatalog-apply"));
+        applyButton->setEnabled(!m_selectedId.isEmpty() && !m_loading);
+        connect(applyButton, &QPushButton::clicked, this, &StockCatalogSelector::apply);
+        auto *row = new QHBoxLayout;
+        row->addWidget(applyButton);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    m_body->show();
+}

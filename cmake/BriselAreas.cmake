@@ -1,0 +1,126 @@
+# Areas and what the folders of app/ see of each other (used by app/CMakeLists.txt and by the
+# check in tests/cmake/).
+#
+# An area is a folder under screens/ or kits/, or dadi/. Every folder outside an area sees of
+# it only its face header, <area>/<name>.h (screens/requests/requests.h, dadi/dadi.h), and its
+# widget-free model part <area>/model/ when it has one; the composition root (shell/) also sees
+# the area's registration header <area>/area.h. The link folder of a viewer holds a link to
+# those files alone, so an include of any other header of the area does not build. A face is
+# therefore self-contained: it includes lower layers, other faces and model parts, never a
+# header of its own area.
+#
+# Folders are paths relative to BRISEL_AREAS_ROOT (app/'s source folder).
+
+# Areas that still show their whole folder to the rest of app/ (none may be added; each one
+# leaves this list once its users include its face).
+set(BRISEL_OPEN_AREAS
+    kits/calendar kits/intro kits/login kits/notify kits/qr_scanner kits/report
+    kits/tv_presentation kits/whats_new
+    screens/work_orders)
+
+# The name of an area (its last path part) or "" when `folder` is no area.
+function(brisel_area_name folder out)
+    set(name "")
+    if(folder MATCHES "^(screens|kits)/([^/]+)$")
+        set(name ${CMAKE_MATCH_2})
+    elseif(folder STREQUAL "dadi")
+        set(name dadi)
+    endif()
+    set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when the peers (BRISEL_PEERS_<folder>) of `folders` form a cycle: an
+# area that builds on another's screens cannot be built on by it. The message names the areas.
+function(brisel_check_peer_cycles)
+    foreach(start ${ARGN})
+        # Breadth-first over peers, remembering through which folder each one was reached.
+        set(queue ${BRISEL_PEERS_${start}})
+        set(seen)
+        foreach(peer ${queue})
+            set(via_${peer} ${start})
+        endforeach()
+        while(queue)
+            list(POP_FRONT queue current)
+            if(current STREQUAL start)
+                # Walk back from the folder that names `start` to `start`.
+                set(path ${start})
+                set(step ${via_${start}})
+                while(NOT step STREQUAL start)
+                    list(PREPEND path ${step})
+                    set(step ${via_${step}})
+                endwhile()
+                list(PREPEND path ${start})
+                list(JOIN path " -> " chain)
+                list(GET path 1 other)
+                message(FATAL_ERROR
+                    "Peer cycle between ${start} and ${other} (${chain}): areas may not build "
+                    "on each other's screens. Move the shared piece into one of them (its face) "
+                    "or into a model part, and drop one of the peers.")
+            endif()
+            if(current IN_LIST seen)
+                continue()
+            endif()
+            list(APPEND seen ${current})
+            foreach(next ${BRISEL_PEERS_${current}})
+                if(NOT DEFINED via_${next})
+                    set(via_${next} ${current})
+                endif()
+                list(APPEND queue ${next})
+            endforeach()
+        endwhile()
+    endforeach()
+endfunction()
+
+# What `viewer` (a folder) sees of `other` (another folder): the whole folder, or, for an area,
+# its face and model part (and its registration header when `viewer` is the shell).
+function(brisel_exposed_entries other viewer out)
+    brisel_area_name(${other} name)
+    if("${name}" STREQUAL "" OR other IN_LIST BRISEL_OPEN_AREAS)
+        set(${out} ${other} PARENT_SCOPE)
+        return()
+    endif()
+    set(entries)
+    if(EXISTS ${BRISEL_AREAS_ROOT}/${other}/${name}.h)
+        list(APPEND entries ${other}/${name}.h)
+    endif()
+    if(IS_DIRECTORY ${BRISEL_AREAS_ROOT}/${other}/model)
+        list(APPEND entries ${other}/model)
+    endif()
+    if(viewer STREQUAL "shell" AND EXISTS ${BRISEL_AREAS_ROOT}/${other}/area.h)
+        list(APPEND entries ${other}/area.h)
+    endif()
+    set(${out} ${entries} PARENT_SCOPE)
+endfunction()
+
+# Makes `root` hold one link per entry (a folder or a file relative to BRISEL_AREAS_ROOT) and
+# nothing else. Links are only ever removed as links, never followed; a link that an entry
+# below it replaces (a folder link giving way to a face link) goes first.
+function(brisel_link_farm root)
+    set(wanted)
+    foreach(entry ${ARGN})
+        list(APPEND wanted ${root}/${entry})
+    endforeach()
+    file(GLOB_RECURSE present LIST_DIRECTORIES true ${root}/*)
+    foreach(entry ${present})
+        if(IS_SYMLINK ${entry} AND NOT entry IN_LIST wanted)
+            file(REMOVE ${entry})
+        endif()
+    endforeach()
+    foreach(entry ${ARGN})
+        set(link ${root}/${entry})
+        set(target ${BRISEL_AREAS_ROOT}/${entry})
+        if(IS_SYMLINK ${link})
+            file(READ_SYMLINK ${link} current)
+            if(current STREQUAL target)
+                continue()
+            endif()
+            file(REMOVE ${link})
+        elseif(IS_DIRECTORY ${link})
+            # A folder of face links before: by now it holds no links, only empty folders.
+            file(REMOVE_RECURSE ${link})
+        endif()
+        get_filename_component(parent ${link} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${target} ${link} SYMBOLIC)
+    endforeach()
+endfunction()

@@ -1,0 +1,68 @@
+# What the areas' link folders let through, proved on the real list files:
+#  1. configuring the program with a peer cycle added fails, naming both areas;
+#  2. in a small project laid out like app/, a file of one area builds against another area's
+#     face and does not build against any other header of it.
+# cmake -DSOURCE=<checkout> -DWORK=<empty folder> -DCXX=<compiler> -P areas_check.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(var SOURCE WORK CXX)
+    if(NOT ${var})
+        message(FATAL_ERROR "${var} is not set")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# 1. A cycle: requests building on approvals, which builds on requests.
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/cycle -G Ninja
+            -DCMAKE_CXX_COMPILER=${CXX} -DBRISEL_BUILD_TESTS=OFF
+            "-DBRISEL_EXTRA_PEERS=screens/requests=screens/approvals"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+    message(FATAL_ERROR "A peer cycle was accepted:\n${output}")
+endif()
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(NOT flat MATCHES "Peer cycle between screens/(approvals|requests) and screens/(approvals|requests)"
+   OR CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+    message(FATAL_ERROR "The configuration failed without naming the two areas:\n${output}")
+endif()
+message(STATUS "cycle refused: ${CMAKE_MATCH_0}")
+
+# 2. Faces. Area "screens/b" shows its face b.h; "screens/a" includes it, and once its inner
+# header.
+set(tiny ${WORK}/tiny)
+file(WRITE ${tiny}/app/screens/b/b.h "#pragma once\ninline int faceValue() { return 1; }\n")
+file(WRITE ${tiny}/app/screens/b/inner.h "#pragma once\ninline int innerValue() { return 2; }\n")
+file(WRITE ${tiny}/app/screens/a/good.cpp "#include \"screens/b/b.h\"\nint good() { return faceValue(); }\n")
+file(WRITE ${tiny}/app/screens/a/bad.cpp "#include \"screens/b/inner.h\"\nint bad() { return innerValue(); }\n")
+file(WRITE ${tiny}/CMakeLists.txt "
+cmake_minimum_required(VERSION 3.25)
+project(tiny LANGUAGES CXX)
+set(BRISEL_AREAS_ROOT \${CMAKE_SOURCE_DIR}/app)
+include(${SOURCE}/cmake/BriselAreas.cmake)
+set(BRISEL_OPEN_AREAS)
+brisel_exposed_entries(screens/b screens/a shown)
+set(root \${CMAKE_BINARY_DIR}/layers/a)
+brisel_link_farm(\${root} screens/a \${shown})
+add_library(good OBJECT app/screens/a/good.cpp)
+target_include_directories(good PRIVATE \${root})
+add_library(bad OBJECT app/screens/a/bad.cpp)
+target_include_directories(bad PRIVATE \${root})
+")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${tiny} -B ${tiny}/build -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The small project did not configure:\n${output}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${tiny}/build --target good
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Including another area's face did not build:\n${output}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${tiny}/build --target bad
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0 OR NOT output MATCHES "screens/b/inner.h' file not found")
+    message(FATAL_ERROR "Another area's inner header was reachable:\n${output}")
+endif()
+message(STATUS "face builds, inner header refused")
