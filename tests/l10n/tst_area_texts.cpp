@@ -1,10 +1,10 @@
 #include "test_support.h"
 
-#include "kits/qr_scanner/velmar_qr_strings.h"
+#include "kits/qr_scanner/qr_scanner.h"
 #include "l10n/s.h"
 #include "l10n/text_tables.h"
 #include "screens/calendar/calendar_filters.h"
-#include "screens/common/company_plan_card.h"
+#include "screens/menus/company_plan_card.h"
 #include "screens/common/feasibility_card.h"
 #include "screens/work_orders/gyoumu_case_files.h"
 #include "ui/clock/clock_modal_text.h"
