@@ -174,8 +174,8 @@ private Q_SLOTS:
     void aThousandPixelWindowShowsTheRailAndTheTable()
     {
         KScreenTestEnv env(QSize(1000, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, kFixture(QStringLiteral("reports/reports_tab.json"))));
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QVERIFY(screen->wide());
