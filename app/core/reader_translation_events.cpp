@@ -140,12 +140,12 @@ void KReaderTranslationEvents::sync()
     if (wanted()) {
         m_realtime->start();
         if (!m_poll) {
-            m_poll = new QTimer(this);
-            connect(m_poll, &QTimer::timeout, this, [this] {
+            m_poll = KTimers::make(this);
+            connect(m_poll, &KTimer::timeout, this, [this] {
                 if (!m_realtime->connected())
                     scheduleRefresh();
             });
-            m_poll->start(KTimingScale::ms(kPoll));
+            m_poll->start(std::chrono::milliseconds(KTimingScale::ms(kPoll)));
         }
         return;
     }
@@ -178,10 +178,10 @@ void KReaderTranslationEvents::scheduleRefresh()
 {
     if (!m_poll || m_debounce)
         return;
-    m_debounce = new QTimer(this);
+    m_debounce = KTimers::make(this);
     m_debounce->setSingleShot(true);
-    connect(m_debounce, &QTimer::timeout, this, &KReaderTranslationEvents::fire);
-    m_debounce->start(KTimingScale::ms(kDebounce));
+    connect(m_debounce, &KTimer::timeout, this, &KReaderTranslationEvents::fire);
+    m_debounce->start(std::chrono::milliseconds(KTimingScale::ms(kDebounce)));
 }
 
 void KReaderTranslationEvents::fire()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/timers.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -78,8 +80,8 @@ private:
     QList<Listener> m_listeners;
     VudRealtime *m_realtime = nullptr;
     KReaderTranslationScope m_scope;
-    QTimer *m_poll = nullptr;     ///< exists exactly while the stream is wanted
-    QTimer *m_debounce = nullptr; ///< a pending refresh
+    KTimer *m_poll = nullptr;     ///< exists exactly while the stream is wanted
+    KTimer *m_debounce = nullptr; ///< a pending refresh
     QList<QMetaObject::Connection> m_observing;
     std::optional<Qt::ApplicationState> m_appState;
 };

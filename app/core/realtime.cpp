@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/http_transport.h"
+#include "core/timers.h"
 #include "core/timing_scale.h"
 
 #include <QLoggingCategory>
@@ -24,13 +25,27 @@ VudRealtime::VudRealtime(EventFn onEvent, ConnectionFn onConnection, UrlProvider
     : QObject(parent), m_onEvent(std::move(onEvent)), m_onConnection(std::move(onConnection)),
       m_urlProvider(std::move(urlProvider)), m_userAgent(std::move(userAgent))
 {
-    m_retry.setSingleShot(true);
-    m_watch.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, [this] {
+    makeTimers();
+}
+
+void VudRealtime::makeTimers()
+{
+    for (KTimer *old : {m_retry, m_watch}) {
+        if (old) {
+            old->stop();
+            old->disconnect(this);
+            old->deleteLater();
+        }
+    }
+    m_retry = KTimers::make(this);
+    m_watch = KTimers::make(this);
+    m_retry->setSingleShot(true);
+    m_watch->setSingleShot(true);
+    connect(m_retry, &KTimer::timeout, this, [this] {
         if (m_retryGeneration == m_generation && !m_stopped)
             kDetach(connectOnce(), QStringLiteral("connecting an event stream"));
     });
-    connect(&m_watch, &QTimer::timeout, this, [this] {
+    connect(m_watch, &KTimer::timeout, this, [this] {
         // Connect limit or silence: the stream counts as broken. Deferred so that the reply
         // is never aborted from inside one of its own signals.
         QTimer::singleShot(0, this, [this, g = m_generation] {
@@ -52,6 +67,8 @@ void VudRealtime::start()
     if (!m_stopped)
         return;
     m_stopped = false;
+    // Made anew on each start, so a long-lived client runs on the clock of the moment.
+    makeTimers();
     kDetach(connectOnce(), QStringLiteral("connecting an event stream"));
 }
 
@@ -59,8 +76,8 @@ void VudRealtime::stop()
 {
     m_stopped = true;
     ++m_generation;
-    m_retry.stop();
-    m_watch.stop();
+    m_retry->stop();
+    m_watch->stop();
     dropReply();
     m_pendingEvent.clear();
     setConnected(false);
@@ -161,6 +178,7 @@ void VudRealtime::onData()
 
 bool VudRealtime::onLine(QByteArrayView line)
 {
+    ++m_linesRead;
     armWatch(kSilence);
     if (line.startsWith(':') || line.startsWith("retry:") || line.startsWith("data:")) {
         markConnected();
@@ -210,7 +228,7 @@ void VudRealtime::endAttempt(bool refused)
 
 void VudRealtime::dropReply()
 {
-    m_watch.stop();
+    m_watch->stop();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;
@@ -232,12 +250,12 @@ void VudRealtime::setConnected(bool connected)
 
 void VudRealtime::schedule(quint64 generation, std::chrono::milliseconds delay)
 {
-    m_retry.stop();
+    m_retry->stop();
     m_retryGeneration = generation;
-    m_retry.start(KTimingScale::ms(delay));
+    m_retry->start(std::chrono::milliseconds(KTimingScale::ms(delay)));
 }
 
 void VudRealtime::armWatch(std::chrono::milliseconds limit)
 {
-    m_watch.start(KTimingScale::ms(limit));
+    m_watch->start(std::chrono::milliseconds(KTimingScale::ms(limit)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sse_line_reader.h"
+#include "core/timers.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -54,6 +55,8 @@ public:
     /// True from the first comment, "retry:" or "data:" line of the current stream until it
     /// ends, fails or the client stops.
     [[nodiscard]] bool connected() const { return m_connected; }
+    /// Lines read from every stream so far (a test's sign that what it wrote arrived).
+    [[nodiscard]] quint64 linesRead() const { return m_linesRead; }
 
 private:
     QCoro::Task<void> connectOnce();
@@ -69,6 +72,7 @@ private:
     void setConnected(bool connected);
     void schedule(quint64 generation, std::chrono::milliseconds delay);
     void armWatch(std::chrono::milliseconds limit);
+    void makeTimers();
 
     EventFn m_onEvent;
     ConnectionFn m_onConnection;
@@ -81,10 +85,11 @@ private:
     bool m_headSeen = false;
     KSseLineReader m_reader;
     QString m_pendingEvent;
-    QTimer m_retry;
-    QTimer m_watch; ///< connect limit until the head, then the silence limit between lines
+    KTimer *m_retry = nullptr;
+    KTimer *m_watch = nullptr; ///< connect limit until the head, then the silence limit between lines
     quint64 m_generation = 0;
     quint64 m_retryGeneration = 0;
     bool m_stopped = true;
     bool m_connected = false;
+    quint64 m_linesRead = 0;
 };

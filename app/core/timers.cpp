@@ -1,6 +1,12 @@
 #include "core/timers.h"
 
+#include <QCoro/QCoroSignal>
+
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +35,22 @@ KTimers::Factory &factory()
     return f;
 }
 
+KTimers::Now &nowSource()
+{
+    static KTimers::Now n;
+    return n;
+}
+
+qint64 steadyMs()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 } // namespace
 
 KTimer *KTimers::make(QObject *parent)
@@ -41,4 +63,38 @@ KTimer *KTimers::make(QObject *parent)
 void KTimers::setFactory(Factory f)
 {
     factory() = std::move(f);
+}
+
+qint64 KTimers::now()
+{
+    if (const Now &n = nowSource())
+        return n();
+    return steadyMs();
+}
+
+void KTimers::setNow(Now now)
+{
+    nowSource() = std::move(now);
+}
+
+void KTimers::singleShot(std::chrono::milliseconds delay, QObject *context,
+                         std::function<void()> fn)
+{
+    KTimer *timer = make(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &KTimer::timeout, timer, [timer, fn = std::move(fn)] {
+        timer->deleteLater();
+        fn();
+    });
+    timer->start(delay);
+}
+
+QCoro::Task<void> KTimers::sleep(std::chrono::milliseconds delay)
+{
+    std::unique_ptr<KTimer> timer(make(nullptr));
+    timer->setSingleShot(true);
+    timer->setInterval(delay);
+    KTimer *watched = timer.get();
+    timer->start();
+    co_await qCoro(watched, &KTimer::timeout);
 }

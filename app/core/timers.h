@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <QCoro/QCoroTask>
+
 #include <chrono>
 #include <functional>
 
@@ -36,14 +38,27 @@ private:
     std::chrono::milliseconds m_interval{0};
 };
 
-/// Makes the program's timers: real ones (QTimer) unless a test installed its own factory.
+/// Makes the program's timers: real ones (QTimer) unless a test installed its own factory, and
+/// tells the time they run on (a steady clock, or the test's own). UI thread.
 class KTimers final {
 public:
     using Factory = std::function<KTimer *(QObject *parent)>;
+    using Now = std::function<qint64()>;
 
     KTimers() = delete;
     /// A new timer owned by `parent`.
     [[nodiscard]] static KTimer *make(QObject *parent);
     /// Replaces the factory for timers made from now on; an empty one restores real timers.
     static void setFactory(Factory factory);
+
+    /// Milliseconds on the timers' clock: a steady clock that never goes back, or the test's.
+    [[nodiscard]] static qint64 now();
+    /// Replaces the clock `now` reads; an empty one restores the steady clock.
+    static void setNow(Now now);
+
+    /// Calls `fn` once, `delay` from now, unless `context` is gone by then.
+    static void singleShot(std::chrono::milliseconds delay, QObject *context,
+                           std::function<void()> fn);
+    /// Completes `delay` from now.
+    [[nodiscard]] static QCoro::Task<void> sleep(std::chrono::milliseconds delay);
 };

@@ -4,7 +4,8 @@
 
 /// One factor for the delays of the background services (the doorbell's checks and polls, the
 /// event streams' retries and silence limit, the translation refresh): 1 in the program; tests
-/// lower it to run those services quickly. Read when a delay starts. UI thread.
+/// lower it to run those services quickly. Read when a delay starts. The delays run on
+/// `KTimers`, so tests rather move a manual clock past them. UI thread.
 class KTimingScale final {
 public:
     KTimingScale() = delete;

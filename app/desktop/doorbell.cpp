@@ -9,6 +9,7 @@
 #include "core/lang.h"
 #include "core/multipart_form.h"
 #include "core/session.h"
+#include "core/timers.h"
 #include "core/timing_scale.h"
 #include "desktop/doorbell_modal.h"
 #include "l10n/text_tables.h"
@@ -241,10 +242,20 @@ QString KDoorbellStrings::t(const QString &key) const
 
 // ---- KDoorbell ----
 
-KDoorbell::KDoorbell() : m_strings(KDoorbellStrings::fallback(QStringLiteral("pt")))
+KDoorbell::KDoorbell() : m_strings(KDoorbellStrings::fallback(QStringLiteral("pt"))) {}
+
+KTimer *KDoorbell::freshTimer(QPointer<KTimer> &slot)
 {
-    m_pollTimer.setSingleShot(true);
-    m_expiryTimer.setSingleShot(true);
+    // Made anew for each use, so the timer runs on the clock of the moment (a test's manual
+    // clock outlives no card).
+    if (slot) {
+        slot->stop();
+        slot->disconnect(this);
+        slot->deleteLater();
+    }
+    slot = KTimers::make(this);
+    slot->setSingleShot(true);
+    return slot;
 }
 
 KDoorbell::~KDoorbell()
@@ -291,7 +302,8 @@ void KDoorbell::start()
         m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
                               &KDoorbell::setApplicationState);
     }
-    QTimer::singleShot(KTimingScale::ms(kFirstCheck), this, [this, generation] {
+    KTimers::singleShot(std::chrono::milliseconds(KTimingScale::ms(kFirstCheck)), this,
+                        [this, generation] {
         if (m_started && m_generation == generation)
             kDetach(check(), QStringLiteral("checking the doorbell"));
     });
@@ -408,12 +420,13 @@ void KDoorbell::show(const KDoorbellItem &item)
 
     const qint64 untilExpiry =
         std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(item.expiresAt));
-    m_expiryTimer.disconnect(this);
-    connect(&m_expiryTimer, &QTimer::timeout, this, [this, serial] {
+    KTimer *expiry = freshTimer(m_expiryTimer);
+    connect(expiry, &KTimer::timeout, this, [this, serial] {
         if (isShown(serial))
             close();
     });
-    m_expiryTimer.start(int(std::min<qint64>(untilExpiry, std::numeric_limits<int>::max())));
+    expiry->start(std::chrono::milliseconds(
+        std::min<qint64>(untilExpiry, std::numeric_limits<int>::max())));
 
     schedulePoll(serial);
     kDetach(announce(serial, item), QStringLiteral("ringing the doorbell"));
@@ -447,12 +460,12 @@ QCoro::Task<void> KDoorbell::runCard(quint64 serial, QPointer<KDoorbellModal> mo
 
 void KDoorbell::schedulePoll(quint64 serial)
 {
-    m_pollTimer.stop();
-    m_pollTimer.disconnect(this);
-    connect(&m_pollTimer, &QTimer::timeout, this, [this, serial] {
+    KTimer *pollTimer = freshTimer(m_pollTimer);
+    connect(pollTimer, &KTimer::timeout, this, [this, serial] {
         kDetach(poll(serial), QStringLiteral("checking the shown visit"));
     });
-    m_pollTimer.start(KTimingScale::ms(std::chrono::seconds(m_pollSeconds)));
+    pollTimer->start(
+        std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(m_pollSeconds))));
 }
 
 QCoro::Task<void> KDoorbell::poll(quint64 serial)
@@ -497,8 +510,9 @@ QCoro::Task<void> KDoorbell::loadPhoto(quint64 serial, qint64 visitId)
         }
         if (!self || !retry || !isShown(serial))
             co_return;
-        co_await QCoro::sleepFor(
-            std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(1))));
+        QCoro::Task<void> pause =
+            KTimers::sleep(std::chrono::milliseconds(KTimingScale::ms(std::chrono::seconds(1))));
+        co_await std::move(pause);
         if (!self)
             co_return;
     }
@@ -617,8 +631,10 @@ void KDoorbell::close(bool userDismissed)
     const std::optional<KDoorbellItem> was = std::exchange(m_shown, std::nullopt);
     QPointer<KDoorbellModal> card = std::exchange(m_card, nullptr);
     ++m_serial;
-    m_pollTimer.stop();
-    m_expiryTimer.stop();
+    if (m_pollTimer)
+        m_pollTimer->stop();
+    if (m_expiryTimer)
+        m_expiryTimer->stop();
     if (m_audio)
         delete m_audio; // stops and releases the sounds
     m_audio = nullptr;

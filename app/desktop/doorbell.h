@@ -3,6 +3,7 @@
 #include "core/single_instance.h"
 
 #include "core/json.h"
+#include "core/timers.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -142,6 +143,7 @@ private:
     void show(const KDoorbellItem &item);
     QCoro::Task<void> runCard(quint64 serial, QPointer<KDoorbellModal> modal);
     void schedulePoll(quint64 serial);
+    KTimer *freshTimer(QPointer<KTimer> &slot);
     QCoro::Task<void> poll(quint64 serial);
     QCoro::Task<void> loadPhoto(quint64 serial, qint64 visitId);
     QCoro::Task<void> announce(quint64 serial, KDoorbellItem item);
@@ -162,8 +164,8 @@ private:
     std::optional<KDoorbellItem> m_shown;
     quint64 m_serial = 0; ///< identity of the shown card, new for every `show`
     QPointer<KDoorbellModal> m_card;
-    QTimer m_pollTimer;
-    QTimer m_expiryTimer;
+    QPointer<KTimer> m_pollTimer;
+    QPointer<KTimer> m_expiryTimer;
     QPointer<QObject> m_audio;
     QMetaObject::Connection m_lifecycle;
 };

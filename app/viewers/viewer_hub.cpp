@@ -2,6 +2,7 @@
 
 #include "core/http_transport.h"
 #include "core/json.h"
+#include "core/timers.h"
 #include "core/timing_scale.h"
 #include "viewers/viewer_sources.h"
 
@@ -124,10 +125,11 @@ QCoro::Task<QByteArray> _fetchViewerHub(QString url, QString preview)
     const char *failure = nullptr;
     bool accepted = false;
     bool cancelled = false;
-    QTimer deadline;
+    const std::unique_ptr<KTimer> deadline(KTimers::make(nullptr));
+    deadline->setSingleShot(true);
     QTimer connectTimer;
     QTimer receiveTimer;
-    for (QTimer *timer : {&deadline, &connectTimer, &receiveTimer})
+    for (QTimer *timer : {&connectTimer, &receiveTimer})
         timer->setSingleShot(true);
     // Aborting finishes the reply, which resumes this frame: abort from the event loop, never
     // from inside one of the reply's own signals.
@@ -143,7 +145,7 @@ QCoro::Task<QByteArray> _fetchViewerHub(QString url, QString preview)
         cancelled = true;
         abortLater();
     };
-    QObject::connect(&deadline, &QTimer::timeout, reply, cancel);
+    QObject::connect(deadline.get(), &KTimer::timeout, reply, cancel);
     QObject::connect(&connectTimer, &QTimer::timeout, reply, cancel);
     QObject::connect(&receiveTimer, &QTimer::timeout, reply, cancel);
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, [&] {
@@ -184,11 +186,11 @@ QCoro::Task<QByteArray> _fetchViewerHub(QString url, QString preview)
             receiveTimer.start(kHubReceive);
         take();
     });
-    deadline.start(KTimingScale::ms(row->deadline));
+    deadline->start(std::chrono::milliseconds(KTimingScale::ms(row->deadline)));
     connectTimer.start(kHubConnect);
 
     co_await reply.get();
-    deadline.stop();
+    deadline->stop();
     connectTimer.stop();
     receiveTimer.stop();
     if (!reply)
@@ -232,7 +234,9 @@ QCoro::Task<std::optional<KHubPreview>> loadViewerHubPreview(QString url,
             co_return std::nullopt;
         const QString state = kjson::str(*status, "state");
         if (state == u"pending") {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(KTimingScale::ms(kHubWait)));
+            QCoro::Task<void> pause =
+                KTimers::sleep(std::chrono::milliseconds(KTimingScale::ms(kHubWait)));
+            co_await std::move(pause);
             continue;
         }
         if (state != u"ready")

@@ -209,7 +209,7 @@ private slots:
                 QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return posts().size() == 1; }));
         QCOMPARE(kBodyOf(posts().first()), QByteArray(R"({"action":"mark_read","id":7})"));
-        QTest::qWait(300);
+        kDrainEvents(); // the mark is still on its way
         QVERIFY(!detail());
         QVERIFY(kWaitFor([&] { return detail() != nullptr; }, 5000));
         const qsizetype before = gets().size();
@@ -228,7 +228,7 @@ private slots:
         AnnouncementsScreen *screen = open(42);
         screen->setScope(QStringLiteral("x"));
         QVERIFY(kWaitFor([&] { return gets().size() == 2 && !screen->isLoading(); }));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(posts().isEmpty());
         QCOMPARE(m_env->top(), static_cast<QWidget *>(screen));
     }
@@ -274,7 +274,7 @@ private slots:
         page->setShowOriginal(true);
         QCOMPARE(page->findChild<QLabel *>(QStringLiteral("ann_body_text"))->text(),
                  QStringLiteral("o"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->server->requests().isEmpty());
     }
 };

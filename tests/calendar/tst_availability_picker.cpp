@@ -1,4 +1,5 @@
 #include "screen_test_env.h"
+#include "settle.h"
 
 #include "core/detach.h"
 #include "core/prefs.h"
@@ -225,7 +226,7 @@ private Q_SLOTS:
         field->setText(QStringLiteral("bo"));
         QVERIFY(kWaitFor([&] { return m_searches.size() == 1; }));
         m_searches.takeFirst()->respondJson(500, "{\"message\":\"down\"}");
-        QTest::qWait(30);
+        QVERIFY(kSettle());
         QCOMPARE(shownPeople(sheet), QStringList({"Bo"}));
         // Blanks show everybody and send nothing.
         const int asked = queries().size();
@@ -433,7 +434,7 @@ private Q_SLOTS:
         button->click();
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
         button->click();
-        QTest::qWait(50);
+        QVERIFY(kSettleHolding(1));
         QCOMPARE(held.size(), 1);
         QCOMPARE(kSampleFormField(held.first()->request(), "to"), QString("/modules/calendar/polls/create.php"));
         held.first()->respondJson(200, "{\"url\":\"https://acme.brisel.test/api/mobile/v1/browser_enter?t=k\"}");

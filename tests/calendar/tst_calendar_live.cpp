@@ -1,11 +1,12 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
-#include "core/timing_scale.h"
+#include "core/realtime.h"
+#include "core/timers.h"
+#include "manual_clock.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_screen.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,20 +17,11 @@ const QString kPagePath = QStringLiteral("/api/mobile/brisel/v1/calendar_page.ph
 const QString kStampPath = QStringLiteral("/api/mobile/brisel/v1/calendar_stamp.php");
 const QString kStreamPath = QStringLiteral("/rt/events");
 
-// Every delay of the live refresh at 1/100: the 60 s fallback takes 600 ms, 170 s 1.7 s. Under
-// the sanitizers one step of a case can take longer than that, so the fallback would slip extra
-// checks in between; there the delays run at 1/20.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kLiveScale = 0.05;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kLiveScale = 0.05;
-#else
-constexpr double kLiveScale = 0.01;
-#endif
-#else
-constexpr double kLiveScale = 0.01;
-#endif
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+constexpr milliseconds kTick{1};
+// The server's comment line on an open stream comes this often.
+constexpr milliseconds kHeartbeat{20'000};
 
 QStringList g_liveLog;
 QtMessageHandler g_previousHandler = nullptr;
@@ -44,10 +36,11 @@ void calLiveRecordMessage(QtMsgType type, const QMessageLogContext &context, con
 } // namespace
 
 /// The calendar keeping itself current: stamp checks, the live stream and their triggers,
-/// against the loopback server.
+/// against the loopback server, on a clock the test moves.
 class TstCalendarLive : public QObject {
     Q_OBJECT
 private:
+    std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<KScreenTestEnv> m_env;
     QString m_pageStamp;   // the stamp the next page carries
     QString m_serverStamp; // what the stamp check answers
@@ -58,7 +51,8 @@ private:
     QByteArray m_firstLine;         // written when a stream opens
     int m_pageDelayMs = 0;
     QList<std::shared_ptr<KLocalHttpExchange>> m_streams;
-    std::unique_ptr<QTimer> m_heartbeat; // keeps open streams alive, as the server does
+    QPointer<CalendarScreen> m_screen; // the last one opened
+    qint64 m_lastBeat = 0;             // when the open stream last heard a line
 
     void serve()
     {
@@ -89,12 +83,14 @@ private:
     CalendarScreen *open()
     {
         auto *screen = new CalendarScreen;
+        m_screen = screen;
         m_env->navigator->push(screen);
         kWaitFor([screen] { return screen->page().has_value(); });
         return screen;
     }
-    // Opens the calendar, brings its stream up after the page and lets the checks settle;
-    // the stream then hears a comment line every 20 s. Answers the stamp checks made so far.
+    // Opens the calendar, brings its stream up after the page and lets the checks settle; while
+    // the clock moves (`pass`) the stream hears a comment line every 20 s. Answers the stamp
+    // checks made so far.
     int openSettled(CalendarScreen *&screen)
     {
         screen = open();
@@ -102,13 +98,7 @@ private:
         kWaitFor([this] { return !m_streams.isEmpty(); });
         m_streams.constLast()->write(": hi\n\n");
         kWaitFor([opened] { return opened->live() && opened->live()->connected(); });
-        m_heartbeat = std::make_unique<QTimer>();
-        connect(m_heartbeat.get(), &QTimer::timeout, this, [this] {
-            for (const std::shared_ptr<KLocalHttpExchange> &stream : std::as_const(m_streams))
-                if (stream->connected())
-                    stream->write(": hi\n\n");
-        });
-        m_heartbeat->start(KTimingScale::ms(std::chrono::milliseconds(20'000)));
+        m_lastBeat = KTimers::now();
         kWaitFor([this, opened] { return stampChecks() >= 1 && !opened->checking(); });
         settle();
         kWaitFor([opened] { return !opened->checking(); });
@@ -130,18 +120,49 @@ private:
     {
         return !m_streams.isEmpty() && m_streams.constLast()->connected();
     }
-    static void changed(const std::shared_ptr<KLocalHttpExchange> &stream)
+    // The stream of the open screen, up on both ends.
+    [[nodiscard]] bool liveUp() const
     {
-        stream->write("event: calendar_changed\ndata: {}\n\n");
+        return m_screen && m_screen->live() && m_screen->live()->connected() && streamOpen();
+    }
+    // Writes `lines` to the last stream and waits until the screen's client has read them all.
+    void hear(const QByteArray &lines)
+    {
+        QVERIFY(m_screen && m_screen->live());
+        const quint64 before = m_screen->live()->linesRead();
+        const quint64 count = quint64(lines.count('\n'));
+        m_streams.constLast()->write(lines);
+        QVERIFY(kWaitFor([&] { return m_screen->live()->linesRead() >= before + count; }));
+    }
+    // A change on the open stream, heard and past the client's debounce.
+    void changed()
+    {
+        hear("event: calendar_changed\ndata: {}\n\n");
+        pass(KCalendarLive::kDebounce);
     }
     // Lets a check that would have started reach the server (nothing is awaited: the absence is
     // what is checked).
-    static void settle() { QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(5'000))); }
+    static void settle() { QVERIFY(kSettle()); }
+    // Moves the clock on by `by` in steps of a second, letting each step's requests reach the
+    // server, the stream hearing its comment line as the server sends it.
+    void pass(milliseconds by)
+    {
+        while (by > milliseconds(0)) {
+            const milliseconds step = std::min<milliseconds>(by, seconds(1));
+            m_clock->advance(step);
+            by -= step;
+            QVERIFY(kSettle());
+            if (liveUp() && KTimers::now() - m_lastBeat >= kHeartbeat.count()) {
+                hear(": hi\n\n");
+                m_lastBeat = KTimers::now();
+            }
+        }
+    }
 
 private Q_SLOTS:
     void init()
     {
-        KTimingScale::setFactor(kLiveScale);
+        m_clock = std::make_unique<KManualClock>();
         m_env = std::make_unique<KScreenTestEnv>(QSize(420, 860), QStringList{"elsewhere.example"});
         m_pageStamp = m_serverStamp = QStringLiteral("s1");
         m_withLive = true;
@@ -151,16 +172,15 @@ private Q_SLOTS:
         m_firstLine.clear();
         m_pageDelayMs = 0;
         m_streams.clear();
-        m_heartbeat.reset();
+        m_lastBeat = 0;
         serve();
     }
     void cleanup()
     {
-        m_heartbeat.reset();
         m_streams.clear();
         m_env.reset();
         KCalendarLive::setClock({});
-        KTimingScale::setFactor(1);
+        m_clock.reset();
     }
 
     // The stream goes to the workspace's own host whatever path the server names, with exactly
@@ -216,18 +236,17 @@ private Q_SLOTS:
 
     void aBurstOfChangesGivesOneCheckAfterItsLastEvent()
     {
-        KTimingScale::setFactor(1);
         CalendarScreen *screen = nullptr;
         const int base = openSettled(screen);
-        changed(m_streams.constLast());
-        QTest::qWait(300);
-        changed(m_streams.constLast());
-        QElapsedTimer sinceLast;
-        sinceLast.start();
-        QVERIFY(kWaitFor([&] { return stampChecks() == base + 1; }));
-        QVERIFY2(sinceLast.elapsed() >= 500, qPrintable(QString::number(sinceLast.elapsed())));
-        QVERIFY(kWaitFor([&] { return !screen->checking(); }));
-        QTest::qWait(700);
+        hear("event: calendar_changed\ndata: {}\n\n");
+        pass(milliseconds(300));
+        hear("event: calendar_changed\ndata: {}\n\n");
+        pass(KCalendarLive::kDebounce - kTick);
+        QCOMPARE(stampChecks(), base);
+        QVERIFY(!screen->checking());
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return stampChecks() == base + 1 && !screen->checking(); }));
+        pass(KCalendarLive::kDebounce * 2);
         QCOMPARE(stampChecks(), base + 1);
     }
 
@@ -247,13 +266,13 @@ private Q_SLOTS:
         const int base = openSettled(screen);
         m_serverStamp = answer;
         m_pageStamp = answer;
-        changed(m_streams.constLast());
+        changed();
         QVERIFY(kWaitFor([&] { return stampChecks() == base + 1 && !screen->checking(); }));
         QVERIFY(kWaitFor([&] { return screen->loadsInFlight() == 0 && count(kPagePath) == pageLoads; }));
         settle();
         QCOMPARE(count(kPagePath), pageLoads);
         // A reload brought the new stamp: the next check finds nothing new.
-        changed(m_streams.constLast());
+        changed();
         QVERIFY(kWaitFor([&] { return stampChecks() == base + 2 && !screen->checking(); }));
         settle();
         QCOMPARE(count(kPagePath), pageLoads);
@@ -274,25 +293,23 @@ private Q_SLOTS:
         QFETCH(int, minGapMs);
         m_refuseStream = refused;
         QList<qint64> checkTimes;
-        QElapsedTimer clock;
-        clock.start();
         connect(m_env->server.get(), &KLoopbackServer::requestArrived, this,
                 [&](const KLocalHttpRequest &request) {
                     if (request.path == kStampPath && request.queryValue("rt") != "1")
-                        checkTimes << clock.elapsed();
+                        checkTimes << KTimers::now();
                 });
         CalendarScreen *screen = nullptr;
         if (refused)
             screen = open();
         else
             openSettled(screen);
-        QVERIFY(kWaitFor([&] { return checkTimes.size() >= 3; }, int(KTimingScale::ms(std::chrono::milliseconds(1'000'000)))));
-        // Coarse timers may fire up to 5 % early, and the arrival times add their own jitter: on
-        // a loaded machine one late arrival shortens the gap it ends. Two thirds still tells a
-        // minute from anything shorter the screen could wrongly use (and 170 s from a minute).
-        const qint64 gap = KTimingScale::ms(std::chrono::milliseconds(minGapMs)) * 2 / 3;
+        for (int second = 0; checkTimes.size() < 3 && second < 1000; ++second)
+            pass(seconds(1));
+        QVERIFY(checkTimes.size() >= 3);
+        // The fallback ticks every minute; with the stream up the first tick 170 s after the
+        // last check asks.
         const qint64 seen = checkTimes.at(2) - checkTimes.at(1);
-        QVERIFY2(seen >= gap, qPrintable(QString::number(seen)));
+        QVERIFY2(seen >= minGapMs && seen < minGapMs + 60'000, qPrintable(QString::number(seen)));
         if (refused) {
             QVERIFY(count(kStreamPath) >= 1);
             QVERIFY(!screen->live()->connected());
@@ -322,9 +339,11 @@ private Q_SLOTS:
         screen->onLiveSignal();
         QVERIFY(kWaitFor([&] { return !screen->checking(); }));
         const int base = stampChecks();
-        now += KTimingScale::ms(std::chrono::milliseconds(sinceCheckMs));
+        now += sinceCheckMs;
         m_streams.constFirst()->finish();
         QVERIFY(kWaitFor([&] { return !screen->live()->connected(); }));
+        // The stream comes back after its retry delay; the calendar's own clock stands still.
+        m_clock->advance(VudRealtime::kFailedRetry);
         QVERIFY(kWaitFor([&] { return screen->live()->connected() && m_streams.size() == 2; }));
         QVERIFY(kWaitFor([&] { return stampChecks() == base + checks - 1 && !screen->checking(); }));
         settle();
@@ -336,7 +355,6 @@ private Q_SLOTS:
     // every minute; a success resets the count and its URL serves for an hour.
     void theTokenFetchBacksOff()
     {
-        KTimingScale::setFactor(1);
         qint64 now = 5'000'000;
         KCalendarLive::setClock([&now] { return now; });
         m_token = "";
@@ -407,7 +425,7 @@ private Q_SLOTS:
         m_serverStamp = m_pageStamp = QStringLiteral("s2");
         screen->onLiveSignal();
         QVERIFY(!screen->checking());
-        QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(130'000)));
+        pass(seconds(130));
         QCOMPARE(stampChecks(), base);
         QCOMPARE(count(kStreamPath), 1);
 
@@ -430,11 +448,12 @@ private Q_SLOTS:
         m_serverStamp = m_pageStamp = QStringLiteral("s2");
         screen->onLiveSignal();
         QVERIFY(screen->checkPending());
-        QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(30'000)));
+        pass(seconds(30));
         QCOMPARE(stampChecks(), base);
         QVERIFY(streamOpen());
 
         m_env->overlays()->dismissTop();
+        QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
         QVERIFY(kWaitFor([&] { return stampChecks() == base + 1; }));
         QVERIFY(kWaitFor([&] { return count(kPagePath) == 2 && screen->loadsInFlight() == 0; }));
         QVERIFY(!screen->checkPending());
@@ -471,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !guard; }));
         QVERIFY(kWaitFor([&] { return !streamOpen(); }));
         m_env->server->clearRequests();
-        QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(70'000)));
+        pass(seconds(70));
         qInstallMessageHandler(g_previousHandler);
         QLoggingCategory::setFilterRules(QString());
         QVERIFY(m_env->server->requests().isEmpty());
@@ -486,7 +505,7 @@ private Q_SLOTS:
         m_firstLine = ": hi\n\n";
         CalendarScreen *screen = open();
         screen->onLiveSignal();
-        QTest::qWait(KTimingScale::ms(std::chrono::milliseconds(130'000)));
+        pass(seconds(130));
         QCOMPARE(stampChecks(), 0);
         QCOMPARE(count(kPagePath), 1);
         // Nor does it open the event stream: there is nothing for it to keep current.

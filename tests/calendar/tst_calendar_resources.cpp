@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(screen, "res-mode-period")->text(), QStringLiteral("Period"));
         QCOMPARE(child<QPushButton>(screen, "res-mode-month")->text(), QStringLiteral("Month"));
         click(screen, "res-mode-day");
-        QTest::qWait(0);
+        kDrainEvents();
         QCOMPARE(queries().size(), 1);
         // A period answer without "range" empties the period.
         click(screen, "res-mode-period");

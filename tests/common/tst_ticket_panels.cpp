@@ -87,7 +87,7 @@ private Q_SLOTS:
         for (QWidget *card : section->cards())
             order << card->objectName();
         QCOMPARE(order, (QStringList{"ticket-stage-c", "ticket-stage-a", "ticket-stage-b", "ticket-stage-d"}));
-        QTest::qWait(0);
+        kDrainEvents();
         const QImage focused = section->cards()[0]->grab().toImage();
         const QImage plain = section->cards()[1]->grab().toImage();
         QCOMPARE(focused.pixelColor(focused.width() / 2, 1), QColor(0x25, 0x63, 0xEB));

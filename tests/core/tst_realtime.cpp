@@ -1,22 +1,15 @@
 #include "test_support.h"
 
 #include "core/realtime.h"
-#include "core/timing_scale.h"
 #include "loopback_server.h"
-
-#include <QElapsedTimer>
+#include "manual_clock.h"
 
 #include <memory>
 
 namespace {
 
-// Every delay at 1/100: the 10 s retry takes 100 ms, the 70 s silence 700 ms.
-constexpr double kScale = 0.01;
-
-int scaled(std::chrono::milliseconds delay)
-{
-    return KTimingScale::ms(delay);
-}
+using std::chrono::milliseconds;
+constexpr milliseconds kTick{1};
 
 // A client under test with what it reported.
 struct Probe {
@@ -26,12 +19,10 @@ struct Probe {
     std::optional<QUrl> url;
     bool providerThrows = false;
     std::unique_ptr<VudRealtime> client;
-    QElapsedTimer sinceAsk;
-    QList<qint64> askTimes; // ms since the probe started
+    QList<qint64> askTimes; // on the test's clock
 
     explicit Probe(std::optional<QUrl> streamUrl) : url(std::move(streamUrl))
     {
-        sinceAsk.start();
         client = std::make_unique<VudRealtime>([this](const QString &name) { events << name; },
                                                [this](bool connected) { connections << connected; },
                                                [this]() { return provide(); }, "BriselNative");
@@ -39,7 +30,7 @@ struct Probe {
     QCoro::Task<std::optional<QUrl>> provide()
     {
         ++urlAsks;
-        askTimes << sinceAsk.elapsed();
+        askTimes << KTimers::now();
         if (providerThrows)
             throw std::runtime_error("token call failed");
         std::optional<QUrl> answer = url; // QCoro moves from what co_return names
@@ -54,9 +45,11 @@ QUrl streamUrl()
 
 } // namespace
 
+/// The realtime client's retries, silence limit and stop, on a clock the test moves.
 class TestRealtime : public QObject {
     Q_OBJECT
 private:
+    std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<KTestRoot> m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     // The open stream of the last request, kept by the test.
@@ -72,10 +65,21 @@ private:
         });
     }
 
+    // Moves the clock on by `by` and lets what that started reach the server.
+    void pass(milliseconds by)
+    {
+        m_clock->advance(by);
+        QVERIFY(kSettle());
+    }
+    [[nodiscard]] int streamRequests() const
+    {
+        return int(m_server->requestsTo("/rt/events").size());
+    }
+
 private slots:
     void init()
     {
-        KTimingScale::setFactor(kScale);
+        m_clock = std::make_unique<KManualClock>();
         m_root = std::make_unique<KTestRoot>();
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"core.brisel.test"});
@@ -86,16 +90,19 @@ private slots:
         m_stream.reset();
         m_server.reset();
         m_root.reset();
-        KTimingScale::setFactor(1);
+        m_clock.reset();
     }
 
     void noUrlMakesNoRequestAndRetriesAfterAMinute()
     {
         Probe probe(std::nullopt);
         probe.client->start();
-        QVERIFY(kWaitFor([&] { return probe.urlAsks >= 2; }));
-        QVERIFY(probe.askTimes.at(1) - probe.askTimes.at(0) >=
-                scaled(VudRealtime::kNoUrlRetry) * 9 / 10);
+        QVERIFY(kWaitFor([&] { return probe.urlAsks == 1; }));
+        pass(VudRealtime::kNoUrlRetry - kTick);
+        QCOMPARE(probe.urlAsks, 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return probe.urlAsks == 2; }));
+        QCOMPARE(probe.askTimes.at(1) - probe.askTimes.at(0), VudRealtime::kNoUrlRetry.count());
         QVERIFY(m_server->requests().isEmpty());
         QVERIFY(probe.connections.isEmpty());
     }
@@ -127,11 +134,16 @@ private slots:
         QFETCH(int, status);
         m_server->on("GET", "/rt/events",
                      KScript::raw(status, "text/plain", ": not a stream\n\nevent: x\n\n"));
+        KAnswerCounter answers(QStringLiteral("/rt/events"));
         Probe probe(streamUrl());
         probe.client->start();
-        QVERIFY(kWaitFor([&] { return m_server->requestsTo("/rt/events").size() >= 2; }));
-        QVERIFY(probe.askTimes.at(1) - probe.askTimes.at(0) >=
-                scaled(VudRealtime::kRefusedRetry) * 9 / 10);
+        QVERIFY(kWaitFor([&] { return answers.count() == 1; }));
+        kDrainEvents();
+        pass(VudRealtime::kRefusedRetry - kTick);
+        QCOMPARE(streamRequests(), 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return streamRequests() == 2; }));
+        QCOMPARE(probe.askTimes.at(1) - probe.askTimes.at(0), VudRealtime::kRefusedRetry.count());
         QVERIFY(probe.connections.isEmpty());
         QVERIFY(probe.events.isEmpty());
     }
@@ -153,7 +165,7 @@ private slots:
         QVERIFY(probe.connections.isEmpty());
         m_stream->write(": hi\n: hi\nretry: 5\ndata: x\n");
         QVERIFY(kWaitFor([&] { return probe.client->connected(); }));
-        QTest::qWait(50);
+        kDrainEvents();
         QCOMPARE(probe.connections, QList<bool>{true});
     }
 
@@ -163,14 +175,17 @@ private slots:
         Probe probe(streamUrl());
         probe.client->start();
         QVERIFY(kWaitFor([&] { return probe.client->connected(); }));
-        QElapsedTimer quiet;
-        quiet.start();
+        pass(VudRealtime::kSilence - kTick);
+        QVERIFY(probe.client->connected());
+        pass(kTick);
         QVERIFY(kWaitFor([&] { return !probe.client->connected(); }));
-        QVERIFY(quiet.elapsed() >= scaled(VudRealtime::kSilence) * 9 / 10);
         QCOMPARE(probe.connections, QList<bool>({true, false}));
-        QVERIFY(kWaitFor([&] { return m_server->requestsTo("/rt/events").size() == 2; }));
-        QVERIFY(probe.askTimes.at(1) - probe.askTimes.at(0) >=
-                scaled(VudRealtime::kSilence + VudRealtime::kFailedRetry) * 9 / 10);
+        pass(VudRealtime::kFailedRetry - kTick);
+        QCOMPARE(streamRequests(), 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return streamRequests() == 2; }));
+        QCOMPARE(probe.askTimes.at(1) - probe.askTimes.at(0),
+                 (VudRealtime::kSilence + VudRealtime::kFailedRetry).count());
     }
 
     void endOfStreamReconnectsAfterTenSeconds()
@@ -179,11 +194,12 @@ private slots:
         Probe probe(streamUrl());
         probe.client->start();
         QVERIFY(kWaitFor([&] { return probe.client->connected(); }));
-        QElapsedTimer ended;
-        ended.start();
         m_stream->finish();
-        QVERIFY(kWaitFor([&] { return m_server->requestsTo("/rt/events").size() == 2; }));
-        QVERIFY(ended.elapsed() >= scaled(VudRealtime::kFailedRetry) * 9 / 10);
+        QVERIFY(kWaitFor([&] { return !probe.client->connected(); }));
+        pass(VudRealtime::kFailedRetry - kTick);
+        QCOMPARE(streamRequests(), 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return streamRequests() == 2; }));
         QCOMPARE(probe.connections.mid(0, 2), QList<bool>({true, false}));
     }
 
@@ -195,9 +211,9 @@ private slots:
         QVERIFY(kWaitFor([&] { return probe.client->connected(); }));
         m_stream->write("data: " + QByteArray(70 * 1024, 'x'));
         QVERIFY(kWaitFor([&] { return !probe.client->connected(); }));
-        QVERIFY(kWaitFor([&] { return m_server->requestsTo("/rt/events").size() == 2; }));
-        QVERIFY(probe.askTimes.at(1) - probe.askTimes.at(0) <
-                scaled(VudRealtime::kSilence)); // not by silence: at once, then 10 s
+        pass(VudRealtime::kFailedRetry); // not by silence: at once, then 10 s
+        QVERIFY(kWaitFor([&] { return streamRequests() == 2; }));
+        QCOMPARE(probe.askTimes.at(1) - probe.askTimes.at(0), VudRealtime::kFailedRetry.count());
     }
 
     void malformedUtf8BreaksTheStream()
@@ -216,10 +232,12 @@ private slots:
         Probe probe(streamUrl());
         probe.providerThrows = true;
         probe.client->start();
-        QVERIFY(kWaitFor([&] { return probe.urlAsks >= 2; }));
-        const qint64 gap = probe.askTimes.at(1) - probe.askTimes.at(0);
-        QVERIFY(gap >= scaled(VudRealtime::kFailedRetry) * 9 / 10);
-        QVERIFY(gap < scaled(VudRealtime::kRefusedRetry));
+        QVERIFY(kWaitFor([&] { return probe.urlAsks == 1; }));
+        pass(VudRealtime::kFailedRetry - kTick);
+        QCOMPARE(probe.urlAsks, 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return probe.urlAsks == 2; }));
+        QCOMPARE(probe.askTimes.at(1) - probe.askTimes.at(0), VudRealtime::kFailedRetry.count());
         QVERIFY(m_server->requests().isEmpty());
     }
 
@@ -234,7 +252,7 @@ private slots:
         QVERIFY(!probe.client->connected());
         if (m_stream)
             m_stream->write("event: late\n\n");
-        QTest::qWait(scaled(VudRealtime::kRefusedRetry) + 100);
+        pass(VudRealtime::kNoUrlRetry + VudRealtime::kSilence);
         QVERIFY(probe.events.isEmpty());
         QCOMPARE(m_server->requestsTo("/rt/events").size(), 1);
         QCOMPARE(probe.urlAsks, 1);
@@ -242,7 +260,7 @@ private slots:
         probe.client->start();
         QVERIFY(kWaitFor([&] { return probe.urlAsks == 2; }));
         probe.client->start(); // running already: nothing
-        QTest::qWait(20);
+        kDrainEvents();
         QCOMPARE(probe.urlAsks, 2);
     }
 
@@ -262,7 +280,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return m_stream != nullptr; }));
         m_stream->write("event: one\n\nevent: two\n\n");
         QVERIFY(kWaitFor([&] { return !events.isEmpty(); }));
-        QTest::qWait(50);
+        kDrainEvents();
         QCOMPARE(events, QStringList{"one"});
         QVERIFY(!client->running());
     }

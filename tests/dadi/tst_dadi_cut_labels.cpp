@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !dialog()->loading() && pdfQueries().size() == 2; }));
         QCOMPARE(pdfQueries().constLast(), QStringLiteral("kind=cut_labels&label_lang=pt&step_key=cut&ticket_id=42"));
         Q_EMIT lang->activated(pt);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(pdfQueries().size(), 2);
 
         dialog()->findChild<QToolButton *>(QStringLiteral("dadi-cut-labels-close"))->click();
@@ -496,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(!dialog()->findChild<QComboBox *>(QStringLiteral("dadi-cut-labels-lang"))->isEnabled());
         QCOMPARE(shown("dadi-cut-labels-status-text"), QStringLiteral("Starting the step…"));
         QTest::keyClick(dialog(), Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(dialog() != nullptr);
         gate.complete(std::nullopt);
         QVERIFY(kWaitFor([&] { return dialog()->phase() == DadiCutLabelsDialog::Phase::failed; }));
@@ -539,7 +539,7 @@ private Q_SLOTS:
         m_env->overlays()->dismissAll();
         QVERIFY(!kAwait(std::move(opened)).has_value());
         gate.complete(57);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_labelCalls.isEmpty());
         QCOMPARE(pdfQueries().size(), 1);
     }

@@ -457,7 +457,7 @@ private slots:
         QVERIFY(jpAreas.contains(QStringLiteral("stock")));
         QCOMPARE(hub->areaView(), area);
         // The held Portuguese answers arrive late and change nothing.
-        QTest::qWait(800);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::str(*hub->hub(), "areas_title"), QStringLiteral("エリア"));
     }
 
@@ -503,7 +503,7 @@ private slots:
         auto *failed = new DadiHomeBlock;
         m_env->place(failed);
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPage).size() >= 2; }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!failed->findChild<KCard *>());
         QVERIFY(m_env->snack().isEmpty());
     }

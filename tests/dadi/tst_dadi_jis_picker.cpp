@@ -172,7 +172,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return picker->openFamily().isEmpty(); }));
         child<QPushButton>(picker, "dadi-stock-jis-family-Cantoneira")->click();
         QVERIFY(child<QWidget>(picker, "dadi-stock-jis-group-L-50x50"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(sizeRequests().size(), 1);
 
         // A group opens its sizes; a size row hands family, size and the whole answer over.

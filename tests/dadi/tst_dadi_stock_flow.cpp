@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -713,17 +714,25 @@ private Q_SLOTS:
         };
         // One character sends nothing; "ab" then "abc" within the wait send one request.
         QTest::keyClicks(create->nameField()->edit(), "a");
-        QTest::qWait(400);
+        QVERIFY(kSettle());
         QVERIFY(checks().isEmpty());
         QVERIFY(!create->existingPanel()->isVisibleTo(create));
         QTest::keyClicks(create->nameField()->edit(), "bc");
         QVERIFY(kWaitFor([&] { return checks().size() == 1 && create->existing(); }));
-        QTest::qWait(350);
+        // Once no check waits to go out and every answer is in, nothing more was asked.
+        const auto noneDue = [&] {
+            const QList<QTimer *> timers = create->findChildren<QTimer *>();
+            return std::none_of(timers.begin(), timers.end(),
+                                [](const QTimer *timer) { return timer->isActive(); });
+        };
+        QVERIFY(kWaitFor(noneDue));
+        QVERIFY(kSettle());
         QCOMPARE(checks(), QStringList({"op=existing&q=abc&stock_type=consumable&specification="}));
         QVERIFY(child<QWidget>(create, "dadi-stock-existing-none")->isVisibleTo(create));
         // A caret move changes no query.
         create->nameField()->edit()->setCursorPosition(1);
-        QTest::qWait(350);
+        QVERIFY(kWaitFor(noneDue));
+        QVERIFY(kSettle());
         QCOMPARE(checks().size(), 1);
         // The answer for "ab", held while the name became "a", is dropped.
         m_existingDelay = 600;
@@ -731,7 +740,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return checks().size() == 2; }));
         create->nameField()->edit()->setText("a");
         QVERIFY(kWaitFor([&] { return !create->existingPanel()->isVisibleTo(create); }));
-        QTest::qWait(700);
+        QVERIFY(kSettle());
         QVERIFY(!create->existing());
         QVERIFY(!create->existingPanel()->isVisibleTo(create));
         // A refusal and a lost connection show in the orange line; the last answer stays.
@@ -1030,7 +1039,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return create->jisError().has_value(); }));
         QCOMPARE(*create->jisError(), QString("Escolha o comprimento"));
         QVERIFY(child<QLabel>(create, "dadi-stock-jis-len-error-text"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(posts().size(), before);
         child<QPushButton>(create, "dadi-stock-jis-len-6000")->click();
         QVERIFY(!create->jisError());

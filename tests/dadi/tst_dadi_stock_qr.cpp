@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         QVERIFY(!screen->progress()->isVisibleTo(screen));
         QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
-        QTest::qWait(2300);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
         QVERIFY(!screen->busy());
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QCOMPARE(gets("resolve_qr").size(), 1);
 
         // A refusal without a text says "not found" and still shows what the answer carries.
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         kAwait(screen->resolve("NOPE"));
         QCOMPARE(m_env->snack(), QString("Não encontrado."));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
@@ -649,7 +649,7 @@ private Q_SLOTS:
         QPointer<DadiStockQrScreen> guard(screen);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return guard.isNull(); }));
-        QTest::qWait(2300);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->snack(), QString());
     }
 
@@ -663,7 +663,7 @@ private Q_SLOTS:
         child<QPushButton>(screen, "dadi-stock-qr-edit")->click();
         DadiStockEditDialog *dialog = nullptr;
         QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockEditDialog *>()); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(posts(kQrTestEdit, "prepare").isEmpty());
         QVERIFY(!dialog->findChild<QPushButton *>("dadi-stock-edit-save")->isEnabled());
         // Captions missing from copy show their keys.

@@ -192,7 +192,7 @@ private Q_SLOTS:
 
         delete view;
         QVERIFY(kWaitFor([&] { return leaderPosts("leader_end") == 1; }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(leaderPosts("leader_end"), 1);
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         // Without an authorisation, leaving sends nothing.
         m_env->server->clearRequests();
         delete openView();
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QCOMPARE(leaderPosts("leader_end"), 0);
     }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         const qsizetype gets = requests(kDelivery, "GET").size();
         QTest::keyClicks(view->searchField(), "OS-9");
         QVERIFY(view->selected().isEmpty());
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(requests(kDelivery, "GET").size(), gets);
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return requests(kDelivery, "GET").size() == gets + 1; }));
@@ -274,12 +274,13 @@ private Q_SLOTS:
                        ? KScript::json(200, listWith(R"("can_deliver":true,)")).withDelay(300)
                        : KScript::json(200, R"({"ok":true,"items":[],"texts":{"list_empty":"Nenhuma OS aguardando"}})");
         };
+        const qsizetype asked = requests(kDelivery, "GET").size();
         view->searchField()->setText("slow");
         kDetach(view->load(), "slow search");
-        QTest::qWait(20);
+        QVERIFY(kWaitFor([&] { return requests(kDelivery, "GET").size() == asked + 1; }));
         view->searchField()->setText("fast");
         kDetach(view->load(), "fast search");
-        QTest::qWait(500);
+        QVERIFY(kSettle());
         QCOMPARE(view->rows().size(), 0);
         QCOMPARE(labelText("delivery-empty"), QString("Nenhuma OS aguardando"));
     }
@@ -388,7 +389,7 @@ private Q_SLOTS:
         // A cancelled picker changes nothing.
         shown("delivery-date-14")->click();
         shown("delivery-date-cancel")->click();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(dlg->dateOf(14), QDate(2025, 3, 31));
         shown("delivery-confirm")->click();
         QVERIFY(kWaitFor([&] { return requests(kDelivery, "POST").size() == 1; }));
@@ -431,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(!dlg->mayGoBack());
         QCOMPARE(shown("delivery-close")->text(), DadiS("en").cancel());
         QTest::keyClick(shown("delivery-close"), Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->window->findChild<DadiDeliveryConfirmation *>());
         shown("delivery-close")->click();
         QVERIFY(kWaitFor([&] { return m_done == 1 && requests(kDelivery, "GET").size() == gets + 1; }));
@@ -445,7 +446,7 @@ private Q_SLOTS:
         shown<QToolButton>("delivery-one-5")->click();
         QVERIFY(dialog());
         shown("delivery-close")->click();
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QCOMPARE(requests(kDelivery, "POST").size(), 1);
         QCOMPARE(m_done, 1);
         (void)view;

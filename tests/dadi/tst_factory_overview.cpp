@@ -22,10 +22,10 @@ namespace {
 const QString kStation = QStringLiteral("/api/mobile/v1/station.php");
 const QString kPanel = QStringLiteral("/api/mobile/v1/factory_panel.php");
 
+// A factory page (the test's own copy of the sample workspace's).
 QByteArray sampleFile(const QString &name)
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/") + name + QStringLiteral(".json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/") + name + QStringLiteral(".json"));
 }
 
 /// The sample overview with some keys replaced (`null` removes a key).
@@ -206,7 +206,7 @@ private Q_SLOTS:
                     seen = opened;
             }
         } else {
-            QTest::qWait(100);
+            QVERIFY(kSettle());
             QVERIFY(m_env->made.isEmpty());
             QCOMPARE(m_env->overlays()->count(), 0);
         }
@@ -297,7 +297,7 @@ private Q_SLOTS:
         // The entry without a ticket is drawn but does nothing; another opens its ticket.
         QWidget *none = tile(screen, "OS-2");
         QTest::mouseClick(none, Qt::LeftButton, {}, none->rect().center());
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->made.isEmpty());
         QWidget *first = tile(screen, "OS-1");
         QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
@@ -336,7 +336,7 @@ private Q_SLOTS:
         auto pushed = m_env->navigator->push(new QWidget);
         QVERIFY(kWaitFor([&] { return !screen->isVisible(); }));
         clock.advance(std::chrono::seconds(90));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(overviewGets(), 2);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return screen->isVisible(); }));
@@ -346,7 +346,7 @@ private Q_SLOTS:
         // On a panel tab: nothing either.
         screen->selectTab("workflow");
         clock.advance(std::chrono::seconds(60));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(overviewGets(), 3);
     }
 
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return overviewGets() == 5; }));
         screen->reload();
         QVERIFY(kWaitFor([&] { return overviewGets() == 6 && settled(screen) && !screen->failed(); }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::str(kjson::at(*screen->data(), "generated_at")), QString("new"));
     }
 
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return overviewGets() == 2 && settled(screen); }));
         // Leaving the tab closes the view.
         screen->selectTab("history");
-        QTest::qWait(10);
+        QVERIFY(kSettle());
         QVERIFY(!screen->findChild<QPushButton *>("done"));
     }
 };

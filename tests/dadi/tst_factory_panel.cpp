@@ -25,10 +25,10 @@ namespace {
 
 const QString kPanel = QStringLiteral("/api/mobile/v1/factory_panel.php");
 
+// A factory page (the test's own copy of the sample workspace's).
 QByteArray sampleFile(const QString &name)
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/") + name + QStringLiteral(".json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/") + name + QStringLiteral(".json"));
 }
 
 /// The posted form's pairs in order, decoded.
@@ -400,12 +400,12 @@ private Q_SLOTS:
         DadiFactoryPanel *site = openPanel("rudazo");
         action(site, "OS-0981", "complete")->click();
         QVERIFY(answer("factory-mode-cancel"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(posts().size(), 1);
         action(site, "OS-0981", "complete")->click();
         QVERIFY(answer("factory-mode-transport"));
         QVERIFY(answer("factory-confirm-cancel"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(posts().size(), 1);
         action(site, "OS-0981", "complete")->click();
         QVERIFY(answer("factory-mode-transport"));
@@ -565,7 +565,7 @@ private Q_SLOTS:
         QCOMPARE(*panel->loadError(), QString("Sessão da fábrica expirou"));
         panel->load(true);
         QVERIFY(kWaitFor([&] { return gets().size() == 3; }));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(panel->loadError().has_value());
         panel->findChild<QPushButton *>("dadi-load-error-retry")->click();
         QVERIFY(kWaitFor([&] { return gets().size() == 4 && !panel->loading(); }));

@@ -326,7 +326,7 @@ private Q_SLOTS:
         if (sent.isEmpty()) {
             QCOMPARE(m_env->snack(), QString("Check quantity and planned minutes"));
             QCOMPARE(m_env->snackColour(), QColor("#B91C1C"));
-            QTest::qWait(50);
+            QVERIFY(kSettle());
             QVERIFY(requests("POST").isEmpty());
             QVERIFY(!screen->saving());
             return;
@@ -407,7 +407,7 @@ private Q_SLOTS:
         DadiFactoryPlanScreen *screen = open(
             R"({"id":9,"ref":"PJ-9","title":"New project","bucket":"activate","piece_quantity":"3"})",
             true);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(requests("GET").isEmpty());
         QVERIFY(screen->findChildren<QWidget *>("factory-plan-step").isEmpty());
         QCOMPARE(screen->quantityField()->text(), QString("3"));
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QVERIFY(!pickerRow("Ana")->isChecked());
         button("factory-staff-cancel")->click();
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(screen->steps().at(0).responsibles, QStringList{"7"});
 
         stepCard(screen, "cut")->findChild<QPushButton *>("factory-plan-staff")->click();
@@ -532,7 +532,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_result.has_value(); }));
         QVERIFY(!m_result->isValid());
-        QTest::qWait(300);
+        QVERIFY(kSettle());
     }
 };
 

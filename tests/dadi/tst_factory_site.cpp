@@ -362,7 +362,7 @@ private Q_SLOTS:
             QTest::keyClick(sheet->findChild<QLineEdit *>(), Qt::Key_Escape);
         }
         QVERIFY(kWaitFor([&] { return m_env->overlays()->count() == 0; }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(requests("POST").isEmpty());
     }
 

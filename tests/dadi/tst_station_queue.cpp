@@ -21,11 +21,10 @@ namespace {
 
 const QString kStation = QStringLiteral("/api/mobile/v1/station.php");
 
-/// The sample workspace's page of the cutting station.
+/// A page of the cutting station (the test's own copy of the sample workspace's).
 QByteArray sampleCutPage()
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/station_cut.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/station_cut.json"));
 }
 
 /// The query items of a request by name.
@@ -277,7 +276,7 @@ private Q_SLOTS:
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 20));
         first->findChild<QPushButton *>("station-act-start")->click();
         first->findChild<QPushButton *>("station-open-demand")->click();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->made.isEmpty());
     }
 
@@ -388,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] {
             return m_env->server->requestsTo(kStation).size() == 3;
         }));
-        QTest::qWait(900); // the old answer has arrived by now and must change nothing
+        QVERIFY(kSettle()); // the old answer has come and must change nothing
         QCOMPARE(labelText(screen, "station-queue-title"), QString("New"));
         QCOMPARE(labelText(screen, "station-no-tickets"),
                  QString("No work orders waiting at this station."));
@@ -404,7 +403,7 @@ private Q_SLOTS:
         m_answers.insert("", KScript::json(200, sampleCutPage()));
         StationQueueScreen *next = openScreen();
         QVERIFY(kWaitFor([&] { return next->page().has_value() && settled(next); }));
-        QTest::qWait(400);
+        QVERIFY(kSettle());
         QCOMPARE(next->findChildren<QWidget *>("station-card").size(), 4);
     }
 

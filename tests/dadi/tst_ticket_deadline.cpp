@@ -130,7 +130,7 @@ private Q_SLOTS:
         auto *identify = child<QPushButton>(open, "dadi-deadline-identify");
         QVERIFY(identify->isVisible());
         QVERIFY(!child<QPushButton>(open, "dadi-deadline-save")->isEnabled());
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(posts().isEmpty());
 
         QTest::mouseClick(identify, Qt::LeftButton);
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return open->prepared(); }));
         QTest::mouseClick(child<QToolButton>(open, "dadi-deadline-close"), Qt::LeftButton);
         QVERIFY(dialogGone());
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_changed, 0);
         QVERIFY(made->button()->isEnabled());
     }

@@ -23,10 +23,10 @@ namespace {
 
 const QString kTicketPath = QStringLiteral("/api/mobile/v1/station.php");
 
+// Order 1003 (the test's own copy of the sample workspace's).
 QByteArray sampleTicket()
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/ticket_1003.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/ticket_1003.json"));
 }
 
 kjson::Object sampleAnswer()
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(products.at(0)->findChild<QWidget *>("dadi-gy-product-chevron"));
         QVERIFY(!products.at(1)->findChild<QWidget *>("dadi-gy-product-chevron"));
         QTest::mouseClick(products.at(1), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!opened(screen));
         QTest::mouseClick(products.at(2), Qt::LeftButton);
         QTRY_VERIFY(opened(screen));

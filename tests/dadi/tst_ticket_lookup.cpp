@@ -22,10 +22,10 @@ namespace {
 
 const QString kStation = QStringLiteral("/api/mobile/v1/station.php");
 
+// The planned orders' page (the test's own copy of the sample workspace's).
 QByteArray samplePlanned()
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/planned.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/planned.json"));
 }
 
 /// The sample page with only the rows whose ids are listed (0 for the row without one).
@@ -179,7 +179,7 @@ private Q_SLOTS:
         TicketLookupScreen *screen = openScreen();
         QCOMPARE(gets("planned"), 1);
         screen->find("  ");
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(gets("lookup"), 0);
 
         screen->field()->setText("OS-1001");
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::integer(kjson::at(values, "focusMaterialId")), 0);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(gets("planned"), 1);
 
         // A scanned address focuses its material.
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(error->text(), QString("http_403"));
         QVERIFY(!m_env->window->findChild<QPushButton *>("batch-confirm"));
         dialogButton("batch-back")->click();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(gets("planned"), 1);
 
         // Options without options: the note and no confirm; a failed apply still reloads.

@@ -38,12 +38,12 @@ const QByteArray kPrinterRows = R"({"ok":true,"printers":[
  {"id":3,"name":"Corte — LP-62N","place":"Box 2","roll_mm":62,"model":"LP-62N","uuid":"abc",
   "kind":"label","status":"idle","status_text":"","connection":"network","ip":"192.168.0.31"}]})";
 
-/// The sample workspace's order 1003: five steps (paint paused, cut and weld at the station,
-/// assembly done, ship closing), Portuguese labels, reasons with lost times.
+/// Order 1003 (the test's own copy of the sample workspace's): five steps (paint paused, cut
+/// and weld at the station, assembly done, ship closing), Portuguese labels, reasons with lost
+/// times.
 QByteArray sampleTicket()
 {
-    QFile file(kSampleDataDir() + QStringLiteral("/dadi/ticket_1003.json"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return kFixture(QStringLiteral("dadi/ticket_1003.json"));
 }
 
 /// The sample answer changed by `edit`.
@@ -496,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(scrim);
         QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(3, 3));
         QTRY_VERIFY(!m_env->window->findChild<QWidget *>("dadi-ticket-closing"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!scanPage(100));
 
         screen->act(stepOf(screen, "ship"), "complete");
@@ -506,7 +506,7 @@ private Q_SLOTS:
         QVERIFY(scanPage());
         QCOMPARE(scanPage()->title(), QString("Expedição · Concluir"));
         m_env->overlays()->dismissTop();
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QCOMPARE(posts(kTicketPath).size(), 0);
     }
 
@@ -539,7 +539,7 @@ private Q_SLOTS:
         QCOMPARE(posts(kTicketPath).size(), 1);
         QCOMPARE(formOf(posts(kTicketPath).first()).at(2).second, QString("start"));
         QTRY_VERIFY(gets(kTicketPath) >= loadsBefore + 1);
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(!m_env->window->findChild<DadiCutLabelsDialog *>());
     }
 
@@ -589,7 +589,7 @@ private Q_SLOTS:
         QTest::mouseClick(buttonOf(card(screen, "cut"), "dadi-step-main"), Qt::LeftButton);
         QVERIFY(scan(kBadge));
         QTRY_VERIFY(!screen->busy() && posts(kTicketPath).size() == 1);
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(!m_env->window->findChild<DadiCutLabelsDialog *>());
 
         const qsizetype loads = gets(kTicketPath);
@@ -694,7 +694,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(kTicketPath).size(), 2);
         m_env->navigator->back();
         QTRY_COMPARE(m_env->navigator->depth(), 1);
-        QTest::qWait(2300);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->snack(), QString());
         QCOMPARE(gets(kTicketPath), 1);
     }
@@ -750,7 +750,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!scanPage(100));
         screen->reload();
         QTRY_COMPARE(gets(kTicketPath), 2);
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(!scanPage(100));
     }
     void autoActionWithoutStep()
@@ -760,7 +760,7 @@ private Q_SLOTS:
                          step.as_object().erase("is_station_focus");
                  }));
         open(1003, "cut", "complete", "");
-        QTest::qWait(150);
+        QVERIFY(kSettle());
         QVERIFY(!scanPage(100));
     }
 
@@ -1024,7 +1024,7 @@ private Q_SLOTS:
         QTRY_COMPARE(gets(kTicketPath), loads + 1);
         QTRY_VERIFY(!m_env->window->findChild<DadiTicketDeadlineDialog *>() ||
                     !m_env->window->findChild<DadiTicketDeadlineDialog *>()->isVisible());
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QCOMPARE(gets(kTicketPath), loads + 1);
         QCOMPARE(posts(deadlinePath).size(), 2);
     }

@@ -234,7 +234,7 @@ private slots:
         const qsizetype made = env.made.size();
         env.click(3);
         kDrainEvents();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(env.made.size(), made);
         QCOMPARE(env.markReads().size(), 1);
     }

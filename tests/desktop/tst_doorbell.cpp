@@ -4,10 +4,10 @@
 #include "core/json.h"
 #include "shell/services.h"
 #include "core/session.h"
-#include "core/timing_scale.h"
 #include "desktop/doorbell.h"
 #include "desktop/doorbell_modal.h"
 #include "loopback_server.h"
+#include "manual_clock.h"
 #include "nav/nav.h"
 #include "handlers/auth.h"
 #include "multipart.h"
@@ -21,7 +21,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,15 +29,12 @@
 
 namespace {
 
-constexpr double kScale = 0.05; // 1.5 s → 75 ms, a 4 s poll → 200 ms
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+constexpr milliseconds kTick{1};
 constexpr char kPath[] = "/api/mobile/brisel/v1/doorbell.php";
 constexpr char kTicketPath[] = "/api/mobile/v1/browser_ticket.php";
 constexpr char kBellPath[] = "/assets/sounds/reception-bell.wav";
-
-int scaled(std::chrono::milliseconds delay)
-{
-    return KTimingScale::ms(delay);
-}
 
 QByteArray expiresIn(int seconds)
 {
@@ -100,6 +96,7 @@ class TestDoorbell : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<KManualClock> m_clock;
     std::unique_ptr<KServices> m_root;
     std::unique_ptr<KLoopbackServer> m_server;
     std::unique_ptr<QWidget> m_window;
@@ -140,10 +137,18 @@ private:
             n += r.queryValue("action") == QLatin1String("photo") ? 1 : 0;
         return n;
     }
-    /// Starts the doorbell and waits for the card of `visitId`.
+    // Moves the clock on by `by` and lets what that started reach the server.
+    void pass(milliseconds by)
+    {
+        m_clock->advance(by);
+        QVERIFY(kSettle());
+    }
+    /// Starts the doorbell, moves the clock to its first check and waits for the card of
+    /// `visitId`.
     void ring(qint64 visitId = 5)
     {
         bell().start();
+        m_clock->advance(KDoorbell::kFirstCheck);
         QVERIFY(kWaitFor([&] { return bell().shown() && bell().shown()->visitId == visitId; }));
         QVERIFY(card());
     }
@@ -152,7 +157,7 @@ private slots:
     void init()
     {
         KMotion::setFactor(0);
-        KTimingScale::setFactor(kScale);
+        m_clock = std::make_unique<KManualClock>();
         m_root = KServices::forTests(m_dir.path());
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"core.brisel.test", "elsewhere.example"});
@@ -190,7 +195,7 @@ private slots:
         // The window's activation arrives later from the event loop and makes a started bell
         // check at once; on a loaded machine it could land inside a test's timing.
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTest::qWait(20);
+        kDrainEvents();
         KNav::instance().setRootNavigator(m_navigator);
     }
     void cleanup()
@@ -202,15 +207,15 @@ private slots:
         m_window.reset();
         m_server.reset();
         m_root.reset();
-        KTimingScale::setFactor(1);
+        m_clock.reset();
     }
 
     void firstCheckShowsTheCard()
     {
-        QElapsedTimer clock;
-        clock.start();
+        bell().start();
+        pass(KDoorbell::kFirstCheck - kTick);
+        QCOMPARE(listCalls(), 0);
         ring();
-        QVERIFY(clock.elapsed() >= scaled(KDoorbell::kFirstCheck) * 9 / 10);
         const KLocalHttpRequest first = m_server->requestsTo(kPath).constFirst();
         QCOMPARE(first.target,
                  QByteArray("/api/mobile/brisel/v1/doorbell.php?action=list&ui_lang=en"));
@@ -367,17 +372,21 @@ private slots:
     void pollsWhileShownAndClosesWhenTheVisitEnds()
     {
         ring();
+        QVERIFY(kSettle());
         const int before = listCalls();
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(kWaitFor([&] { return listCalls() == before + 2; }));
-        QVERIFY(clock.elapsed() >= 2 * scaled(std::chrono::seconds(4)) * 9 / 10);
+        pass(seconds(4) - kTick);
+        QCOMPARE(listCalls(), before);
+        pass(kTick);
+        QCOMPARE(listCalls(), before + 1);
+        pass(seconds(4));
+        QCOMPARE(listCalls(), before + 2);
         m_list = list({visit(6)});
+        pass(seconds(4));
         QVERIFY(kWaitFor([&] { return !bell().shown(); }));
         QVERIFY(!card());
         // No card: no polls until the application comes back.
         const int idle = listCalls();
-        QTest::qWait(scaled(std::chrono::seconds(4)) * 3);
+        pass(seconds(4) * 3);
         QCOMPARE(listCalls(), idle);
         bell().setApplicationState(Qt::ApplicationActive);
         QVERIFY(kWaitFor([&] { return bell().shown() && bell().shown()->visitId == 6; }));
@@ -387,7 +396,8 @@ private slots:
     {
         m_list = list({visit(5, {}, 3)});
         ring();
-        QVERIFY(kWaitFor([&] { return !bell().shown(); }, 6000));
+        pass(seconds(3));
+        QVERIFY(kWaitFor([&] { return !bell().shown(); }));
         QVERIFY(!card());
         QVERIFY(bell().dismissed().isEmpty()); // not a dismissal
     }
@@ -396,7 +406,8 @@ private slots:
     {
         m_photo = KScript::json(404, R"({"error":"not_found"})");
         ring();
-        QTest::qWait(scaled(std::chrono::seconds(1)) * 4);
+        QVERIFY(kSettle());
+        pass(seconds(1) * 4);
         QCOMPARE(photoCalls(), 1);
         auto *photo = m_window->findChild<KDoorbellPhoto *>();
         QVERIFY(!photo->hasPicture());
@@ -422,7 +433,10 @@ private slots:
 
         m_photo = KScript::json(200, "{\"photo\":\"" + padded + "=\"}");
         ring();
-        QVERIFY(kWaitFor([&] { return photoCalls() >= 2; }));
+        QVERIFY(kWaitFor([&] { return photoCalls() == 1; }));
+        QVERIFY(kSettle());
+        pass(seconds(1)); // an unusable photo is asked again a second later
+        QVERIFY(kWaitFor([&] { return photoCalls() == 2; }));
         QVERIFY(!m_window->findChild<KDoorbellPhoto *>()->hasPicture());
     }
 
@@ -551,7 +565,7 @@ private slots:
         kAwait(bell().answer(*bell().shown()));
         QVERIFY(kWaitFor([&] { return !card(); }));
         if (sentTo.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(kSettle());
             QVERIFY(m_server->requestsTo(kTicketPath).isEmpty());
             QVERIFY(m_opened.urls.isEmpty());
             return;

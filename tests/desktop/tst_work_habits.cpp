@@ -236,7 +236,7 @@ private Q_SLOTS:
         habits.setForeground(true);
         habits.setForeground(false);
         habits.setForeground(true);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(env.calls("GET", "status").size(), 1);
         habits.stop();
     }
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return !QFile::exists(file); }));
         QVERIFY(!BriselWorkHabits::instance().account());
         QCOMPARE(BriselWorkHabits::instance().consent().status(), WorkHabitsStatus::unavailable);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(env.server->requestsTo(KHabitsEnv::kPath).size(), 0);
         BriselWorkHabits::instance().stop();
     }

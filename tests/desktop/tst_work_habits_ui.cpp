@@ -123,7 +123,7 @@ private Q_SLOTS:
         // Neither Escape nor a click outside closes it.
         QTest::keyClick(rig.dialog(), Qt::Key_Escape);
         QTest::mouseClick(rig.navigator, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(rig.dialog() && rig.dialog()->isVisible());
         QCOMPARE(KOverlayHost::of(rig.navigator)->count(), 1);
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         rig.button(answer.constData())->click();
         QVERIFY(kWaitFor([&] { return KOverlayHost::of(rig.navigator)->count() == 0; }));
         QVERIFY(kWaitFor([&] { return env.calls("POST", "delete_all").size() >= posts; }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(env.calls("POST", "delete_all").size(), posts);
         if (posts)
             QCOMPARE(kHabitsBody(env.calls("POST", "delete_all").at(0)),

@@ -191,7 +191,7 @@ private slots:
         kAwait(KPush::routePayload(QStringLiteral("{not json")));
         kAwait(KPush::routePayload(QStringLiteral("[1,2]")));
         kAwait(KPush::routePayload(QString()));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QVERIFY(m_env->made.isEmpty());
     }
 };

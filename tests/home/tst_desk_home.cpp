@@ -38,7 +38,7 @@ private:
             {}, {});
         home->resize(width, 900);
         m_env->push(home);
-        QTest::qWait(0);
+        kDrainEvents();
         return home;
     }
     static QWidget *named(QWidget *root, const QString &name)
@@ -211,6 +211,18 @@ private slots:
         QVERIFY(named(home, "desk_home_hero") && named(home, "desk_home_needs") &&
                 named(home, "desk_home_notices"));
         QVERIFY(!named(home, "desk_home_dept"));
+    }
+
+    // A screen reader finds a name on every control it can press: the hero's actions, the
+    // department cards, the key-figure tiles and the link rows read their own texts.
+    void everyControlReadsAName()
+    {
+        m_env.reset();
+        m_env = std::make_unique<HomeTestEnv>(QSize(1440, 900));
+        KDeskHome *home = make(dashboard(), 1440);
+        const QStringList unnamed = kUnnamedControls(home);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(home).isEmpty());
     }
 };
 

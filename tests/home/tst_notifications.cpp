@@ -388,6 +388,15 @@ private slots:
         QCOMPARE(kHomeTexts(named(named(screen, "notif_row_4"), "notif_title")),
                  QStringList{"新しい制服"});
     }
+
+    // A screen reader finds a name on every control of the list it can press, the rows too.
+    void everyControlReadsAName()
+    {
+        NotificationsScreen *screen = open();
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
+    }
 };
 
 QTEST_MAIN(TstNotifications)

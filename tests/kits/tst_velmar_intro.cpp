@@ -44,14 +44,18 @@ VelmarIntroSettings quickSettings(Run &run, VelmarIntroSettings::Bootstrap boots
     return s;
 }
 
+// Reports four steps `each` apart, then fails when asked to; `ended` (when given) is set after
+// the last report.
 QCoro::Task<void> steps(std::shared_ptr<VelmarIntroProgress> progress, int *calls,
-                        std::chrono::milliseconds each, bool fail)
+                        std::chrono::milliseconds each, bool fail, bool *ended = nullptr)
 {
     ++*calls;
     for (double step : {0.2, 0.4, 0.6, 0.8}) {
         co_await QCoro::sleepFor(each);
         progress->report(step);
     }
+    if (ended)
+        *ended = true;
     if (fail)
         throw std::runtime_error("workspace unreadable");
 }
@@ -331,15 +335,19 @@ private Q_SLOTS:
         const int hook =
             KErrorHook::addListener([&](const QString &, std::exception_ptr) { ++hookCalls; });
         std::shared_ptr<VelmarIntroProgress> kept;
-        auto intro = std::make_unique<VelmarIntro>(quickSettings(run, [&run, &kept](auto progress) {
-            kept = progress;
-            return steps(progress, &run.bootstrapCalls, 20ms, true);
-        }));
+        bool ended = false;
+        auto intro = std::make_unique<VelmarIntro>(
+            quickSettings(run, [&run, &kept, &ended](auto progress) {
+                kept = progress;
+                return steps(progress, &run.bootstrapCalls, 20ms, true, &ended);
+            }));
         intro->show();
         QVERIFY(kWaitFor([&] { return kept && kept->value() >= 0.2; }));
         intro.reset();
         QVERIFY(kept->disposed());
-        QTest::qWait(150);
+        // The bootstrap runs to its end (and its failure) after the intro went.
+        QVERIFY(kWaitFor([&] { return ended; }));
+        kDrainEvents();
         QCOMPARE(kept->value(), 0.2);
         QCOMPARE(run.builds, 0);
         QVERIFY(run.timings.isEmpty());

@@ -40,7 +40,7 @@ QImage stateHeader(WorkOrderTestEnv &env, const QString &color)
     card["state_color"] = kjson::jstr(color);
     auto *view = new ReportReplyCard(card, "en");
     env.place(view);
-    QTest::qWait(0);
+    kDrainEvents();
     QWidget *header = view->findChild<QWidget *>("rcard-state");
     const QImage image = header->grab(QRect(0, 0, 40, 20)).toImage();
     delete view;

@@ -1,8 +1,8 @@
+#include "manual_clock.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
 #include "core/reader_translation_events.h"
-#include "core/timing_scale.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_center_screen.h"
 #include "ui/kit/action_button.h"
@@ -657,7 +657,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return gets().size() == 2; }));
         screen->loadPage();
         QVERIFY(kWaitFor([&] { return screen->rows().size() == 4; }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::integer(screen->rows()[0], "id"), 200);
         QCOMPARE(screen->rows().size(), size_t(4));
     }
@@ -697,7 +697,7 @@ private Q_SLOTS:
 
     void translationsArriveForWaitingRows()
     {
-        KTimingScale::setFactor(0.05);
+        KManualClock clock; // the translation refresh's debounce runs on it
         m_env->server->on("GET", QStringLiteral("/api/mobile/brisel/v1/translation_events.php"),
                           KScript::json(200, "{\"token\":\"abc\"}"));
         std::shared_ptr<KLocalHttpExchange> stream;
@@ -730,9 +730,10 @@ private Q_SLOTS:
         QVERIFY(screen->watchingTranslations());
         // The program is in front (the offscreen window never becomes active by itself).
         KReaderTranslationEvents::instance().setApplicationState(Qt::ApplicationActive);
-        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }, 20000));
+        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }));
         // The connection catches up: page 1 is asked again and the row takes its translation.
-        QVERIFY(kWaitFor([&] { return gets().size() == 3; }, 10000));
+        clock.advance(KReaderTranslationEvents::kDebounce);
+        QVERIFY(kWaitFor([&] { return gets().size() == 3; }));
         QCOMPARE(lastQuery(), QStringLiteral("scope=dashboard&page=1&translation_watch=1"));
         QVERIFY(kWaitFor([&] {
             return kjson::str(screen->rows()[1].as_object(), "subject") == QStringLiteral("Check records");
@@ -748,7 +749,6 @@ private Q_SLOTS:
         model->appendRows(kjson::Array{rcRow(99)});
         QVERIFY(model->showsOriginal(screen->rows()[1].as_object()));
         QVERIFY(!model->showsOriginal(screen->rows()[0].as_object()));
-        KTimingScale::setFactor(1);
     }
 
     void tagsArriveWithoutReloadingTheRows()

@@ -183,7 +183,7 @@ private Q_SLOTS:
         env.place(blank);
         QVERIFY(!blank->photo());
         kDrainEvents();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(env.server->requests().isEmpty());
 
         // With an address the photo goes through the picture cache; the initial stays under it

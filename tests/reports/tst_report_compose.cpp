@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("report-chat-msg-0"))->isVisible());
         // A reload of the shell does not load the form again nor greet twice.
         screen->reload();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo(kFormPath).size(), 1);
         QCOMPARE(screen->messages().size(), 1);
     }
@@ -229,7 +229,7 @@ private Q_SLOTS:
 
         // A file alone is no message.
         say(screen, QStringLiteral("   "));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->server->requestsTo(kPellixPath).isEmpty());
 
         say(screen, QStringLiteral("printer jams"));
@@ -448,7 +448,7 @@ private Q_SLOTS:
             QVERIFY(kWaitFor([&] { return clock.activeTimers() > 0 || !screen->sending(); }));
             const qsizetype before = peekRequests().size();
             clock.advance(std::chrono::milliseconds(4'999));
-            QTest::qWait(20);
+            QVERIFY(kSettle());
             QCOMPARE(peekRequests().size(), before);
             clock.advance(std::chrono::milliseconds(1));
             QVERIFY(kWaitFor([&] { return peekRequests().size() > before || !screen->sending(); }));
@@ -478,7 +478,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         clock.advance(std::chrono::milliseconds(60'000));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo(kPellixPath).size(), before);
         QCOMPARE(m_env->snack(), QString());
     }
@@ -494,7 +494,7 @@ private Q_SLOTS:
         screen->subjectInput()->setText(QStringLiteral("   "));
         screen->descriptionInput()->setPlainText(QStringLiteral(" \n "));
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("report-submit")), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!m_env->server->lastTo(kSubmitPath));
         QCOMPARE(m_env->snack(), QStringLiteral("Write a subject or a description."));
         QCOMPARE(m_env->snackColour(), QColor(0xB9, 0x1C, 0x1C));
@@ -632,7 +632,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_result->has_value(); }));
         QVERIFY(!m_result->value().isValid());
-        QTest::qWait(500);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->snack(), QString());
     }
 

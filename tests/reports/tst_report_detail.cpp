@@ -593,7 +593,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2; }));
         QCOMPARE(kjson::integer(m_env->made[1].values, "id"), 12);
         screen->openContextLink(QStringLiteral("https://elsewhere.example/modules/tasks/view.php?id=12"));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(browser.urls.size(), 1);
         QCOMPARE(m_env->made.size(), 2);
     }
@@ -615,7 +615,7 @@ private Q_SLOTS:
         m_env->server->stop();
         click(QStringLiteral("report-detail-refresh"));
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(screen->page().has_value());
         QCOMPARE(screen->files().size(), 3);
         QCOMPARE(m_env->snack(), QString());
@@ -668,7 +668,7 @@ private Q_SLOTS:
         m_pageDelay = 0;
         click(QStringLiteral("report-detail-refresh"));
         QVERIFY(kWaitFor([&] { return screen->barTitle() == u"#7 · New"; }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(screen->barTitle(), QStringLiteral("#7 · New"));
 
         // An answer that comes after the language changed belongs to the old language.
@@ -678,7 +678,7 @@ private Q_SLOTS:
         click(QStringLiteral("report-detail-refresh"));
         QVERIFY(kWaitFor([&] { return pageGets() == 4; }));
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(screen->barTitle(), QStringLiteral("#7 · New"));
     }
 };

@@ -261,7 +261,7 @@ private Q_SLOTS:
         m_env->place(row);
         QTest::mouseClick(row, Qt::LeftButton);
         kDrainEvents();
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(m_env->server->requests().isEmpty());
         QVERIFY(!m_env->top());
     }

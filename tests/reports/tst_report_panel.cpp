@@ -217,7 +217,7 @@ private Q_SLOTS:
             QVERIFY(std::abs(surface->height() - int(860 * 0.94)) <= 2);
         // Resizing keeps the layout and the side panel's width.
         resizeWindow(width == 719 ? 1000 : 700, 800);
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QVERIFY(find(box));
         if (box == u"report-panel-side")
             QCOMPARE(find(box)->width(), boxWidth);
@@ -587,14 +587,14 @@ private Q_SLOTS:
         m_env->made.clear();
         kDetach(KNav::instance().openReportPanel(nullptr, true), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-list")); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!find(QStringLiteral("report-panel-new-view")));
         panel()->close();
         QVERIFY(kWaitFor([&] { return !panel(); }));
         KSession::instance().setPermissions({});
         kDetach(KNav::instance().openReportPanel(), QStringLiteral("test"));
         QVERIFY(kWaitFor([&] { return find(QStringLiteral("report-panel-list")); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QVERIFY(!find(QStringLiteral("report-panel-new-view")));
         QVERIFY(!made(QStringLiteral("ReportComposeScreen")));
     }

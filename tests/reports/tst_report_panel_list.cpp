@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(rows()->keyRect(QStringLiteral("report-panel-working-12")).isEmpty());
         // The current tab sends nothing.
         QTest::mouseClick(tile(QStringLiteral("open")), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(listQueries().size(), 1);
         // Another tab: spinner at once, then its first page with the search text.
         home()->searchField()->setText(QStringLiteral("press"));
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(listQueries().size(), 1);
         QVERIFY(field->hasFocus());
         QVERIFY(kWaitFor([&] { return listQueries().size() == 2; }));
-        QTest::qWait(500);
+        QVERIFY(kSettle());
         QCOMPARE(listQueries(), (QStringList{"tab=open&page=1", "tab=open&q=abc&page=1"}));
         // Enter sends at once.
         QTest::keyClick(field, Qt::Key_Return);
@@ -479,7 +479,7 @@ private Q_SLOTS:
         click(QStringLiteral("report-panel-toast-action"));
         QVERIFY(home()->toastText().isEmpty());
         QVERIFY(kWaitFor([&] { return !home()->busy(); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(actionBodies(), (QList<QByteArray>{"{\"id\":12,\"action\":\"confirm\"}", "{\"id\":14,\"action\":\"confirm\"}"}));
     }
 

@@ -1,9 +1,9 @@
 #include "sample_workspace.h"
+#include "manual_clock.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
 #include "core/reader_translation_events.h"
-#include "core/timing_scale.h"
 #include "core/workspace.h"
 #include "desktop/work_habits.h"
 #include "nav/screen_registry.h"
@@ -174,8 +174,8 @@ private Q_SLOTS:
     void aThousandPixelWindowShowsTheRailAndTheTable()
     {
         KScreenTestEnv env(QSize(1000, 900));
-        std::unique_ptr<KSampleServer> sample = kSampleWorkspace();
-        QVERIFY(sample);
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, kFixture(QStringLiteral("reports/reports_tab.json"))));
         ReportsScreen *screen = open();
         QVERIFY(screen);
         QVERIFY(screen->wide());
@@ -518,7 +518,7 @@ private Q_SLOTS:
 
     void translationsArriveAndTheReaderSwitchesToTheOriginal()
     {
-        KTimingScale::setFactor(0.05);
+        KManualClock clock; // before the environment: its services' timers run on it
         KScreenTestEnv env(QSize(420, 860), {QStringLiteral("core.brisel.test")});
         env.server->on("GET", QStringLiteral("/api/mobile/brisel/v1/translation_events.php"),
                        KScript::json(200, "{\"token\":\"abc\"}"));
@@ -547,10 +547,11 @@ private Q_SLOTS:
         QVERIFY(!part(screen, 4, QStringLiteral("toggle")));
         // The program is in front (the offscreen window never becomes active by itself).
         KReaderTranslationEvents::instance().setApplicationState(Qt::ApplicationActive);
-        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }, 20000));
+        QVERIFY(kWaitFor([&] { return KReaderTranslationEvents::instance().connected(); }));
         // The connection catches up: page 1 is asked again, with the list's own query.
         QSignalSpy translated(screen, &ReportsScreen::translationsShown);
-        QVERIFY(kWaitFor([&] { return asked == 2; }, 10000));
+        clock.advance(KReaderTranslationEvents::kDebounce);
+        QVERIFY(kWaitFor([&] { return asked == 2; }));
         QCOMPARE(env.server->requestsTo(kPagePath).constLast().queryValue(QStringLiteral("page")),
                  QStringLiteral("1"));
         QVERIFY(kWaitFor([&] { return translated.size() == 1; }));
@@ -567,7 +568,6 @@ private Q_SLOTS:
         QVERIFY(!env.window->findChild<KReportPanel *>());
         QVERIFY(clickPart(screen, 4, QStringLiteral("toggle")));
         QCOMPARE(part(screen, 4, QStringLiteral("subject"))->text, QStringLiteral("Check records"));
-        KTimingScale::setFactor(1);
     }
 
     void pullingPastTheTopReloadsQuietlyAndTheTabReportsReady()
@@ -686,6 +686,27 @@ private Q_SLOTS:
         QCOMPARE(shownIds(screen), QList<qint64>{4});
         QVERIFY(!screen->showsFailure());
         QVERIFY(!KSnackBar::current(screen));
+    }
+
+    // A screen reader finds a name on every control of the tab it can press, narrow and wide,
+    // the painted rows too.
+    void everyControlReadsAName_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("wide") << QSize(1440, 900);
+    }
+    void everyControlReadsAName()
+    {
+        QFETCH(QSize, size);
+        KScreenTestEnv env(size);
+        env.server->on("GET", kPagePath,
+                       KScript::json(200, kFixture(QStringLiteral("reports/reports_tab.json"))));
+        ReportsScreen *screen = open();
+        QVERIFY(screen);
+        const QStringList unnamed = kUnnamedControls(screen);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        QVERIFY(!kNamedControls(screen).isEmpty());
     }
 };
 

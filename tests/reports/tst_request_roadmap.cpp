@@ -202,7 +202,7 @@ private Q_SLOTS:
         // The loaded tag's percentage (140) fills the bar.
         auto *bar = sheet->findChild<QWidget *>("request-sheet-progress");
         QVERIFY(bar);
-        QTest::qWait(0);
+        kDrainEvents();
         const QImage picture = bar->grab().toImage();
         QCOMPARE(picture.pixelColor(picture.width() - 4, 3).rgb(), requestKindColors("UPGRADE").second.rgb());
 

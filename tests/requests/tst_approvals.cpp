@@ -1,4 +1,5 @@
 #include "request_test_env.h"
+#include "settle.h"
 
 #include "screens/approvals/approvals_screen.h"
 #include "screens/requests/requests.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
                      day.toString(Qt::ISODate).toUtf8() + R"(","finance_due_date":"2026-03-31"})");
         QVERIFY(!button("appr_approve_purchase_31")->isEnabled());
         button("appr_approve_purchase_31")->click();
-        QTest::qWait(50);
+        QVERIFY(kSettleHolding(1));
         QVERIFY(!sheetReason());
         QCOMPARE(posts(kApprovals).size(), 1);
 
@@ -254,7 +255,7 @@ private Q_SLOTS:
                  QString("1 that you cannot approve skipped"));
         sheetSubmit()->click();
         QVERIFY(kWaitFor([&] { return held.size() == 1; }));
-        QTest::qWait(100);
+        QVERIFY(kSettleHolding(1));
         QCOMPARE(held.size(), size_t(1)); // the second waits for the first's answer
         QVERIFY(screen->bulkBusy());
         QVERIFY(!button("appr_bulk_approve")->isEnabled());

@@ -274,7 +274,7 @@ private Q_SLOTS:
         image.show();
         QVERIFY(image.findChild<QWidget *>("record-image-placeholder"));
         QVERIFY(!image.findChild<KSvgPicture *>());
-        QTest::qWait(0);
+        kDrainEvents();
         QVERIFY(m_server->requests().isEmpty());
     }
 

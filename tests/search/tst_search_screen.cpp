@@ -112,7 +112,7 @@ private slots:
         // Trailing blank: the same query, nothing sent; Enter sends it again.
         QTest::keyClick(screen->field(), Qt::Key_Space);
         clock.advance(450ms);
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(gets(), 2);
         QTest::keyClick(screen->field(), Qt::Key_Return);
         QVERIFY(kWaitFor([&] { return gets() == 3; }));
@@ -195,7 +195,7 @@ private slots:
         screen->field()->setText(QStringLiteral("a"));
         emit screen->field()->submitted(QStringLiteral("a"));
         QVERIFY(!screen->loading());
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QVERIFY(screen->groups().isEmpty());
         QVERIFY(!screen->findChild<KLoading *>());
     }

@@ -416,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return calls == 2; }));
         screen->chooseCategory(QStringLiteral("tubos"));
         QVERIFY(kWaitFor([&] { return calls == 3 && !screen->isLoading(); }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(screen->items().size(), 1);
         QCOMPARE(kjson::str(screen->items().first(), "id"), QStringLiteral("500"));
         QCOMPARE(screen->loadedPage(), 1);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QPointer<DadiStockCatalogScreen> guard(screen);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return guard.isNull(); }));
-        QTest::qWait(2300);
+        QVERIFY(kSettle());
         QCOMPARE(requests().size(), 1);
     }
 
@@ -476,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(page);
         const qsizetype before = requests().size();
         QVERIFY(KOverlayHost::close(page, QVariant(changed)));
-        QTest::qWait(300);
+        QVERIFY(kSettle());
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         const QList<KLocalHttpRequest> after = requests().mid(before);
         QCOMPARE(after.size(), changed ? 1 : 0);

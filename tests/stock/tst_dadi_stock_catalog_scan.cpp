@@ -176,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(kjson::at(m_env->made.last().values, "endpoint")), QStringLiteral("/api/mobile/v1/stock_forms.php"));
         QTest::mouseClick(m_env->window->findChild<QToolButton *>("estock-jis-close"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<KPlaceholderPage *>("StockJisPicker"); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->made.size(), 1);
 
         // A register-new choice opens the create dialog with it; a creation shows every location

@@ -433,7 +433,7 @@ private Q_SLOTS:
             QTest::keyClick(sheet, Qt::Key_Escape);
         }
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DadiStockItemSheet *>(); }));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         QCOMPARE(catalogLoads() - before, edited ? 1 : 0);
         if (edited) {
@@ -481,7 +481,7 @@ private Q_SLOTS:
         held.at(1)->respondJson(200, detailOf(R"("name":"Nova")"));
         QVERIFY(kWaitFor([&] { return labelText(sheet, "estock-sheet-name") == u"Nova"; }));
         held.at(0)->respondJson(200, detailOf(R"("name":"Velha")"));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         kDrainEvents();
         QCOMPARE(labelText(sheet, "estock-sheet-name"), QStringLiteral("Nova"));
 
@@ -492,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(!kAwait(std::move(*m_opened)));
         m_opened.reset();
         held.at(2)->respondJson(200, detailOf(R"("name":"Tarde")"));
-        QTest::qWait(100);
+        QVERIFY(kSettle());
         kDrainEvents();
         QVERIFY(!m_env->window->findChild<DadiStockItemSheet *>());
     }

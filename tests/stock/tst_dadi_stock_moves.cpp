@@ -245,7 +245,7 @@ private Q_SLOTS:
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(!kAwait(std::move(*m_opened)));
         m_opened.reset();
-        QTest::qWait(2200);
+        QVERIFY(kSettle());
         kDrainEvents();
     }
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return (dialog = m_env->window->findChild<DadiStockRequestDialog *>()); }));
         QTest::mouseClick(dialog->findChild<QPushButton *>("estock-request-cancel"), Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DadiStockRequestDialog *>(); }));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(posts().size(), 3);
         QVERIFY(!sheet->busy());
     }

@@ -308,7 +308,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return screen.isNull(); }));
         held.first()->respondJson(200, stockEditJson(stockEditPage()));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->navigator->depth(), 1);
     }
 
@@ -405,7 +405,7 @@ private Q_SLOTS:
 
         chooseOption(screen, QStringLiteral("status"), QStringLiteral("inactive"));
         QCOMPARE(screen->v(QStringLiteral("status")), QStringLiteral("inactive"));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QVERIFY(panel);
         QVERIFY(panel->isVisibleTo(screen));
     }
@@ -500,7 +500,7 @@ private Q_SLOTS:
         click(m_env->window->findChild<QPushButton *>(QStringLiteral("confirm-cancel")));
         QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 0; }));
         QVERIFY(kWaitFor([&ok] { return ok.isNull(); }));
-        QTest::qWait(30);
+        QVERIFY(kSettle());
         QCOMPARE(postCount(), 0);
 
         click(screen->findChild<QPushButton *>(QStringLiteral("stock-edit-delete")));
@@ -597,7 +597,7 @@ private Q_SLOTS:
         search->setText(QStringLiteral("new"));
         QTest::keyClick(search, Qt::Key_Return);
         QVERIFY(kWaitFor([this] { return optionRequests().size() == 3; }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::str(picker->items().first(), "name"), QStringLiteral("new 1"));
         QVERIFY(!picker->loading());
     }
@@ -629,7 +629,7 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
         QVERIFY(kWaitFor([this] { return m_env->overlays()->count() == 0; }));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
 
         const QString kind = QTest::currentDataTag();
         if (kind == u"catalog") {

@@ -371,7 +371,7 @@ private Q_SLOTS:
         held.at(1)->respondJson(200, itemFive(QStringLiteral("20")));
         QVERIFY(kWaitFor([&] { return kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")) == u"20"; }));
         held.at(0)->respondJson(200, itemFive(QStringLiteral("10")));
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCoreApplication::processEvents();
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
         QCOMPARE(kjson::str(kjson::at(*kjson::obj(kjson::at(*screen->page(), "item")), "qty")), QStringLiteral("20"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return closed ? alive.isNull() : m_env->navigator->top() == screen; }));
         if (loads > 1)
             QVERIFY(kWaitFor([&] { return details().size() == loads; }));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QCOMPARE(details().size(), loads);
         QCOMPARE(alive.isNull(), closed);
     }
@@ -501,7 +501,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return screen.isNull(); }));
         held.at(0)->respondJson(200, itemFive());
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->navigator->depth(), 1);
     }
 };

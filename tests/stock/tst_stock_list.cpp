@@ -297,9 +297,9 @@ private Q_SLOTS:
         QCOMPARE(StockTestEnv::listQuery(m_env->pageRequests().last()),
                  QByteArray("filter=low&page=1&sort=updated_at&direction=desc"));
 
-        // Nothing to wait for when an answer is dropped: give it time to arrive.
+        // A dropped answer shows nothing to wait for: settle until it has come.
         held.at(0)->respondJson(200, kStockPage(2, 3, 25, 200));
-        QTest::qWait(300);
+        QVERIFY(kSettle());
         QCOMPARE(screen->items().size(), 4);
         QCOMPARE(kjson::integer(kjson::at(screen->items().first(), "id")), qint64(900));
         QCOMPARE(screen->loadedPage(), 1);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return screen.isNull(); }));
         held.at(0)->respondJson(200, kStockPage(1, 3, 25, 100));
-        QTest::qWait(300);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->navigator->depth(), 1);
     }
 
@@ -550,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(kjson::str(m_env->made.last().values, "browserUrl"),
                  QString::fromUtf8(base + "create.php?stock_type=rudazo_boxes"));
         m_env->navigator->pop(); // nothing came back: nothing happens
-        QTest::qWait(50);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->made.size(), 1);
 
         struct Case {

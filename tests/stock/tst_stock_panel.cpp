@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(reuse->loadedPage(), 2);
         QCOMPARE(reuse->items().size(), 50);
         QCOMPARE(bar->value(), 1200);
-        QTest::qWait(0);
+        kDrainEvents();
         QCOMPARE(listRequests("material_reuse").size(), reuseAsked);
         QCOMPARE(panelRequests(), 1);
     }

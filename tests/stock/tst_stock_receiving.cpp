@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return gets() == 2; }));
         QTest::keyClick(screen, Qt::Key_F5);
         QVERIFY(kWaitFor([&] { return screen->shown().size() == 1; }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(idsOf(screen->shown()), (QList<int>{1}));
     }
 

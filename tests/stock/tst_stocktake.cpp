@@ -194,7 +194,7 @@ private Q_SLOTS:
         screen->goToPage(2);
         screen->goToPage(3);
         QVERIFY(kWaitFor([&] { return !screen->isLoading(); }));
-        QTest::qWait(600);
+        QVERIFY(kSettle());
         QCOMPARE(kjson::integer(kjson::at(*screen->page(), "pagination")->as_object(), "page"), qint64(3));
         QVERIFY(screen->findChild<QPushButton *>("stocktake-prev"));
         QVERIFY(!screen->findChild<QPushButton *>("stocktake-next"));

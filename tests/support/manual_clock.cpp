@@ -8,7 +8,9 @@ public:
 
     void start() override
     {
-        m_active = true;
+        m_active = m_clock != nullptr;
+        if (!m_clock)
+            return;
         due = m_clock->now() + interval();
     }
     void stop() override { m_active = false; }
@@ -25,6 +27,11 @@ public:
     }
 
     std::chrono::milliseconds due{0};
+    void orphan()
+    {
+        m_clock = nullptr;
+        m_active = false;
+    }
 
 private:
     KManualClock *m_clock;
@@ -38,11 +45,16 @@ KManualClock::KManualClock()
         m_timers.append(timer);
         return timer;
     });
+    KTimers::setNow([this] { return qint64(m_now.count()); });
 }
 
 KManualClock::~KManualClock()
 {
     KTimers::setFactory({});
+    KTimers::setNow({});
+    for (const QPointer<Timer> &timer : std::as_const(m_timers))
+        if (timer)
+            timer->orphan();
 }
 
 void KManualClock::advance(std::chrono::milliseconds by)

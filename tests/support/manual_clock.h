@@ -8,7 +8,8 @@
 #include <chrono>
 
 /// A clock the test moves by hand: while it lives, every timer the program makes through
-/// `KTimers` runs on it instead of on the event loop's clock. UI thread; one at a time.
+/// `KTimers` runs on it instead of on the event loop's clock, and `KTimers::now` reads its
+/// time. A timer made on it that outlives it never fires. UI thread; one at a time.
 class KManualClock final {
 public:
     KManualClock();

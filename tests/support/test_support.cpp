@@ -5,8 +5,11 @@
 #include "core/http_transport.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QMetaEnum>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QFile>
@@ -66,6 +69,115 @@ void kDrainEvents()
         if (auto *dispatcher = QAbstractEventDispatcher::instance();
             dispatcher && !dispatcher->processEvents(QEventLoop::AllEvents))
             break;
+    }
+}
+
+namespace {
+
+bool kRequestsInFlight()
+{
+    if (!KHttpTransport::hasInstance())
+        return false;
+    const QList<QNetworkReply *> replies =
+        KHttpTransport::instance().manager()->findChildren<QNetworkReply *>(
+            Qt::FindDirectChildrenOnly);
+    for (QNetworkReply *reply : replies) {
+        if (!reply->isFinished() &&
+            reply->request().rawHeader("Accept") != QByteArrayLiteral("text/event-stream"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+bool kActivatable(QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+    case QAccessible::Cell:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        break;
+    }
+    if (QAccessibleActionInterface *actions = iface->actionInterface())
+        return actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    return false;
+}
+
+QString kAccessibleWho(QAccessibleInterface *iface)
+{
+    const QObject *object = iface->object();
+    QString who = object ? (object->objectName().isEmpty()
+                                ? QString::fromLatin1(object->metaObject()->className())
+                                : object->objectName())
+                         : QStringLiteral("item");
+    for (QAccessibleInterface *up = iface->parent(); up; up = up->parent()) {
+        if (const QObject *owner = up->object(); owner && !owner->objectName().isEmpty()) {
+            who += QStringLiteral(" in ") + owner->objectName();
+            break;
+        }
+    }
+    return who;
+}
+
+// Walks the shown part of the tree; `named` collects names, else the unnamed controls.
+void kCollectControls(QAccessibleInterface *iface, QStringList &found, bool named, int depth)
+{
+    if (!iface || !iface->isValid() || depth > 64 || iface->state().invisible)
+        return;
+    if (kActivatable(iface)) {
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        if (named && !name.isEmpty()) {
+            found << name;
+        } else if (!named && name.isEmpty()) {
+            const char *role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role());
+            found << QStringLiteral("%1 %2").arg(QString::fromLatin1(role), kAccessibleWho(iface));
+        }
+    }
+    const int children = iface->childCount();
+    for (int i = 0; i < children; ++i)
+        kCollectControls(iface->child(i), found, named, depth + 1);
+}
+
+} // namespace
+
+QStringList kUnnamedControls(QWidget *root)
+{
+    QStringList found;
+    kCollectControls(QAccessible::queryAccessibleInterface(root), found, false, 0);
+    return found;
+}
+
+QStringList kNamedControls(QWidget *root)
+{
+    QStringList found;
+    kCollectControls(QAccessible::queryAccessibleInterface(root), found, true, 0);
+    return found;
+}
+
+bool kSettle(int timeoutMs)
+{
+    QElapsedTimer spent;
+    spent.start();
+    for (;;) {
+        kDrainEvents();
+        if (!kRequestsInFlight())
+            return true;
+        const int left = int(timeoutMs - spent.elapsed());
+        if (left <= 0 || !kWaitFor([] { return !kRequestsInFlight(); }, left))
+            return false;
     }
 }
 

@@ -106,6 +106,23 @@ private:
 /// deletions) until a pass finds nothing more, so a negative check sees the end state.
 void kDrainEvents();
 
+/// Drains the event loop, waits until every request the shared HTTP transport has in flight
+/// (event streams aside) has its answer, and drains again, until a pass starts nothing new:
+/// whatever the program sent by now has reached the server and its answer has been handled,
+/// so a check for what did not happen sees the end state. No wall-clock wait: it returns at
+/// once when nothing is in flight. False when an answer is still missing after `timeoutMs`
+/// (an answer the test holds).
+[[nodiscard]] bool kSettle(int timeoutMs = 5000);
+
+/// The controls under `root` a user can activate (buttons, check boxes, links, tabs, list and
+/// table items, anything that offers the press action) that are shown but carry no accessible
+/// name, found by walking `root`'s accessibility tree (its `QAccessibleInterface`s, as a
+/// screen reader sees them). Each reads "<role> <object name or class> in <parent>".
+[[nodiscard]] QStringList kUnnamedControls(QWidget *root);
+
+/// The accessible names of the shown controls under `root` a user can activate (as above).
+[[nodiscard]] QStringList kNamedControls(QWidget *root);
+
 /// Counts the answers the shared HTTP transport received for one path (or for every path when
 /// it is empty) from its creation on, so a test can wait until a held or delayed answer
 /// reached the client before checking what did not happen.

@@ -4,14 +4,14 @@
 #include "core/reader_translation_events.h"
 #include "shell/services.h"
 #include "core/session.h"
-#include "core/timing_scale.h"
+#include "core/timers.h"
 #include "core/workspace.h"
 #include "loopback_server.h"
+#include "manual_clock.h"
 #include "ui/translation/reader_translation.h"
 
 #include <QCoro/QCoroTimer>
 
-#include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -19,14 +19,10 @@
 
 namespace {
 
-constexpr double kScale = 0.01; // 2 s → 20 ms, 45 s → 450 ms, 30 s → 300 ms
+using std::chrono::milliseconds;
+constexpr milliseconds kTick{1};
 constexpr char kTokenPath[] = "/api/mobile/brisel/v1/translation_events.php";
 constexpr char kStreamPath[] = "/rt/events";
-
-int scaled(std::chrono::milliseconds delay)
-{
-    return KTimingScale::ms(delay);
-}
 
 kjson::Array rows(const char *json)
 {
@@ -40,17 +36,15 @@ struct Screen {
     QWidget *page = new QWidget;
     KReaderTranslationRefresh *refresh = nullptr;
     int refreshes = 0;
-    QList<qint64> times;
-    QElapsedTimer clock;
+    QList<qint64> times; // on the test's clock
 
     Screen()
     {
-        clock.start();
         stack.addWidget(page);
         stack.addWidget(other);
         refresh = new KReaderTranslationRefresh(page, [this] {
             ++refreshes;
-            times << clock.elapsed();
+            times << KTimers::now();
             return done();
         });
         stack.show();
@@ -78,9 +72,12 @@ QCoro::Task<void> waitUntil(std::shared_ptr<bool> released)
 
 } // namespace
 
+/// The translation refresh of reader screens: the shared stream, its poll and debounce (on a
+/// clock the test moves), and the pages' refresh of waiting records.
 class TestReaderTranslation : public QObject {
     Q_OBJECT
 private:
+    std::unique_ptr<KManualClock> m_clock;
     QTemporaryDir m_dir;
     std::unique_ptr<KServices> m_root;
     std::unique_ptr<KLoopbackServer> m_server;
@@ -89,10 +86,33 @@ private:
 
     KReaderTranslationEvents &hub() { return KReaderTranslationEvents::instance(); }
 
+    // Moves the clock on by `by` and lets what that started reach the server.
+    void pass(milliseconds by)
+    {
+        m_clock->advance(by);
+        QVERIFY(kSettle());
+    }
+    // Writes `lines` to the open stream and waits until the hub scheduled its refresh (one more
+    // timer runs).
+    void hear(const QByteArray &lines)
+    {
+        const int before = m_clock->activeTimers();
+        m_stream->write(lines);
+        QVERIFY(kWaitFor([&] { return m_clock->activeTimers() > before; }));
+    }
+
+    // Waits for the stream and moves the clock past the refresh its connection asks for.
+    void catchUp(Screen &screen)
+    {
+        QVERIFY(kWaitFor([&] { return hub().connected(); }));
+        pass(KReaderTranslationEvents::kDebounce);
+        QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
+    }
+
 private slots:
     void init()
     {
-        KTimingScale::setFactor(kScale);
+        m_clock = std::make_unique<KManualClock>();
         m_root = KServices::forTests(m_dir.path());
         m_server = std::make_unique<KLoopbackServer>();
         m_server->mapHosts({"core.brisel.test", "acme.brisel.test"});
@@ -121,7 +141,7 @@ private slots:
         m_stream.reset();
         m_server.reset();
         m_root.reset();
-        KTimingScale::setFactor(1);
+        m_clock.reset();
     }
 
     void watchingScreenOpensTheStream()
@@ -138,6 +158,7 @@ private slots:
         QCOMPARE(stream.header("User-Agent"), QByteArray("BriselNative"));
         QVERIFY(!stream.hasHeader("Authorization"));
         // The connection itself catches up once.
+        pass(KReaderTranslationEvents::kDebounce);
         QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
         screen.refresh->watch(false);
         QVERIFY(!screen.refresh->listening());
@@ -148,34 +169,46 @@ private slots:
     {
         Screen screen;
         screen.refresh->watch(true);
-        QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
-        QTest::qWait(scaled(KReaderTranslationEvents::kDebounce) * 3);
+        catchUp(screen);
+        pass(KReaderTranslationEvents::kDebounce * 3);
+        QCOMPARE(screen.refreshes, 1);
         screen.refreshes = 0;
         screen.times.clear();
-        const qint64 first = screen.clock.elapsed();
+        const qint64 first = KTimers::now();
         QByteArray burst;
         for (int i = 0; i < 10; ++i)
             burst += "event: data_translation\ndata: {}\n\n";
         burst += "event: calendar_changed\n\n";
-        m_stream->write(burst);
+        hear(burst);
+        pass(KReaderTranslationEvents::kDebounce - kTick);
+        QCOMPARE(screen.refreshes, 0);
+        pass(kTick);
         QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
-        QVERIFY(screen.times.constFirst() - first >=
-                scaled(KReaderTranslationEvents::kDebounce) * 9 / 10);
-        QTest::qWait(scaled(KReaderTranslationEvents::kDebounce) * 5);
+        QCOMPARE(screen.times.constFirst() - first, KReaderTranslationEvents::kDebounce.count());
+        pass(KReaderTranslationEvents::kDebounce * 5);
         QCOMPARE(screen.refreshes, 1);
     }
 
     void unavailableStreamPollsEvery45Seconds()
     {
         m_streamStatus = 503;
+        KAnswerCounter refusals(QString::fromLatin1(kStreamPath));
         Screen screen;
+        kDrainEvents(); // the window's activation, before the screen listens
         screen.refresh->watch(true);
-        QVERIFY(kWaitFor([&] { return screen.refreshes >= 2; }, 5000));
-        const qint64 gap = screen.times.at(1) - screen.times.at(0);
-        QVERIFY(gap >= scaled(KReaderTranslationEvents::kPoll) * 9 / 10);
-        QVERIFY(screen.times.at(0) >=
-                scaled(KReaderTranslationEvents::kPoll + KReaderTranslationEvents::kDebounce) * 9 /
-                    10);
+        QVERIFY(kWaitFor([&] { return refusals.count() == 1; }));
+        QVERIFY(kSettle());
+        pass(KReaderTranslationEvents::kPoll + KReaderTranslationEvents::kDebounce - kTick);
+        QCOMPARE(screen.refreshes, 0);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
+        pass(KReaderTranslationEvents::kPoll - kTick);
+        QCOMPARE(screen.refreshes, 1);
+        pass(kTick);
+        QVERIFY(kWaitFor([&] { return screen.refreshes == 2; }));
+        QCOMPARE(screen.times.at(0),
+                 (KReaderTranslationEvents::kPoll + KReaderTranslationEvents::kDebounce).count());
+        QCOMPARE(screen.times.at(1) - screen.times.at(0), KReaderTranslationEvents::kPoll.count());
         QVERIFY(kWaitFor([&] { return m_server->requestsTo(kStreamPath).size() >= 2; }));
         QVERIFY(!hub().connected());
     }
@@ -184,19 +217,21 @@ private slots:
     {
         Screen screen;
         screen.refresh->watch(true);
-        QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
+        catchUp(screen);
         hub().setApplicationState(Qt::ApplicationInactive);
         QVERIFY(!hub().wanted());
         QVERIFY(kWaitFor([&] { return !m_stream->connected(); }));
-        QTest::qWait(scaled(KReaderTranslationEvents::kPoll) + 50);
+        pass(KReaderTranslationEvents::kPoll * 2);
         QCOMPARE(screen.refreshes, 1);
         QCOMPARE(m_server->requestsTo(kTokenPath).size(), 1);
 
-        const qint64 resumed = screen.clock.elapsed();
+        const qint64 resumed = KTimers::now();
         hub().setApplicationState(Qt::ApplicationActive);
+        pass(KReaderTranslationEvents::kDebounce - kTick);
+        QCOMPARE(screen.refreshes, 1);
+        pass(kTick);
         QVERIFY(kWaitFor([&] { return screen.refreshes == 2; }));
-        QVERIFY(screen.times.at(1) - resumed >=
-                scaled(KReaderTranslationEvents::kDebounce) * 9 / 10);
+        QCOMPARE(screen.times.at(1) - resumed, KReaderTranslationEvents::kDebounce.count());
         QVERIFY(kWaitFor([&] { return m_server->requestsTo(kTokenPath).size() == 2; }));
     }
 
@@ -233,7 +268,7 @@ private slots:
         screen.refresh->watch(true);
         QVERIFY(screen.refresh->listening());
         QVERIFY(!hub().wanted());
-        QTest::qWait(scaled(KReaderTranslationEvents::kPoll) * 2);
+        pass(KReaderTranslationEvents::kPoll * 2);
         QVERIFY(m_server->requests().isEmpty());
         QCOMPARE(screen.refreshes, 0);
     }
@@ -242,7 +277,7 @@ private slots:
     {
         Screen screen;
         screen.refresh->watch(true);
-        QVERIFY(kWaitFor([&] { return screen.refreshes == 1; }));
+        catchUp(screen);
         screen.stack.setCurrentWidget(screen.other);
         QVERIFY(!screen.refresh->visible());
         QVERIFY(!screen.refresh->listening());
@@ -264,10 +299,12 @@ private slots:
         });
         stack.show();
         refresh->watch(true);
+        QVERIFY(kWaitFor([&] { return hub().connected(); }));
+        pass(KReaderTranslationEvents::kDebounce);
         QVERIFY(kWaitFor([&] { return started == 1; }));
         QVERIFY(refresh->busy());
-        m_stream->write("event: data_translation\n\n");
-        QTest::qWait(scaled(KReaderTranslationEvents::kDebounce) * 4);
+        hear("event: data_translation\n\n");
+        pass(KReaderTranslationEvents::kDebounce * 4);
         QCOMPARE(started, 1);
         *released = true;
         QVERIFY(kWaitFor([&] { return !refresh->busy(); }));

@@ -203,7 +203,7 @@ private Q_SLOTS:
                  Qt::AlignRight);
 
         grid->tapCell(11, 2); // empty: nothing opens
-        QTest::qWait(0);
+        kDrainEvents();
         QVERIFY(!shown<QLabel>(m_env->window.get(), QStringLiteral("sheet-cell-title")));
         QGuiApplication::clipboard()->clear();
         grid->scrollTo(grid->model()->index(11, 1));

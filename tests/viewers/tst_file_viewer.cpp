@@ -313,7 +313,7 @@ private Q_SLOTS:
         viewer->openOther();
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return m_env->navigator->depth() == 1; }));
-        QTest::qWait(0);
+        kDrainEvents();
         emit gate->opened();
         QVERIFY(kWaitFor([&] { return QDir(root.path()).isEmpty(); }));
         // The closed viewer's open job resumes from the "ready" signal through the event queue

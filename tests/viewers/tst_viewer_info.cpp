@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("vw-info-file"))->text(), u"plate.dxf");
         QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("vw-info-noselection"))->text(),
                  u"Tap a face to see its data");
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QVERIFY(m_env->server->requestsTo(kInfoPath).isEmpty());
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         m_now += 30'000;
         ViewerInfoPanel soon(QStringLiteral("a.dxf"), 9, en, {});
         QVERIFY(showsNoMaterial(&soon));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo(kInfoPath).size(), 1);
 
         m_now += 31'000;
@@ -165,7 +165,7 @@ private Q_SLOTS:
         m_now += 120'000;
         ViewerInfoPanel again(QStringLiteral("a.dxf"), 4, en, {});
         QVERIFY(showsNoMaterial(&again));
-        QTest::qWait(20);
+        QVERIFY(kSettle());
         QCOMPARE(m_env->server->requestsTo(kInfoPath).size(), 1);
     }
 

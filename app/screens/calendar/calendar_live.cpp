@@ -3,9 +3,9 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/realtime.h"
+#include "core/timers.h"
 #include "core/timing_scale.h"
 
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -20,16 +20,6 @@ KCalendarLive::Clock &calLiveClock()
 {
     static KCalendarLive::Clock clock;
     return clock;
-}
-
-qint64 calLiveSteadyMs()
-{
-    static QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return started.elapsed();
 }
 
 // The stream's path from the server's answer: "/rt/events" when absent, always absolute.
@@ -61,7 +51,7 @@ KCalendarLive::~KCalendarLive()
 qint64 KCalendarLive::now()
 {
     const Clock &clock = calLiveClock();
-    return clock ? clock() : calLiveSteadyMs();
+    return clock ? clock() : KTimers::now();
 }
 
 void KCalendarLive::setClock(Clock clock)
@@ -102,6 +92,11 @@ bool KCalendarLive::connected() const
     return m_client && m_client->connected();
 }
 
+quint64 KCalendarLive::linesRead() const
+{
+    return m_client ? m_client->linesRead() : 0;
+}
+
 bool KCalendarLive::running() const
 {
     return m_client && m_client->running();
@@ -112,14 +107,14 @@ void KCalendarLive::onEvent(const QString &name)
     if (name != u"calendar_changed")
         return;
     if (!m_debounce) {
-        m_debounce = new QTimer(this);
+        m_debounce = KTimers::make(this);
         m_debounce->setSingleShot(true);
-        connect(m_debounce, &QTimer::timeout, this, [this] {
+        connect(m_debounce, &KTimer::timeout, this, [this] {
             if (m_onChange)
                 m_onChange();
         });
     }
-    m_debounce->start(KTimingScale::ms(kDebounce));
+    m_debounce->start(std::chrono::milliseconds(KTimingScale::ms(kDebounce)));
 }
 
 QCoro::Task<std::optional<QUrl>> KCalendarLive::tokenUrl()

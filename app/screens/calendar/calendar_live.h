@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
+class KTimer;
 class VudRealtime;
 
 /// The company calendar's live client: keeps the server's event stream open through
@@ -46,6 +46,8 @@ public:
     /// True while the client reports a live stream.
     [[nodiscard]] bool connected() const;
     [[nodiscard]] bool running() const;
+    /// Lines the stream client has read so far.
+    [[nodiscard]] quint64 linesRead() const;
 
     /// Where the calendar asks for its range's change stamp (and for the stream's token).
     [[nodiscard]] static QString stampUrl();
@@ -57,8 +59,8 @@ public:
     [[nodiscard]] int failures() const { return m_failures; }
 
     /// The steady clock in milliseconds that the calendar's live refresh measures with (the
-    /// back-off, the URL's lifetime, the time since the screen's last check). Tests may
-    /// replace it; an empty function restores the real one.
+    /// back-off, the URL's lifetime, the time since the screen's last check): the timers'
+    /// clock (`KTimers::now`) unless a test replaced it; an empty function restores that.
     [[nodiscard]] static qint64 now();
     static void setClock(Clock clock);
 
@@ -69,7 +71,7 @@ private:
     ChangeFn m_onChange;
     ConnectionFn m_onConnection;
     VudRealtime *m_client = nullptr;
-    QTimer *m_debounce = nullptr;
+    KTimer *m_debounce = nullptr;
     std::optional<QUrl> m_url;
     qint64 m_urlAt = 0;
     int m_failures = 0;

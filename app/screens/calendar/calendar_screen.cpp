@@ -12,6 +12,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "core/timers.h"
 #include "core/timing_scale.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
@@ -154,9 +155,9 @@ CalendarScreen::CalendarScreen(const QString &view, QWidget *parent)
     connect(KScreenVisibility::of(this), &KScreenVisibility::visibilityChanged, this,
             &CalendarScreen::onDependencies);
     connect(KRouteObserver::instance(), &KRouteObserver::changed, this, &CalendarScreen::onDependencies);
-    m_freshness = new QTimer(this);
-    connect(m_freshness, &QTimer::timeout, this, &CalendarScreen::onFreshnessTick);
-    m_freshness->start(KTimingScale::ms(kCalLiveFreshness));
+    m_freshness = KTimers::make(this);
+    connect(m_freshness, &KTimer::timeout, this, &CalendarScreen::onFreshnessTick);
+    m_freshness->start(std::chrono::milliseconds(KTimingScale::ms(kCalLiveFreshness)));
     render();
 }
 
@@ -316,16 +317,16 @@ void CalendarScreen::deferCheck()
     m_pendingCheck = true;
     if (m_postpone)
         return;
-    m_postpone = new QTimer(this);
-    connect(m_postpone, &QTimer::timeout, this, [this] {
+    m_postpone = KTimers::make(this);
+    connect(m_postpone, &KTimer::timeout, this, [this] {
         if (m_closing || !m_appActive || !m_tickerOn || !onTop())
             return;
-        QTimer *done = std::exchange(m_postpone, nullptr);
+        KTimer *done = std::exchange(m_postpone, nullptr);
         done->stop();
         done->deleteLater();
         askCheck();
     });
-    m_postpone->start(KTimingScale::ms(kCalLivePostpone));
+    m_postpone->start(std::chrono::milliseconds(KTimingScale::ms(kCalLivePostpone)));
 }
 
 bool CalendarScreen::onTop() const

@@ -15,7 +15,7 @@ class KCalToolbar;
 class KCalendarLive;
 class KLoading;
 class QStackedLayout;
-class QTimer;
+class KTimer;
 class QToolButton;
 class QVBoxLayout;
 class VelmarCalendarBody;
@@ -159,8 +159,8 @@ private:
     bool m_pendingCheck = false;
     bool m_closing = false;
     std::optional<qint64> m_lastCheck; ///< on the live clock; none: long ago
-    QTimer *m_freshness = nullptr;
-    QTimer *m_postpone = nullptr;
+    KTimer *m_freshness = nullptr;
+    KTimer *m_postpone = nullptr;
     KCalendarLive *m_live = nullptr;
     KAppLifecycle *m_lifecycle = nullptr;
 };

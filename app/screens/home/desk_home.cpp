@@ -471,6 +471,7 @@ QWidget *KDeskHome::deptCard(const kjson::Object &card, const QString &allClear)
     headRow->addWidget(titles, 1);
     auto *arrow = new KTapArea(khome::icon(QStringLiteral("arrow_forward"), 18, accent), QMargins(4, 4, 4, 4));
     arrow->setObjectName(QStringLiteral("desk_home_kpc_open"));
+    arrow->setAccessibleName(khome::text(card, "title")); // shows only an arrow
     connect(arrow, &QAbstractButton::clicked, arrow, [go] { go(QString()); });
     headRow->addWidget(arrow, 0, Qt::AlignTop);
     layout->addWidget(head);

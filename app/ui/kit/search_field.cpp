@@ -1,5 +1,6 @@
 #include "ui/kit/search_field.h"
 
+#include "l10n/s.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
 
@@ -35,9 +36,11 @@ KSearchField::KSearchField(const QString &hint, bool autofocus, QWidget *parent)
 {
     setPlaceholderText(hint);
     setClearButtonEnabled(false);
-    addAction(drawnMark(false), QLineEdit::LeadingPosition);
+    QAction *mark = addAction(drawnMark(false), QLineEdit::LeadingPosition);
+    mark->setText(S::t(QStringLiteral("common_search")));
     m_clear = addAction(drawnMark(true), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("search_clear"));
+    m_clear->setText(S::t(QStringLiteral("common_clear_search")));
     m_clear->setVisible(false);
     connect(this, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
