@@ -331,8 +331,9 @@ void EwToolbar::paintEvent(QPaintEvent *)
 QString EwAreaCard::secondLine(const kjson::Object &area)
 {
     if (kjson::isTrue(kjson::at(area, "mode")))
-        return dadiText(area, "description");
-    return S::f(QStringLiteral("dadi_shortcuts_n"), {{QStringLiteral("n"), dadiInt(area, "count")}});
+        return kjson::str(area, "description");
+    return S::f(QStringLiteral("dadi_shortcuts_n"),
+                {{QStringLiteral("n"), kjson::integer(area, "count")}});
 }
 
 QColor EwAreaCard::tintOf(const QString &id)
@@ -352,7 +353,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
                        QWidget *parent)
     : QWidget(parent)
 {
-    const QString id = dadiText(area, "id");
+    const QString id = kjson::str(area, "id");
     setObjectName(QStringLiteral("dadi_area_card_") + id);
     const QColor accent = dadiHex(area, "accent");
     auto *content = new QWidget;
@@ -361,10 +362,10 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     row->setSpacing(wide ? 14 : 12);
     const int box = wide ? 56 : 46;
     row->addWidget(new EwSquare(box, tintOf(id), 12, QColor(),
-                                new DadiFaIcon(dadiText(area, "icon"), wide ? 24 : 20, accent)));
+                                new DadiFaIcon(kjson::str(area, "icon"), wide ? 24 : 20, accent)));
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 2);
-    QLabel *label = ewLabel(dadiText(area, "label"), QColor(0xFF0F172A), wide ? 18 : 16, 800);
+    QLabel *label = ewLabel(kjson::str(area, "label"), QColor(0xFF0F172A), wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
     texts->addWidget(label);
     QLabel *line = ewLabel(secondLine(area), QColor(0xFF64748B), wide ? 14 : 13, 500);
@@ -379,7 +380,7 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     style.radius = 16;
     auto *frame = new EwBox(content, style, std::move(tap),
                             wide ? QMargins(18, 20, 18, 20) : QMargins(14, 14, 14, 14));
-    frame->setAccessibleName(dadiText(area, "label"));
+    frame->setAccessibleName(kjson::str(area, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
@@ -403,7 +404,7 @@ QWidget *ewPanel(const QColor &stripe, QWidget *content)
 
 int EwSubTabs::itemCount(const kjson::Object &shelf)
 {
-    return int(dadiList(shelf, "items").size());
+    return int(kjson::objects(shelf, "items").size());
 }
 
 namespace {
@@ -414,15 +415,15 @@ public:
     EwShelfTab(const kjson::Object &shelf, bool selected) : m_selected(selected)
     {
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(dadiText(shelf, "label"));
+        setAccessibleName(kjson::str(shelf, "label"));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(8, 12, 8, 14);
         column->setSpacing(6);
-        column->addWidget(new EwSquare(30, QColor(0xFFDBEAFE), 8, QColor(),
-                                       new DadiFaIcon(dadiText(shelf, "icon"), 14,
-                                                      QColor(0xFF1D4ED8))),
-                          0, Qt::AlignHCenter);
-        QLabel *label = ewLabel(dadiText(shelf, "label"), QColor(0xFF0F172A), 13, 700);
+        column->addWidget(
+            new EwSquare(30, QColor(0xFFDBEAFE), 8, QColor(),
+                         new DadiFaIcon(kjson::str(shelf, "icon"), 14, QColor(0xFF1D4ED8))),
+            0, Qt::AlignHCenter);
+        QLabel *label = ewLabel(kjson::str(shelf, "label"), QColor(0xFF0F172A), 13, 700);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
@@ -530,14 +531,15 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(new EwSquare(36, QColor(0xFFF1F5F9), 10, QColor(),
-                                    new DadiFaIcon(dadiText(section, "icon"), 16,
-                                                   QColor(0xFF334155))));
+        row->addWidget(
+            new EwSquare(36, QColor(0xFFF1F5F9), 10, QColor(),
+                         new DadiFaIcon(kjson::str(section, "icon"), 16, QColor(0xFF334155))));
         QVBoxLayout *texts = nullptr;
         QWidget *column = transparentColumn(texts, 2);
-        texts->addWidget(ewLabel(dadiText(section, "label"), QColor(0xFF0F172A), 14, 800));
-        QLabel *count = ewLabel(QString::number(dadiInt(section, "count")) + QLatin1Char(' ') + unit,
-                                QColor(0xFF64748B), 12, 600);
+        texts->addWidget(ewLabel(kjson::str(section, "label"), QColor(0xFF0F172A), 14, 800));
+        QLabel *count =
+            ewLabel(QString::number(kjson::integer(section, "count")) + QLatin1Char(' ') + unit,
+                    QColor(0xFF64748B), 12, 600);
         count->setObjectName(QStringLiteral("dadi_section_jump_count"));
         texts->addWidget(count);
         row->addWidget(column, 1);
@@ -551,7 +553,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
         auto *card = new EwBox(content, style, [jump, i] { jump(int(i)); },
                                QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("dadi_section_jump_%1").arg(i));
-        card->setAccessibleName(dadiText(section, "label"));
+        card->setAccessibleName(kjson::str(section, "label"));
         cards.append(card);
     }
     auto *layout = new QVBoxLayout(this);
@@ -563,7 +565,7 @@ EwAdminSections::EwAdminSections(const QList<kjson::Object> &sections, bool wide
 
 QWidget *ewAdminSection(const kjson::Object &section, bool wide)
 {
-    const qint64 tone = dadiInt(section, "tone");
+    const qint64 tone = kjson::integer(section, "tone");
     const QColor c = dadiToneColor(tone);
     QVBoxLayout *layout = nullptr;
     QWidget *body = transparentColumn(layout, 12);
@@ -577,11 +579,12 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
                             .arg(ewMix(c, 0.11).name(), c.name()));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(14, 10, 10, 10);
-    bandRow->addWidget(ewLabel(dadiText(section, "label").toUpper(), c, 14, 800), 1);
-    bandRow->addWidget(ewPill(QString::number(dadiInt(section, "count")), c, Qt::white, 13, 8));
+    bandRow->addWidget(ewLabel(kjson::str(section, "label").toUpper(), c, 14, 800), 1);
+    bandRow->addWidget(
+        ewPill(QString::number(kjson::integer(section, "count")), c, Qt::white, 13, 8));
     layout->addWidget(band);
 
-    for (const kjson::Object &shelf : dadiList(section, "shelves")) {
+    for (const kjson::Object &shelf : kjson::objects(section, "shelves")) {
         auto *labelRow = new QWidget;
         auto *row = new QHBoxLayout(labelRow);
         row->setContentsMargins(0, 4, 0, 0);
@@ -591,13 +594,13 @@ QWidget *ewAdminSection(const kjson::Object &section, bool wide)
         dash->setAttribute(Qt::WA_StyledBackground);
         dash->setStyleSheet(QStringLiteral("background:%1;border-radius:1px;").arg(c.name()));
         row->addWidget(dash, 0, Qt::AlignVCenter);
-        row->addWidget(ewLabel(dadiText(shelf, "label").toUpper(), c, 12, 800, false));
+        row->addWidget(ewLabel(kjson::str(shelf, "label").toUpper(), c, 12, 800, false));
         QLabel *pill = ewPill(QString::number(EwSubTabs::itemCount(shelf)), ewMix(c, 0.12), c, 11, 9);
         pill->setObjectName(QStringLiteral("dadi_shelf_pill"));
         row->addWidget(pill);
         row->addStretch(1);
         layout->addWidget(labelRow);
-        layout->addWidget(ewActionGrid(dadiList(shelf, "items"), tone, wide));
+        layout->addWidget(ewActionGrid(kjson::objects(shelf, "items"), tone, wide));
     }
     return body;
 }
@@ -626,18 +629,18 @@ QWidget *ewActionGrid(const QList<kjson::Object> &items, qint64 tone, bool wide)
 
 bool EwActionCard::isHot(const kjson::Object &item)
 {
-    if (dadiText(item, "kind") != u"station")
+    if (kjson::str(item, "kind") != u"station")
         return false;
     bool ok = false;
-    const qint64 n = dadiText(item, "metric").trimmed().toLongLong(&ok);
+    const qint64 n = kjson::str(item, "metric").trimmed().toLongLong(&ok);
     return ok && n > 0;
 }
 
 QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
 {
     const int side = wide ? 48 : 42;
-    const QString name = dadiText(item, "icon");
-    const QString photo = dadiText(item, "photo");
+    const QString name = kjson::str(item, "icon");
+    const QString photo = kjson::str(item, "photo");
     QWidget *box = nullptr;
     if (!photo.isEmpty()) {
         KImage::Options options;
@@ -673,12 +676,12 @@ QWidget *EwActionCard::icon(const kjson::Object &item, bool wide)
 }
 
 EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QWidget *parent)
-    : QWidget(parent), m_role(EwRole::of(dadiText(item, "role"), tone)), m_hot(isHot(item))
+    : QWidget(parent), m_role(EwRole::of(kjson::str(item, "role"), tone)), m_hot(isHot(item))
 {
     setObjectName(QStringLiteral("dadi_action_card"));
-    const QString metric = dadiText(item, "metric");
-    const bool station = dadiText(item, "kind") == u"station";
-    const QString image = dadiText(item, "image");
+    const QString metric = kjson::str(item, "metric");
+    const bool station = kjson::str(item, "kind") == u"station";
+    const QString image = kjson::str(item, "image");
 
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
@@ -693,7 +696,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
         options.fit = KImage::Fit::Contain;
         options.radius = 10;
         options.background = QColor(0xFFF1F5F9);
-        options.fallback = new DadiFaIcon(dadiText(item, "icon"), side / 3, m_role.icon);
+        options.fallback = new DadiFaIcon(kjson::str(item, "icon"), side / 3, m_role.icon);
         auto *picture = new KImage(std::move(options));
         picture->setObjectName(QStringLiteral("dadi_action_image"));
         row->addWidget(new EwSquare(side + 4, Qt::white, 12, QColor(0xFFE2E8F0), picture));
@@ -702,13 +705,13 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     }
     QVBoxLayout *texts = nullptr;
     QWidget *column = transparentColumn(texts, 3);
-    QLabel *label = ewLabel(dadiText(item, "label"), QColor(0xFF0F172A), wide ? 15 : 14, 800);
+    QLabel *label = ewLabel(kjson::str(item, "label"), QColor(0xFF0F172A), wide ? 15 : 14, 800);
     label->setObjectName(QStringLiteral("dadi_action_label"));
     texts->addWidget(label);
-    const QString desc = dadiText(item, "desc");
+    const QString desc = kjson::str(item, "desc");
     if (!desc.isEmpty())
         texts->addWidget(ewLabel(desc, QColor(0xFF64748B), wide ? 13 : 12, 500));
-    const QString metricLabel = dadiText(item, "metric_label");
+    const QString metricLabel = kjson::str(item, "metric_label");
     if (!metric.isEmpty() && !metricLabel.isEmpty()) {
         QLabel *third = ewLabel(metricLabel, QColor(0xFF475569), 11, 700, false);
         third->setObjectName(QStringLiteral("dadi_action_metric_label"));
@@ -741,7 +744,7 @@ EwActionCard::EwActionCard(const kjson::Object &item, qint64 tone, bool wide, QW
     style.leftWidth = m_role.stripe;
     m_box = new EwBox(content, style, [item] { openDadiItemDetached(item); },
                       wide ? QMargins(14, 14, 14, 14) : QMargins(12, 10, 12, 10));
-    m_box->setAccessibleName(dadiText(item, "label"));
+    m_box->setAccessibleName(kjson::str(item, "label"));
     m_box->setMinimumHeight(!wide ? 74 : image.isEmpty() ? 98 : 118);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -757,10 +760,10 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     const QColor accent = dadiHex(tile, "accent");
     QVBoxLayout *column = nullptr;
     QWidget *content = transparentColumn(column, 8);
-    m_icon = new DadiFaIcon(dadiText(tile, "icon"), 18, Qt::white);
+    m_icon = new DadiFaIcon(kjson::str(tile, "icon"), 18, Qt::white);
     m_square = new EwSquare(44, accent, 12, QColor(), m_icon);
     column->addWidget(m_square, 0, Qt::AlignHCenter);
-    m_label = ewLabel(dadiText(tile, "label"), QColor(0xFF0F172A), 13, 700);
+    m_label = ewLabel(kjson::str(tile, "label"), QColor(0xFF0F172A), 13, 700);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_label);
     EwBox::Style style;
@@ -770,7 +773,7 @@ EwHeroCard::EwHeroCard(const kjson::Object &tile, bool compact, QWidget *parent)
     style.bottomWidth = 5;
     auto *box = new EwBox(content, style, [tile] { openDadiItemDetached(tile); },
                           QMargins(8, 12, 8, 10));
-    box->setAccessibleName(dadiText(tile, "label"));
+    box->setAccessibleName(kjson::str(tile, "label"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
@@ -896,16 +899,16 @@ QCoro::Task<void> EwDock::switcher()
 
 QCoro::Task<void> openDadiItem(kjson::Object item)
 {
-    const QString route = dadiText(item, "route");
-    const QString url = dadiText(item, "url");
+    const QString route = kjson::str(item, "route");
+    const QString url = kjson::str(item, "url");
     if (route.isEmpty() || route == u"web") {
         kOpenWeb(url);
         co_return;
     }
     KOpenParams params;
-    params.label = dadiText(item, "label");
+    params.label = kjson::str(item, "label");
     params.webUrl = url;
-    params.args = dadiObject(item, "args");
+    params.args = kjson::object(item, "args");
     QCoro::Task<QVariant> opening = KNav::instance().open(route, std::move(params));
     co_await std::move(opening);
 }

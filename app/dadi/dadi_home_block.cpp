@@ -85,7 +85,7 @@ void DadiHomeBlock::show(kjson::Object page)
             old->widget()->deleteLater();
         delete old;
     }
-    const QList<kjson::Object> me = dadiList(*m_page, "me");
+    const QList<kjson::Object> me = kjson::objects(*m_page, "me");
     if (me.isEmpty()) {
         setVisible(false);
         return;
@@ -97,7 +97,7 @@ void DadiHomeBlock::show(kjson::Object page)
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(new DadiFaIcon(QStringLiteral("fas fa-bolt"), 15, QColor(0xFFEA580C)));
-    auto *title = new QLabel(QStringLiteral("Dadi · ") + dadiText(*m_page, "me_label"));
+    auto *title = new QLabel(QStringLiteral("Dadi · ") + kjson::str(*m_page, "me_label"));
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dadi_home_block_title"));
     QFont font = title->font();

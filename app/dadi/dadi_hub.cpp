@@ -161,8 +161,8 @@ EwNotices::EwNotices(QList<kjson::Object> notices, QString kicker, QWidget *scre
     auto *box = new EwBox(content, style,
                           [this] {
                               const kjson::Object &n = m_notices[m_index % m_notices.size()];
-                              kDetach(dadiTextSheet(this, dadiText(n, "title"),
-                                                    dadiText(n, "body"), m_kicker),
+                              kDetach(dadiTextSheet(this, kjson::str(n, "title"),
+                                                    kjson::str(n, "body"), m_kicker),
                                       QStringLiteral("reading a notice"));
                           },
                           QMargins(0, 0, 0, 0));
@@ -193,13 +193,13 @@ void EwNotices::show(int index)
 {
     m_index = index;
     const kjson::Object &notice = m_notices[index];
-    m_title->setText(dadiText(notice, "title"));
-    const QString body = dadiCollapse(dadiStripImageMarkers(dadiText(notice, "body")));
+    m_title->setText(kjson::str(notice, "title"));
+    const QString body = dadiCollapse(dadiStripImageMarkers(kjson::str(notice, "body")));
     m_text->setText(body);
     m_text->setVisible(!body.isEmpty());
     QStringList meta;
     for (const char *key : {"author", "date"}) {
-        const QString value = dadiText(notice, key);
+        const QString value = kjson::str(notice, key);
         if (!value.isEmpty())
             meta.append(value);
     }
@@ -211,7 +211,7 @@ void EwNotices::show(int index)
     auto *letter = ewLabel(avatarLetter(metaLine), Qt::white, 11, 800, false);
     letter->setAlignment(Qt::AlignCenter);
     letter->setStyleSheet(QStringLiteral("background:#EA580C;border-radius:11px;"));
-    const QString photo = dadiText(notice, "author_photo");
+    const QString photo = kjson::str(notice, "author_photo");
     if (photo.isEmpty()) {
         m_avatar->layout()->addWidget(letter);
     } else {
@@ -299,8 +299,8 @@ EwMural::EwMural(QList<kjson::Object> entries, QString title, QString openText, 
     auto *box = new EwBox(content, style,
                           [this] {
                               const kjson::Object &e = m_entries[m_index % m_entries.size()];
-                              kDetach(dadiTextSheet(this, dadiText(e, "title"), dadiText(e, "body"),
-                                                    m_title),
+                              kDetach(dadiTextSheet(this, kjson::str(e, "title"),
+                                                    kjson::str(e, "body"), m_title),
                                       QStringLiteral("reading the mural"));
                           },
                           QMargins(14, 12, 14, 12));
@@ -334,9 +334,9 @@ void EwMural::show(int index)
     for (QWidget *old : m_iconHolder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     m_iconHolder->layout()->addWidget(
-        new DadiFaIcon(dadiText(entry, "icon"), 18, QColor(0xFF0F766E)));
-    m_entryTitle->setText(dadiText(entry, "title"));
-    const QString body = dadiCollapse(dadiText(entry, "body"));
+        new DadiFaIcon(kjson::str(entry, "icon"), 18, QColor(0xFF0F766E)));
+    m_entryTitle->setText(kjson::str(entry, "title"));
+    const QString body = dadiCollapse(kjson::str(entry, "body"));
     m_entryBody->setText(body);
     m_entryBody->setVisible(!body.isEmpty());
 }
@@ -366,17 +366,17 @@ void EwHome::build()
     inner->setSpacing(6);
     QLabel *kicker = ewLabel(QStringLiteral("DADI · APPS"), QColor(0xFF2563EB), 12, 800);
     inner->addWidget(kicker);
-    QLabel *title = ewLabel(dadiText(m_hub, "areas_title"), QColor(0xFF0F172A),
-                             m_wide ? 28 : 22, 800);
+    QLabel *title =
+        ewLabel(kjson::str(m_hub, "areas_title"), QColor(0xFF0F172A), m_wide ? 28 : 22, 800);
     title->setObjectName(QStringLiteral("dadi_areas_title"));
     inner->addWidget(title);
-    const QString intro = dadiText(m_hub, "areas_intro");
+    const QString intro = kjson::str(m_hub, "areas_intro");
     if (!intro.isEmpty())
         inner->addWidget(ewLabel(intro, QColor(0xFF475569), 14, 400));
     inner->addSpacing(12);
     QList<QWidget *> cards;
     QPointer<EwHome> self(this);
-    for (const kjson::Object &area : dadiList(m_hub, "areas")) {
+    for (const kjson::Object &area : kjson::objects(m_hub, "areas")) {
         cards.append(new EwAreaCard(area, m_wide, [self, area] {
             if (self && self->m_openArea)
                 self->m_openArea(area);
@@ -438,7 +438,7 @@ EwArea::EwArea(kjson::Object area, DadiAreaCache *cache, std::function<void()> b
 
 QString EwArea::id() const
 {
-    return dadiText(m_area, "id");
+    return kjson::str(m_area, "id");
 }
 
 void EwArea::setLang(const QString &lang, bool load)
@@ -527,7 +527,7 @@ void EwArea::build()
     QWidget *view = nullptr;
     m_anchors.clear();
     if (!m_page) {
-        m_crumbs = dadiText(m_area, "label");
+        m_crumbs = kjson::str(m_area, "label");
         if (m_error)
             view = new KErrorPane(m_error, [self] {
                 if (self)
@@ -539,44 +539,45 @@ void EwArea::build()
         const kjson::Object &page = *m_page;
         const kjson::Object *workspace = kjson::obj(kjson::at(page, "workspace"));
         const kjson::Object area = workspace ? *workspace : m_area;
-        const QList<kjson::Object> sections = dadiList(page, "sections");
+        const QList<kjson::Object> sections = kjson::objects(page, "sections");
         m_sections = int(sections.size());
-        const QList<kjson::Object> shelves =
-            sections.isEmpty() ? QList<kjson::Object>() : dadiList(sections.first(), "shelves");
+        const QList<kjson::Object> shelves = sections.isEmpty()
+                                                 ? QList<kjson::Object>()
+                                                 : kjson::objects(sections.first(), "shelves");
         if (m_shelf >= shelves.size())
             m_shelf = 0;
         QStringList crumbs;
-        crumbs.append(dadiText(area, "label"));
+        crumbs.append(kjson::str(area, "label"));
         if (sectionsMode())
-            crumbs.append(dadiText(sections.first(), "label"));
+            crumbs.append(kjson::str(sections.first(), "label"));
         else if (!shelves.isEmpty())
-            crumbs.append(dadiText(shelves[m_shelf], "label"));
+            crumbs.append(kjson::str(shelves[m_shelf], "label"));
         crumbs.removeAll(QString());
         m_crumbs = crumbs.join(QStringLiteral(" / "));
-        const kjson::Object copy = dadiObject(page, "copy");
+        const kjson::Object copy = kjson::object(page, "copy");
 
         auto *content = new QWidget;
         content->setObjectName(QStringLiteral("dadi_area_content"));
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 190);
         column->setSpacing(0);
-        column->addWidget(new EwToolbar(m_crumbs, dadiHex(area, "accent"),
-                                        dadiText(copy, "all_areas"), [self] {
-                                            if (self && self->m_back)
-                                                self->m_back();
-                                        }));
+        column->addWidget(
+            new EwToolbar(m_crumbs, dadiHex(area, "accent"), kjson::str(copy, "all_areas"), [self] {
+                if (self && self->m_back)
+                    self->m_back();
+            }));
         auto *inner = new QVBoxLayout;
         const int side = m_wide ? 24 : 12;
         inner->setContentsMargins(side, 14, side, 0);
         inner->setSpacing(14);
-        const QList<kjson::Object> notices = dadiList(page, "notices");
+        const QList<kjson::Object> notices = kjson::objects(page, "notices");
         if (!notices.isEmpty())
-            inner->addWidget(new EwNotices(notices, dadiText(page, "notices_title"), m_screen));
-        const QList<kjson::Object> mural = dadiList(page, "mural");
+            inner->addWidget(new EwNotices(notices, kjson::str(page, "notices_title"), m_screen));
+        const QList<kjson::Object> mural = kjson::objects(page, "mural");
         if (!mural.isEmpty())
-            inner->addWidget(new EwMural(mural, dadiText(page, "mural_title"),
-                                         dadiText(page, "mural_open"), m_screen));
-        const QList<kjson::Object> me = dadiList(page, "me");
+            inner->addWidget(new EwMural(mural, kjson::str(page, "mural_title"),
+                                         kjson::str(page, "mural_open"), m_screen));
+        const QList<kjson::Object> me = kjson::objects(page, "me");
         if (!me.isEmpty())
             inner->addWidget(new DadiMeGrid(me, false));
         auto *divider = new QWidget;
@@ -595,7 +596,7 @@ void EwArea::build()
                     self->jumpTo(i);
             }));
             for (const kjson::Object &section : sections) {
-                QWidget *panel = ewPanel(dadiToneColor(dadiInt(section, "tone")),
+                QWidget *panel = ewPanel(dadiToneColor(kjson::integer(section, "tone")),
                                          ewAdminSection(section, m_wide));
                 m_anchors.append(panel);
                 inner->addWidget(panel);
@@ -608,10 +609,10 @@ void EwArea::build()
                 }));
             else
                 inner->addSpacing(4);
-            const qint64 tone = dadiInt(sections.first(), "tone");
-            inner->addWidget(ewPanel(dadiToneColor(tone),
-                                     ewActionGrid(dadiList(shelves[m_shelf], "items"), tone,
-                                                  m_wide)));
+            const qint64 tone = kjson::integer(sections.first(), "tone");
+            inner->addWidget(
+                ewPanel(dadiToneColor(tone),
+                        ewActionGrid(kjson::objects(shelves[m_shelf], "items"), tone, m_wide)));
         }
         column->addLayout(inner);
         column->addStretch(1);
@@ -624,10 +625,13 @@ void EwArea::build()
         view = scroll;
 
         delete m_dock;
-        m_dock = new EwDock(true, dadiText(copy, "app"), m_allAreas, [self](kjson::Object picked) {
-            if (self && self->m_pick)
-                self->m_pick(std::move(picked));
-        }, this);
+        m_dock = new EwDock(
+            true, kjson::str(copy, "app"), m_allAreas,
+            [self](kjson::Object picked) {
+                if (self && self->m_pick)
+                    self->m_pick(std::move(picked));
+            },
+            this);
     }
     retire(m_view);
     m_view = view;
@@ -691,9 +695,9 @@ QCoro::Task<void> DadiHubScreen::load(KLoadTicket ticket)
     if (!ticket || m_lang != lang)
         co_return;
     if (m_open) {
-        const QString openId = dadiText(*m_open, "id");
-        for (const kjson::Object &area : dadiList(page, "areas")) {
-            if (dadiText(area, "id") == openId) {
+        const QString openId = kjson::str(*m_open, "id");
+        for (const kjson::Object &area : kjson::objects(page, "areas")) {
+            if (kjson::str(area, "id") == openId) {
                 m_open = area;
                 break;
             }
@@ -701,15 +705,15 @@ QCoro::Task<void> DadiHubScreen::load(KLoadTicket ticket)
     }
     m_hub = std::move(page);
     if (!m_initialArea.isEmpty() && !m_open) {
-        for (const kjson::Object &area : dadiList(*m_hub, "areas")) {
-            if (dadiText(area, "id") == m_initialArea)
+        for (const kjson::Object &area : kjson::objects(*m_hub, "areas")) {
+            if (kjson::str(area, "id") == m_initialArea)
                 m_open = area;
         }
     }
     m_initialArea.clear();
     if (m_areaView) {
         m_areaView->setArea(*m_open);
-        m_areaView->setAllAreas(dadiList(*m_hub, "areas"));
+        m_areaView->setAllAreas(kjson::objects(*m_hub, "areas"));
         updateBar();
         co_return;
     }
@@ -745,7 +749,7 @@ bool DadiHubScreen::pushed() const
 
 void DadiHubScreen::updateBar()
 {
-    m_bar->setTitle(m_hub ? dadiText(*m_hub, "title") : S::t(QStringLiteral("mod_dadi")));
+    m_bar->setTitle(m_hub ? kjson::str(*m_hub, "title") : S::t(QStringLiteral("mod_dadi")));
     m_bar->setVisible(pushed() && !m_open);
 }
 
@@ -772,7 +776,7 @@ void DadiHubScreen::rebuild()
                 if (self)
                     self->openAreaRecord(std::move(area));
             },
-            dadiList(*m_hub, "areas"), m_lang, this);
+            kjson::objects(*m_hub, "areas"), m_lang, this);
         view = m_areaView;
     }
     retire(m_view);

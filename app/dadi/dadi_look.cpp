@@ -139,35 +139,9 @@ void DadiFaIcon::paintEvent(QPaintEvent *)
 
 // ---- Readers
 
-QString dadiText(const kjson::Object &object, std::string_view key)
-{
-    return kjson::str(kjson::at(object, key));
-}
-
-QList<kjson::Object> dadiList(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
-
-kjson::Object dadiObject(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Object *found = kjson::obj(kjson::at(object, key));
-    return found ? *found : kjson::Object();
-}
-
-qint64 dadiInt(const kjson::Object &object, std::string_view key)
-{
-    const kjson::Value *value = kjson::at(object, key);
-    if (const std::optional<double> n = kjson::number(value))
-        return *n >= 9.2e18 || *n <= -9.2e18 ? 0 : qint64(*n);
-    bool ok = false;
-    const qint64 parsed = kjson::str(value).trimmed().toLongLong(&ok);
-    return ok ? parsed : 0;
-}
-
 QColor dadiHex(const kjson::Object &object, std::string_view key)
 {
-    return KTheme::fromCss(dadiText(object, key), QColor(0xFF2563EB));
+    return KTheme::fromCss(kjson::str(object, key), QColor(0xFF2563EB));
 }
 
 QColor dadiToneColor(qint64 tone)

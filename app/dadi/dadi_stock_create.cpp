@@ -258,15 +258,15 @@ QString DadiStockCreateDialog::caption(const QString &key) const
 
 QString DadiStockCreateDialog::invalidQuantity() const
 {
-    const QString text = m_meta ? dadiText(dadiObject(*m_meta, "copy"), "invalid_quantity")
-                                : QString();
+    const QString text =
+        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_quantity") : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
 QString DadiStockCreateDialog::invalidDimension() const
 {
-    const QString text = m_meta ? dadiText(dadiObject(*m_meta, "copy"), "invalid_dimension")
-                                : QString();
+    const QString text =
+        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_dimension") : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
@@ -274,39 +274,40 @@ kjson::Object DadiStockCreateDialog::profile() const
 {
     if (!m_meta)
         return {};
-    const kjson::Object profiles = dadiObject(*m_meta, "type_profiles");
+    const kjson::Object profiles = kjson::object(*m_meta, "type_profiles");
     if (m_stockType) {
         if (const kjson::Object *own = kjson::obj(kjson::at(profiles, m_stockType->toStdString())))
             return *own;
     }
-    return dadiObject(profiles, "__default");
+    return kjson::object(profiles, "__default");
 }
 
 QList<kjson::Object> DadiStockCreateDialog::types() const
 {
-    return m_meta ? dadiList(*m_meta, "types") : QList<kjson::Object>();
+    return m_meta ? kjson::objects(*m_meta, "types") : QList<kjson::Object>();
 }
 
 QList<kjson::Object> DadiStockCreateDialog::unitTypes() const
 {
-    return m_meta ? dadiList(*m_meta, "unit_types") : QList<kjson::Object>();
+    return m_meta ? kjson::objects(*m_meta, "unit_types") : QList<kjson::Object>();
 }
 
 QList<kjson::Object> DadiStockCreateDialog::categories() const
 {
-    return m_meta ? dadiList(*m_meta, "categories") : QList<kjson::Object>();
+    return m_meta ? kjson::objects(*m_meta, "categories") : QList<kjson::Object>();
 }
 
 QList<kjson::Object> DadiStockCreateDialog::subcategories() const
 {
     if (!m_meta || !m_category)
         return {};
-    return dadiList(dadiObject(*m_meta, "subcategories_by_category"), m_category->toStdString());
+    return kjson::objects(kjson::object(*m_meta, "subcategories_by_category"),
+                          m_category->toStdString());
 }
 
 QList<kjson::Object> DadiStockCreateDialog::locations() const
 {
-    return m_meta ? dadiList(*m_meta, "locations") : QList<kjson::Object>();
+    return m_meta ? kjson::objects(*m_meta, "locations") : QList<kjson::Object>();
 }
 
 bool DadiStockCreateDialog::rawType(const QString &value)
@@ -351,11 +352,13 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
                 self->m_stockType = kjson::str(fallback);
             } else {
                 const QList<kjson::Object> offered = self->types();
-                self->m_stockType = offered.isEmpty() ? QString() : dadiText(offered.first(), "value");
+                self->m_stockType =
+                    offered.isEmpty() ? QString() : kjson::str(offered.first(), "value");
             }
             const QList<kjson::Object> units = self->unitTypes();
-            self->m_unitType = units.isEmpty() ? std::nullopt
-                                               : std::optional<QString>(dadiText(units.first(), "value"));
+            self->m_unitType = units.isEmpty()
+                                   ? std::nullopt
+                                   : std::optional<QString>(kjson::str(units.first(), "value"));
             if (!self->m_prefill.empty())
                 self->applyPrefill(self->m_prefill);
             self->buildForm();
@@ -363,7 +366,7 @@ QCoro::Task<void> DadiStockCreateDialog::loadMeta()
             const kjson::Object *jisFamily = kjson::obj(kjson::at(self->m_prefill, "jis_family"));
             const kjson::Object *jisSize = kjson::obj(kjson::at(self->m_prefill, "jis_size"));
             if (jisFamily && jisSize)
-                self->pickJis(*jisFamily, *jisSize, dadiObject(self->m_prefill, "jis_data"));
+                self->pickJis(*jisFamily, *jisSize, kjson::object(self->m_prefill, "jis_data"));
             else if (!self->m_prefill.empty())
                 self->scheduleExisting(0);
         }
@@ -397,13 +400,13 @@ void DadiStockCreateDialog::applyPrefill(const kjson::Object &prefill)
     const QString type = kjson::str(kjson::at(prefill, "stock_type"));
     if (!type.isEmpty()) {
         for (const kjson::Object &offered : types()) {
-            if (dadiText(offered, "value") == type)
+            if (kjson::str(offered, "value") == type)
                 m_stockType = type;
         }
     }
     const QString unit = kjson::str(kjson::at(prefill, "unit_type"));
     for (const kjson::Object &offered : unitTypes()) {
-        if (dadiText(offered, "value") == unit)
+        if (kjson::str(offered, "value") == unit)
             m_unitType = unit;
     }
 }
@@ -449,7 +452,7 @@ void DadiStockCreateDialog::buildForm()
     locationCaption->setText(caption(QStringLiteral("location_label")));
     m_location->addItem(caption(QStringLiteral("location_none")), QString());
     for (const kjson::Object &place : locations())
-        m_location->addItem(dadiText(place, "label"), dadiText(place, "value"));
+        m_location->addItem(kjson::str(place, "label"), kjson::str(place, "value"));
     connect(m_location, &QComboBox::activated, this,
             [this](int index) { chooseLocation(m_location->itemData(index).toString()); });
     m_inputs.append(m_location);
@@ -462,8 +465,9 @@ void DadiStockCreateDialog::buildForm()
     auto *tiles = new KFlowLayout(m_typeRow, 8, 8);
     tiles->setContentsMargins(0, 0, 0, 0);
     for (const kjson::Object &type : types()) {
-        const QString value = dadiText(type, "value");
-        auto *chip = new DadiStockTypeChip(dadiText(type, "label"), dadiText(type, "icon"), m_typeRow);
+        const QString value = kjson::str(type, "value");
+        auto *chip =
+            new DadiStockTypeChip(kjson::str(type, "label"), kjson::str(type, "icon"), m_typeRow);
         chip->setObjectName(QStringLiteral("dadi-stock-create-type-") + value);
         connect(chip, &QAbstractButton::clicked, this, [this, value] { chooseType(value); });
         tiles->addWidget(chip);
@@ -530,7 +534,7 @@ void DadiStockCreateDialog::buildForm()
     categoryCaption->setText(caption(QStringLiteral("category_label")));
     m_categoryBox->addItem(caption(QStringLiteral("category_none")), QString());
     for (const kjson::Object &category : categories())
-        m_categoryBox->addItem(dadiText(category, "label"), dadiText(category, "value"));
+        m_categoryBox->addItem(kjson::str(category, "label"), kjson::str(category, "value"));
     connect(m_categoryBox, &QComboBox::activated, this, [this](int index) {
         const QString value = m_categoryBox->itemData(index).toString();
         chooseCategory(value.isEmpty() && index == 0 ? std::nullopt : std::optional<QString>(value));
@@ -556,7 +560,7 @@ void DadiStockCreateDialog::buildForm()
                                  column);
     unitCaption->setText(caption(QStringLiteral("unit_label")));
     for (const kjson::Object &unit : unitTypes())
-        m_unitBox->addItem(dadiText(unit, "label"), dadiText(unit, "value"));
+        m_unitBox->addItem(kjson::str(unit, "label"), kjson::str(unit, "value"));
     connect(m_unitBox, &QComboBox::activated, this,
             [this](int index) { chooseUnit(m_unitBox->itemData(index).toString()); });
     m_inputs.append(m_unitBox);
@@ -652,7 +656,7 @@ void DadiStockCreateDialog::fillSubcategories()
     }
     m_subcategoryBox->addItem(caption(QStringLiteral("category_none")), QString());
     for (const kjson::Object &entry : offered)
-        m_subcategoryBox->addItem(dadiText(entry, "label"), dadiText(entry, "value"));
+        m_subcategoryBox->addItem(kjson::str(entry, "label"), kjson::str(entry, "value"));
 }
 
 void DadiStockCreateDialog::refresh()
@@ -678,7 +682,7 @@ void DadiStockCreateDialog::refresh()
     const bool showCategory = kjson::isTrue(kjson::at(shape, "show_category"));
     const bool showSpec = stockCreateTextMode(shape);
     const bool showDims = kjson::isTrue(kjson::at(shape, "show_dimensions"));
-    const QString specLabel = dadiText(shape, "specification_label");
+    const QString specLabel = kjson::str(shape, "specification_label");
     m_categoryRow->setVisible(showCategory);
     stockCreateSync(m_categoryBox, m_category);
     fillSubcategories();
@@ -715,8 +719,8 @@ void DadiStockCreateDialog::refreshExisting()
     values.error = m_existingError;
     values.stockType = m_stockType.value_or(QString());
     for (const kjson::Object &type : types()) {
-        if (dadiText(type, "value") == values.stockType) {
-            values.typeLabel = dadiText(type, "label");
+        if (kjson::str(type, "value") == values.stockType) {
+            values.typeLabel = kjson::str(type, "label");
             break;
         }
     }
@@ -744,7 +748,7 @@ void DadiStockCreateDialog::chooseType(const QString &value)
     if (m_busy || !m_meta)
         return;
     if (m_jisSize && !rawType(value)) {
-        const QString specName = m_jisFamily ? dadiText(*m_jisFamily, "spec_name") : QString();
+        const QString specName = m_jisFamily ? kjson::str(*m_jisFamily, "spec_name") : QString();
         if (m_name->text() == specName) {
             m_filling = true;
             m_name->setText(QString());
@@ -754,7 +758,7 @@ void DadiStockCreateDialog::chooseType(const QString &value)
         m_jisSpecName.clear();
         const QList<kjson::Object> units = unitTypes();
         m_unitType = units.isEmpty() ? std::nullopt
-                                     : std::optional<QString>(dadiText(units.first(), "value"));
+                                     : std::optional<QString>(kjson::str(units.first(), "value"));
     }
     m_stockType = value;
     m_typesOpen = false;
@@ -1004,6 +1008,6 @@ void registerDadiStockCreate(KAreaRegistry &registry)
                            const QString lang = kjson::str(kjson::at(values, "lang"));
                            return new DadiStockCreateDialog(
                                DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               dadiObject(values, "prefill"));
+                               kjson::object(values, "prefill"));
                        });
 }

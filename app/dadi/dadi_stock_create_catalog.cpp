@@ -147,8 +147,8 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogTypes()
     if (!self || self->closed() || seq != self->m_catalogSeq || !answer ||
         !kjson::isTrue(kjson::at(*answer, "ok")))
         co_return;
-    self->m_catalogUi = dadiObject(*answer, "ui");
-    self->m_catalogTypes = dadiList(*answer, "types");
+    self->m_catalogUi = kjson::object(*answer, "ui");
+    self->m_catalogTypes = kjson::objects(*answer, "types");
     self->refreshCatalog();
     if (self->m_name->edit()->hasFocus() && !self->m_catalogTypes.isEmpty())
         self->reveal(self->m_catalogBlock, 0.15, 180);
@@ -161,7 +161,7 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogSizes()
     QPointer<DadiStockCreateDialog> self(this);
     const int seq = ++m_catalogSeq;
     const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_sizes")},
-                          {QStringLiteral("type"), dadiText(*m_catalogType, "spec_name")},
+                          {QStringLiteral("type"), kjson::str(*m_catalogType, "spec_name")},
                           {QStringLiteral("q"), m_sizeFilter->text().trimmed()},
                           {QStringLiteral("limit"), QStringLiteral("40")}};
     std::optional<kjson::Object> answer;
@@ -176,8 +176,8 @@ QCoro::Task<void> DadiStockCreateDialog::fetchCatalogSizes()
         co_return;
     if (const kjson::Object *ui = kjson::obj(kjson::at(*answer, "ui")))
         self->m_catalogUi = *ui;
-    self->m_catalogSizes = dadiList(*answer, "rows");
-    self->m_catalogTotal = kjson::at(*answer, "total") ? int(dadiInt(*answer, "total"))
+    self->m_catalogSizes = kjson::objects(*answer, "rows");
+    self->m_catalogTotal = kjson::at(*answer, "total") ? int(kjson::integer(*answer, "total"))
                                                        : int(self->m_catalogSizes.size());
     self->refreshCatalog();
     self->reveal(self->m_catalogBlock, 0.15, 180);
@@ -187,7 +187,7 @@ void DadiStockCreateDialog::refreshCatalog()
 {
     if (!m_catalogBlock)
         return;
-    const auto ui = [this](const char *key) { return dadiText(m_catalogUi, key); };
+    const auto ui = [this](const char *key) { return kjson::str(m_catalogUi, key); };
     const bool applied = !m_catalogApplied.isEmpty();
     const bool focused = m_name->edit()->hasFocus();
     m_catalogNote->setText(m_catalogApplied);
@@ -199,14 +199,15 @@ void DadiStockCreateDialog::refreshCatalog()
         m_catalogTypesBox->layout()->addWidget(dadiDeviceLabel(ui("types"), 12, QFont::Bold,
                                                                QColor(0x33, 0x41, 0x55), m_catalogTypesBox));
         for (const kjson::Object &type : std::as_const(m_catalogTypes)) {
-            const QString name = dadiText(type, "spec_name");
+            const QString name = kjson::str(type, "spec_name");
             auto *chip = new QPushButton(m_catalogTypesBox);
             chip->setObjectName(QStringLiteral("dadi-stock-catalog-type-") + name);
             // The symbol in orange before the name, as plain texts in one row.
             auto *row = new QHBoxLayout(chip);
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
-            QLabel *symbol = dadiDeviceLabel(dadiText(type, "symbol"), 12, QFont::Black, QColor(0xC2, 0x41, 0x0C), chip);
+            QLabel *symbol = dadiDeviceLabel(kjson::str(type, "symbol"), 12, QFont::Black,
+                                             QColor(0xC2, 0x41, 0x0C), chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);
@@ -226,12 +227,13 @@ void DadiStockCreateDialog::refreshCatalog()
     m_catalogSizesBox->setVisible(offerSizes);
     if (offerSizes) {
         m_catalogSizesHeading->setText(ui("sizes") + QStringLiteral(" · ") +
-                                       dadiText(*m_catalogType, "spec_name"));
+                                       kjson::str(*m_catalogType, "spec_name"));
         m_sizeFilter->setPlaceholderText(ui("size_filter"));
         catalogClear(m_catalogSizeChips);
         for (const kjson::Object &row : std::as_const(m_catalogSizes)) {
-            auto *chip = new QPushButton(kPlainButtonText(dadiText(row, "label")), m_catalogSizeChips);
-            chip->setObjectName(QStringLiteral("dadi-stock-catalog-size-") + dadiText(row, "id"));
+            auto *chip =
+                new QPushButton(kPlainButtonText(kjson::str(row, "label")), m_catalogSizeChips);
+            chip->setObjectName(QStringLiteral("dadi-stock-catalog-size-") + kjson::str(row, "id"));
             chip->setMinimumHeight(32);
             chip->setStyleSheet(catalogChipStyle());
             chip->setEnabled(!m_busy);
@@ -250,21 +252,21 @@ void DadiStockCreateDialog::refreshCatalog()
 
 void DadiStockCreateDialog::applyShape(const kjson::Object &shape)
 {
-    QString type = dadiText(shape, "stock_type");
+    QString type = kjson::str(shape, "stock_type");
     if (type.isEmpty())
         type = QStringLiteral("raw_material");
     if (!(m_stockType && rawType(*m_stockType))) {
         for (const kjson::Object &offered : types()) {
-            if (dadiText(offered, "value") == type) {
+            if (kjson::str(offered, "value") == type) {
                 m_stockType = type;
                 m_subcategory.reset();
                 break;
             }
         }
     }
-    const QString unit = dadiText(shape, "unit_type");
+    const QString unit = kjson::str(shape, "unit_type");
     for (const kjson::Object &offered : unitTypes()) {
-        if (dadiText(offered, "value") == unit) {
+        if (kjson::str(offered, "value") == unit) {
             m_unitType = unit;
             break;
         }
@@ -276,7 +278,7 @@ void DadiStockCreateDialog::pickCatalogType(const kjson::Object &type)
     if (m_busy)
         return;
     m_filling = true;
-    const QString name = dadiText(type, "spec_name");
+    const QString name = kjson::str(type, "spec_name");
     m_name->edit()->setText(name);
     m_name->edit()->setCursorPosition(int(name.size()));
     for (DadiStockField *field : std::as_const(m_dims))
@@ -300,7 +302,7 @@ void DadiStockCreateDialog::pickCatalogSize(const kjson::Object &row)
     if (m_busy)
         return;
     m_filling = true;
-    const QString name = dadiText(row, "spec_name");
+    const QString name = kjson::str(row, "spec_name");
     if (!name.isEmpty())
         m_name->setText(name);
     m_dims[0]->setText(dadiStockFieldNumber(kjson::at(row, "thickness_mm")));
@@ -312,9 +314,10 @@ void DadiStockCreateDialog::pickCatalogSize(const kjson::Object &row)
         focused->clearFocus();
     m_shapeApplied = true;
     applyShape(row);
-    m_linkedCatalogId = dadiInt(row, "id");
-    m_model = dadiText(row, "material");
-    m_catalogApplied = dadiText(m_catalogUi, "applied") + QStringLiteral(" · ") + dadiText(row, "label");
+    m_linkedCatalogId = kjson::integer(row, "id");
+    m_model = kjson::str(row, "material");
+    m_catalogApplied =
+        kjson::str(m_catalogUi, "applied") + QStringLiteral(" · ") + kjson::str(row, "label");
     m_catalogType.reset();
     refresh();
     scheduleExisting(0);
@@ -323,6 +326,6 @@ void DadiStockCreateDialog::pickCatalogSize(const kjson::Object &row)
 void DadiStockCreateDialog::skipCatalogSize()
 {
     m_catalogType.reset();
-    m_catalogApplied = dadiText(m_catalogUi, "applied");
+    m_catalogApplied = kjson::str(m_catalogUi, "applied");
     refreshCatalog();
 }

@@ -125,7 +125,7 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
         stockExistingExactItems(self->m_existing, self->m_stockType.value_or(QString()));
     if (exact.isEmpty())
         co_return true;
-    const kjson::Object ui = dadiObject(*self->m_existing, "ui");
+    const kjson::Object ui = kjson::object(*self->m_existing, "ui");
     const kjson::Object &item = exact.first();
     auto *ask = new QWidget;
     ask->setObjectName(QStringLiteral("dadi-stock-existing-confirm"));
@@ -135,26 +135,28 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new DadiFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, QColor(0xEA, 0x58, 0x0C), ask));
-    head->addWidget(dadiDeviceLabel(dadiText(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask), 1);
+    head->addWidget(
+        dadiDeviceLabel(kjson::str(ui, "size_exists"), 18, QFont::Bold, kExistingDialogInk, ask),
+        1);
     column->addLayout(head);
-    QString pattern = dadiText(ui, "size_exists_confirm");
+    QString pattern = kjson::str(ui, "size_exists_confirm");
     if (!kjson::at(ui, "size_exists_confirm"))
         pattern = QStringLiteral("%s");
     QLabel *text = dadiDeviceLabel(
-        stockExistingFmt(pattern, {dadiText(item, "name"), dadiText(item, "spec"),
-                                   dadiText(item, "current_stock_label")}),
+        stockExistingFmt(pattern, {kjson::str(item, "name"), kjson::str(item, "spec"),
+                                   kjson::str(item, "current_stock_label")}),
         14, QFont::Normal, QColor(0x33, 0x41, 0x55), ask);
     text->setObjectName(QStringLiteral("dadi-stock-existing-confirm-text"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *back = new QPushButton(kPlainButtonText(dadiText(ui, "back")), ask);
+    auto *back = new QPushButton(kPlainButtonText(kjson::str(ui, "back")), ask);
     back->setObjectName(QStringLiteral("dadi-stock-existing-back"));
     back->setFlat(true);
     back->setMinimumHeight(44);
     QObject::connect(back, &QPushButton::clicked, ask, [ask] { KOverlayHost::close(ask, QVariant(false)); });
     buttons->addWidget(back);
-    auto *save = new QPushButton(kPlainButtonText(dadiText(ui, "save_anyway")), ask);
+    auto *save = new QPushButton(kPlainButtonText(kjson::str(ui, "save_anyway")), ask);
     save->setObjectName(QStringLiteral("dadi-stock-existing-save-anyway"));
     save->setMinimumHeight(44);
     save->setStyleSheet(QStringLiteral("QPushButton{background:#EA580C;color:white;border:none;"
@@ -173,20 +175,20 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
 
 void DadiStockCreateDialog::openExisting(const kjson::Object &item)
 {
-    if (m_busy || dadiInt(item, "id") <= 0)
+    if (m_busy || kjson::integer(item, "id") <= 0)
         return;
     closeWith(QVariant(false));
 }
 
 void DadiStockCreateDialog::useExistingAsModel(const kjson::Object &item)
 {
-    const QString name = dadiText(item, "name");
+    const QString name = kjson::str(item, "name");
     if (m_busy || name.isEmpty())
         return;
     m_name->edit()->setText(name);
     m_name->edit()->setCursorPosition(int(name.size()));
     const QString applied =
-        m_existing ? dadiText(dadiObject(*m_existing, "ui"), "model_applied") : QString();
+        m_existing ? kjson::str(kjson::object(*m_existing, "ui"), "model_applied") : QString();
     if (!applied.isEmpty())
         KSnackBar::show(this, applied, KSnackTone::Neutral, 2000);
     scheduleExisting(0);

@@ -439,8 +439,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
     qtyRow->addWidget(plus);
     QString unitLabel;
     for (const kjson::Object &unit : unitTypes()) {
-        if (m_unitType && dadiText(unit, "value") == *m_unitType)
-            unitLabel = dadiText(unit, "label");
+        if (m_unitType && kjson::str(unit, "value") == *m_unitType)
+            unitLabel = kjson::str(unit, "label");
     }
     QLabel *unit = jisPlainLabel(unitLabel, kJisInk, 16, QFont::DemiBold);
     unit->setObjectName(QStringLiteral("dadi-stock-jis-unit"));
@@ -471,7 +471,7 @@ void DadiStockCreateDialog::pickJis(const kjson::Object &family, const kjson::Ob
     m_jisError.reset();
     const QString unit = kjson::str(kjson::at(family, "unit_type"));
     for (const kjson::Object &offered : unitTypes()) {
-        if (dadiText(offered, "value") == unit)
+        if (kjson::str(offered, "value") == unit)
             m_unitType = unit;
     }
     jisApply();

@@ -51,7 +51,7 @@ QString stockEditCaption(const kjson::Object &meta, const QString &key)
     const kjson::Value *entry = kjson::at(*copy, key.toStdString());
     if (!entry)
         return key;
-    return entry->is_string() ? kjson::str(entry) : dadiText(*copy, key.toStdString());
+    return entry->is_string() ? kjson::str(entry) : kjson::str(*copy, key.toStdString());
 }
 
 /// A step of the edit endpoint; nothing when the request failed on the way.
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<DadiFormReply>> stockEditPost(DadiPairs fields)
 QString dadiRefusalText(const kjson::Object &answer, const QString &fallback)
 {
     static const QRegularExpression standIn(QStringLiteral("^http_\\d+$"));
-    const QString error = dadiText(answer, "error");
+    const QString error = kjson::str(answer, "error");
     if (error.isEmpty() || (answer.size() == 2 && standIn.match(error).hasMatch()))
         return fallback;
     return error;
@@ -342,13 +342,13 @@ QCoro::Task<void> DadiStockEditDialog::prepare(std::optional<QString> badge)
     } else if (!kjson::isTrue(kjson::at(reply->body, "ok"))) {
         self->m_error = dadiRefusalText(reply->body, self->m_texts.loadError());
     } else {
-        const kjson::Object values = dadiObject(reply->body, "values");
+        const kjson::Object values = kjson::object(reply->body, "values");
         for (const QString &key : fieldKeys())
-            self->setFieldText(key, dadiText(values, key.toStdString()));
+            self->setFieldText(key, kjson::str(values, key.toStdString()));
         for (QLabel *invalid : std::as_const(self->m_invalid))
             invalid->hide();
         self->m_prepared = reply->body;
-        self->m_editor->setText(dadiText(dadiObject(reply->body, "editor"), "name"));
+        self->m_editor->setText(kjson::str(kjson::object(reply->body, "editor"), "name"));
     }
     self->setBusy(false);
 }
@@ -524,8 +524,8 @@ void registerDadiStockEdit(KAreaRegistry &registry)
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            const QString lang = kjson::str(kjson::at(values, "lang"));
                            return new DadiStockEditDialog(
-                               dadiInt(values, "id"),
+                               kjson::integer(values, "id"),
                                DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               dadiObject(values, "editMeta"));
+                               kjson::object(values, "editMeta"));
                        });
 }

@@ -312,7 +312,7 @@ QCoro::Task<void> DadiStockQrScreen::loadMeta(Meta which)
         co_return;
     if (which == Meta::Stock) {
         if (ok)
-            self->m_reasons = dadiList(answer, "output_reasons");
+            self->m_reasons = kjson::objects(answer, "output_reasons");
         self->m_metaFailed = !ok;
     } else if (which == Meta::Forms) {
         if (ok)
@@ -345,7 +345,7 @@ QCoro::Task<void> DadiStockQrScreen::loadRecent()
     if (!self || self->m_loadSeq[3] != seq)
         co_return;
     if (ok)
-        self->m_recent = dadiList(answer, "items");
+        self->m_recent = kjson::objects(answer, "items");
     self->m_recentFailed = !ok;
     self->render();
 }
@@ -396,7 +396,7 @@ QCoro::Task<void> DadiStockQrScreen::runItemRequest(int seq, DadiPairs query)
     } else {
         self->m_data = answer;
         if (!kjson::isTrue(kjson::at(answer, "ok"))) {
-            const QString error = dadiText(answer, "error");
+            const QString error = kjson::str(answer, "error");
             self->snack(error.isEmpty() ? self->m_texts.notFound() : error, false);
         }
     }
@@ -414,7 +414,7 @@ void DadiStockQrScreen::openRequestedEdit()
     if (!item)
         return;
     m_openEdit = false;
-    kDetach(editItem(dadiInt(*item, "id")), QStringLiteral("editing a stock item"));
+    kDetach(editItem(kjson::integer(*item, "id")), QStringLiteral("editing a stock item"));
 }
 
 void DadiStockQrScreen::openPendingReturn()
@@ -427,7 +427,7 @@ void DadiStockQrScreen::openPendingReturn()
         kDetach(returnItem(*item), QStringLiteral("returning material"));
         return;
     }
-    if (dadiList(*m_data, "candidates").isEmpty())
+    if (kjson::objects(*m_data, "candidates").isEmpty())
         m_pendingReturn = false;
 }
 
@@ -459,8 +459,8 @@ QCoro::Task<void> DadiStockQrScreen::startReturn()
     }
     QString title;
     if (m_formsMeta) {
-        const kjson::Object copy = dadiObject(*m_formsMeta, "copy");
-        title = dadiText(dadiObject(copy, "return"), "title");
+        const kjson::Object copy = kjson::object(*m_formsMeta, "copy");
+        title = kjson::str(kjson::object(copy, "return"), "title");
     }
     if (title.isEmpty())
         title = m_texts.scanQr();
@@ -485,7 +485,7 @@ QCoro::Task<void> DadiStockQrScreen::returnItem(kjson::Object item)
     const bool saved = co_await std::move(showing);
     if (!saved || !self)
         co_return;
-    QCoro::Task<void> refreshing = self->refreshItem(dadiInt(item, "id"));
+    QCoro::Task<void> refreshing = self->refreshItem(kjson::integer(item, "id"));
     co_await std::move(refreshing);
 }
 
@@ -510,7 +510,7 @@ QCoro::Task<void> DadiStockQrScreen::createItem()
     if (result->typeId() == QMetaType::QString) {
         const std::optional<kjson::Value> parsed = kjson::parse(result->toString().toUtf8());
         if (parsed && parsed->is_object())
-            createdId = dadiInt(parsed->as_object(), "id");
+            createdId = kjson::integer(parsed->as_object(), "id");
     } else if (result->typeId() != QMetaType::Bool || !result->toBool()) {
         co_return;
     }
@@ -561,13 +561,13 @@ QCoro::Task<void> DadiStockQrScreen::itemSheet(kjson::Object item)
     const bool changed = co_await std::move(showing);
     if (!changed || !self)
         co_return;
-    QCoro::Task<void> reloading = self->details(dadiInt(item, "id"));
+    QCoro::Task<void> reloading = self->details(kjson::integer(item, "id"));
     co_await std::move(reloading);
 }
 
 void DadiStockQrScreen::requestPurchase(const kjson::Object &item)
 {
-    const qint64 id = dadiInt(item, "id");
+    const qint64 id = kjson::integer(item, "id");
     if (id <= 0)
         return;
     kjson::Object values;
@@ -584,8 +584,8 @@ void DadiStockQrScreen::requestPurchase(const kjson::Object &item)
 
 void DadiStockQrScreen::printCard(const kjson::Object &item)
 {
-    kDetach(DadiPrint::stockCards(this, dadiInt(item, "id"), dadiText(item, "stock_type"),
-                                  dadiText(item, "name")),
+    kDetach(DadiPrint::stockCards(this, kjson::integer(item, "id"), kjson::str(item, "stock_type"),
+                                  kjson::str(item, "name")),
             QStringLiteral("printing a stock card"));
 }
 
@@ -603,14 +603,14 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
         if (m_reasonKey)
             reason = m_reasonKey;
         else if (!m_reasons.isEmpty())
-            reason = dadiText(m_reasons.first(), "key");
+            reason = kjson::str(m_reasons.first(), "key");
     }
     if (QWidget *focused = window() ? window()->focusWidget() : nullptr)
         focused->clearFocus();
     m_busy = true;
     render();
     DadiApi *api = &m_api;
-    const QString itemId = dadiText(item, "id");
+    const QString itemId = kjson::str(item, "id");
     StockOperatorAction action = [api, itemId, movementType, quantityText,
                                   reason](std::optional<QString> badge) {
         return stockQrAdjust(api, itemId, movementType, quantityText, reason, std::move(badge));
@@ -623,12 +623,12 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
         const std::optional<kjson::Object> answer = co_await std::move(running);
         if (self && answer) {
             if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
-                QString error = dadiText(*answer, "error");
+                QString error = kjson::str(*answer, "error");
                 if (error.isEmpty())
-                    error = dadiText(*answer, "message");
+                    error = kjson::str(*answer, "message");
                 self->snack(error.isEmpty() ? self->m_texts.loadError() : error, false);
             } else {
-                if (dadiText(*answer, "operator_name").isEmpty())
+                if (kjson::str(*answer, "operator_name").isEmpty())
                     self->snack(self->m_texts.recorded(), true);
                 reload = true;
             }
@@ -644,7 +644,7 @@ QCoro::Task<void> DadiStockQrScreen::moveStock(kjson::Object item, QString movem
     self->render();
     if (!reload)
         co_return;
-    QCoro::Task<void> refreshing = self->refreshItem(dadiInt(item, "id"));
+    QCoro::Task<void> refreshing = self->refreshItem(kjson::integer(item, "id"));
     co_await std::move(refreshing);
 }
 
@@ -678,7 +678,7 @@ QString DadiStockQrScreen::editCaption() const
 {
     if (!m_editMeta)
         return {};
-    return dadiText(dadiObject(*m_editMeta, "copy"), "edit");
+    return kjson::str(kjson::object(*m_editMeta, "copy"), "edit");
 }
 
 bool DadiStockQrScreen::canEdit() const

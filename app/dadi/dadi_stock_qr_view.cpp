@@ -152,17 +152,19 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(qrViewPhoto(dadiText(item, "photo_url"), large ? 72 : 48, row), 0, Qt::AlignTop);
+    line->addWidget(qrViewPhoto(kjson::str(item, "photo_url"), large ? 72 : 48, row), 0,
+                    Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *name = qrViewLabel(dadiText(item, "name"), large ? 16 : 14, QFont::ExtraBold, kQrViewInk, row);
+    QLabel *name =
+        qrViewLabel(kjson::str(item, "name"), large ? 16 : 14, QFont::ExtraBold, kQrViewInk, row);
     name->setObjectName(QStringLiteral("dadi-stock-qr-item-name"));
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(name);
     QStringList subtitle;
     for (const char *key : {"code", "stock_type_label"}) {
-        const QString part = dadiText(item, key).trimmed();
+        const QString part = kjson::str(item, key).trimmed();
         if (!part.isEmpty() && part != QLatin1String("-"))
             subtitle.append(part);
     }
@@ -174,15 +176,15 @@ QWidget *qrViewItemRow(const kjson::Object &item, bool large, QWidget *parent)
 
     auto *figures = new QVBoxLayout;
     figures->setSpacing(4);
-    QLabel *stock = qrViewLabel(dadiText(item, "current_stock_label"), large ? 24 : 17, QFont::Black,
-                                kQrViewTeal, row);
+    QLabel *stock = qrViewLabel(kjson::str(item, "current_stock_label"), large ? 24 : 17,
+                                QFont::Black, kQrViewTeal, row);
     stock->setObjectName(QStringLiteral("dadi-stock-qr-item-stock"));
     stock->setWordWrap(false);
     stock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     figures->addWidget(stock, 0, Qt::AlignRight);
-    const QString levelLabel = dadiText(item, "stock_level_label");
+    const QString levelLabel = kjson::str(item, "stock_level_label");
     if (!levelLabel.isEmpty()) {
-        const QString level = dadiText(item, "stock_level");
+        const QString level = kjson::str(item, "stock_level");
         const QString tone = level == QLatin1String("critical") ? QStringLiteral("danger")
                              : level == QLatin1String("low")    ? QStringLiteral("warning")
                                                                 : QStringLiteral("success");
@@ -271,7 +273,7 @@ void DadiStockQrScreen::render()
         column->addWidget(new DadiPanel(panel, QMargins(16, 16, 16, 16), {}, std::nullopt, body));
     }
     if (m_data) {
-        const QList<kjson::Object> candidates = dadiList(*m_data, "candidates");
+        const QList<kjson::Object> candidates = kjson::objects(*m_data, "candidates");
         if (!candidates.isEmpty()) {
             const kjson::Value *total = kjson::at(*m_data, "total_matches");
             const QString count = total && !total->is_null()
@@ -282,7 +284,7 @@ void DadiStockQrScreen::render()
             countLabel->setObjectName(QStringLiteral("dadi-stock-qr-count"));
             column->addWidget(countLabel);
             for (const kjson::Object &candidate : candidates) {
-                const qint64 id = dadiInt(candidate, "id");
+                const qint64 id = kjson::integer(candidate, "id");
                 QPointer<DadiStockQrScreen> self(this);
                 auto *panel = new DadiPanel(
                     qrViewItemRow(candidate, false, nullptr), QMargins(12, 12, 12, 12),
@@ -306,12 +308,12 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
 {
     if (!m_formsMeta)
         return;
-    const kjson::Object copy = dadiObject(*m_formsMeta, "copy");
+    const kjson::Object copy = kjson::object(*m_formsMeta, "copy");
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("dadi-stock-qr-actions"));
     auto *flow = new KFlowLayout(row, 10, 8);
     if (kjson::isTrue(kjson::at(*m_formsMeta, "can_create"))) {
-        QPushButton *create = qrViewButton(dadiText(dadiObject(copy, "create"), "trigger"),
+        QPushButton *create = qrViewButton(kjson::str(kjson::object(copy, "create"), "trigger"),
                                            QStringLiteral("fa-plus"), kQrViewBlue, true, 48,
                                            QStringLiteral("dadi-stock-qr-create"), row);
         create->setEnabled(!m_busy);
@@ -319,7 +321,7 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
                 [this] { kDetach(createItem(), QStringLiteral("creating a stock item")); });
         flow->addWidget(create);
     }
-    QPushButton *giveBack = qrViewButton(dadiText(dadiObject(copy, "return"), "trigger"),
+    QPushButton *giveBack = qrViewButton(kjson::str(kjson::object(copy, "return"), "trigger"),
                                          QStringLiteral("fa-recycle"), kQrViewTeal, false, 48,
                                          QStringLiteral("dadi-stock-qr-return"), row);
     giveBack->setEnabled(!m_busy);
@@ -331,14 +333,14 @@ void DadiStockQrScreen::renderActionRow(QVBoxLayout *column, QWidget *parent)
 
 void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer)
 {
-    const kjson::Object item = dadiObject(answer, "item");
+    const kjson::Object item = kjson::object(answer, "item");
     auto *card = new QWidget;
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(10);
     cardColumn->addWidget(qrViewItemRow(item, true, card));
 
-    const QString dimensions = dadiText(item, "dimensions_label").trimmed();
+    const QString dimensions = kjson::str(item, "dimensions_label").trimmed();
     if (!dimensions.isEmpty() && dimensions != QLatin1String("-")) {
         auto *box = new QWidget(card);
         box->setObjectName(QStringLiteral("dadi-stock-qr-dimensions"));
@@ -352,7 +354,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
         boxLine->addWidget(text);
         cardColumn->addWidget(box);
     }
-    const qint64 id = dadiInt(item, "id");
+    const qint64 id = kjson::integer(item, "id");
     if (canEdit()) {
         QPushButton *edit = qrViewButton(editCaption(), QStringLiteral("fa-pen-to-square"), kQrViewBlue,
                                          false, 48, QStringLiteral("dadi-stock-qr-edit"), card);
@@ -361,7 +363,7 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent, const k
                 [this, id] { kDetach(editItem(id), QStringLiteral("editing a stock item")); });
         cardColumn->addWidget(edit);
     }
-    const QString location = dadiText(item, "location");
+    const QString location = kjson::str(item, "location");
     if (!location.isEmpty()) {
         QLabel *place = qrViewLabel(QStringLiteral("📍 ") + location, 13, QFont::Normal, kQrViewInk, card);
         place->setObjectName(QStringLiteral("dadi-stock-qr-location"));
@@ -440,10 +442,10 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
         auto *chips = new QWidget(parent);
         chips->setObjectName(QStringLiteral("dadi-stock-qr-reasons"));
         auto *chipFlow = new KFlowLayout(chips, 6, 6);
-        const QString chosen = m_reasonKey.value_or(dadiText(m_reasons.first(), "key"));
+        const QString chosen = m_reasonKey.value_or(kjson::str(m_reasons.first(), "key"));
         for (const kjson::Object &reason : m_reasons) {
-            const QString key = dadiText(reason, "key");
-            auto *chip = new QPushButton(kPlainButtonText(dadiText(reason, "label")), chips);
+            const QString key = kjson::str(reason, "key");
+            auto *chip = new QPushButton(kPlainButtonText(kjson::str(reason, "label")), chips);
             chip->setObjectName(QStringLiteral("dadi-stock-qr-reason"));
             chip->setProperty("reasonKey", key);
             chip->setCheckable(true);
@@ -482,7 +484,7 @@ void DadiStockQrScreen::renderMovement(QVBoxLayout *column, QWidget *parent, con
 
 void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent, const kjson::Object &answer)
 {
-    const QList<kjson::Object> history = dadiList(answer, "history");
+    const QList<kjson::Object> history = kjson::objects(answer, "history");
     if (history.isEmpty())
         return;
     QLabel *header = qrViewLabel(m_texts.history().toUpper(), 11, QFont::ExtraBold, kQrViewGrey, parent);
@@ -496,31 +498,32 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent, cons
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        line->addWidget(qrViewOperatorPhoto(dadiText(entry, "performed_by_photo_url"), row));
-        const QString type = dadiText(entry, "movement_type");
+        line->addWidget(qrViewOperatorPhoto(kjson::str(entry, "performed_by_photo_url"), row));
+        const QString type = kjson::str(entry, "movement_type");
         QString pillText;
         QString tone;
         if (type == QLatin1String("edit")) {
             pillText = editCaption().isEmpty() ? m_texts.details() : editCaption();
             tone = QStringLiteral("info");
         } else if (type == QLatin1String("in")) {
-            pillText = QStringLiteral("+") + dadiText(entry, "quantity");
+            pillText = QStringLiteral("+") + kjson::str(entry, "quantity");
             tone = QStringLiteral("success");
         } else {
-            pillText = QStringLiteral("\u2212") + dadiText(entry, "quantity");
+            pillText = QStringLiteral("\u2212") + kjson::str(entry, "quantity");
             tone = QStringLiteral("warning");
         }
         auto *pill = new StatusPill(pillText, tone, row);
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
         pill->setProperty("tone", tone);
         line->addWidget(pill, 0, Qt::AlignVCenter);
-        QLabel *what = qrViewLabel(dadiText(entry, "performed_by_name") + QStringLiteral("  ·  ") +
-                                       dadiText(entry, "previous_stock") + QStringLiteral(" → ") +
-                                       dadiText(entry, "resulting_stock"),
-                                   13, QFont::Normal, kQrViewInk, row);
+        QLabel *what =
+            qrViewLabel(kjson::str(entry, "performed_by_name") + QStringLiteral("  ·  ") +
+                            kjson::str(entry, "previous_stock") + QStringLiteral(" → ") +
+                            kjson::str(entry, "resulting_stock"),
+                        13, QFont::Normal, kQrViewInk, row);
         what->setObjectName(QStringLiteral("dadi-stock-qr-history-text"));
         line->addWidget(what, 1);
-        QLabel *when = qrViewLabel(dadiStockShortDate(dadiText(entry, "created_at")), 11,
+        QLabel *when = qrViewLabel(dadiStockShortDate(kjson::str(entry, "created_at")), 11,
                                    QFont::Normal, kQrViewGrey, row);
         when->setObjectName(QStringLiteral("dadi-stock-qr-history-date"));
         when->setWordWrap(false);
@@ -550,27 +553,30 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
         column->addWidget(header);
         const bool editable = canEdit();
         for (const kjson::Object &entry : m_recent) {
-            if (dadiText(entry, "movement_type") != QLatin1String("out"))
+            if (kjson::str(entry, "movement_type") != QLatin1String("out"))
                 continue;
-            const qint64 id = dadiInt(entry, "item_id");
+            const qint64 id = kjson::integer(entry, "item_id");
             auto *row = new QWidget;
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(10);
-            line->addWidget(qrViewOperatorPhoto(dadiText(entry, "performed_by_photo_url"), row));
+            line->addWidget(qrViewOperatorPhoto(kjson::str(entry, "performed_by_photo_url"), row));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel *name = qrViewLabel(dadiText(entry, "product_name"), 14, QFont::Bold, kQrViewInk, row);
+            QLabel *name =
+                qrViewLabel(kjson::str(entry, "product_name"), 14, QFont::Bold, kQrViewInk, row);
             name->setObjectName(QStringLiteral("dadi-stock-qr-recent-name"));
             texts->addWidget(name);
-            QLabel *who = qrViewLabel(dadiText(entry, "performed_by_name") + QStringLiteral(" · ") +
-                                          dadiStockShortDate(dadiText(entry, "created_at")),
-                                      12, QFont::Normal, kQrViewGrey, row);
+            QLabel *who =
+                qrViewLabel(kjson::str(entry, "performed_by_name") + QStringLiteral(" · ") +
+                                dadiStockShortDate(kjson::str(entry, "created_at")),
+                            12, QFont::Normal, kQrViewGrey, row);
             who->setObjectName(QStringLiteral("dadi-stock-qr-recent-who"));
             texts->addWidget(who);
-            QLabel *stock = qrViewLabel(dadiText(entry, "previous_stock") + QStringLiteral(" → ") +
-                                            dadiText(entry, "resulting_stock"),
-                                        12, QFont::Normal, kQrViewGrey, row);
+            QLabel *stock =
+                qrViewLabel(kjson::str(entry, "previous_stock") + QStringLiteral(" → ") +
+                                kjson::str(entry, "resulting_stock"),
+                            12, QFont::Normal, kQrViewGrey, row);
             texts->addWidget(stock);
             line->addLayout(texts, 1);
             if (editable) {

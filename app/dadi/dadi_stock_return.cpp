@@ -103,13 +103,13 @@ QString DadiStockReturnDialog::caption(const QString &key) const
 
 QList<kjson::Object> DadiStockReturnDialog::reuseModes() const
 {
-    return m_meta ? dadiList(*m_meta, "reuse_modes") : QList<kjson::Object>();
+    return m_meta ? kjson::objects(*m_meta, "reuse_modes") : QList<kjson::Object>();
 }
 
 QString DadiStockReturnDialog::invalidDimension() const
 {
-    const QString text = m_meta ? dadiText(dadiObject(*m_meta, "copy"), "invalid_dimension")
-                                : QString();
+    const QString text =
+        m_meta ? kjson::str(kjson::object(*m_meta, "copy"), "invalid_dimension") : QString();
     return text.isEmpty() ? m_texts.loadError() : text;
 }
 
@@ -118,12 +118,13 @@ void DadiStockReturnDialog::buildForm()
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QLabel *name = dadiDeviceLabel(dadiText(m_item, "name"), 17, QFont::Bold, kStockReturnInk, m_form);
+    QLabel *name =
+        dadiDeviceLabel(kjson::str(m_item, "name"), 17, QFont::Bold, kStockReturnInk, m_form);
     name->setObjectName(QStringLiteral("dadi-stock-return-name"));
     column->addWidget(name);
     QStringList facts;
     for (const char *key : {"dimensions_label", "code"}) {
-        const QString fact = dadiText(m_item, key).trimmed();
+        const QString fact = kjson::str(m_item, key).trimmed();
         if (!fact.isEmpty() && fact != QLatin1String("-"))
             facts.append(fact);
     }
@@ -215,8 +216,8 @@ QCoro::Task<void> DadiStockReturnDialog::loadMeta()
             // The captions and the server's modes.
             QWidget *modes = self->m_form->findChild<QWidget *>(QStringLiteral("dadi-stock-return-modes"));
             for (const kjson::Object &mode : self->reuseModes()) {
-                const QString value = dadiText(mode, "value");
-                auto *chip = new QPushButton(kPlainButtonText(dadiText(mode, "label")), modes);
+                const QString value = kjson::str(mode, "value");
+                auto *chip = new QPushButton(kPlainButtonText(kjson::str(mode, "label")), modes);
                 chip->setObjectName(QStringLiteral("dadi-stock-return-mode-") + value);
                 chip->setCheckable(true);
                 chip->setCursor(Qt::PointingHandCursor);
@@ -304,7 +305,7 @@ QCoro::Task<void> DadiStockReturnDialog::scanTarget()
 DadiPairs DadiStockReturnDialog::formFields() const
 {
     DadiPairs fields{{QStringLiteral("action"), QStringLiteral("process_return_reuse")},
-                     {QStringLiteral("item_id"), dadiText(m_item, "id")}};
+                     {QStringLiteral("item_id"), kjson::str(m_item, "id")}};
     const char *const keys[] = {"thickness_mm", "width_mm", "height_mm", "length_mm"};
     for (int i = 0; i < 4; ++i)
         fields.append({QString::fromLatin1(keys[i]), dadiStockDecimalText(m_dims[i]->text())});
@@ -405,6 +406,6 @@ void registerDadiStockReturn(KAreaRegistry &registry)
                            const QString lang = kjson::str(kjson::at(values, "lang"));
                            return new DadiStockReturnDialog(
                                DadiS(lang.isEmpty() ? DadiApi::lang() : lang),
-                               dadiObject(values, "item"));
+                               kjson::object(values, "item"));
                        });
 }

@@ -94,8 +94,8 @@ private:
     }
     EwArea *openArea(DadiHubScreen *hub, const char *id)
     {
-        for (const kjson::Object &area : dadiList(*hub->hub(), "areas")) {
-            if (dadiText(area, "id") == QLatin1String(id))
+        for (const kjson::Object &area : kjson::objects(*hub->hub(), "areas")) {
+            if (kjson::str(area, "id") == QLatin1String(id))
                 hub->openAreaRecord(area);
         }
         kWaitFor([&] { return hub->areaView() && hub->areaView()->page(); });
@@ -154,16 +154,16 @@ private slots:
         const kjson::Object o = kjson::parse(
             R"({"n":12.9,"t":"42","bad":"4x","nul":null,"list":[{"a":1},"x",3,{"b":2}],
                 "num":3,"colour":"nonsense","obj":[1]})")->as_object();
-        QCOMPARE(dadiInt(o, "n"), 12);
-        QCOMPARE(dadiInt(o, "t"), 42);
-        QCOMPARE(dadiInt(o, "bad"), 0);
-        QCOMPARE(dadiInt(o, "nul"), 0);
-        QCOMPARE(dadiInt(o, "missing"), 0);
-        QCOMPARE(dadiText(o, "num"), QStringLiteral("3"));
-        QCOMPARE(dadiText(o, "nul"), QString());
-        QCOMPARE(dadiList(o, "list").size(), 2);
-        QCOMPARE(dadiList(o, "num").size(), 0);
-        QVERIFY(dadiObject(o, "obj").empty());
+        QCOMPARE(kjson::integer(o, "n"), 12);
+        QCOMPARE(kjson::integer(o, "t"), 42);
+        QCOMPARE(kjson::integer(o, "bad"), 0);
+        QCOMPARE(kjson::integer(o, "nul"), 0);
+        QCOMPARE(kjson::integer(o, "missing"), 0);
+        QCOMPARE(kjson::str(o, "num"), QStringLiteral("3"));
+        QCOMPARE(kjson::str(o, "nul"), QString());
+        QCOMPARE(kjson::objects(o, "list").size(), 2);
+        QCOMPARE(kjson::objects(o, "num").size(), 0);
+        QVERIFY(kjson::object(o, "obj").empty());
         QCOMPARE(dadiHex(o, "colour"), QColor(0xFF2563EB));
         QCOMPARE(dadiStripImageMarkers(QStringLiteral(" a[[img:12]] b [[img:x]] ")),
                  QStringLiteral("a b [[img:x]]"));
@@ -442,8 +442,7 @@ private slots:
         QVERIFY(kWaitFor([&] { return m_env->server->requestsTo(kPage).size() >= 2; }));
         kAwait(KSession::instance().setLang(QStringLiteral("jp")));
         QVERIFY(kWaitFor([&] {
-            return hub->hub() &&
-                   dadiText(*hub->hub(), "areas_title") == QStringLiteral("エリア");
+            return hub->hub() && kjson::str(*hub->hub(), "areas_title") == QStringLiteral("エリア");
         }));
         QList<QString> jpAreas;
         for (const auto &r : m_env->server->requestsTo(kPage)) {
@@ -455,7 +454,7 @@ private slots:
         QCOMPARE(hub->areaView(), area);
         // The held Portuguese answers arrive late and change nothing.
         QTest::qWait(800);
-        QCOMPARE(dadiText(*hub->hub(), "areas_title"), QStringLiteral("エリア"));
+        QCOMPARE(kjson::str(*hub->hub(), "areas_title"), QStringLiteral("エリア"));
     }
 
     void homeBlockKeepsTilesPerPerson()

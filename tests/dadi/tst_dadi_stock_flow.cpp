@@ -416,7 +416,7 @@ private Q_SLOTS:
                          "material_category=fix, material_subcategory=, specification_text=Zincado, "
                          "operator_capable=1, operator_payload=EMP-0042"));
         QVERIFY(!m_env->server->lastTo(kFlowForms)->header("content-type").startsWith("multipart"));
-        QCOMPARE(dadiInt(*created, "id"), 7);
+        QCOMPARE(kjson::integer(*created, "id"), 7);
     }
 
     void createChecksItsFields()
@@ -689,7 +689,7 @@ private Q_SLOTS:
         const auto ids = [&](const QString &type) {
             QList<qint64> found;
             for (const kjson::Object &item : stockExistingExactItems(answer, type))
-                found.append(dadiInt(item, "id"));
+                found.append(kjson::integer(item, "id"));
             return found;
         };
         QCOMPARE(ids("raw_material"), QList<qint64>({2}));
@@ -1286,11 +1286,11 @@ private Q_SLOTS:
         create->quantityField()->edit()->setText("12");
         create->submitButton()->click();
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
-        const qint64 id = dadiInt(*created, "id");
+        const qint64 id = kjson::integer(*created, "id");
         QVERIFY(id >= 17);
         const kjson::Object item = kAwait(DadiApi::instance().getJson(
             kFlowStock, {{"action", "item_details"}, {"item_id", QString::number(id)}}));
-        QCOMPARE(dadiText(dadiObject(item, "item"), "name"), QString("Luva nitrílica"));
+        QCOMPARE(kjson::str(kjson::object(item, "item"), "name"), QString("Luva nitrílica"));
 
         result->reset();
         DadiStockReturnDialog *giveBack = openReturn(result, R"({"id":14,"name":"Caixa"})");
@@ -1300,7 +1300,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return result->has_value(); }));
         const kjson::Object returned = kAwait(
             DadiApi::instance().getJson(kFlowStock, {{"action", "item_details"}, {"item_id", "14"}}));
-        QCOMPARE(dadiInt(dadiObject(returned, "item"), "length_mm"), 1250);
+        QCOMPARE(kjson::integer(kjson::object(returned, "item"), "length_mm"), 1250);
 
         // A flat bar of a size the stock has: the panel warns of it.
         result->reset();

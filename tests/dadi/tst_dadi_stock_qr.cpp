@@ -323,9 +323,9 @@ private Q_SLOTS:
         kDetach(screen->resolve("MAT-0012"), "second");
         QVERIFY(kWaitFor([&] { return !screen->busy(); }));
         QVERIFY(!screen->progress()->isVisibleTo(screen));
-        QCOMPARE(dadiInt(dadiObject(*screen->data(), "item"), "id"), 12);
+        QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
         QTest::qWait(2300);
-        QCOMPARE(dadiInt(dadiObject(*screen->data(), "item"), "id"), 12);
+        QCOMPARE(kjson::integer(kjson::object(*screen->data(), "item"), "id"), 12);
         QVERIFY(!screen->busy());
 
         // A failed request shows the error panel; its retry asks again.
@@ -577,7 +577,7 @@ private Q_SLOTS:
         child<QPushButton>(screen, "dadi-stock-qr-purchase")->click();
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.last().className, QString("DadiPurchaseScreen"));
-        QCOMPARE(dadiInt(m_env->made.last().values, "stockItemId"), 12);
+        QCOMPARE(kjson::integer(m_env->made.last().values, "stockItemId"), 12);
         m_env->navigator->pop();
         QVERIFY(kWaitFor([&] { return KScreen::within(m_env->top()) == screen; }));
 
@@ -585,7 +585,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return m_env->made.size() == 2 && m_env->overlays()->count() == 1; }));
         QCOMPARE(m_env->made.last().className, QString("showDadiStockItem"));
         QVERIFY(kjson::isTrue(kjson::at(m_env->made.last().values, "canManage")));
-        QCOMPARE(dadiList(m_env->made.last().values, "reasons").size(), 3);
+        QCOMPARE(kjson::objects(m_env->made.last().values, "reasons").size(), 3);
         // Closed with true, the item is asked for again.
         const int before = gets("item_details").size();
         KOverlayHost::close(m_env->overlays()->surfaceAt(0)->findChild<KPlaceholderPage *>(), QVariant(true));
@@ -612,7 +612,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QVERIFY(kWaitFor([&] { return !m_env->made.isEmpty(); }));
         QCOMPARE(m_env->made.last().className, QString("showDadiStockReturn"));
-        QCOMPARE(dadiInt(dadiObject(m_env->made.last().values, "item"), "id"), 12);
+        QCOMPARE(kjson::integer(kjson::object(m_env->made.last().values, "item"), "id"), 12);
         QVERIFY(!screen->pendingReturn());
         // A true answer loads the item and the recent list again.
         const int recentBefore = gets("fetch_recent").size();
@@ -797,7 +797,7 @@ private Q_SLOTS:
             QLabel *stock = child<QLabel>(screen, "dadi-stock-qr-item-stock");
             return stock && stock->text() == QString("46 m") && !screen->busy();
         }));
-        QCOMPARE(dadiText(screen->recent().first(), "product_name"), QString("Barra chata 50×6"));
+        QCOMPARE(kjson::str(screen->recent().first(), "product_name"), QString("Barra chata 50×6"));
     }
 };
 

@@ -115,13 +115,13 @@ QList<kjson::Object> stockExistingExactItems(const std::optional<kjson::Object> 
     QList<kjson::Object> exact;
     if (!answer)
         return exact;
-    for (const kjson::Object &group : dadiList(*answer, "groups")) {
-        if (dadiInt(group, "score") < 80)
+    for (const kjson::Object &group : kjson::objects(*answer, "groups")) {
+        if (kjson::integer(group, "score") < 80)
             continue;
-        for (const kjson::Object &item : dadiList(group, "items")) {
+        for (const kjson::Object &item : kjson::objects(group, "items")) {
             if (!kjson::isTrue(kjson::at(item, "size_exact")))
                 continue;
-            if (!stockType.isEmpty() && dadiText(item, "stock_type") != stockType)
+            if (!stockType.isEmpty() && kjson::str(item, "stock_type") != stockType)
                 continue;
             exact.append(item);
         }
@@ -147,7 +147,7 @@ QString StockExistingPanel::caption(const char *key) const
 {
     if (!m_values.result)
         return {};
-    return dadiText(dadiObject(*m_values.result, "ui"), key);
+    return kjson::str(kjson::object(*m_values.result, "ui"), key);
 }
 
 void StockExistingPanel::rebuild()
@@ -193,7 +193,7 @@ void StockExistingPanel::rebuild()
         return;
     }
     const kjson::Object &answer = *v.result;
-    const qint64 total = dadiInt(answer, "total");
+    const qint64 total = kjson::integer(answer, "total");
     if (total == 0) {
         QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-none"), "#F0FDF4", "#BBF7D0",
                                   10, m_content);
@@ -211,16 +211,16 @@ void StockExistingPanel::rebuild()
     // The type's name and count as the answer has them.
     QString typeLabel = v.typeLabel.isEmpty() ? v.stockType : v.typeLabel;
     qint64 typeCount = 0;
-    for (const kjson::Object &entry : dadiList(answer, "type_counts")) {
-        if (dadiText(entry, "stock_type") != v.stockType)
+    for (const kjson::Object &entry : kjson::objects(answer, "type_counts")) {
+        if (kjson::str(entry, "stock_type") != v.stockType)
             continue;
-        const QString label = dadiText(entry, "label");
+        const QString label = kjson::str(entry, "label");
         typeLabel = label.isEmpty() ? v.stockType : label;
-        typeCount = dadiInt(entry, "count");
+        typeCount = kjson::integer(entry, "count");
         break;
     }
     const bool filtered = !v.stockType.isEmpty() && v.sameTypeOnly;
-    const qint64 inType = dadiInt(answer, "total_in_type");
+    const qint64 inType = kjson::integer(answer, "total_in_type");
 
     QFrame *box = existingBox(QStringLiteral("dadi-stock-existing-box"), "#F5F9FF", "#C9DEFA", 12,
                               m_content);
@@ -278,16 +278,16 @@ void StockExistingPanel::rebuild()
             title->addWidget(dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning), 1);
             warningColumn->addLayout(title);
             warningColumn->addWidget(dadiDeviceLabel(
-                dadiText(first, "name") + QStringLiteral(" · ") + dadiText(first, "spec") +
+                kjson::str(first, "name") + QStringLiteral(" · ") + kjson::str(first, "spec") +
                     QStringLiteral(" · ") + caption("col_stock") + QLatin1Char(' ') +
-                    dadiText(first, "current_stock_label"),
+                    kjson::str(first, "current_stock_label"),
                 13, QFont::DemiBold, kExistingInk, warning));
             warningColumn->addWidget(dadiDeviceLabel(caption("size_exists_hint"), 12, QFont::Normal,
                                                      kExistingGrey, warning));
             warningColumn->addWidget(actions(first));
             inside->addWidget(warning);
         }
-        const QList<kjson::Object> groups = dadiList(answer, "groups");
+        const QList<kjson::Object> groups = kjson::objects(answer, "groups");
         for (int i = 0; i < groups.size(); ++i)
             inside->addWidget(groupCard(groups.at(i), i, int(groups.size()), exact));
     } else {
@@ -302,12 +302,12 @@ void StockExistingPanel::rebuild()
 QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, int groups,
                                        const QList<kjson::Object> &)
 {
-    QString key = dadiText(group, "key");
+    QString key = kjson::str(group, "key");
     if (!kjson::at(group, "key"))
         key = QString::number(index);
-    const QList<kjson::Object> items = dadiList(group, "items");
+    const QList<kjson::Object> items = kjson::objects(group, "items");
     const kjson::Value *countValue = kjson::at(group, "count");
-    const qint64 count = countValue ? dadiInt(group, "count") : items.size();
+    const qint64 count = countValue ? kjson::integer(group, "count") : items.size();
     bool open = !(index >= 1 && groups >= 2);
     if (m_flipped.value(key))
         open = !open;
@@ -321,11 +321,12 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    const QString groupPhoto = dadiText(group, "photo_url");
+    const QString groupPhoto = kjson::str(group, "photo_url");
     head->addWidget(existingPhoto(groupPhoto, 44, card));
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(dadiDeviceLabel(dadiText(group, "name"), 14, QFont::Bold, kExistingInk, card));
+    names->addWidget(
+        dadiDeviceLabel(kjson::str(group, "name"), 14, QFont::Bold, kExistingInk, card));
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}), 12,
@@ -335,9 +336,10 @@ QWidget *StockExistingPanel::groupCard(const kjson::Object &group, int index, in
     if (typeList && m_values.result) {
         for (const kjson::Value &type : *typeList) {
             QString label = kjson::str(&type);
-            for (const kjson::Object &entry : dadiList(*m_values.result, "type_counts")) {
-                if (dadiText(entry, "stock_type") == label && !dadiText(entry, "label").isEmpty())
-                    label = dadiText(entry, "label");
+            for (const kjson::Object &entry : kjson::objects(*m_values.result, "type_counts")) {
+                if (kjson::str(entry, "stock_type") == label &&
+                    !kjson::str(entry, "label").isEmpty())
+                    label = kjson::str(entry, "label");
             }
             line->addWidget(existingBadge(label, "#F1F5F9", "#475569", card));
         }
@@ -392,7 +394,7 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     const bool zero = kjson::isTrue(kjson::at(item, "is_zero"));
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("dadi-stock-existing-item"));
-    row->setProperty("itemId", dadiInt(item, "id"));
+    row->setProperty("itemId", kjson::integer(item, "id"));
     row->setStyleSheet(QStringLiteral("#dadi-stock-existing-item{background:%1;border:none;"
                                       "border-left:4px solid %2;border-top:1px solid #F1F5F9;}")
                            .arg(exact ? QStringLiteral("#FFF7ED") : QStringLiteral("transparent"),
@@ -400,14 +402,14 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 8, 4, 8);
     line->setSpacing(10);
-    const QString photo = dadiText(item, "photo_url");
+    const QString photo = kjson::str(item, "photo_url");
     if (!photo.isEmpty() && photo != groupPhoto)
         line->addWidget(existingPhoto(photo, 32, row), 0, Qt::AlignTop);
     auto *middle = new QVBoxLayout;
     middle->setSpacing(4);
     auto *specLine = new QHBoxLayout;
     specLine->setSpacing(6);
-    const QString spec = dadiText(item, "spec");
+    const QString spec = kjson::str(item, "spec");
     specLine->addWidget(spec.isEmpty()
                             ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal, QColor(0x94, 0xA3, 0xB8), row)
                             : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
@@ -418,11 +420,13 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *badges = new QWidget(row);
     auto *flow = new KFlowLayout(badges, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(existingBadge(dadiText(item, "stock_type_label"), "#E0E7FF", "#3730A3", badges));
-    if (!dadiText(item, "category_label").isEmpty())
-        flow->addWidget(existingBadge(dadiText(item, "category_label"), "#F1F5F9", "#475569", badges));
+    flow->addWidget(
+        existingBadge(kjson::str(item, "stock_type_label"), "#E0E7FF", "#3730A3", badges));
+    if (!kjson::str(item, "category_label").isEmpty())
+        flow->addWidget(
+            existingBadge(kjson::str(item, "category_label"), "#F1F5F9", "#475569", badges));
     for (const char *key : {"model", "location", "code"}) {
-        const QString note = dadiText(item, key);
+        const QString note = kjson::str(item, key);
         if (!note.isEmpty())
             flow->addWidget(dadiDeviceLabel(note, 11, QFont::Normal, kExistingGrey, badges));
     }
@@ -432,8 +436,9 @@ QWidget *StockExistingPanel::itemRow(const kjson::Object &item, const QString &g
     auto *stock = new QVBoxLayout;
     stock->setSpacing(0);
     stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row), 0, Qt::AlignRight);
-    stock->addWidget(dadiDeviceLabel(dadiText(item, "current_stock_label"), 14, QFont::Bold,
-                                     zero ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x0F, 0x76, 0x6E), row),
+    stock->addWidget(dadiDeviceLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold,
+                                     zero ? QColor(0xB9, 0x1C, 0x1C) : QColor(0x0F, 0x76, 0x6E),
+                                     row),
                      0, Qt::AlignRight);
     if (zero)
         stock->addWidget(dadiDeviceLabel(caption("zero"), 10, QFont::Normal, QColor(0xB9, 0x1C, 0x1C), row),
@@ -456,7 +461,7 @@ QWidget *StockExistingPanel::actions(const kjson::Object &item)
             onOpen(item);
     });
     flow->addWidget(open);
-    if (!dadiText(item, "entry_url").isEmpty() ||
+    if (!kjson::str(item, "entry_url").isEmpty() ||
         (m_values.result && kjson::isTrue(kjson::at(*m_values.result, "can_adjust")))) {
         QPushButton *entry = existingAction(QStringLiteral("dadi-stock-existing-entry"), caption("entry"),
                                             QStringLiteral("fa-plus"), "#15803D", "#F0FDF4", "#16A34A", row);
