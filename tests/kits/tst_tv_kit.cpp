@@ -106,42 +106,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(qint64, expected);
         const kjson::Value v = *kjson::parse(value);
-        QCOMPARE(vaduI(&v), expected);
+        QCOMPARE(kjson::integerOrHex(&v), expected);
     }
 
     void absentAndNonFinite()
     {
-        QCOMPARE(vaduI(nullptr), 0);
+        QCOMPARE(kjson::integerOrHex(nullptr), 0);
         const kjson::Value nan = std::numeric_limits<double>::quiet_NaN();
         const kjson::Value inf = std::numeric_limits<double>::infinity();
-        QCOMPARE(vaduI(&nan), 0);
-        QCOMPARE(vaduI(&inf), 0);
-        QCOMPARE(vaduS(nullptr), QString());
+        QCOMPARE(kjson::integerOrHex(&nan), 0);
+        QCOMPARE(kjson::integerOrHex(&inf), 0);
+        QCOMPARE(kjson::textOrJson(nullptr), QString());
         const kjson::Value number = 2.5;
-        QCOMPARE(vaduS(&number), QStringLiteral("2.5"));
+        QCOMPARE(kjson::textOrJson(&number), QStringLiteral("2.5"));
     }
 
     void mapAndListReaders()
     {
         const kjson::Value list = json(R"([{"a":1}, 3, "x", {"b":2}])");
-        const QList<kjson::Object> maps = vaduL(&list);
+        const QList<kjson::Object> maps = kjson::requireObjects<VaduTypeError>(&list);
         QCOMPARE(maps.size(), 2);
         QVERIFY(maps[0].contains("a"));
         QVERIFY(maps[1].contains("b"));
-        QVERIFY(vaduL(nullptr).isEmpty());
+        QVERIFY(kjson::requireObjects<VaduTypeError>(nullptr).isEmpty());
         const kjson::Value map = json(R"({"a":{"n":1}})");
-        QVERIFY_THROWS_EXCEPTION(VaduTypeError, (void)vaduL(&map));
+        QVERIFY_THROWS_EXCEPTION(VaduTypeError, (void)kjson::requireObjects<VaduTypeError>(&map));
         const kjson::Value text = json(R"("list")");
-        QVERIFY_THROWS_EXCEPTION(VaduTypeError, (void)vaduL(&text));
+        QVERIFY_THROWS_EXCEPTION(VaduTypeError, (void)kjson::requireObjects<VaduTypeError>(&text));
 
         // A copy: changing it leaves the decoded source alone.
-        kjson::Object copy = vaduM(&map);
+        kjson::Object copy = kjson::object(&map);
         copy["a"] = 5;
         copy["new"] = true;
         QVERIFY(map.as_object().at("a").is_object());
         QCOMPARE(map.as_object().size(), size_t(1));
-        QVERIFY(vaduM(&list).empty());
-        QVERIFY(vaduM(nullptr).empty());
+        QVERIFY(kjson::object(&list).empty());
+        QVERIFY(kjson::object(nullptr).empty());
     }
 
     void coloursAndTones()

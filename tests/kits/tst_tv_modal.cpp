@@ -204,8 +204,8 @@ struct ModalRig {
     /// Shows an order and waits until its detail is in and built.
     VaduModal *showOrder(kjson::Object detail)
     {
-        source.details.insert(vaduI(kjson::at(detail, "id")), detail);
-        show(VaduModalRequest::ticket(vaduI(kjson::at(detail, "id"))));
+        source.details.insert(kjson::integerOrHex(kjson::at(detail, "id")), detail);
+        show(VaduModalRequest::ticket(kjson::integerOrHex(kjson::at(detail, "id"))));
         if (!kWaitFor([&] { return !modal->loading(); }))
             return nullptr;
         modal->flush();
@@ -275,7 +275,7 @@ private Q_SLOTS:
         rig.source.release(0);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(vaduI(kjson::at(*modal->detail(), "id")), 8);
+        QCOMPARE(kjson::integerOrHex(kjson::at(*modal->detail(), "id")), 8);
         QCOMPARE(rig.source.count(QStringLiteral("detail 7")), 1);
     }
 

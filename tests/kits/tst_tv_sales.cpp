@@ -412,7 +412,8 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         kjson::Object row = json(QByteArray("{\"b\":") + blockers + "}");
         const QList<sales_design::Chip> chips =
-            sales_design::blockerChips(vaduL(kjson::at(row, "b")), width, QStringLiteral("Ready"));
+            sales_design::blockerChips(kjson::requireObjects<VaduTypeError>(kjson::at(row, "b")),
+                                       width, QStringLiteral("Ready"));
         QStringList got;
         for (const sales_design::Chip &c : chips)
             got << c.label;

@@ -51,21 +51,26 @@ private Q_SLOTS:
     {
         for (const char *lang : {"pt", "jp", "en", "tl"}) {
             const kjson::Object page = get({{"screen_lang", lang}});
-            const kjson::Object payload = vaduM(kjson::at(page, "payload"));
+            const kjson::Object payload = kjson::object(kjson::at(page, "payload"));
             QVERIFY(kjson::at(payload, "ok")->as_bool());
-            QVERIFY(vaduI(kjson::at(payload, "now_ms")) > 0);
-            QCOMPARE(vaduI(kjson::at(page, "sig_ms")), 8000);
-            const kjson::Object copy = vaduM(kjson::at(page, "copy"));
-            QVERIFY(!vaduS(kjson::at(copy, "title")).isEmpty());
-            QVERIFY(!vaduS(kjson::at(copy, "b_not_released")).isEmpty());
-            QCOMPARE(vaduS(kjson::at(get({{"sig", "1"}}), "sig")), vaduS(kjson::at(payload, "sig")));
+            QVERIFY(kjson::integerOrHex(kjson::at(payload, "now_ms")) > 0);
+            QCOMPARE(kjson::integerOrHex(kjson::at(page, "sig_ms")), 8000);
+            const kjson::Object copy = kjson::object(kjson::at(page, "copy"));
+            QVERIFY(!kjson::textOrJson(kjson::at(copy, "title")).isEmpty());
+            QVERIFY(!kjson::textOrJson(kjson::at(copy, "b_not_released")).isEmpty());
+            QCOMPARE(kjson::textOrJson(kjson::at(get({{"sig", "1"}}), "sig")),
+                     kjson::textOrJson(kjson::at(payload, "sig")));
         }
-        QVERIFY(!vaduM(kjson::at(get({{"detail", "4512"}, {"screen_lang", "en"}}), "detail")).empty());
-        QVERIFY(!vaduM(kjson::at(get({{"event", "88"}, {"screen_lang", "en"}}), "event")).empty());
+        QVERIFY(
+            !kjson::object(kjson::at(get({{"detail", "4512"}, {"screen_lang", "en"}}), "detail"))
+                 .empty());
+        QVERIFY(!kjson::object(kjson::at(get({{"event", "88"}, {"screen_lang", "en"}}), "event"))
+                     .empty());
         QCOMPARE(status({{"detail", "4599"}, {"screen_lang", "en"}}), 404);
         QCOMPARE(status({{"event", "../client-31"}, {"screen_lang", "en"}}), 404);
-        const kjson::Object meta = vaduM(kjson::at(get({{"detail", "4512"}, {"file", "901"}, {"screen_lang", "en"}}), "file"));
-        QCOMPARE(vaduI(kjson::at(meta, "pages")), 3);
+        const kjson::Object meta = kjson::object(
+            kjson::at(get({{"detail", "4512"}, {"file", "901"}, {"screen_lang", "en"}}), "file"));
+        QCOMPARE(kjson::integerOrHex(kjson::at(meta, "pages")), 3);
         const QByteArray png = kAwait(KApi::instance().getAttachmentBytes(
             KConfig::salesDesignPage(), {{"detail", "4512"}, {"file", "901"}, {"page", "2"}}));
         QVERIFY(!QImage::fromData(png).isNull());

@@ -179,9 +179,9 @@ VaduAvatar::VaduAvatar(const kjson::Object *person, qreal size, Options options,
 {
     if (person) {
         const kjson::Value value = *person;
-        m_name = vaduS(kjson::at(value, "name"));
-        m_photoUrl = vaduPhoto(vaduS(kjson::at(value, "photo")));
-        const QString initial = vaduS(kjson::at(value, "initial"));
+        m_name = kjson::textOrJson(kjson::at(value, "name"));
+        m_photoUrl = vaduPhoto(kjson::textOrJson(kjson::at(value, "photo")));
+        const QString initial = kjson::textOrJson(kjson::at(value, "initial"));
         m_letter = !initial.isEmpty() ? initial : firstGrapheme(m_name);
     }
     if (!m_name.isEmpty())

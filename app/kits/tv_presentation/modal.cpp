@@ -28,7 +28,7 @@ const QString kModalV2 = QStringLiteral("v2ticket");
 QList<kjson::Object> modalListOf(const kjson::Object &object, std::string_view key)
 {
     try {
-        return vaduL(kjson::at(object, key));
+        return kjson::requireObjects<VaduTypeError>(kjson::at(object, key));
     } catch (const VaduTypeError &) {
         return {};
     }
@@ -57,7 +57,7 @@ VaduModalRequest::Ptr VaduModalRequest::client(kjson::Object map)
 {
     auto *request = new VaduModalRequest;
     request->kind = kModalClient;
-    request->id = vaduI(kjson::at(map, "id"));
+    request->id = kjson::integerOrHex(kjson::at(map, "id"));
     request->clientMap = std::move(map);
     return Ptr(request);
 }
@@ -297,7 +297,7 @@ bool VaduModal::remote(VaduKey key)
         } else if (key == VaduKey::ok && !items.isEmpty() && m_config.onOpen) {
             const kjson::Object &item = items[std::clamp(m_cursor, 0, int(items.size()) - 1)];
             const std::function<void(VaduModalRequest::Ptr)> onOpen = m_config.onOpen;
-            onOpen(VaduModalRequest::ticket(vaduI(kjson::at(item, "id"))));
+            onOpen(VaduModalRequest::ticket(kjson::integerOrHex(kjson::at(item, "id"))));
         }
         return true;
     }
@@ -350,7 +350,7 @@ QList<kjson::Object> VaduModal::drawings() const
 
 qint64 VaduModal::detailId() const
 {
-    return m_detail ? vaduI(kjson::at(*m_detail, "id")) : 0;
+    return m_detail ? kjson::integerOrHex(kjson::at(*m_detail, "id")) : 0;
 }
 
 bool VaduModal::sceneEventFilter(QGraphicsItem *, QEvent *event)

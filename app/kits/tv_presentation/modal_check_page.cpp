@@ -98,7 +98,7 @@ public:
         const std::optional<kjson::Object> files = co_await std::move(call);
         if (!files)
             throw VaduUnsupportedError("fileMeta");
-        co_return vaduM(kjson::at(*files, QString::number(fileId).toStdString()));
+        co_return kjson::object(kjson::at(*files, QString::number(fileId).toStdString()));
     }
     QCoro::Task<QByteArray> filePage(qint64 detailId, qint64 fileId, int page) override
     {
@@ -232,10 +232,11 @@ QCoro::Task<> VaduModalCheckPage::open()
         ticket.head = [](const kjson::Object *detail, const kjson::Value &) -> std::optional<VaduV2Head> {
             VaduV2Head head;
             head.kicker = QStringLiteral("FÁBRICA · OS-4512");
-            head.title = detail ? vaduS(kjson::at(*detail, "title")) : QStringLiteral("OS-4512");
+            head.title =
+                detail ? kjson::textOrJson(kjson::at(*detail, "title")) : QStringLiteral("OS-4512");
             head.icon = Fa::icon(u"industry");
             if (detail)
-                head.lines = {vaduS(kjson::at(*detail, "client"))};
+                head.lines = {kjson::textOrJson(kjson::at(*detail, "client"))};
             return head;
         };
         const QString lang = m_lang;

@@ -65,11 +65,11 @@ int VaduModal::pagesOf(int index) const
     const QList<kjson::Object> files = drawings();
     if (index < 0 || index >= files.size())
         return 1;
-    const qint64 fileId = vaduI(kjson::at(files[index], "id"));
+    const qint64 fileId = kjson::integerOrHex(kjson::at(files[index], "id"));
     const auto meta = m_meta.constFind(fileId);
     if (meta == m_meta.cend())
         return 1;
-    const qint64 pages = vaduI(kjson::at(*meta, "pages"));
+    const qint64 pages = kjson::integerOrHex(kjson::at(*meta, "pages"));
     return pages < 2 ? 1 : int(std::min<qint64>(pages, 1'000'000));
 }
 
@@ -116,8 +116,8 @@ void VaduModal::ensure()
     if (files.isEmpty())
         return;
     const kjson::Object &file = files[std::clamp(m_index, 0, int(files.size()) - 1)];
-    const qint64 fileId = vaduI(kjson::at(file, "id"));
-    const QString kind = vaduS(kjson::at(file, "kind"));
+    const qint64 fileId = kjson::integerOrHex(kjson::at(file, "id"));
+    const QString kind = kjson::textOrJson(kjson::at(file, "kind"));
     if (!filesLoadable(kind))
         return;
     const qint64 detail = detailId();
@@ -137,7 +137,7 @@ void VaduModal::ensure()
     if (kind == QLatin1String("dxf")) {
         if (m_dxf.contains(fileId) || failed)
             return;
-        const qint64 size = vaduI(kjson::at(m_meta.value(fileId), "size"));
+        const qint64 size = kjson::integerOrHex(kjson::at(m_meta.value(fileId), "size"));
         if (size > m_config.host.maxBytes) {
             m_errors.insert(fileId, t(QStringLiteral("m_no_preview")));
             rebuild();
@@ -302,7 +302,7 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
     for (int i = 0; i < files.size(); ++i) {
         const kjson::Object &file = files[i];
         const bool on = i == selected;
-        const QString label = vaduS(kjson::at(file, "label"));
+        const QString label = kjson::textOrJson(kjson::at(file, "label"));
         const qreal labelWidth = std::min<qreal>(280 - 44, VaduModalText::widthOf(label, font) + 2);
         const qreal width = 12 + 16 + 8 + labelWidth + 12;
         auto *chip = new VaduModalBox(QRectF(0, 0, width, 34), on ? Qt::white : QColor(0xFF1E293B), 17,
@@ -315,7 +315,8 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
         });
         chip->setPos(x, 8);
         const QColor ink = on ? kFilesDark : QColor(0xFFE2E8F0);
-        auto *icon = new VaduModalIcon(filesIconOf(vaduS(kjson::at(file, "kind"))), 16, ink, chip);
+        auto *icon = new VaduModalIcon(filesIconOf(kjson::textOrJson(kjson::at(file, "kind"))), 16,
+                                       ink, chip);
         icon->setPos(12, 9);
         auto *text = new VaduModalText(label, font, ink, labelWidth, 1, Qt::AlignLeft, chip);
         text->setPos(36, (34 - text->height()) / 2);
@@ -333,8 +334,8 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
     const QList<kjson::Object> files = drawings();
     const int index = std::clamp(m_index, 0, int(files.size()) - 1);
     const kjson::Object &file = files[index];
-    const qint64 fileId = vaduI(kjson::at(file, "id"));
-    const QString kind = vaduS(kjson::at(file, "kind"));
+    const qint64 fileId = kjson::integerOrHex(kjson::at(file, "id"));
+    const QString kind = kjson::textOrJson(kjson::at(file, "kind"));
     const qint64 detail = detailId();
     const QSizeF size = box.size();
 
@@ -354,9 +355,9 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
             if (self)
                 self->bump();
         };
-        QString url = vaduS(kjson::at(file, "viewer_url"));
+        QString url = kjson::textOrJson(kjson::at(file, "viewer_url"));
         if (url.isEmpty())
-            url = vaduS(kjson::at(file, "url"));
+            url = kjson::textOrJson(kjson::at(file, "url"));
         if (!url.isEmpty() && m_config.host.openViewer) {
             config.action = Vadu3dAction{t(QStringLiteral("m_3d_open")), VaduIcon{0xF1B2}, [self, url] {
                                              if (self && self->m_config.host.openViewer)
@@ -377,7 +378,9 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
         return;
     }
     if (!filesLoadable(kind)) {
-        center(VaduIcon{0xF15B}, t(QStringLiteral("m_no_preview")) + QLatin1Char('\n') + vaduS(kjson::at(file, "label")),
+        center(VaduIcon{0xF15B},
+               t(QStringLiteral("m_no_preview")) + QLatin1Char('\n') +
+                   kjson::textOrJson(kjson::at(file, "label")),
                kFilesGrey)(parent, size);
         return;
     }

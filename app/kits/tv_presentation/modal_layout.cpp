@@ -52,31 +52,34 @@ std::optional<VaduV2Head> VaduModal::headRecord() const
     if (kind == QLatin1String("ticket") && m_detail && !m_loading && !m_failed) {
         const kjson::Object &d = *m_detail;
         VaduV2Head head;
-        head.kicker = t(vaduS(kjson::at(d, "kind")) == QLatin1String("quote") ? QStringLiteral("c_quote")
-                                                                              : QStringLiteral("c_order")) +
-                      QStringLiteral(" · ") + vaduS(kjson::at(d, "code"));
-        head.title = vaduS(kjson::at(d, "title"));
-        const kjson::Object person = vaduM(kjson::at(d, "person"));
-        const kjson::Object deadline = vaduM(kjson::at(d, "deadline"));
-        QString due = vaduS(kjson::at(deadline, "text"));
-        const QString date = vaduS(kjson::at(deadline, "date"));
+        head.kicker = t(kjson::textOrJson(kjson::at(d, "kind")) == QLatin1String("quote")
+                            ? QStringLiteral("c_quote")
+                            : QStringLiteral("c_order")) +
+                      QStringLiteral(" · ") + kjson::textOrJson(kjson::at(d, "code"));
+        head.title = kjson::textOrJson(kjson::at(d, "title"));
+        const kjson::Object person = kjson::object(kjson::at(d, "person"));
+        const kjson::Object deadline = kjson::object(kjson::at(d, "deadline"));
+        QString due = kjson::textOrJson(kjson::at(deadline, "text"));
+        const QString date = kjson::textOrJson(kjson::at(deadline, "date"));
         if (!date.isEmpty())
             due += QStringLiteral(" (") + date + QLatin1Char(')');
-        head.lines = {vaduS(kjson::at(d, "client")), vaduS(kjson::at(person, "name")), due};
+        head.lines = {kjson::textOrJson(kjson::at(d, "client")),
+                      kjson::textOrJson(kjson::at(person, "name")), due};
         head.person = person;
-        head.webUrl = vaduS(kjson::at(d, "web_url"));
+        head.webUrl = kjson::textOrJson(kjson::at(d, "web_url"));
         return head;
     }
     if (kind == QLatin1String("event") && m_event && !m_loading && !m_failed) {
         const kjson::Object &e = *m_event;
         VaduV2Head head;
-        head.kicker = vaduS(kjson::at(e, "type_label")) + QStringLiteral(" · ") +
-                      vaduS(kjson::at(e, "day_label"));
-        head.title = vaduS(kjson::at(e, "title"));
-        head.lines = {vaduS(kjson::at(e, "time")), vaduS(kjson::at(e, "location"))};
+        head.kicker = kjson::textOrJson(kjson::at(e, "type_label")) + QStringLiteral(" · ") +
+                      kjson::textOrJson(kjson::at(e, "day_label"));
+        head.title = kjson::textOrJson(kjson::at(e, "title"));
+        head.lines = {kjson::textOrJson(kjson::at(e, "time")),
+                      kjson::textOrJson(kjson::at(e, "location"))};
         QList<kjson::Object> people;
         try {
-            people = vaduL(kjson::at(e, "people"));
+            people = kjson::requireObjects<VaduTypeError>(kjson::at(e, "people"));
         } catch (const VaduTypeError &) {
         }
         if (!people.isEmpty())
@@ -87,16 +90,16 @@ std::optional<VaduV2Head> VaduModal::headRecord() const
         const kjson::Object &c = *request->clientMap;
         VaduV2Head head;
         head.kicker = t(QStringLiteral("h_clients"));
-        head.title = vaduS(kjson::at(c, "name"));
+        head.title = kjson::textOrJson(kjson::at(c, "name"));
         head.icon = Fa::icon(u"building");
-        const qint64 quotes = vaduI(kjson::at(c, "quotes"));
-        const qint64 orders = vaduI(kjson::at(c, "orders"));
+        const qint64 quotes = kjson::integerOrHex(kjson::at(c, "quotes"));
+        const qint64 orders = kjson::integerOrHex(kjson::at(c, "orders"));
         if (quotes > 0)
             head.lines << t(QStringLiteral("c_quotes_n")) + QLatin1Char(' ') + QString::number(quotes);
         if (orders > 0)
             head.lines << t(QStringLiteral("c_os_n")) + QLatin1Char(' ') + QString::number(orders);
-        head.lines << vaduS(kjson::at(c, "amount"));
-        const QString next = vaduS(kjson::at(c, "next_due"));
+        head.lines << kjson::textOrJson(kjson::at(c, "amount"));
+        const QString next = kjson::textOrJson(kjson::at(c, "next_due"));
         if (!next.isEmpty())
             head.lines << t(QStringLiteral("c_next")) + QLatin1Char(' ') + next;
         return head;

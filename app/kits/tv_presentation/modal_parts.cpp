@@ -19,7 +19,7 @@ const QColor kPartInk(0xFF0F172A);
 
 QString partStr(const kjson::Object &object, std::string_view key)
 {
-    return vaduS(kjson::at(object, key));
+    return kjson::textOrJson(kjson::at(object, key));
 }
 
 QFont partSpaced(qreal size, int weight, qreal spacing)
@@ -329,7 +329,7 @@ VaduPart VaduModal::stageRow(const kjson::Object &stage)
         const qreal labelWidth = std::min(room, VaduModalText::widthOf(label, labelFont) + 2);
         auto *name = new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
         name->setPos(36, (height - name->height()) / 2);
-        const QString person = partStr(vaduM(kjson::at(stage, "person")), "name");
+        const QString person = partStr(kjson::object(kjson::at(stage, "person")), "name");
         if (!person.isEmpty() && room - labelWidth > 30) {
             auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500), kPartGrey,
                                           room - labelWidth, 1, Qt::AlignLeft, row);
@@ -366,7 +366,7 @@ VaduPart VaduModal::history(QList<kjson::Object> list)
             const qreal atWidth = 92;
             auto *at = new VaduModalText(partStr(entry, "at"), atFont, kPartGrey, atWidth, 1, Qt::AlignLeft, parent);
             at->setPos(0, 4);
-            const kjson::Object person = vaduM(kjson::at(entry, "person"));
+            const kjson::Object person = kjson::object(kjson::at(entry, "person"));
             auto *avatar = new VaduAvatar(person.empty() ? nullptr : &person, 26, parent);
             avatar->setPos(atWidth + 4, 0);
             const qreal x = atWidth + 4 + 26 + 10;
@@ -514,9 +514,9 @@ VaduPart VaduModal::chipPart(QList<VaduChipLook> list)
 VaduPart VaduModal::overview(const kjson::Object &detail)
 {
     QList<VaduFact> cells;
-    const kjson::Object quote = vaduM(kjson::at(detail, "quote"));
+    const kjson::Object quote = kjson::object(kjson::at(detail, "quote"));
     if (!quote.empty()) {
-        const kjson::Object status = vaduM(kjson::at(quote, "status"));
+        const kjson::Object status = kjson::object(kjson::at(quote, "status"));
         VaduChipLook pill;
         pill.label = partStr(status, "label");
         pill.icon = vaduIcon(partStr(status, "icon"));
@@ -538,16 +538,18 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         cells << VaduFact{t(QStringLiteral("m_approvals")), chipPart(approvals)};
         cells << VaduFact{t(QStringLiteral("c_blockers")), txt(partStr(status, "blocked"))};
     }
-    const qint64 id = vaduI(kjson::at(detail, "id"));
+    const qint64 id = kjson::integerOrHex(kjson::at(detail, "id"));
     const auto row = std::find_if(m_config.orders.cbegin(), m_config.orders.cend(),
-                                  [id](const kjson::Object &order) { return vaduI(kjson::at(order, "id")) == id; });
+                                  [id](const kjson::Object &order) {
+                                      return kjson::integerOrHex(kjson::at(order, "id")) == id;
+                                  });
     if (row != m_config.orders.cend()) {
         QList<VaduChipLook> blockers;
         for (const kjson::Object &blocker : modalListOf(*row, "blockers")) {
             VaduChipLook chip;
             chip.label = partStr(blocker, "label");
             chip.tone = partStr(blocker, "tone");
-            chip.n = vaduI(kjson::at(blocker, "n"));
+            chip.n = kjson::integerOrHex(kjson::at(blocker, "n"));
             blockers << chip;
         }
         if (blockers.isEmpty())
@@ -562,7 +564,7 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
         const QString sub = partStr(*row, "sub_status");
         if (!sub.isEmpty())
             more << sub;
-        more << QLatin1Char('#') + QString::number(vaduI(kjson::at(*row, "exec")));
+        more << QLatin1Char('#') + QString::number(kjson::integerOrHex(kjson::at(*row, "exec")));
         const VaduPart chip = chipPart({VaduChipLook{partStr(*row, "stage_label"), tone}});
         const VaduPart tail = txt(more.join(QStringLiteral(" · ")));
         cells << VaduFact{t(QStringLiteral("c_stage")), [chip, tail](QGraphicsItem *parent, QSizeF box) -> qreal {
@@ -572,7 +574,7 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
                               return h1 + 4 + tail(holder, box);
                           }};
     }
-    const kjson::Object deadline = vaduM(kjson::at(detail, "deadline"));
+    const kjson::Object deadline = kjson::object(kjson::at(detail, "deadline"));
     const QString date = partStr(deadline, "date");
     const QString dueText = partStr(deadline, "text");
     QString due = date.isEmpty() ? t(QStringLiteral("no_due")) : date;
@@ -583,15 +585,15 @@ VaduPart VaduModal::overview(const kjson::Object &detail)
     const QString endUser = partStr(detail, "end_user");
     if (!endUser.isEmpty())
         cells << VaduFact{t(QStringLiteral("m_end_user")), txt(endUser, true), true};
-    const kjson::Object summary = vaduM(kjson::at(detail, "material_summary"));
-    const qint64 total = vaduI(kjson::at(summary, "total"));
+    const kjson::Object summary = kjson::object(kjson::at(detail, "material_summary"));
+    const qint64 total = kjson::integerOrHex(kjson::at(summary, "total"));
     if (total > 0) {
         QList<VaduChipLook> list;
-        const qint64 notReleased = vaduI(kjson::at(summary, "not_released"));
-        const qint64 toOrder = vaduI(kjson::at(summary, "to_order"));
-        const qint64 arriving = vaduI(kjson::at(summary, "arriving"));
-        const qint64 late = vaduI(kjson::at(summary, "late"));
-        const qint64 received = vaduI(kjson::at(summary, "received"));
+        const qint64 notReleased = kjson::integerOrHex(kjson::at(summary, "not_released"));
+        const qint64 toOrder = kjson::integerOrHex(kjson::at(summary, "to_order"));
+        const qint64 arriving = kjson::integerOrHex(kjson::at(summary, "arriving"));
+        const qint64 late = kjson::integerOrHex(kjson::at(summary, "late"));
+        const qint64 received = kjson::integerOrHex(kjson::at(summary, "received"));
         if (notReleased > 0)
             list << VaduChipLook{t(QStringLiteral("b_not_released")), QStringLiteral("red"), notReleased};
         if (toOrder > 0)
@@ -616,7 +618,7 @@ VaduPart VaduModal::clientBody(const kjson::Object &client)
         const bool quote = partStr(item, "kind") == QLatin1String("quote");
         const VaduPart kindChip = chipPart({VaduChipLook{t(quote ? QStringLiteral("c_quote") : QStringLiteral("c_order")),
                                                          quote ? QStringLiteral("amber") : QStringLiteral("violet")}});
-        const qint64 id = vaduI(kjson::at(item, "id"));
+        const qint64 id = kjson::integerOrHex(kjson::at(item, "id"));
         QPointer<VaduModal> self(this);
         parts << [item, kindChip, id, self](QGraphicsItem *parent, QSizeF box) -> qreal {
             const QString status = partStr(item, "status");

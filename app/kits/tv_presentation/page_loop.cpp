@@ -60,7 +60,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             m_loading = false;
             co_return;
         }
-        kjson::Object payload = vaduM(kjson::at(page, "payload"));
+        kjson::Object payload = kjson::object(kjson::at(page, "payload"));
         if (!kjson::isTrue(kjson::at(payload, "ok"))) {
             failure = QStringLiteral("payload");
         } else {
@@ -72,8 +72,8 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             const qint64 oldOffset = m_clockOffsetMs;
             m_response = std::move(page);
             m_payload = std::move(payload);
-            m_sig = vaduS(kjson::at(m_payload, "sig"));
-            const qint64 now = vaduI(kjson::at(m_payload, "now_ms"));
+            m_sig = kjson::textOrJson(kjson::at(m_payload, "sig"));
+            const qint64 now = kjson::integerOrHex(kjson::at(m_payload, "now_ms"));
             m_clockOffsetMs = now >= 1 ? now - QDateTime::currentMSecsSinceEpoch() : 0;
             try {
                 if (m_onData)
@@ -233,6 +233,6 @@ qint64 VaduPageLoop::ms(std::string_view key, qint64 fallback) const
 
 qint64 VaduPageLoop::msOf(const kjson::Object *page, std::string_view key, qint64 fallback)
 {
-    const qint64 value = page ? vaduI(kjson::at(*page, key)) : 0;
+    const qint64 value = page ? kjson::integerOrHex(kjson::at(*page, key)) : 0;
     return std::max<qint64>(value > 0 ? value : fallback, 1000);
 }

@@ -24,7 +24,7 @@ QCoro::Task<std::optional<kjson::Object>> boardRecord(kjson::Object query, const
             co_return std::nullopt;
         throw;
     }
-    co_return vaduM(kjson::at(answer, member));
+    co_return kjson::object(kjson::at(answer, member));
 }
 
 QCoro::Task<QByteArray> boardBytes(kjson::Object query)
@@ -54,7 +54,7 @@ public:
     {
         QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), kjson::Object{{"sig", "1"}});
         const kjson::Object answer = co_await std::move(call);
-        co_return vaduS(kjson::at(answer, "sig"));
+        co_return kjson::textOrJson(kjson::at(answer, "sig"));
     }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64 id, QString lang) override
     {
@@ -74,7 +74,7 @@ public:
         query["screen_lang"] = lang.toStdString();
         QCoro::Task<kjson::Object> call = KApi::instance().get(pageUrl(), std::move(query));
         const kjson::Object answer = co_await std::move(call);
-        co_return vaduM(kjson::at(answer, "file"));
+        co_return kjson::object(kjson::at(answer, "file"));
     }
     QCoro::Task<QByteArray> filePage(qint64 detailId, qint64 fileId, int page) override
     {

@@ -22,9 +22,18 @@ constexpr QRgb kGreyText = 0xFF64748B;
 constexpr QRgb kDark = 0xFF14213A;
 
 const kjson::Value *at(const kjson::Object &o, const char *key) { return kjson::at(o, key); }
-QString str(const kjson::Object &o, const char *key) { return vaduS(at(o, key)); }
-qint64 num(const kjson::Object &o, const char *key) { return vaduI(at(o, key)); }
-kjson::Object obj(const kjson::Object &o, const char *key) { return vaduM(at(o, key)); }
+QString str(const kjson::Object &o, const char *key)
+{
+    return kjson::textOrJson(at(o, key));
+}
+qint64 num(const kjson::Object &o, const char *key)
+{
+    return kjson::integerOrHex(at(o, key));
+}
+kjson::Object obj(const kjson::Object &o, const char *key)
+{
+    return kjson::object(at(o, key));
+}
 bool flag(const kjson::Object &o, const char *key)
 {
     const kjson::Value *v = at(o, key);
@@ -330,20 +339,20 @@ QList<kjson::Object> SalesDesignTvView::items(const QString &id) const
     static const kjson::Object none;
     if (id == kQuotes || id == kMeetings || id == kClients) {
         const kjson::Object *s = kjson::obj(at(p(), "sales"));
-        return vaduL(kjson::at(s ? *s : none, id.toStdString()));
+        return kjson::requireObjects<VaduTypeError>(kjson::at(s ? *s : none, id.toStdString()));
     }
     const kjson::Object *side = kjson::obj(at(p(), "design"));
     const kjson::Object &d = side ? *side : none;
     if (id == kOrders)
-        return vaduL(at(d, "orders"));
+        return kjson::requireObjects<VaduTypeError>(at(d, "orders"));
     if (id == kMatBuy || id == kMatIn) {
         const bool buy = id == kMatBuy;
         const char *own = buy ? "to_buy" : "incoming";
         // The key alone decides, whatever its value: a null list is an empty one.
         if (d.find(own) != d.end())
-            return vaduL(at(d, own));
+            return kjson::requireObjects<VaduTypeError>(at(d, own));
         QList<kjson::Object> out;
-        for (const kjson::Object &row : vaduL(at(d, "materials"))) {
+        for (const kjson::Object &row : kjson::requireObjects<VaduTypeError>(at(d, "materials"))) {
             if ((str(row, "state") == QLatin1String("purchase_wait")) == buy)
                 out.append(row);
         }
@@ -468,7 +477,8 @@ void SalesDesignTvView::screen(QGraphicsItem *parent, const QRectF &box, const V
     V2Item *title = heroTitle(m, t(QStringLiteral("kicker")), t(QStringLiteral("title")));
     if (m.tall()) {
         QStringList labels;
-        for (const kjson::Object &d : vaduL(at(obj(p(), "scope"), "departments")))
+        for (const kjson::Object &d :
+             kjson::requireObjects<VaduTypeError>(at(obj(p(), "scope"), "departments")))
             labels << str(d, "label");
         auto *scope = iconText(VaduIcon{0xF0C0},
                                t(QStringLiteral("scope")) + QStringLiteral(": ")
@@ -819,7 +829,8 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         cells << fixedCell(stage, oStage(m));
         cells << fixedCell(dueCell(m, obj(row, "deadline"), noDue), oDue(m));
         auto *blockers = new V2Strip;
-        for (const Chip &c : blockerChips(vaduL(at(row, "blockers")), m.w, t(QStringLiteral("ready")))) {
+        for (const Chip &c : blockerChips(kjson::requireObjects<VaduTypeError>(at(row, "blockers")),
+                                          m.w, t(QStringLiteral("ready")))) {
             V2Item *item = nullptr;
             if (c.tone == QLatin1String("ready")) {
                 item = toneChip(c.label, QStringLiteral("green"), m.fsXs(), VaduIcon{0xF00C});
@@ -894,7 +905,7 @@ V2Item *SalesDesignTvView::rowContent(const VaduMetrics &m, const QString &id,
         day->add(tx(str(row, "time"), ts(m.fsXs(), 600, QColor(kGreyText))));
         cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
         QStringList names;
-        const QList<kjson::Object> people = vaduL(at(row, "people"));
+        const QList<kjson::Object> people = kjson::requireObjects<VaduTypeError>(at(row, "people"));
         for (const kjson::Object &person : people)
             names << str(person, "name");
         // Second line: type · location (with its pin) · people.

@@ -9,42 +9,6 @@
 
 namespace {
 
-/// An integer text as the platform's integer parser reads it without a radix: blanks around,
-/// one sign, then decimal digits or 0x-hexadecimal ones; 0 when it is not one or overflows.
-qint64 parseInteger(QStringView text)
-{
-    text = text.trimmed();
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        negative = text[0] == u'-';
-        text = text.mid(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
-        base = 16;
-        text = text.mid(2);
-    }
-    if (text.isEmpty())
-        return 0;
-    // Accumulated as a negative number, which reaches the 64-bit minimum.
-    qint64 value = 0;
-    const qint64 floor = std::numeric_limits<qint64>::min();
-    for (const QChar c : text) {
-        const int digit = c.isDigit() && c.unicode() < 128 ? c.unicode() - u'0'
-                          : base == 16 && c.toLower() >= u'a' && c.toLower() <= u'f'
-                              ? c.toLower().unicode() - u'a' + 10
-                              : -1;
-        if (digit < 0 || digit >= base)
-            return 0;
-        if (value < (floor + digit) / base)
-            return 0;
-        value = value * base - digit;
-    }
-    if (!negative && value == floor)
-        return 0;
-    return negative ? value : -value;
-}
-
 QString &baseUrlStore()
 {
     static QString url;
@@ -52,58 +16,6 @@ QString &baseUrlStore()
 }
 
 } // namespace
-
-qint64 vaduI(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64()) {
-        const std::uint64_t u = value->get_uint64();
-        return u > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(u);
-    }
-    if (value->is_double()) {
-        const double d = std::trunc(value->get_double());
-        if (!std::isfinite(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
-            return 0;
-        return qint64(d);
-    }
-    if (value->is_string())
-        return parseInteger(kjson::qstr(value->get_string()));
-    return 0; // flags, containers and null read as texts that are no integers
-}
-
-kjson::Object vaduM(const kjson::Value *value)
-{
-    if (const kjson::Object *object = kjson::obj(value))
-        return *object;
-    return {};
-}
-
-QList<kjson::Object> vaduL(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    const kjson::Array *array = kjson::arr(value);
-    if (!array)
-        throw VaduTypeError("expected a list");
-    QList<kjson::Object> maps;
-    for (const kjson::Value &item : *array) {
-        if (const kjson::Object *object = item.if_object())
-            maps.append(*object);
-    }
-    return maps;
-}
-
-QString vaduS(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_object() || value->is_array())
-        return QString::fromUtf8(kjson::serialize(*value));
-    return kjson::str(value);
-}
 
 QColor vaduHex(const QString &text, const QColor &fallback)
 {

@@ -12,26 +12,14 @@
 #include <stdexcept>
 #include <utility>
 
-/// The television kit's tolerant readers of decoded JSON, its colours, photo links, font and
-/// icons. Free functions for the UI thread; only the kit base URL is state.
+/// The television kit's colours, photo links, font and icons. Free functions for the UI thread;
+/// only the kit base URL is state.
 
 /// A value of the wrong kind where the kit needs a list; ends the load or build that met it.
 class VaduTypeError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-/// An integer: a number truncated toward zero (0 when not finite or beyond 64 bits), else the
-/// value's text read as a decimal or 0x-hexadecimal integer with optional sign and surrounding
-/// blanks; anything else (an absent value included) is 0.
-[[nodiscard]] qint64 vaduI(const kjson::Value *value);
-/// A new copy of a map; any other value, or none, gives an empty map.
-[[nodiscard]] kjson::Object vaduM(const kjson::Value *value);
-/// New copies of the maps of a list, in order (other items skipped); none gives an empty list.
-/// Throws `VaduTypeError` for a value that is not a list.
-[[nodiscard]] QList<kjson::Object> vaduL(const kjson::Value *value);
-/// The value's text form; "" for none.
-[[nodiscard]] QString vaduS(const kjson::Value *value);
 
 /// A colour from six hexadecimal digits after the first "#" (wherever it stands) is removed;
 /// `fallback` for anything else.

@@ -74,11 +74,11 @@ V2Item *v2Main(const VaduMetrics &m, const QString &title, V2MainOptions options
 
 V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noDue)
 {
-    const QString tone = vaduS(kjson::at(due, "tone"));
-    QString text = vaduS(kjson::at(due, "text"));
+    const QString tone = kjson::textOrJson(kjson::at(due, "tone"));
+    QString text = kjson::textOrJson(kjson::at(due, "text"));
     if (text.isEmpty())
         text = QStringLiteral("—");
-    const QString date = vaduS(kjson::at(due, "date"));
+    const QString date = kjson::textOrJson(kjson::at(due, "date"));
     const QString second = text == noDue ? QString() : (date.isEmpty() ? noDue : date);
 
     auto *column = new V2Column;
@@ -123,11 +123,11 @@ V2Item *v2Faces(const VaduMetrics &m, const QList<kjson::Object> &people, int n)
     options.ring = QColor(0xFFDCE6F2);
     for (int i = 0; i < k; ++i) {
         const kjson::Object &person = people[i];
-        QString photo = vaduS(kjson::at(person, "photo"));
+        QString photo = kjson::textOrJson(kjson::at(person, "photo"));
         if (photo.isEmpty())
-            photo = vaduS(kjson::at(person, "avatar"));
+            photo = kjson::textOrJson(kjson::at(person, "avatar"));
         kjson::Object shown;
-        shown["name"] = kjson::jstr(vaduS(kjson::at(person, "name")));
+        shown["name"] = kjson::jstr(kjson::textOrJson(kjson::at(person, "name")));
         shown["photo"] = kjson::jstr(photo);
         auto *avatar = new VaduAvatar(&shown, a, options, box);
         avatar->setPos(i * (a - 8), 0);

@@ -26,10 +26,10 @@ public:
         if (!root || !root->is_object())
             throw std::runtime_error("not a page");
         kjson::Object out = root->as_object();
-        const kjson::Object texts = vaduM(kjson::at(out, "copy_by_lang"));
-        kjson::Object copy = vaduM(kjson::at(texts, lang.toStdString()));
+        const kjson::Object texts = kjson::object(kjson::at(out, "copy_by_lang"));
+        kjson::Object copy = kjson::object(kjson::at(texts, lang.toStdString()));
         if (copy.empty())
-            copy = vaduM(kjson::at(texts, "jp"));
+            copy = kjson::object(kjson::at(texts, "jp"));
         out["copy"] = std::move(copy);
         co_return out;
     }
@@ -37,7 +37,7 @@ public:
     {
         QCoro::Task<kjson::Object> loading = page(QStringLiteral("jp"));
         kjson::Object shown = co_await std::move(loading);
-        co_return vaduS(kjson::at(vaduM(kjson::at(shown, "payload")), "sig"));
+        co_return kjson::textOrJson(kjson::at(kjson::object(kjson::at(shown, "payload")), "sig"));
     }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -127,7 +127,8 @@ protected:
         materials->resize({materialsWidth, height});
         materials->setPos(box.left() + ordersWidth + gap, top);
         V2Item *waiting = v2Block(
-            m, QString::number(vaduL(kjson::at(p(), "waiting")).size()),
+            m,
+            QString::number(kjson::requireObjects<VaduTypeError>(kjson::at(p(), "waiting")).size()),
             t(QStringLiteral("nothing_waiting")), *Fa::icon(u"hourglass-half"),
             QStringLiteral("waiting"), [](qreal) { return QList<V2Line>{}; },
             t(QStringLiteral("waiting")), QColor(0xFF94A3B8));
@@ -159,9 +160,11 @@ private:
         VaduV2Info info;
         info.head.kicker = kicker;
         info.head.title = title;
-        info.head.lines = {vaduS(kjson::at(row, "client")), vaduS(kjson::at(row, "stage")),
-                           vaduS(kjson::at(row, "order"))};
-        const QString dueText = vaduS(kjson::at(vaduM(kjson::at(row, "due")), "date"));
+        info.head.lines = {kjson::textOrJson(kjson::at(row, "client")),
+                           kjson::textOrJson(kjson::at(row, "stage")),
+                           kjson::textOrJson(kjson::at(row, "order"))};
+        const QString dueText =
+            kjson::textOrJson(kjson::at(kjson::object(kjson::at(row, "due")), "date"));
         const QString dueLabel = t(QStringLiteral("c_due"));
         info.body = [dueText, dueLabel](VaduModalKit &kit) {
             return QList<VaduPart>{kit.sec(dueLabel), kit.txt(dueText.isEmpty() ? QStringLiteral("—") : dueText)};
@@ -171,7 +174,8 @@ private:
 
     V2Item *ordersBlock(const VaduMetrics &m)
     {
-        const QList<kjson::Object> rows = vaduL(kjson::at(p(), "orders"));
+        const QList<kjson::Object> rows =
+            kjson::requireObjects<VaduTypeError>(kjson::at(p(), "orders"));
         V2BlockOptions options;
         auto label = [this](const char *key) {
             return new V2Text(t(QLatin1String(key)), V2TextStyle{});
@@ -191,31 +195,38 @@ private:
                 for (const kjson::Object &row : rows) {
                     V2Line line;
                     line.height = m.row();
-                    const QString code = vaduS(kjson::at(row, "code"));
-                    const QString title = vaduS(kjson::at(row, "title"));
+                    const QString code = kjson::textOrJson(kjson::at(row, "code"));
+                    const QString title = kjson::textOrJson(kjson::at(row, "title"));
                     const auto open = [this, row, code, title] { openCard(row, code, title); };
                     line.cells = {open};
                     line.builder = [this, row, m, noDue, code, title, open](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
                         V2MainOptions main;
                         main.code = code;
-                        main.sub = v2Join({v2Bold(vaduS(kjson::at(row, "client"))),
-                                           v2Plain(vaduS(kjson::at(row, "stage")))});
-                        const QString tone = vaduS(kjson::at(row, "tone"));
+                        main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "client"))),
+                                           v2Plain(kjson::textOrJson(kjson::at(row, "stage")))});
+                        const QString tone = kjson::textOrJson(kjson::at(row, "tone"));
                         V2Row::Config config;
                         config.child = v2Cells({
                             cell(v2Main(m, title, main), 3),
-                            cell(v2Tag(vaduS(kjson::at(row, "stage")), tone, m.fsXs()), 1.2),
-                            cell(v2Due(m, vaduM(kjson::at(row, "due")), noDue), 1),
-                            cell(v2Faces(m, vaduL(kjson::at(row, "team")), 4), 1),
+                            cell(v2Tag(kjson::textOrJson(kjson::at(row, "stage")), tone, m.fsXs()),
+                                 1.2),
+                            cell(v2Due(m, kjson::object(kjson::at(row, "due")), noDue), 1),
+                            cell(v2Faces(
+                                     m,
+                                     kjson::requireObjects<VaduTypeError>(kjson::at(row, "team")),
+                                     4),
+                                 1),
                         });
                         config.child->flex = 1;
                         config.selected = cursor.has_value();
                         config.onTap = open;
                         config.accent = toneBar(tone);
                         config.padding = QMarginsF(m.padX(), 4, m.padX(), 4);
-                        config.outline = vaduS(kjson::at(vaduM(kjson::at(row, "due")), "tone")) == QLatin1String("late")
-                                             ? std::optional<QColor>(QColor(0xFFFCA5A5))
-                                             : std::nullopt;
+                        config.outline =
+                            kjson::textOrJson(kjson::at(kjson::object(kjson::at(row, "due")),
+                                                        "tone")) == QLatin1String("late")
+                                ? std::optional<QColor>(QColor(0xFFFCA5A5))
+                                : std::nullopt;
                         return new V2Row(config);
                     };
                     lines.append(line);
@@ -227,7 +238,8 @@ private:
 
     V2Item *materialsBlock(const VaduMetrics &m)
     {
-        const QList<kjson::Object> rows = vaduL(kjson::at(p(), "materials"));
+        const QList<kjson::Object> rows =
+            kjson::requireObjects<VaduTypeError>(kjson::at(p(), "materials"));
         const QString noDue = t(QStringLiteral("no_due"));
         return v2Block(
             m, QString::number(rows.size()), QString(), *Fa::icon(u"boxes-stacked"),
@@ -237,18 +249,19 @@ private:
                 for (const kjson::Object &row : rows) {
                     V2Line line;
                     line.height = m.row();
-                    const QString name = vaduS(kjson::at(row, "name"));
+                    const QString name = kjson::textOrJson(kjson::at(row, "name"));
                     const auto open = [this, row, name] {
-                        openCard(row, vaduS(kjson::at(row, "order")), name);
+                        openCard(row, kjson::textOrJson(kjson::at(row, "order")), name);
                     };
                     line.cells = {open};
                     line.builder = [row, m, noDue, name, open](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
                         V2MainOptions main;
-                        main.sub = v2Join({v2Bold(vaduS(kjson::at(row, "qty"))),
-                                           v2Plain(vaduS(kjson::at(row, "order")))});
+                        main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "qty"))),
+                                           v2Plain(kjson::textOrJson(kjson::at(row, "order")))});
                         V2Row::Config config;
-                        config.child = v2Cells({cell(v2Main(m, name, main), 3),
-                                                cell(v2Due(m, vaduM(kjson::at(row, "due")), noDue), 1)});
+                        config.child = v2Cells(
+                            {cell(v2Main(m, name, main), 3),
+                             cell(v2Due(m, kjson::object(kjson::at(row, "due")), noDue), 1)});
                         config.child->flex = 1;
                         config.selected = cursor.has_value();
                         config.onTap = open;

@@ -488,8 +488,8 @@ QList<V2Item *> V2View::heroLead()
         back->setObjectName(QStringLiteral("tv-v2-back"));
         out << back << v2Gap(12);
     }
-    const QString logo = m_loop->response() ? vaduS(kjson::at(*m_loop->response(), "logo"))
-                                            : QString();
+    const QString logo =
+        m_loop->response() ? kjson::textOrJson(kjson::at(*m_loop->response(), "logo")) : QString();
     if (!logo.isEmpty()) {
         auto *box = new V2Box;
         box->fill = Qt::white;
@@ -609,7 +609,10 @@ QList<V2Item *> V2View::footLead(const VaduMetrics &m)
         lead = new V2Text(
             QList<V2Span>{
                 V2Span{t(QStringLiteral("updated")) + QLatin1Char(' '), {}, {}, {}},
-                V2Span{vaduS(kjson::at(m_loop->payload(), "updated")), QColor::fromRgba(kStrong), 900, {}},
+                V2Span{kjson::textOrJson(kjson::at(m_loop->payload(), "updated")),
+                       QColor::fromRgba(kStrong),
+                       900,
+                       {}},
             },
             style);
     }

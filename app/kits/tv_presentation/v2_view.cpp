@@ -314,7 +314,7 @@ QString V2View::t(const QString &key) const
 {
     if (const std::optional<kjson::Object> &page = m_loop->response()) {
         if (const kjson::Object *copy = kjson::obj(kjson::at(*page, "copy"))) {
-            const QString text = vaduS(kjson::at(*copy, key.toStdString()));
+            const QString text = kjson::textOrJson(kjson::at(*copy, key.toStdString()));
             if (!text.isEmpty())
                 return text;
         }
