@@ -140,8 +140,8 @@ QCoro::Task<void> ProjectLibraryDetailScreen::load(KLoadTicket ticket)
 
 void ProjectLibraryDetailScreen::render()
 {
-    const kjson::Object item = m_page ? plib::_pm(kjson::at(*m_page, "item")) : kjson::Object();
-    const QString name = plib::_s(item, "name");
+    const kjson::Object item = m_page ? kjson::object(kjson::at(*m_page, "item")) : kjson::Object();
+    const QString name = kjson::str(item, "name");
     m_title->setText(name.isEmpty() ? m_name : name);
     if (!m_page) {
         m_body->setCurrentWidget(m_loadingView);
@@ -167,8 +167,8 @@ void ProjectLibraryDetailScreen::render()
 
 QWidget *ProjectLibraryDetailScreen::factsCard()
 {
-    const kjson::Object item = plib::_pm(kjson::at(*m_page, "item"));
-    const QString editUrl = plib::_s(item, "edit_url");
+    const kjson::Object item = kjson::object(kjson::at(*m_page, "item"));
+    const QString editUrl = kjson::str(item, "edit_url");
     auto *edit = new KActionButton(KHeroAction{t("pl_btn_view_edit"),
                                                KIcons::named(QStringLiteral("edit"), plib::kAccent),
                                                [editUrl] { kOpenWeb(editUrl); },
@@ -181,15 +181,15 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
     column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(cardHeader(t("pl_tab_info"), edit));
     const std::pair<QString, QString> rows[] = {
-        {t("pl_field_name"), plib::_s(item, "name")},
-        {t("description"), plib::_s(item, "description")},
+        {t("pl_field_name"), kjson::str(item, "name")},
+        {t("description"), kjson::str(item, "description")},
         {t("pl_field_tags"), plib::tagsLine(plib::tags(kjson::at(item, "tags")))},
         {t("pl_catalog_budget_cost"), plib::yenOrEmpty(kjson::at(item, "budget_cost"))},
         {t("pl_catalog_budget_service"), plib::yenOrEmpty(kjson::at(item, "budget_service_value"))},
         {t("pl_catalog_expected_time"),
          plib::minutesRow(*m_page, kjson::at(item, "expected_time_minutes"))},
-        {t("created_at"), plib::_s(item, "created_at")},
-        {t("updated_at"), plib::_s(item, "updated_at")},
+        {t("created_at"), kjson::str(item, "created_at")},
+        {t("updated_at"), kjson::str(item, "updated_at")},
     };
     const char *const keys[] = {"pld-name",   "pld-description", "pld-tags",    "pld-budget-cost",
                                 "pld-budget-service", "pld-expected-time", "pld-created", "pld-updated"};
@@ -206,7 +206,7 @@ QWidget *ProjectLibraryDetailScreen::factsCard()
 
 QWidget *ProjectLibraryDetailScreen::filesCard()
 {
-    const QList<kjson::Object> files = plib::_pl(kjson::at(*m_page, "files"));
+    const QList<kjson::Object> files = kjson::objects(kjson::at(*m_page, "files"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -223,21 +223,21 @@ QWidget *ProjectLibraryDetailScreen::filesCard()
 
 QWidget *ProjectLibraryDetailScreen::fileRow(const kjson::Object &file)
 {
-    const QString id = plib::_s(file, "id");
+    const QString id = kjson::str(file, "id");
     auto *row = new FileRow;
     row->setObjectName(QStringLiteral("pld-file-") + id);
-    row->setAccessibleName(plib::_s(file, "name"));
+    row->setAccessibleName(kjson::str(file, "name"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(KTheme::kSpaceXs, KTheme::kSpaceXs, 0, KTheme::kSpaceXs);
     layout->setSpacing(KTheme::kSpaceM);
-    layout->addWidget(plib::iconLabel(plib::fileIcon(plib::_s(file, "type")), plib::kAccent, 22));
+    layout->addWidget(plib::iconLabel(plib::fileIcon(kjson::str(file, "type")), plib::kAccent, 22));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new plib::LinesLabel(plib::_s(file, "name"), 2, KTheme::kText, 14);
+    auto *name = new plib::LinesLabel(kjson::str(file, "name"), 2, KTheme::kText, 14);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(name);
-    QLabel *sub = mutedText(plib::_s(file, "type_label") + QStringLiteral(" · ") +
-                                plib::_s(file, "size_label"),
+    QLabel *sub = mutedText(kjson::str(file, "type_label") + QStringLiteral(" · ") +
+                                kjson::str(file, "size_label"),
                             QStringLiteral("pld-file-sub"));
     sub->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(sub);
@@ -259,7 +259,7 @@ QWidget *ProjectLibraryDetailScreen::fileRow(const kjson::Object &file)
 
 QWidget *ProjectLibraryDetailScreen::partsCard()
 {
-    const QList<kjson::Object> parts = plib::_pl(kjson::at(*m_page, "parts"));
+    const QList<kjson::Object> parts = kjson::objects(kjson::at(*m_page, "parts"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -297,14 +297,14 @@ QWidget *ProjectLibraryDetailScreen::partsTable(const QList<kjson::Object> &part
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (qsizetype r = 0; r < parts.size(); ++r) {
         const kjson::Object &part = parts.at(r);
-        const QString cells[] = {plib::_s(part, "name"),
-                                 plib::_s(part, "sku"),
+        const QString cells[] = {kjson::str(part, "name"),
+                                 kjson::str(part, "sku"),
                                  plib::quantity(kjson::at(part, "quantity")),
-                                 plib::_s(part, "unit"),
+                                 kjson::str(part, "unit"),
                                  plib::yenOrEmpty(kjson::at(part, "unit_price")),
-                                 plib::_s(part, "size_spec"),
-                                 plib::_s(part, "cut_spec"),
-                                 plib::_s(part, "notes")};
+                                 kjson::str(part, "size_spec"),
+                                 kjson::str(part, "cut_spec"),
+                                 kjson::str(part, "notes")};
         for (int c = 0; c < 8; ++c)
             table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
         table->setRowHeight(int(r), kTableRow);
@@ -335,20 +335,20 @@ QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<kjson::Object> &par
         lines->setContentsMargins(0, KTheme::kSpaceS, 0, KTheme::kSpaceS);
         lines->setSpacing(2);
         auto *head = new QHBoxLayout;
-        auto *name = new KKitLabel(plib::_s(part, "name"), 14, QFont::Bold, KTheme::kText);
+        auto *name = new KKitLabel(kjson::str(part, "name"), 14, QFont::Bold, KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         head->addWidget(name, 1);
         QLabel *qty = mutedText(QStringLiteral("× ") + plib::quantity(kjson::at(part, "quantity")) +
-                                    QLatin1Char(' ') + plib::_s(part, "unit"),
+                                    QLatin1Char(' ') + kjson::str(part, "unit"),
                                 QStringLiteral("pld-part-qty"));
         qty->setWordWrap(false);
         head->addWidget(qty, 0, Qt::AlignTop);
         lines->addLayout(head);
-        const QString sku = plib::_s(part, "sku");
-        const QString size = plib::_s(part, "size_spec");
-        const QString cut = plib::_s(part, "cut_spec");
-        const QString notes = plib::_s(part, "notes");
+        const QString sku = kjson::str(part, "sku");
+        const QString size = kjson::str(part, "size_spec");
+        const QString cut = kjson::str(part, "cut_spec");
+        const QString notes = kjson::str(part, "notes");
         if (!sku.isEmpty())
             lines->addWidget(mutedText(sku, QStringLiteral("pld-part-sku")));
         if (!size.isEmpty())
@@ -372,7 +372,7 @@ void ProjectLibraryDetailScreen::setDownloading(bool downloading)
 void ProjectLibraryDetailScreen::openFile(const kjson::Object &file)
 {
     if (!kjson::isTrue(kjson::at(file, "native_file"))) {
-        kOpenWeb(plib::_s(file, "url"));
+        kOpenWeb(kjson::str(file, "url"));
         return;
     }
     QList<KViewerItem> items{plib::fileItem(file)};
@@ -383,7 +383,7 @@ void ProjectLibraryDetailScreen::openFile(const kjson::Object &file)
 QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
 {
     if (!kjson::isTrue(kjson::at(file, "native_file"))) {
-        kOpenWeb(plib::_s(file, "download_url"));
+        kOpenWeb(kjson::str(file, "download_url"));
         co_return;
     }
     if (m_downloading)
@@ -413,9 +413,8 @@ QCoro::Task<void> ProjectLibraryDetailScreen::downloadFile(kjson::Object file)
         setDownloading(false);
         co_return;
     }
-    QCoro::Task<KSaveOutcome> saving =
-        kSaveBytesAs(this, QStringLiteral("pld-save-dialog"),
-                     plib::saveName(plib::_s(file, "name")), bytes);
+    QCoro::Task<KSaveOutcome> saving = kSaveBytesAs(
+        this, QStringLiteral("pld-save-dialog"), plib::saveName(kjson::str(file, "name")), bytes);
     const KSaveOutcome outcome = co_await std::move(saving);
     if (!guard)
         co_return;

@@ -23,25 +23,9 @@ QCoro::Task<KViewerPlan> libraryFilePlan(QString fileUrl, QString browserUrl, bo
 
 } // namespace
 
-QList<kjson::Object> plib::_pl(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-kjson::Object plib::_pm(const kjson::Value *value)
-{
-    const kjson::Object *object = kjson::obj(value);
-    return object ? *object : kjson::Object();
-}
-
-QString plib::_s(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
 QString plib::text(const kjson::Object &page, std::string_view key, const QString &fallback)
 {
-    const kjson::Object texts = _pm(kjson::at(page, "t")); // named: `entry` points into it
+    const kjson::Object texts = kjson::object(page, "t"); // named: `entry` points into it
     const kjson::Value *entry = kjson::at(texts, key);
     if (entry && entry->is_string() && !kjson::str(entry).isEmpty())
         return kjson::str(entry);
@@ -124,15 +108,16 @@ QString plib::saveName(const QString &name)
 
 QString plib::fileUrl(const kjson::Object &file)
 {
-    return KConfig::withTenant(KConfig::projectLibraryPage() + QStringLiteral("?file_id=") +
-                               QString::fromLatin1(QUrl::toPercentEncoding(_s(file, "id"))));
+    return KConfig::withTenant(
+        KConfig::projectLibraryPage() + QStringLiteral("?file_id=") +
+        QString::fromLatin1(QUrl::toPercentEncoding(kjson::str(file, "id"))));
 }
 
 KViewerItem plib::fileItem(const kjson::Object &file)
 {
     const QString url = fileUrl(file);
-    const QString name = _s(file, "name");
-    const QString browser = _s(file, "browser_url");
+    const QString name = kjson::str(file, "name");
+    const QString browser = kjson::str(file, "browser_url");
     const bool hub = viewerUsesHub(name) || viewerExtOf(name) == u"dwg";
     const std::optional<double> size = kjson::number(kjson::at(file, "size"));
     KViewerItem::Loader loader = [url] { return viewerFetchUrl(url); };
@@ -140,7 +125,7 @@ KViewerItem plib::fileItem(const kjson::Object &file)
         return libraryFilePlan(url, browser, hub);
     };
     return KViewerItem(std::move(loader), name,
-                       {.createdLabel = _s(file, "created_label"),
+                       {.createdLabel = kjson::str(file, "created_label"),
                         .prepare = std::move(prepare),
                         .size = size ? qint64(std::clamp(*size, 0.0, 9.0e15)) : 0});
 }

@@ -19,17 +19,6 @@ inline constexpr QColor kAccent{0x0E, 0xA5, 0xE9};
 /// Gap between cards and between the detail page's cards.
 inline constexpr int kGap = 12;
 
-/// The object entries of a list value (other entries dropped).
-[[nodiscard]] QList<kjson::Object> _pl(const kjson::Value *value);
-/// An object value, or an empty object.
-[[nodiscard]] kjson::Object _pm(const kjson::Value *value);
-/// A value's text form (numbers as written, true/false), empty when absent or null.
-[[nodiscard]] QString _s(const kjson::Value *value);
-[[nodiscard]] inline QString _s(const kjson::Object &object, std::string_view key)
-{
-    return _s(kjson::at(object, key));
-}
-
 /// The page's text for `key` when it is a non-empty text; else `fallback` when not empty;
 /// else the key itself.
 [[nodiscard]] QString text(const kjson::Object &page, std::string_view key,

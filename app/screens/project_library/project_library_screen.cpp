@@ -54,10 +54,10 @@ QWidget *cardFooter(const kjson::Object &project)
         row->addWidget(label);
         row->addSpacing(KTheme::kSpaceS);
     };
-    count("attach_file", plib::_s(project, "file_count"), "pl-file-count");
-    count("list", plib::_s(project, "parts_count"), "pl-parts-count");
+    count("attach_file", kjson::str(project, "file_count"), "pl-file-count");
+    count("list", kjson::str(project, "parts_count"), "pl-parts-count");
     row->addStretch(1);
-    QLabel *updated = kPlainLabel(plib::_s(project, "updated_at"));
+    QLabel *updated = kPlainLabel(kjson::str(project, "updated_at"));
     updated->setWordWrap(false);
     updated->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
     row->addWidget(updated);
@@ -222,7 +222,7 @@ void ProjectLibraryScreen::render()
 void ProjectLibraryScreen::renderHero()
 {
     delete m_hero;
-    const QString newUrl = plib::_s(*m_page, "new_url");
+    const QString newUrl = kjson::str(*m_page, "new_url");
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("menu_book"), plib::kAccent);
     params.softIcon = true;
@@ -250,10 +250,10 @@ void ProjectLibraryScreen::renderChips()
     delete m_chips;
     QList<KStat> stats;
     QStringList keys;
-    for (const kjson::Object &entry : plib::_pl(kjson::at(*m_page, "types"))) {
-        const QString key = plib::_s(entry, "key");
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "types"))) {
+        const QString key = kjson::str(entry, "key");
         KStat stat;
-        stat.label = plib::_s(entry, "label");
+        stat.label = kjson::str(entry, "label");
         stat.color = plib::kAccent;
         stat.selected = key == m_type;
         stat.onTap = [this, key] { chooseType(key); };
@@ -274,7 +274,7 @@ void ProjectLibraryScreen::renderGrid()
     m_cards.clear();
     delete m_empty;
     m_empty = nullptr;
-    const QList<kjson::Object> items = plib::_pl(kjson::at(*m_page, "items"));
+    const QList<kjson::Object> items = kjson::objects(kjson::at(*m_page, "items"));
     for (const kjson::Object &project : items)
         m_cards.append(card(project));
     if (items.isEmpty()) {
@@ -310,7 +310,7 @@ void ProjectLibraryScreen::placeCards()
 QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
 {
     const qint64 id = kjson::integer(kjson::at(project, "id"));
-    const QString name = plib::_s(project, "name");
+    const QString name = kjson::str(project, "name");
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -327,14 +327,14 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
     head->addWidget(title, 1);
     column->addLayout(head);
 
-    const QString description = plib::_s(project, "description");
+    const QString description = kjson::str(project, "description");
     if (!description.trimmed().isEmpty()) {
         auto *lines = new plib::LinesLabel(description, 3, KTheme::kMuted, 13);
         lines->setObjectName(QStringLiteral("pl-card-description"));
         column->addWidget(lines);
     }
 
-    const kjson::Object has = plib::_pm(kjson::at(project, "has"));
+    const kjson::Object has = kjson::object(kjson::at(project, "has"));
     auto *badges = new QWidget;
     badges->setObjectName(QStringLiteral("pl-card-badges"));
     auto *badgeFlow = new KFlowLayout(badges, 6, 6);
@@ -364,7 +364,7 @@ QWidget *ProjectLibraryScreen::card(const kjson::Object &project)
     column->addWidget(cardFooter(project));
 
     auto *card = new KCard(body, QMargins(14, 14, 14, 14), true);
-    card->setObjectName(QStringLiteral("pl_item_") + plib::_s(project, "id"));
+    card->setObjectName(QStringLiteral("pl_item_") + kjson::str(project, "id"));
     card->setAccessibleName(name);
     connect(card, &KCard::clicked, this, [this, id, name] { openProject(id, name); });
     return card;

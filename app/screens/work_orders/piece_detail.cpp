@@ -193,7 +193,7 @@ PieceDrawingThumb::PieceDrawingThumb(kjson::Object drawing, QList<kjson::Object>
     setObjectName(QStringLiteral("piece-drawing"));
     setFixedSize(kTileWidth, kTileHeight);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(pieces::_s(kjson::at(m_drawing, "name")));
+    setAccessibleName(kjson::trimmed(kjson::at(m_drawing, "name")));
     setToolTip(accessibleName().toHtmlEscaped());
     connect(m_source, &KThumbSource::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, &PieceDrawingThumb::open);
@@ -205,7 +205,7 @@ void PieceDrawingThumb::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_source->load(pieces::_s(kjson::at(m_drawing, "thumbnail_url")), kTileDecode);
+    m_source->load(kjson::trimmed(kjson::at(m_drawing, "thumbnail_url")), kTileDecode);
 }
 
 void PieceDrawingThumb::open()
@@ -230,7 +230,7 @@ void PieceDrawingThumb::paintEvent(QPaintEvent *)
         kPaintSpinner(p, box.center(), 22, kSlate400);
     } else {
         // The kind view: an icon above the kind in upper case.
-        const QString kind = pieces::_s(kjson::at(m_drawing, "kind"));
+        const QString kind = kjson::trimmed(kjson::at(m_drawing, "kind"));
         const bool pdf = kind.toLower() == u"pdf";
         const QRectF icon(box.center().x() - 17, box.center().y() - 26, 34, 34);
         KKitStyle::paintIcon(p, icon,
@@ -313,7 +313,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
                                            "border-radius:4px;padding:1px 7px;}"));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
-    const QString mark = pieces::_s(kjson::at(m_piece, "mark"));
+    const QString mark = kjson::trimmed(kjson::at(m_piece, "mark"));
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(0);
     if (!mark.isEmpty())
@@ -345,7 +345,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         detailColumn->addWidget(box);
     }
     const auto listOf = [this](const char *member) {
-        return pieces::_l(kjson::at(m_piece, member)).value_or(QList<kjson::Object>());
+        return kjson::objectList(kjson::at(m_piece, member)).value_or(QList<kjson::Object>());
     };
     QList<QString> cuts;
     for (const kjson::Object &entry : listOf("cut"))
@@ -357,7 +357,7 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         procs << pieces::procText(entry);
     detailColumn->addWidget(section(QStringLiteral("build"), kBlue, strings.t("proc"),
                                     chipsOr(procs, kProcTone, strings.t("no_proc"))));
-    const QString next = pieces::_s(kjson::at(m_piece, "next_route"));
+    const QString next = kjson::trimmed(kjson::at(m_piece, "next_route"));
     if (!next.isEmpty())
         detailColumn->addWidget(section(QStringLiteral("route"), kPieceViolet, strings.t("next"),
                                         text(next, 14, QFont::Medium, kSlate800)));

@@ -30,34 +30,6 @@ QString PieceStrings::uiLang() const
 
 namespace pieces {
 
-std::optional<double> _n(const kjson::Value *value)
-{
-    const std::optional<double> n = kjson::num(value);
-    if (!n || !std::isfinite(*n))
-        return std::nullopt;
-    return n;
-}
-
-QString _s(const kjson::Value *value)
-{
-    return kjson::trimmed(value);
-}
-
-std::optional<QList<kjson::Object>> _l(const kjson::Value *value)
-{
-    QList<kjson::Object> out;
-    if (!value || value->is_null())
-        return out;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        return std::nullopt;
-    for (const kjson::Value &entry : *list) {
-        if (entry.is_object())
-            out.append(entry.get_object());
-    }
-    return out;
-}
-
 QString groupThousands(const QString &text)
 {
     QString out;
@@ -82,9 +54,9 @@ QString groupThousands(const QString &text)
     return out;
 }
 
-QString _mm(const kjson::Value *value)
+QString millimetres(const kjson::Value *value)
 {
-    const std::optional<double> n = _n(value);
+    const std::optional<double> n = kjson::finiteNum(value);
     if (!n)
         return {};
     const double v = *n;
@@ -98,8 +70,8 @@ QString _mm(const kjson::Value *value)
 void sortPieces(QList<kjson::Object> &list)
 {
     std::stable_sort(list.begin(), list.end(), [](const kjson::Object &a, const kjson::Object &b) {
-        const std::optional<double> na = _n(kjson::at(a, "material_no"));
-        const std::optional<double> nb = _n(kjson::at(b, "material_no"));
+        const std::optional<double> na = kjson::finiteNum(kjson::at(a, "material_no"));
+        const std::optional<double> nb = kjson::finiteNum(kjson::at(b, "material_no"));
         if (na && nb)
             return *na < *nb;
         return na.has_value() && !nb.has_value();
@@ -110,12 +82,12 @@ QList<kjson::Object> readAnswer(const kjson::Object &answer)
 {
     if (!kjson::isTrue(kjson::at(answer, "ok")))
         throw PieceAnswerError("ok is not true");
-    std::optional<QList<kjson::Object>> list = _l(kjson::at(answer, "pieces"));
+    std::optional<QList<kjson::Object>> list = kjson::objectList(kjson::at(answer, "pieces"));
     if (!list)
         throw PieceAnswerError("pieces is not a list");
     for (const kjson::Object &piece : *list) {
         for (const char *member : {"cut", "instructions", "offcuts", "drawings"}) {
-            if (!_l(kjson::at(piece, member)))
+            if (!kjson::objectList(kjson::at(piece, member)))
                 throw PieceAnswerError(std::string(member) + " is not a list");
         }
     }
@@ -126,10 +98,10 @@ QList<kjson::Object> readAnswer(const kjson::Object &answer)
 QString procText(const kjson::Object &entry)
 {
     static const QRegularExpression marker(QStringLiteral("VelCAD sync:[0-9A-Fa-f]*"));
-    QString main = _s(kjson::at(entry, "text"));
+    QString main = kjson::trimmed(kjson::at(entry, "text"));
     if (main.isEmpty())
-        main = _s(kjson::at(entry, "name"));
-    const QString note = _s(kjson::at(entry, "note")).remove(marker).trimmed();
+        main = kjson::trimmed(kjson::at(entry, "name"));
+    const QString note = kjson::trimmed(kjson::at(entry, "note")).remove(marker).trimmed();
     if (!note.isEmpty() && !main.contains(note))
         return main + QStringLiteral(" · ") + note;
     return main;
@@ -138,13 +110,13 @@ QString procText(const kjson::Object &entry)
 QString offcutText(const kjson::Object &entry, const PieceStrings &strings)
 {
     QStringList bar{strings.t(QStringLiteral("bar"))};
-    const QString barNo = _s(kjson::at(entry, "bar_no"));
+    const QString barNo = kjson::trimmed(kjson::at(entry, "bar_no"));
     if (!barNo.isEmpty())
         bar << QStringLiteral("#") + barNo;
-    const QString standard = _mm(kjson::at(entry, "standard_length_mm"));
+    const QString standard = millimetres(kjson::at(entry, "standard_length_mm"));
     if (!standard.isEmpty())
         bar << standard + QStringLiteral(" mm");
-    const QString rest = _mm(kjson::at(entry, "rest_mm"));
+    const QString rest = millimetres(kjson::at(entry, "rest_mm"));
     QStringList parts{bar.join(QLatin1Char(' ')),
                       strings.t(QStringLiteral("left")) + QLatin1Char(' ') +
                           (rest.isEmpty() ? QStringLiteral("—") : rest + QStringLiteral(" mm"))};
@@ -161,43 +133,44 @@ QList<Fact> facts(const kjson::Object &piece, const PieceStrings &strings)
         if (!value.isEmpty())
             out.append({strings.t(QString::fromLatin1(label)), value});
     };
-    const QString quantity = _s(kjson::at(piece, "quantity"));
-    const QString unit = _s(kjson::at(piece, "unit"));
+    const QString quantity = kjson::trimmed(kjson::at(piece, "quantity"));
+    const QString unit = kjson::trimmed(kjson::at(piece, "unit"));
     add("qty", quantity.isEmpty() ? QString()
                                   : quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
-    add("size", _s(kjson::at(piece, "size")));
-    add("grade", _s(kjson::at(piece, "grade")));
-    const QString cut = _mm(kjson::at(piece, "cut_length_mm"));
+    add("size", kjson::trimmed(kjson::at(piece, "size")));
+    add("grade", kjson::trimmed(kjson::at(piece, "grade")));
+    const QString cut = millimetres(kjson::at(piece, "cut_length_mm"));
     add("cut_len", cut.isEmpty() ? QString() : cut + QStringLiteral(" mm"));
-    add("drawing_no", _s(kjson::at(piece, "drawing_no")));
+    add("drawing_no", kjson::trimmed(kjson::at(piece, "drawing_no")));
     return out;
 }
 
 QString numberText(const kjson::Object &piece)
 {
-    const QString number = _s(kjson::at(piece, "material_no"));
+    const QString number = kjson::trimmed(kjson::at(piece, "material_no"));
     return number.isEmpty() ? QStringLiteral("—") : number;
 }
 
 QString displayName(const kjson::Object &piece)
 {
-    const QString name = _s(kjson::at(piece, "name"));
-    return name.isEmpty() ? _s(kjson::at(piece, "specification")) : name;
+    const QString name = kjson::trimmed(kjson::at(piece, "name"));
+    return name.isEmpty() ? kjson::trimmed(kjson::at(piece, "specification")) : name;
 }
 
 QString quantityLine(const kjson::Object &piece)
 {
-    const QString quantity = _s(kjson::at(piece, "quantity"));
+    const QString quantity = kjson::trimmed(kjson::at(piece, "quantity"));
     if (quantity.isEmpty())
         return {};
-    const QString unit = _s(kjson::at(piece, "unit"));
+    const QString unit = kjson::trimmed(kjson::at(piece, "unit"));
     return QStringLiteral("× ") + quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
 }
 
 QString drawingTitle(const kjson::Object &piece)
 {
-    return (QStringLiteral("No.") + _s(kjson::at(piece, "material_no")) + QLatin1Char(' ') +
-            _s(kjson::at(piece, "mark")) + QLatin1Char(' ') + displayName(piece))
+    return (QStringLiteral("No.") + kjson::trimmed(kjson::at(piece, "material_no")) +
+            QLatin1Char(' ') + kjson::trimmed(kjson::at(piece, "mark")) + QLatin1Char(' ') +
+            displayName(piece))
         .trimmed();
 }
 

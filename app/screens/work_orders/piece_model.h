@@ -31,16 +31,9 @@ public:
 
 /// Tolerant readers and formats of the piece views. Pure; any thread.
 namespace pieces {
-/// A number, or a text that parses as one; none for anything else and for non-finite values.
-[[nodiscard]] std::optional<double> _n(const kjson::Value *value);
-/// The trimmed text form ("" when absent).
-[[nodiscard]] QString _s(const kjson::Value *value);
-/// The object entries of a list, in order; an absent value is an empty list; none when the
-/// value is of another kind.
-[[nodiscard]] std::optional<QList<kjson::Object>> _l(const kjson::Value *value);
 /// Millimetres: whole numbers without decimals, others with one (rounded), "," between
 /// thousands ("12,500", "1,234.6"); "" when the value is no number.
-[[nodiscard]] QString _mm(const kjson::Value *value);
+[[nodiscard]] QString millimetres(const kjson::Value *value);
 /// Puts "," between the thousands of every run of digits of `text`.
 [[nodiscard]] QString groupThousands(const QString &text);
 
