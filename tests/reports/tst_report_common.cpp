@@ -56,9 +56,9 @@ private Q_SLOTS:
         QCOMPARE(fmtSize(static_cast<const kjson::Value *>(nullptr)), QString());
         QCOMPARE(fmtSize(std::nan("")), QString());
         QCOMPARE(fmtSize(-std::numeric_limits<double>::infinity()), QString());
-        QCOMPARE(rs(nullptr), QString());
-        QVERIFY(rl(nullptr).isEmpty());
-        QVERIFY(rm(nullptr).empty());
+        QCOMPARE(kjson::str(nullptr), QString());
+        QVERIFY(kjson::requireObjects<RTypeError>(nullptr).isEmpty());
+        QVERIFY(kjson::object(nullptr).empty());
         QCOMPARE(reportColor(nullptr), QColor(0x47, 0x55, 0x69));
     }
 
@@ -77,21 +77,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, text);
         const kjson::Value parsed = kjson::parse(value).value();
-        QCOMPARE(rs(&parsed), text);
+        QCOMPARE(kjson::str(&parsed), text);
     }
 
     void listsKeepTheirMapsInOrder()
     {
         const kjson::Value mixed = json("[{\"a\":1},3,\"x\",{\"b\":2}]");
-        const QList<kjson::Object> maps = rl(&mixed);
+        const QList<kjson::Object> maps = kjson::requireObjects<RTypeError>(&mixed);
         QCOMPARE(maps.size(), 2);
         QCOMPARE(kjson::integer(maps[0], "a"), 1);
         QCOMPARE(kjson::integer(maps[1], "b"), 2);
         const kjson::Value null = json("null");
-        QVERIFY(rl(&null).isEmpty());
+        QVERIFY(kjson::requireObjects<RTypeError>(&null).isEmpty());
         const kjson::Object page = json("{\"items\":[]}").as_object();
-        QVERIFY(rl(page, "items").isEmpty());
-        QVERIFY(rl(page, "absent").isEmpty());
+        QVERIFY(kjson::requireObjects<RTypeError>(page, "items").isEmpty());
+        QVERIFY(kjson::requireObjects<RTypeError>(page, "absent").isEmpty());
     }
 
     void aListOfAnotherKindIsATypeError_data()
@@ -105,15 +105,15 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, value);
         const kjson::Value parsed = kjson::parse(value).value();
-        QVERIFY_THROWS_EXCEPTION(RTypeError, (void)rl(&parsed));
+        QVERIFY_THROWS_EXCEPTION(RTypeError, (void)kjson::requireObjects<RTypeError>(&parsed));
     }
 
     void mapsAreCopies()
     {
         const kjson::Value list = json("[]");
-        QVERIFY(rm(&list).empty());
+        QVERIFY(kjson::object(&list).empty());
         const kjson::Value source = json("{\"z\":1,\"a\":{\"b\":2}}");
-        kjson::Object copy = rm(&source);
+        kjson::Object copy = kjson::object(&source);
         QCOMPARE(copy.begin()->key(), std::string_view("z"));
         copy["z"] = 9;
         copy["a"].as_object()["b"] = 9;

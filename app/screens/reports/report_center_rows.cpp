@@ -196,7 +196,7 @@ RcPart rcTarget(const kjson::Object &row, int maxWidth)
     RcPart part;
     part.kind = RcPart::TargetChip;
     part.name = QStringLiteral("target");
-    part.text = rs(row, "target_label");
+    part.text = kjson::str(row, "target_label");
     part.fill = reportColor(kjson::at(row, "target_bg"), kRcTargetBg);
     part.ink = reportColor(kjson::at(row, "target_fg"), kRcTargetFg);
     part.font = rcTargetFont();
@@ -209,7 +209,7 @@ RcPart rcPill(const kjson::Object &row, int maxWidth)
     RcPart part;
     part.kind = RcPart::Pill;
     part.name = QStringLiteral("status");
-    part.text = rs(row, "status_label");
+    part.text = kjson::str(row, "status_label");
     part.ink = reportColor(kjson::at(row, "status_color"));
     part.font = rcPillFont();
     part.rect = QRect(QPoint(), rcPillSize(part.text, maxWidth));
@@ -221,8 +221,8 @@ RcPart rcAvatar(const kjson::Object &row, int radius, QPoint at)
     RcPart part;
     part.kind = RcPart::Avatar;
     part.name = QStringLiteral("avatar");
-    part.text = rs(row, "reporter");
-    part.photo = rs(row, "reporter_photo");
+    part.text = kjson::str(row, "reporter");
+    part.photo = kjson::str(row, "reporter_photo");
     part.rect = QRect(at, QSize(radius * 2, radius * 2));
     return part;
 }
@@ -281,15 +281,16 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     const QFont idFont = KKitStyle::font(12.5, QFont::Bold);
     const QFont small = KKitStyle::font(12);
     const QFontMetrics idMetrics(idFont);
-    const QString id = QStringLiteral("#") + rs(row, "id");
+    const QString id = QStringLiteral("#") + kjson::str(row, "id");
     RcPart pill = rcPill(row, inner / 2);
     const int lineHeight = std::max(idMetrics.height(), pill.rect.height());
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
     out.parts.append(rcText(QStringLiteral("id"), id, idFont, kRcBlue, QRect(left, y, idWidth, lineHeight)));
     pill.rect.moveTopRight(QPoint(left + inner - 1, y));
     const int ageLeft = left + idWidth + 8;
-    out.parts.append(rcText(QStringLiteral("age"), rs(row, "open_age"), small, kRcGrey,
-                            QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
+    out.parts.append(
+        rcText(QStringLiteral("age"), kjson::str(row, "open_age"), small, kRcGrey,
+               QRect(ageLeft, y + 1, std::max(0, pill.rect.left() - 8 - ageLeft), lineHeight)));
     out.parts.append(pill);
     y += lineHeight + 8;
 
@@ -297,7 +298,7 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     y = rcSubject(out, row, context, left, y, inner, 3, 14.5);
 
     // 3. The trail.
-    const QString path = rs(row, "path");
+    const QString path = kjson::str(row, "path");
     if (!path.isEmpty()) {
         const int h = QFontMetrics(small).height();
         out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey, QRect(left, y + 4, inner, h)));
@@ -306,14 +307,15 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
 
     // 4. The chips: type (default colours), target, review, agent, assistant usage.
     QList<RcPart> chips;
-    chips.append(rcMetaChip(QStringLiteral("type"), rs(row, "type_label"), std::nullopt, inner));
+    chips.append(
+        rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"), std::nullopt, inner));
     chips.append(rcTarget(row, inner));
     if (kjson::isTrue(kjson::at(row, "qa_human_review")))
         chips.append(rcMetaChip(QStringLiteral("review"), rcLabel(context, "human_review"), kRcPurple, inner));
-    const QString agent = rs(row, "agent");
+    const QString agent = kjson::str(row, "agent");
     if (!agent.isEmpty())
         chips.append(rcMetaChip(QStringLiteral("agent"), agent, std::nullopt, inner));
-    const QString tokens = rs(row, "ai_tokens");
+    const QString tokens = kjson::str(row, "ai_tokens");
     if (!tokens.isEmpty())
         chips.append(rcMetaChip(QStringLiteral("tokens"), tokens, kRcGreen, inner, QStringLiteral("memory")));
     y += 8;
@@ -326,17 +328,18 @@ RcRowLayout rcCardLayout(const kjson::Object &row, int width, const RcRowContext
     // 6. Reporter and last change.
     y += 10;
     out.parts.append(rcAvatar(row, 10, QPoint(left, y)));
-    const QString updated = rs(row, "updated_at");
+    const QString updated = kjson::str(row, "updated_at");
     const QFontMetrics smallMetrics(small);
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
     out.parts.append(rcText(QStringLiteral("updated"), updated, small, kRcGrey,
                             QRect(left + inner - updatedWidth, y + 2, updatedWidth, 18)));
-    out.parts.append(rcText(QStringLiteral("reporter"), rs(row, "reporter"), small, kRcGrey,
-                            QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
+    out.parts.append(
+        rcText(QStringLiteral("reporter"), kjson::str(row, "reporter"), small, kRcGrey,
+               QRect(left + 26, y + 2, std::max(0, inner - 26 - updatedWidth - 8), 18)));
     y += 20;
 
     // 7. Who resolved it, while the reporter is asked to answer.
-    const QString resolver = rs(row, "resolver");
+    const QString resolver = kjson::str(row, "resolver");
     if (awaiting && !resolver.isEmpty()) {
         const int h = smallMetrics.height();
         out.parts.append(rcText(QStringLiteral("resolver"),
@@ -367,11 +370,11 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
     {
         const QRect c = cell(0);
         int y = top;
-        const QString id = QStringLiteral("#") + rs(row, "id");
+        const QString id = QStringLiteral("#") + kjson::str(row, "id");
         out.parts.append(rcText(QStringLiteral("id"), id, bold, kRcBlue, QRect(c.left(), y, c.width(), boldMetrics.height())));
         y += boldMetrics.height() + 2;
         y = rcSubject(out, row, context, c.left(), y, c.width(), 2, 13.5);
-        const QString path = rs(row, "path");
+        const QString path = kjson::str(row, "path");
         if (!path.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("path"), path, small, kRcGrey,
                                     QRect(c.left(), y + 2, c.width(), smallMetrics.height())));
@@ -385,8 +388,9 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         const QRect c = cell(1);
         QList<RcPart> chips;
         chips.append(rcTarget(row, c.width()));
-        const bool bug = rs(row, "type") == QLatin1String("bug");
-        chips.append(rcMetaChip(QStringLiteral("type"), rs(row, "type_label"), bug ? kRcRed : kRcAmber, c.width()));
+        const bool bug = kjson::str(row, "type") == QLatin1String("bug");
+        chips.append(rcMetaChip(QStringLiteral("type"), kjson::str(row, "type_label"),
+                                bug ? kRcRed : kRcAmber, c.width()));
         const int h = rcFlowChips(chips, c.topLeft(), c.width());
         out.parts.append(chips);
         bottom = std::max(bottom, top + h);
@@ -417,16 +421,17 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
     {
         const QRect c = cell(3);
         out.parts.append(rcAvatar(row, 12, c.topLeft()));
-        out.parts.append(rcText(QStringLiteral("reporter"), rs(row, "reporter"), bold, KTheme::kInk,
-                                QRect(c.left() + 30, c.top() + 3, std::max(0, c.width() - 30), boldMetrics.height())));
+        out.parts.append(rcText(
+            QStringLiteral("reporter"), kjson::str(row, "reporter"), bold, KTheme::kInk,
+            QRect(c.left() + 30, c.top() + 3, std::max(0, c.width() - 30), boldMetrics.height())));
         int y = c.top() + 24;
-        const QString agent = rs(row, "agent");
+        const QString agent = kjson::str(row, "agent");
         if (!agent.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("agent"), agent, small, kRcGrey,
                                     QRect(c.left(), y + 4, c.width(), smallMetrics.height())));
             y += 4 + smallMetrics.height();
         }
-        const QString resolver = rs(row, "resolver");
+        const QString resolver = kjson::str(row, "resolver");
         if (!resolver.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("resolver"),
                                     rcLabel(context, "resolver") + QStringLiteral(": ") + resolver, small,
@@ -445,13 +450,14 @@ RcRowLayout rcTableLayout(const kjson::Object &row, int width, const RcRowContex
         clock.ink = kRcGrey;
         clock.rect = QRect(c.left(), c.top() + 1, 14, 14);
         out.parts.append(clock);
-        out.parts.append(rcText(QStringLiteral("age"), rs(row, "open_age"), bold, KTheme::kInk,
-                                QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
+        out.parts.append(rcText(
+            QStringLiteral("age"), kjson::str(row, "open_age"), bold, KTheme::kInk,
+            QRect(c.left() + 18, c.top(), std::max(0, c.width() - 18), boldMetrics.height())));
         int y = c.top() + boldMetrics.height();
-        out.parts.append(rcText(QStringLiteral("updated"), rs(row, "updated_at"), small, kRcGrey,
-                                QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
+        out.parts.append(rcText(QStringLiteral("updated"), kjson::str(row, "updated_at"), small,
+                                kRcGrey, QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
         y += 3 + smallMetrics.height();
-        const QString tokens = rs(row, "ai_tokens");
+        const QString tokens = kjson::str(row, "ai_tokens");
         if (!tokens.isEmpty()) {
             out.parts.append(rcText(QStringLiteral("tokens"), tokens, small, kRcGreen,
                                     QRect(c.left(), y + 3, c.width(), smallMetrics.height())));
@@ -700,7 +706,7 @@ void RcRowsModel::setLabels(const kjson::Object &labels)
     QHash<QString, QString> texts;
     for (const auto &entry : labels)
         texts.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
-                     rs(&entry.value()));
+                     kjson::str(&entry.value()));
     if (texts == m_labels)
         return;
     m_labels = std::move(texts);

@@ -46,9 +46,9 @@ class RcQueueRow final : public KTappable {
 public:
     RcQueueRow(const kjson::Object &queue, bool chosen) : m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-center-queue-") + rs(queue, "key"));
+        setObjectName(QStringLiteral("report-center-queue-") + kjson::str(queue, "key"));
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(rs(queue, "label"));
+        setAccessibleName(kjson::str(queue, "label"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 7, 8, 7);
         row->setSpacing(9);
@@ -57,16 +57,17 @@ public:
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tileBox = new QHBoxLayout(tile);
         tileBox->setContentsMargins(0, 0, 0, 0);
-        tileBox->addWidget(new RFa(rs(queue, "icon"), 13, chosen ? kRcQueueBlue : kRcQueueSlate),
-                           0, Qt::AlignCenter);
+        tileBox->addWidget(
+            new RFa(kjson::str(queue, "icon"), 13, chosen ? kRcQueueBlue : kRcQueueSlate), 0,
+            Qt::AlignCenter);
         row->addWidget(tile);
-        auto *label = new KKitLabel(rs(queue, "label"), 13, chosen ? QFont::ExtraBold : QFont::DemiBold,
-                                    KTheme::kInk);
+        auto *label = new KKitLabel(kjson::str(queue, "label"), 13,
+                                    chosen ? QFont::ExtraBold : QFont::DemiBold, KTheme::kInk);
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
-        const QString count = rs(queue, "count");
+        const QString count = kjson::str(queue, "count");
         auto *pill = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 11.5, QFont::Bold,
                                    kRcQueueSlate);
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
@@ -103,38 +104,39 @@ class RcOriginTile final : public KTappable {
 public:
     RcOriginTile(const kjson::Object &origin, bool chosen) : m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-center-origin-") + rs(origin, "key"));
+        setObjectName(QStringLiteral("report-center-origin-") + kjson::str(origin, "key"));
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(rs(origin, "label"));
+        setAccessibleName(kjson::str(origin, "label"));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(2);
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
-        auto *icon = new RFa(rs(origin, "icon"), 13, kRcQueueSlate);
+        auto *icon = new RFa(kjson::str(origin, "icon"), 13, kRcQueueSlate);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(icon);
-        auto *label = new KKitLabel(rs(origin, "label"), 12.5, QFont::DemiBold, kRcQueueSlate);
+        auto *label =
+            new KKitLabel(kjson::str(origin, "label"), 12.5, QFont::DemiBold, kRcQueueSlate);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(label, 1);
         column->addLayout(head);
-        const QString count = rs(origin, "count");
+        const QString count = kjson::str(origin, "count");
         auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 22, QFont::ExtraBold,
                                      KTheme::kInk);
         number->setObjectName(QStringLiteral("report-center-origin-count"));
         number->setTextFormat(Qt::PlainText);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(number);
-        m_hintText = rs(origin, "hint");
+        m_hintText = kjson::str(origin, "hint");
         m_hint = new KKitLabel(m_hintText, 11.5, QFont::Normal, KTheme::kHint);
         m_hint->setTextFormat(Qt::PlainText);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(m_hint);
-        m_labelText = rs(origin, "label");
+        m_labelText = kjson::str(origin, "label");
         m_label = label;
     }
     [[nodiscard]] bool chosen() const { return m_chosen; }
@@ -321,14 +323,14 @@ QString ReportCenterScreen::l(const QString &key) const
 {
     if (!m_page)
         return {};
-    const kjson::Object labels = rm(*m_page, "labels");
+    const kjson::Object labels = kjson::object(*m_page, "labels");
     const QByteArray name = key.toUtf8();
-    return rs(labels, std::string_view(name.constData(), size_t(name.size())));
+    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
 }
 
 QString ReportCenterScreen::barTitle() const
 {
-    const QString title = m_page ? rs(*m_page, "title") : QString();
+    const QString title = m_page ? kjson::str(*m_page, "title") : QString();
     return title.isEmpty() ? S::t(QStringLiteral("rc_center")) : title;
 }
 
@@ -359,7 +361,7 @@ kjson::Object ReportCenterScreen::query(int page) const
 
 kjson::Object ReportCenterScreen::filters() const
 {
-    return m_page ? rm(*m_page, "filters") : kjson::Object();
+    return m_page ? kjson::object(*m_page, "filters") : kjson::Object();
 }
 
 QList<kjson::Object> ReportCenterScreen::list(const char *key) const
@@ -367,7 +369,7 @@ QList<kjson::Object> ReportCenterScreen::list(const char *key) const
     if (!m_page)
         return {};
     try {
-        return rl(*m_page, key);
+        return kjson::requireObjects<RTypeError>(*m_page, key);
     } catch (const RTypeError &) {
         return {};
     }
@@ -405,12 +407,12 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
         if (!ticket)
             co_return;
         // A list of the wrong kind fails the load like a failed request.
-        items = rl(answer, "items");
-        (void)rl(answer, "queues");
-        (void)rl(answer, "origins");
-        const kjson::Object offered = rm(answer, "filters");
+        items = kjson::requireObjects<RTypeError>(answer, "items");
+        (void)kjson::requireObjects<RTypeError>(answer, "queues");
+        (void)kjson::requireObjects<RTypeError>(answer, "origins");
+        const kjson::Object offered = kjson::object(answer, "filters");
         for (const char *key : {"periods", "types", "reporters", "sorts"})
-            (void)rl(offered, key);
+            (void)kjson::requireObjects<RTypeError>(offered, key);
     } catch (...) {
         if (!ticket)
             co_return;
@@ -422,11 +424,11 @@ QCoro::Task<void> ReportCenterScreen::fetch(KLoadTicket ticket, bool append)
     for (const kjson::Object &item : items)
         fresh.push_back(item);
     m_page = std::move(answer);
-    m_scope = rs(*m_page, "scope");
+    m_scope = kjson::str(*m_page, "scope");
     m_pageNo = pageNo;
     m_loadingMore = false;
     RcRowsModel *model = m_rows->rowsModel();
-    model->setLabels(rm(*m_page, "labels"));
+    model->setLabels(kjson::object(*m_page, "labels"));
     if (append)
         model->appendRows(fresh);
     else
@@ -464,7 +466,7 @@ QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
     QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportCenterPage(), query(page));
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
-    for (const kjson::Object &item : rl(answer, "items"))
+    for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))
         out.push_back(item);
     co_return out;
 }
@@ -571,7 +573,7 @@ void ReportCenterScreen::openRow(int index)
     const qint64 id = kjson::integer(row, "id");
     if (id <= 0)
         return;
-    kDetach(rcOpenDetail(QPointer<ReportCenterScreen>(this), id, rs(row, "subject")),
+    kDetach(rcOpenDetail(QPointer<ReportCenterScreen>(this), id, kjson::str(row, "subject")),
             QStringLiteral("opening a report"));
 }
 
@@ -592,7 +594,7 @@ void ReportCenterScreen::mine()
 void ReportCenterScreen::openWeb()
 {
     if (m_page)
-        kOpenWeb(rs(*m_page, "web_url"));
+        kOpenWeb(kjson::str(*m_page, "web_url"));
 }
 
 // ---- layout
@@ -658,7 +660,7 @@ void ReportCenterScreen::rebuildTop()
     m_topBox->addWidget(searchCard());
     if (typing)
         m_search->setFocus();
-    const QString notice = rs(*m_page, "pending_notice");
+    const QString notice = kjson::str(*m_page, "pending_notice");
     if (!notice.isEmpty()) {
         auto *alert = new KAlert(notice, KTheme::kPrimary, KIcons::named(QStringLiteral("how_to_reg"), KTheme::kPrimary));
         alert->setObjectName(QStringLiteral("report-center-notice"));
@@ -670,9 +672,9 @@ void ReportCenterScreen::rebuildTop()
         QStringList headings;
         for (const char *key : {"col_queue", "col_type", "col_status", "col_people", "col_activity"})
             headings.append(l(QString::fromLatin1(key)));
-        m_tableHeadBox->addWidget(new RcTableHead(rs(*m_page, "scope_label"),
-                                                  QString::number(kjson::integer(kjson::at(*m_page, "total"))),
-                                                  headings));
+        m_tableHeadBox->addWidget(new RcTableHead(
+            kjson::str(*m_page, "scope_label"),
+            QString::number(kjson::integer(kjson::at(*m_page, "total"))), headings));
     }
     m_tableHeadHost->setVisible(m_wide && hasRows);
     m_rows->setVisible(hasRows);
@@ -702,10 +704,10 @@ QWidget *ReportCenterScreen::hero()
                     KActionKind::Outline});
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary);
-    params.title = rs(*m_page, "title");
-    params.subtitle = rs(*m_page, "intro");
+    params.title = kjson::str(*m_page, "title");
+    params.subtitle = kjson::str(*m_page, "intro");
     params.actions = actions;
-    const QString kana = rs(*m_page, "kana");
+    const QString kana = kjson::str(*m_page, "kana");
     if (!kana.isEmpty()) {
         auto *line = new KKitLabel(kana, 12, QFont::Normal, KTheme::kHint);
         line->setObjectName(QStringLiteral("report-center-kana"));
@@ -723,8 +725,8 @@ QWidget *ReportCenterScreen::queueTabs()
     QList<KTab> tabs;
     for (const kjson::Object &queue : list("queues")) {
         KTab tab;
-        tab.key = rs(queue, "key");
-        tab.label = rs(queue, "label");
+        tab.key = kjson::str(queue, "key");
+        tab.label = kjson::str(queue, "label");
         if (const kjson::Value *count = kjson::at(queue, "count"); count && !count->is_null())
             tab.count = int(kjson::integer(count));
         tabs.append(tab);
@@ -743,7 +745,7 @@ QWidget *ReportCenterScreen::queuePanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const QString hint = rs(*m_page, "queues_hint");
+    const QString hint = kjson::str(*m_page, "queues_hint");
     if (!hint.isEmpty()) {
         auto *line = new KKitLabel(hint, 11.5, QFont::Normal, KTheme::kHint);
         line->setTextFormat(Qt::PlainText);
@@ -751,13 +753,13 @@ QWidget *ReportCenterScreen::queuePanel()
         column->addWidget(line);
     }
     for (const kjson::Object &queue : list("queues")) {
-        auto *row = new RcQueueRow(queue, rs(queue, "key") == m_scope);
-        const QString key = rs(queue, "key");
+        auto *row = new RcQueueRow(queue, kjson::str(queue, "key") == m_scope);
+        const QString key = kjson::str(queue, "key");
         connect(row, &QAbstractButton::clicked, this, [this, key] { setScope(key); });
         column->addWidget(row);
     }
     KPanelParams params;
-    params.title = rs(*m_page, "queues_title");
+    params.title = kjson::str(*m_page, "queues_title");
     params.child = body;
     params.padding = QMargins(10, 10, 10, 10);
     auto *panel = new KPanel(params);
@@ -768,7 +770,7 @@ QWidget *ReportCenterScreen::queuePanel()
 QWidget *ReportCenterScreen::origins(int perRow)
 {
     const QList<kjson::Object> all = list("origins");
-    const QString hint = rs(*m_page, "origins_hint");
+    const QString hint = kjson::str(*m_page, "origins_hint");
     if (all.isEmpty() && hint.isEmpty())
         return nullptr;
     auto *box = new QWidget;
@@ -788,7 +790,7 @@ QWidget *ReportCenterScreen::origins(int perRow)
     for (int c = 0; c < perRow; ++c)
         grid->setColumnStretch(c, 1);
     for (int i = 0; i < all.size(); ++i) {
-        const QString key = rs(all[i], "key");
+        const QString key = kjson::str(all[i], "key");
         auto *tile = new RcOriginTile(all[i], key == m_origin);
         connect(tile, &QAbstractButton::clicked, this, [this, key] { setOrigin(key); });
         grid->addWidget(tile, i / perRow, i % perRow);

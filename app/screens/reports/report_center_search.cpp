@@ -190,7 +190,7 @@ QWidget *ReportCenterScreen::searchCard()
         const kjson::Object offered = filters();
         QList<kjson::Object> periods;
         try {
-            periods = rl(offered, "periods");
+            periods = kjson::requireObjects<RTypeError>(offered, "periods");
         } catch (const RTypeError &) {
         }
         if (!periods.isEmpty()) {
@@ -198,10 +198,10 @@ QWidget *ReportCenterScreen::searchCard()
             chips->setObjectName(QStringLiteral("report-center-periods"));
             auto *flow = new KFlowLayout(chips, 6, 6);
             for (const kjson::Object &period : periods) {
-                const QString from = rs(period, "dfrom");
-                const QString to = rs(period, "dto");
+                const QString from = kjson::str(period, "dfrom");
+                const QString to = kjson::str(period, "dto");
                 KStat stat;
-                stat.label = rs(period, "label");
+                stat.label = kjson::str(period, "label");
                 stat.selected = m_from == from && m_to == to;
                 stat.onTap = [this, from, to] { choosePeriod(from, to); };
                 auto *chip = new KStatChip(stat);
@@ -270,7 +270,7 @@ QWidget *ReportCenterScreen::filterFields()
     const kjson::Object offered = filters();
     auto options = [&offered](const char *key) {
         try {
-            return rl(offered, key);
+            return kjson::requireObjects<RTypeError>(offered, key);
         } catch (const RTypeError &) {
             return QList<kjson::Object>();
         }
@@ -298,9 +298,9 @@ QWidget *ReportCenterScreen::choiceList(const QString &name, const QList<kjson::
     box->setObjectName(QStringLiteral("report-center-") + name);
     int chosen = -1;
     for (int i = 0; i < options.size(); ++i) {
-        const QString value = rs(options[i], "value");
-        box->addItem(rs(options[i], "label"), value);
-        box->setItemData(i, rs(options[i], "label"), Qt::ToolTipRole);
+        const QString value = kjson::str(options[i], "value");
+        box->addItem(kjson::str(options[i], "label"), value);
+        box->setItemData(i, kjson::str(options[i], "label"), Qt::ToolTipRole);
         if (value == current && chosen < 0)
             chosen = i;
     }

@@ -13,36 +13,9 @@
 
 #include <cmath>
 
-QString rs(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
-QList<kjson::Object> rl(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        throw RTypeError("a list was expected");
-    QList<kjson::Object> maps;
-    maps.reserve(qsizetype(list->size()));
-    for (const kjson::Value &entry : *list) {
-        if (const kjson::Object *map = kjson::obj(&entry))
-            maps.append(*map);
-    }
-    return maps;
-}
-
-kjson::Object rm(const kjson::Value *value)
-{
-    const kjson::Object *map = kjson::obj(value);
-    return map ? *map : kjson::Object();
-}
-
 QColor reportColor(const kjson::Value *value, QColor fallback)
 {
-    return KTheme::fromCss(rs(value), fallback);
+    return KTheme::fromCss(kjson::str(value), fallback);
 }
 
 QString fmtSize(double bytes)
@@ -65,7 +38,7 @@ QString fmtSize(const kjson::Value *value)
     if (value && value->is_number())
         return fmtSize(value->to_number<double>());
     // Everything else is read as decimal text; null reads as the word and so as nothing.
-    const QString text = value && !value->is_null() ? rs(value) : QStringLiteral("null");
+    const QString text = value && !value->is_null() ? kjson::str(value) : QStringLiteral("null");
     bool ok = false;
     const double bytes = text.trimmed().toDouble(&ok);
     return fmtSize(ok ? bytes : 0.0);

@@ -12,7 +12,7 @@
 class DadiFaIcon;
 class KImage;
 
-/// The small pieces every report screen shares: tolerant readers of the report pages' JSON,
+/// The small pieces every report screen shares: the colour and size readers of the report pages,
 /// the size label of files, and three stateless views (status pill, initial avatar, Font
 /// Awesome icon). The functions are pure and may run on any thread; the views belong to the UI
 /// thread and keep nothing but what they were made with.
@@ -26,29 +26,6 @@ public:
 
 /// The slate colour a report colour falls back to.
 inline constexpr QColor kReportSlate{0x47, 0x55, 0x69};
-
-/// The text of a value: "" for null or missing, a text as it is, a number in its decimal
-/// writing ("12", "0.5"), "true"/"false". Not trimmed.
-[[nodiscard]] QString rs(const kjson::Value *value);
-[[nodiscard]] inline QString rs(const kjson::Object &object, std::string_view key)
-{
-    return rs(kjson::at(object, key));
-}
-
-/// The maps of a list, copied, in order; other entries are dropped. Null or missing gives an
-/// empty list; any other value throws `RTypeError`.
-[[nodiscard]] QList<kjson::Object> rl(const kjson::Value *value);
-[[nodiscard]] inline QList<kjson::Object> rl(const kjson::Object &object, std::string_view key)
-{
-    return rl(kjson::at(object, key));
-}
-
-/// A copy of a map; anything else (null and lists included) gives an empty map.
-[[nodiscard]] kjson::Object rm(const kjson::Value *value);
-[[nodiscard]] inline kjson::Object rm(const kjson::Object &object, std::string_view key)
-{
-    return rm(kjson::at(object, key));
-}
 
 /// A server colour text ("#1e5dc8", "#abc", "rgb(…)", "rgba(…)") as a colour; `fallback` for
 /// an empty or unreadable one.

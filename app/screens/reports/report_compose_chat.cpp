@@ -73,7 +73,7 @@ QWidget *composeColumn(QWidget *inner, QWidget *parent)
 
 QString composeActionType(const kjson::Object &action)
 {
-    return rs(action, "type").toLower();
+    return kjson::str(action, "type").toLower();
 }
 
 } // namespace
@@ -196,7 +196,7 @@ QCoro::Task<void> ReportComposeScreen::pellixSend()
         }
         m_sending = false;
         updateChatControls();
-        handleReply(rs(reply, "content"));
+        handleReply(kjson::str(reply, "content"));
     } catch (const KApiError &error) {
         if (!self)
             co_return;
@@ -231,7 +231,7 @@ QCoro::Task<kjson::Object> ReportComposeScreen::peek(QString content)
         kjson::Object answer = co_await KApi::instance().post(url, std::move(body));
         if (!self)
             co_return kjson::Object();
-        const QString state = rs(answer, "state");
+        const QString state = kjson::str(answer, "state");
         if (state == u"ready")
             co_return answer;
         if (state == u"not_sent")
@@ -256,7 +256,8 @@ void ReportComposeScreen::pellixAction(const kjson::Object &action)
         return;
     m_filing = true;
     append({QStringLiteral("assistant"), label("pellix_opening"), std::nullopt});
-    kDetach(submit(type, rs(action, "subject"), rs(action, "description"), m_chatFiles, true),
+    kDetach(submit(type, kjson::str(action, "subject"), kjson::str(action, "description"),
+                   m_chatFiles, true),
             QStringLiteral("filing the assistant's report"));
 }
 
@@ -269,10 +270,10 @@ void ReportComposeScreen::pressAction(const kjson::Object &action)
         return;
     }
     if (type == u"time_correction" || type == u"absence_request") {
-        kjson::Object values{{"date", kjson::jstr(rs(action, "date"))},
+        kjson::Object values{{"date", kjson::jstr(kjson::str(action, "date"))},
                              {"kind", type == u"time_correction" ? "correction" : "absence"}};
         if (type == u"absence_request")
-            values["attendanceType"] = kjson::jstr(rs(action, "attendance_type"));
+            values["attendanceType"] = kjson::jstr(kjson::str(action, "attendance_type"));
         QWidget *form = KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values);
         // Over the composer, which stays open under it; what the form returns is not used.
         if (KNavigator *navigator = KNavigator::of(this))

@@ -36,7 +36,7 @@ public:
     ComposeTypeCard(const kjson::Object &type, bool chosen, QWidget *parent)
         : KTappable(parent), m_chosen(chosen)
     {
-        setObjectName(QStringLiteral("report-type-%1").arg(rs(type, "key")));
+        setObjectName(QStringLiteral("report-type-%1").arg(kjson::str(type, "key")));
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
@@ -51,15 +51,15 @@ public:
                                 .arg(KTheme::kEyebrow.blue()));
         auto *tileLayout = new QHBoxLayout(tile);
         tileLayout->setContentsMargins(0, 0, 0, 0);
-        tileLayout->addWidget(new RFa(rs(type, "icon"), 17, KTheme::kEyebrow, tile), 0,
+        tileLayout->addWidget(new RFa(kjson::str(type, "icon"), 17, KTheme::kEyebrow, tile), 0,
                               Qt::AlignCenter);
         row->addWidget(tile);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *title = kPlainLabel(rs(type, "title"), this, KTheme::Type::TitleSmall);
+        QLabel *title = kPlainLabel(kjson::str(type, "title"), this, KTheme::Type::TitleSmall);
         title->setObjectName(QStringLiteral("report-type-title"));
         texts->addWidget(title);
-        const QString desc = rs(type, "desc");
+        const QString desc = kjson::str(type, "desc");
         if (!desc.isEmpty()) {
             QLabel *line = kPlainLabel(desc, this, KTheme::Type::Caption);
             line->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kMuted.name()));
@@ -181,8 +181,8 @@ QWidget *ReportComposeScreen::buildTypeStep()
     heading->setObjectName(QStringLiteral("report-type-heading"));
     column->addWidget(heading);
     for (const kjson::Object &type : std::as_const(m_types)) {
-        auto *card = new ComposeTypeCard(type, rs(type, "key") == m_type, nullptr);
-        const QString key = rs(type, "key");
+        auto *card = new ComposeTypeCard(type, kjson::str(type, "key") == m_type, nullptr);
+        const QString key = kjson::str(type, "key");
         connect(card, &QAbstractButton::clicked, this, [this, key] { chooseType(key); });
         column->addWidget(card);
     }
@@ -201,8 +201,8 @@ QWidget *ReportComposeScreen::buildDetailsStep()
     auto *header = new QHBoxLayout;
     header->setSpacing(KTheme::kSpaceS);
     if (!type.empty()) {
-        header->addWidget(new RFa(rs(type, "icon"), 15, KTheme::kEyebrow, inner));
-        QLabel *title = kPlainLabel(rs(type, "title"), inner, KTheme::Type::TitleSmall);
+        header->addWidget(new RFa(kjson::str(type, "icon"), 15, KTheme::kEyebrow, inner));
+        QLabel *title = kPlainLabel(kjson::str(type, "title"), inner, KTheme::Type::TitleSmall);
         title->setObjectName(QStringLiteral("report-details-title"));
         header->addWidget(title, 1);
     } else {
@@ -216,7 +216,7 @@ QWidget *ReportComposeScreen::buildDetailsStep()
     header->addWidget(back);
     column->addLayout(header);
 
-    const QString help = rs(type, "help");
+    const QString help = kjson::str(type, "help");
     if (!help.isEmpty()) {
         auto *alert = new KAlert(help, KTheme::kPrimary,
                                  KIcons::named(QStringLiteral("info"), KTheme::kPrimary), inner);
@@ -254,11 +254,11 @@ QWidget *ReportComposeScreen::buildDetailsStep()
         column->addWidget(incidentFields(inner));
     }
 
-    const QString descriptionLabel = rs(type, "description_label");
+    const QString descriptionLabel = kjson::str(type, "description_label");
     column->addWidget(composeFieldLabel(
         descriptionLabel.isEmpty() ? S::t(QStringLiteral("rep_description")) : descriptionLabel,
         inner));
-    m_description->setPlaceholderText(rs(type, "description_placeholder"));
+    m_description->setPlaceholderText(kjson::str(type, "description_placeholder"));
     m_description->setParent(inner);
     m_description->show();
     column->addWidget(m_description);
@@ -308,7 +308,7 @@ QWidget *ReportComposeScreen::incidentFields(QWidget *parent)
         const int id = int(kjson::integer(kjson::at(entry, "id")));
         if (id == m_departmentId && current < 0)
             current = department->count();
-        department->addItem(rs(entry, "name"), id);
+        department->addItem(kjson::str(entry, "name"), id);
     }
     department->setCurrentIndex(current);
     department->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -172,8 +172,8 @@ QString ReportComposeScreen::label(std::string_view key) const
 {
     if (!m_form)
         return {};
-    const kjson::Object labels = rm(*m_form, "labels");
-    return rs(labels, key);
+    const kjson::Object labels = kjson::object(*m_form, "labels");
+    return kjson::str(labels, key);
 }
 
 QString ReportComposeScreen::title() const
@@ -185,7 +185,7 @@ QString ReportComposeScreen::title() const
 kjson::Object ReportComposeScreen::typeEntry() const
 {
     for (const kjson::Object &entry : m_types) {
-        if (rs(entry, "key") == m_type)
+        if (kjson::str(entry, "key") == m_type)
             return entry;
     }
     return m_types.isEmpty() ? kjson::Object() : m_types.first();
@@ -206,16 +206,16 @@ QCoro::Task<void> ReportComposeScreen::load(KLoadTicket ticket)
 void ReportComposeScreen::applyForm(kjson::Object form)
 {
     // Every read that can fail comes first, so a broken form changes nothing.
-    QList<kjson::Object> types = rl(form, "types");
-    QList<kjson::Object> departments = rl(form, "departments");
+    QList<kjson::Object> types = kjson::requireObjects<RTypeError>(form, "types");
+    QList<kjson::Object> departments = kjson::requireObjects<RTypeError>(form, "departments");
     const int department = composeDefaultDepartment(form);
 
     m_form = std::move(form);
     m_types = std::move(types);
     m_departments = std::move(departments);
-    m_type = m_types.isEmpty() ? QStringLiteral("bug") : rs(m_types.first(), "key");
+    m_type = m_types.isEmpty() ? QStringLiteral("bug") : kjson::str(m_types.first(), "key");
     m_departmentId = department;
-    m_incidentDate = rs(*m_form, "today");
+    m_incidentDate = kjson::str(*m_form, "today");
     m_msgs.append({QStringLiteral("assistant"), label("pellix_intro"), std::nullopt});
     m_input->setPlaceholderText(label("pellix_placeholder"));
     m_subject->setPlaceholderText(label("subject_placeholder"));
@@ -478,7 +478,7 @@ QCoro::Task<void> ReportComposeScreen::submit(QString type, QString subject, QSt
                         kjson::isTrue(kjson::at(answer, "success"));
         if (!ok) {
             m_filing = false;
-            const QString message = rs(answer, "message");
+            const QString message = kjson::str(answer, "message");
             toast(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message, false);
             setSubmitting(false);
             co_return;

@@ -46,7 +46,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         KImage::Options options;
-        options.url = rs(m_attachment, "url");
+        options.url = kjson::str(m_attachment, "url");
         options.height = 140;
         options.width = 140;
         options.fit = KImage::Fit::Cover;
@@ -71,13 +71,13 @@ QWidget *ReportDetailScreen::conversation()
 {
     QList<kjson::Object> timeline;
     try {
-        timeline = rl(*m_page, "timeline");
+        timeline = kjson::requireObjects<RTypeError>(*m_page, "timeline");
     } catch (const RTypeError &) {
     }
     int comments = 0;
     qsizetype latest = -1;
     for (qsizetype i = 0; i < timeline.size(); ++i) {
-        const QString kind = rs(timeline.at(i), "kind");
+        const QString kind = kjson::str(timeline.at(i), "kind");
         if (kind == u"comment")
             ++comments;
         if (latest < 0 && kind == u"comment" && reportCardOf(timeline.at(i)))
@@ -133,8 +133,9 @@ void ReportDetailScreen::appendTimeline(qsizetype count)
     const qsizetype end = std::min<qsizetype>(m_timeline.size(), m_timelineBuilt + count);
     for (qsizetype i = m_timelineBuilt; i < end; ++i) {
         const kjson::Object &item = m_timeline.at(i);
-        m_timelineBox->addWidget(rs(item, "kind") == u"status" ? statusEvent(item)
-                                                               : commentBubble(item, i == m_latestCard));
+        m_timelineBox->addWidget(kjson::str(item, "kind") == u"status"
+                                     ? statusEvent(item)
+                                     : commentBubble(item, i == m_latestCard));
     }
     m_timelineBuilt = end;
     m_timelineWanted = end;
@@ -157,15 +158,15 @@ QWidget *ReportDetailScreen::statusEvent(const kjson::Object &item)
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("swap_horiz"), colour), 18, colour));
-    const QString actor = rs(item, "actor");
+    const QString actor = kjson::str(item, "actor");
     auto *who = new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
                               KTheme::kText);
     row->addWidget(who);
     row->addWidget(new KKitLabel(QStringLiteral("  →  "), 13, QFont::Normal, KTheme::kMuted));
-    auto *status = new KKitLabel(rs(item, "status_label"), 13, QFont::Bold, colour);
+    auto *status = new KKitLabel(kjson::str(item, "status_label"), 13, QFont::Bold, colour);
     status->setWordWrap(true);
     row->addWidget(status, 1);
-    row->addWidget(new KKitLabel(rs(item, "at"), 11, QFont::Normal, KTheme::kMuted));
+    row->addWidget(new KKitLabel(kjson::str(item, "at"), 11, QFont::Normal, KTheme::kMuted));
     return box;
 }
 
@@ -177,7 +178,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
         attachments = reportCardOtherAttachments(item);
     } else {
         try {
-            attachments = rl(item, "attachments");
+            attachments = kjson::requireObjects<RTypeError>(item, "attachments");
         } catch (const RTypeError &) {
         }
     }
@@ -190,9 +191,10 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new RAvatar(rs(item, "user_name"), rs(item, "user_photo"), 14));
-    head->addWidget(new KKitLabel(rs(item, "user_name"), 13, QFont::Bold, KTheme::kText), 1);
-    head->addWidget(new KKitLabel(rs(item, "at"), 11, QFont::Normal, KTheme::kMuted));
+    head->addWidget(new RAvatar(kjson::str(item, "user_name"), kjson::str(item, "user_photo"), 14));
+    head->addWidget(new KKitLabel(kjson::str(item, "user_name"), 13, QFont::Bold, KTheme::kText),
+                    1);
+    head->addWidget(new KKitLabel(kjson::str(item, "at"), 11, QFont::Normal, KTheme::kMuted));
     column->addLayout(head);
 
     const QString lang = KSession::instance().lang();
@@ -220,9 +222,9 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
             m_cardActions = actions;
         }
         auto *view = new ReportReplyCard(*card, lang, actions);
-        view->setObjectName(QStringLiteral("rcard-") + rs(item, "id"));
+        view->setObjectName(QStringLiteral("rcard-") + kjson::str(item, "id"));
         column->addWidget(view);
-    } else if (!rs(item, "text").isEmpty()) {
+    } else if (!kjson::str(item, "text").isEmpty()) {
         auto *row = new KReaderTranslationRow(
             item, {QStringLiteral("text")}, [item](bool original) -> QWidget * {
                 auto *text = new KKitLabel(readerText(item, QStringLiteral("text"), original), 14,
@@ -232,7 +234,7 @@ QWidget *ReportDetailScreen::commentBubble(const kjson::Object &item, bool lates
                 text->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 return text;
             });
-        row->setObjectName(rs(item, "id"));
+        row->setObjectName(kjson::str(item, "id"));
         column->addWidget(row);
     }
     if (!attachments.isEmpty()) {
@@ -384,7 +386,7 @@ QCoro::Task<void> ReportDetailScreen::sendComment()
         if (!self)
             co_return;
         const kjson::Value *ok = kjson::at(answer, "ok");
-        const QString message = rs(answer, "message");
+        const QString message = kjson::str(answer, "message");
         if (ok && ok->is_bool() && !ok->as_bool()) {
             // A refusal keeps what was written and picked for another try.
             toast(message.isEmpty() ? S::t(QStringLiteral("common_error")) : message, false);

@@ -157,7 +157,7 @@ ReportDetailScreen::ReportDetailScreen(qint64 reportId, QString title, QWidget *
     m_bar->addTrailing(refresh);
     m_refresh = refresh;
     m_openWeb = kOpenWebBarAction(m_bar, QStringLiteral("report-detail"), [this] {
-        return m_page ? rs(*m_page, "web_url") : QString();
+        return m_page ? kjson::str(*m_page, "web_url") : QString();
     });
     m_openWeb->hide();
     m_bar->setTitle(barTitle());
@@ -186,19 +186,19 @@ QString ReportDetailScreen::l(const QString &key) const
 {
     if (!m_page)
         return {};
-    const kjson::Object labels = rm(*m_page, "labels");
+    const kjson::Object labels = kjson::object(*m_page, "labels");
     const QByteArray name = key.toUtf8();
-    return rs(labels, std::string_view(name.constData(), size_t(name.size())));
+    return kjson::str(labels, std::string_view(name.constData(), size_t(name.size())));
 }
 
 kjson::Object ReportDetailScreen::report() const
 {
-    return m_page ? rm(*m_page, "report") : kjson::Object();
+    return m_page ? kjson::object(*m_page, "report") : kjson::Object();
 }
 
 kjson::Object ReportDetailScreen::can() const
 {
-    return m_page ? rm(*m_page, "can") : kjson::Object();
+    return m_page ? kjson::object(*m_page, "can") : kjson::Object();
 }
 
 bool ReportDetailScreen::canDo(const char *flag) const
@@ -221,7 +221,7 @@ QString ReportDetailScreen::fileUrl(const kjson::Object &entry) const
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("kind"), QStringLiteral("report"));
     query.addQueryItem(QStringLiteral("id"), QString::number(m_id));
-    query.addQueryItem(QStringLiteral("att"), rs(entry, "index"));
+    query.addQueryItem(QStringLiteral("att"), kjson::str(entry, "index"));
     address.setQuery(query);
     return KConfig::withTenant(address.toString(QUrl::FullyEncoded));
 }
@@ -274,7 +274,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     if (withFiles) {
         if (files.answer) {
             try {
-                m_files = rl(*files.answer, "items");
+                m_files = kjson::requireObjects<RTypeError>(*files.answer, "items");
             } catch (const RTypeError &) {
                 m_files.clear();
             }
@@ -288,7 +288,7 @@ QCoro::Task<void> ReportDetailScreen::fetch(KLoadTicket ticket, bool withFiles)
     bool waiting = kjson::isTrue(kjson::at(report(), "translation_pending"));
     QList<kjson::Object> timeline;
     try {
-        timeline = rl(*m_page, "timeline");
+        timeline = kjson::requireObjects<RTypeError>(*m_page, "timeline");
     } catch (const RTypeError &) {
     }
     for (const kjson::Object &item : timeline)
@@ -354,7 +354,7 @@ void ReportDetailScreen::rebuild()
     m_timelineBox = nullptr;
     m_timelineMore = nullptr;
     m_bar->setTitle(barTitle());
-    m_openWeb->setVisible(!rs(*m_page, "web_url").isEmpty());
+    m_openWeb->setVisible(!kjson::str(*m_page, "web_url").isEmpty());
 
     QScrollArea *scroll = kPageScroll(QStringLiteral("report-detail-scroll"));
     int scrollTop = 0;
@@ -427,14 +427,15 @@ void ReportDetailScreen::rebuild()
 QWidget *ReportDetailScreen::hero()
 {
     const kjson::Object rep = report();
-    const bool incident = rs(rep, "type") == u"incident";
+    const bool incident = kjson::str(rep, "type") == u"incident";
     const QColor accent = rdetCss(rep, "status_color", kReportSlate);
     KPageHeroParams params;
     params.icon = KIcons::named(incident ? QStringLiteral("warning_amber")
                                          : QStringLiteral("description"),
                                 accent);
-    params.eyebrow = rs(rep, "view_label");
-    const QString id = rs(rep, "id").isEmpty() ? QString::number(m_id) : rs(rep, "id");
+    params.eyebrow = kjson::str(rep, "view_label");
+    const QString id =
+        kjson::str(rep, "id").isEmpty() ? QString::number(m_id) : kjson::str(rep, "id");
     params.title = QStringLiteral("#%1 · %2")
                        .arg(id, readerText(rep, QStringLiteral("subject"), m_showOriginal));
     params.accent = accent;
@@ -458,14 +459,14 @@ QWidget *ReportDetailScreen::hero()
     chips->setObjectName(QStringLiteral("report-detail-chips"));
     auto *flow = new KFlowLayout(chips, 6, 6);
     const QColor typeColour = incident ? QColor(0xD9, 0x77, 0x06) : KTheme::kChosen;
-    auto *type = new KMetaChip({rs(rep, "type_label"),
-                                KIcons::named(incident ? QStringLiteral("warning_amber")
-                                                       : QStringLiteral("bug_report"),
-                                              typeColour),
-                                typeColour});
+    auto *type = new KMetaChip(
+        {kjson::str(rep, "type_label"),
+         KIcons::named(incident ? QStringLiteral("warning_amber") : QStringLiteral("bug_report"),
+                       typeColour),
+         typeColour});
     type->setObjectName(QStringLiteral("report-detail-type"));
     flow->addWidget(type);
-    flow->addWidget(new RStatusPill(rs(rep, "status_label"), accent, false));
+    flow->addWidget(new RStatusPill(kjson::str(rep, "status_label"), accent, false));
     const qint64 reopened = kjson::integer(rep, "reopen_count");
     if (reopened > 0) {
         const QColor red(0xDC, 0x26, 0x26);
@@ -475,10 +476,10 @@ QWidget *ReportDetailScreen::hero()
         chip->setObjectName(QStringLiteral("report-detail-reopened"));
         flow->addWidget(chip);
     }
-    if (!rs(rep, "open_age").isEmpty()) {
-        auto *age = new KMetaChip({rs(rep, "open_age"),
-                                   KIcons::named(QStringLiteral("schedule"), kReportSlate),
-                                   std::nullopt});
+    if (!kjson::str(rep, "open_age").isEmpty()) {
+        auto *age =
+            new KMetaChip({kjson::str(rep, "open_age"),
+                           KIcons::named(QStringLiteral("schedule"), kReportSlate), std::nullopt});
         age->setObjectName(QStringLiteral("report-detail-age"));
         flow->addWidget(age);
     }
@@ -599,20 +600,21 @@ QWidget *ReportDetailScreen::mainPanel()
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(12, 10, 12, 10);
     lines->setSpacing(6);
-    lines->addWidget(meta(l(QStringLiteral("status")), rs(rep, "status_label")));
-    lines->addWidget(meta(l(QStringLiteral("context")), rs(rep, "context_label")));
-    const QString pageUrl = rs(rep, "page_url");
+    lines->addWidget(meta(l(QStringLiteral("status")), kjson::str(rep, "status_label")));
+    lines->addWidget(meta(l(QStringLiteral("context")), kjson::str(rep, "context_label")));
+    const QString pageUrl = kjson::str(rep, "page_url");
     if (!pageUrl.isEmpty()) {
-        lines->addWidget(meta(l(QStringLiteral("page_title")), rs(rep, "page_title")));
+        lines->addWidget(meta(l(QStringLiteral("page_title")), kjson::str(rep, "page_title")));
         if (kjson::isTrue(kjson::at(rep, "page_is_link"))) {
             lines->addWidget(metaLink(l(QStringLiteral("page")), pageUrl));
         } else {
             lines->addWidget(meta(l(QStringLiteral("page")), pageUrl));
-            const QString site = rs(rep, "client_site_url");
+            const QString site = kjson::str(rep, "client_site_url");
             if (!site.isEmpty())
                 lines->addWidget(metaLink(l(QStringLiteral("client_site")), site));
         }
-        lines->addWidget(meta(l(QStringLiteral("system_path")), rs(rep, "system_path"), true));
+        lines->addWidget(
+            meta(l(QStringLiteral("system_path")), kjson::str(rep, "system_path"), true));
     }
     column->addWidget(box);
     const QString description =
@@ -626,7 +628,7 @@ QWidget *ReportDetailScreen::mainPanel()
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(text);
     KPanelParams params;
-    params.title = rs(rep, "view_label");
+    params.title = kjson::str(rep, "view_label");
     params.icon = KIcons::named(QStringLiteral("description"), KTheme::kChosen);
     params.child = body;
     auto *panel = new KPanel(std::move(params));
@@ -637,10 +639,10 @@ QWidget *ReportDetailScreen::mainPanel()
 QWidget *ReportDetailScreen::incidentPanel()
 {
     const kjson::Object rep = report();
-    const kjson::Object incident = rm(rep, "incident");
+    const kjson::Object incident = kjson::object(rep, "incident");
     bool any = false;
     for (const auto &entry : incident)
-        any = any || !rs(&entry.value()).trimmed().isEmpty();
+        any = any || !kjson::str(&entry.value()).trimmed().isEmpty();
     if (!any)
         return nullptr;
     auto *body = new QWidget;
@@ -648,7 +650,7 @@ QWidget *ReportDetailScreen::incidentPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     const auto line = [&](const QString &caption, const char *key) {
-        const QString value = rs(incident, key);
+        const QString value = kjson::str(incident, key);
         if (!value.isEmpty())
             column->addWidget(meta(caption, value));
     };
@@ -656,7 +658,7 @@ QWidget *ReportDetailScreen::incidentPanel()
     line(l(QStringLiteral("sector")), "sector");
     line(l(QStringLiteral("date")), "date");
     const auto block = [&](const QString &caption, const char *key) {
-        const QString value = rs(incident, key);
+        const QString value = kjson::str(incident, key);
         if (value.isEmpty())
             return;
         column->addWidget(new KKitLabel(caption, 13, QFont::Bold, KTheme::kText));
@@ -683,7 +685,7 @@ QWidget *ReportDetailScreen::photosPanel()
 {
     QList<kjson::Object> photos;
     for (const kjson::Object &entry : m_files) {
-        if (rs(entry, "viewer") == u"image" && rs(entry, "group") != u"comment")
+        if (kjson::str(entry, "viewer") == u"image" && kjson::str(entry, "group") != u"comment")
             photos.append(entry);
     }
     if (photos.isEmpty())
@@ -731,7 +733,7 @@ QWidget *ReportDetailScreen::attachmentsPanel()
                          !kjson::isTrue(kjson::at(*attachment, "is_image"));
     QList<kjson::Object> others;
     for (const kjson::Object &entry : m_files) {
-        if (rs(entry, "viewer") != u"image" && rs(entry, "group") != u"comment")
+        if (kjson::str(entry, "viewer") != u"image" && kjson::str(entry, "group") != u"comment")
             others.append(entry);
     }
     if (others.isEmpty() && !ownFile)
@@ -740,15 +742,16 @@ QWidget *ReportDetailScreen::attachmentsPanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString attachmentUrl = attachment ? rs(*attachment, "url") : QString();
+    const QString attachmentUrl = attachment ? kjson::str(*attachment, "url") : QString();
     const auto addRow = [column](const kjson::Object &file) {
         auto *row = new RFileRow(file);
         row->setObjectName(QStringLiteral("report-detail-file"));
-        row->setProperty("rdetWebUrl", rs(file, "url"));
+        row->setProperty("rdetWebUrl", kjson::str(file, "url"));
         column->addWidget(row);
     };
     for (const kjson::Object &entry : others)
-        addRow(nativeFile(entry, rs(entry, "group") == u"attachment" ? attachmentUrl : QString()));
+        addRow(nativeFile(entry,
+                          kjson::str(entry, "group") == u"attachment" ? attachmentUrl : QString()));
     if (others.isEmpty())
         addRow(*attachment);
     KPanelParams params;
@@ -764,7 +767,7 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
 {
     QList<kjson::Object> tasks;
     try {
-        tasks = rl(*m_page, "linked_tasks");
+        tasks = kjson::requireObjects<RTypeError>(*m_page, "linked_tasks");
     } catch (const RTypeError &) {
     }
     if (tasks.isEmpty())
@@ -783,22 +786,23 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new KKitLabel(rs(task, "title"), 14, QFont::Bold, KTheme::kText);
+        auto *title = new KKitLabel(kjson::str(task, "title"), 14, QFont::Bold, KTheme::kText);
         title->setWordWrap(true);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(title);
         QStringList sub;
         for (const char *key : {"assignee", "due"}) {
-            if (!rs(task, key).isEmpty())
-                sub.append(rs(task, key));
+            if (!kjson::str(task, key).isEmpty())
+                sub.append(kjson::str(task, key));
         }
         if (!sub.isEmpty())
             texts->addWidget(new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
                                            KTheme::kMuted));
         row->addLayout(texts, 1);
-        const QColor tone = rs(task, "status") == u"done" ? QColor(0x16, 0xA3, 0x4A)
-                                                           : QColor(0x1E, 0x5D, 0xC8);
-        row->addWidget(new KMetaChip({rs(task, "status_label"), {}, tone}), 0, Qt::AlignTop);
+        const QColor tone = kjson::str(task, "status") == u"done" ? QColor(0x16, 0xA3, 0x4A)
+                                                                  : QColor(0x1E, 0x5D, 0xC8);
+        row->addWidget(new KMetaChip({kjson::str(task, "status_label"), {}, tone}), 0,
+                       Qt::AlignTop);
         const qint64 taskId = kjson::integer(task, "id");
         QPointer<ReportDetailScreen> self(this);
         auto *tap = new RdetTapArea(content, [self, taskId] {
@@ -825,9 +829,9 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
 QWidget *ReportDetailScreen::resolutionPanel()
 {
     const kjson::Object rep = report();
-    const kjson::Object by = rm(rep, "resolved_by");
-    const QString name = rs(by, "name");
-    const QString note = rs(rep, "release_note");
+    const kjson::Object by = kjson::object(rep, "resolved_by");
+    const QString name = kjson::str(by, "name");
+    const QString note = kjson::str(rep, "release_note");
     if (name.isEmpty() && note.isEmpty())
         return nullptr;
     auto *body = new QWidget;
@@ -837,9 +841,9 @@ QWidget *ReportDetailScreen::resolutionPanel()
     if (!name.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(new RAvatar(name, rs(by, "photo"), 15));
+        row->addWidget(new RAvatar(name, kjson::str(by, "photo"), 15));
         row->addWidget(new KKitLabel(name, 14, QFont::Bold, KTheme::kText), 1);
-        row->addWidget(new KKitLabel(rs(by, "at"), 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(new KKitLabel(kjson::str(by, "at"), 12, QFont::Normal, KTheme::kMuted));
         column->addLayout(row);
     }
     const qint64 minutes = kjson::integer(rep, "resolution_minutes");
@@ -854,9 +858,9 @@ QWidget *ReportDetailScreen::resolutionPanel()
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(text);
-        if (!rs(rep, "release_published_at").isEmpty())
-            column->addWidget(new KKitLabel(rs(rep, "release_published_at"), 12, QFont::Normal,
-                                            KTheme::kMuted));
+        if (!kjson::str(rep, "release_published_at").isEmpty())
+            column->addWidget(new KKitLabel(kjson::str(rep, "release_published_at"), 12,
+                                            QFont::Normal, KTheme::kMuted));
     }
     const QColor green(0x16, 0xA3, 0x4A);
     KPanelParams params;
@@ -873,7 +877,7 @@ QWidget *ReportDetailScreen::historyPanel()
 {
     QList<kjson::Object> rows;
     try {
-        rows = rl(*m_page, "history");
+        rows = kjson::requireObjects<RTypeError>(*m_page, "history");
     } catch (const RTypeError &) {
     }
     auto *body = new QWidget;
@@ -890,19 +894,21 @@ QWidget *ReportDetailScreen::historyPanel()
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(10);
-        line->addWidget(new RAvatar(rs(row, "actor"), rs(row, "actor_photo"), 15), 0, Qt::AlignTop);
+        line->addWidget(new RAvatar(kjson::str(row, "actor"), kjson::str(row, "actor_photo"), 15),
+                        0, Qt::AlignTop);
         auto *who = new QVBoxLayout;
         who->setSpacing(1);
-        const QString actor = rs(row, "actor");
+        const QString actor = kjson::str(row, "actor");
         who->addWidget(new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
                                      KTheme::kText));
-        if (!rs(row, "actor_role").isEmpty())
-            who->addWidget(new KKitLabel(rs(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
+        if (!kjson::str(row, "actor_role").isEmpty())
+            who->addWidget(
+                new KKitLabel(kjson::str(row, "actor_role"), 12, QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
-        line->addWidget(new RStatusPill(rs(row, "status_label"),
+        line->addWidget(new RStatusPill(kjson::str(row, "status_label"),
                                         rdetCss(row, "status_color", kReportSlate), true),
                         0, Qt::AlignVCenter);
-        line->addWidget(new KKitLabel(rs(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
+        line->addWidget(new KKitLabel(kjson::str(row, "at"), 12, QFont::Normal, KTheme::kMuted), 0,
                         Qt::AlignVCenter);
         column->addLayout(line);
     }
@@ -918,27 +924,28 @@ QWidget *ReportDetailScreen::historyPanel()
 QWidget *ReportDetailScreen::reporterCard()
 {
     const kjson::Object rep = report();
-    const kjson::Object reporter = rm(rep, "reporter");
+    const kjson::Object reporter = kjson::object(rep, "reporter");
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(new RAvatar(rs(reporter, "name"), rs(reporter, "photo"), 22), 0, Qt::AlignTop);
+    head->addWidget(new RAvatar(kjson::str(reporter, "name"), kjson::str(reporter, "photo"), 22), 0,
+                    Qt::AlignTop);
     auto *who = new QVBoxLayout;
     who->setSpacing(1);
     who->addWidget(new KKitLabel(l(QStringLiteral("reporter")), 11, QFont::Bold, KTheme::kMuted));
-    auto *name = new KKitLabel(rs(reporter, "name"), 15, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(kjson::str(reporter, "name"), 15, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("report-detail-reporter-name"));
     name->setWordWrap(true);
     who->addWidget(name);
     QStringList parts;
-    const QString number = QStringLiteral("#") + rs(reporter, "id");
+    const QString number = QStringLiteral("#") + kjson::str(reporter, "id");
     if (number != u"#" && number != u"#0")
         parts.append(number);
-    if (!rs(reporter, "role").isEmpty())
-        parts.append(rs(reporter, "role"));
+    if (!kjson::str(reporter, "role").isEmpty())
+        parts.append(kjson::str(reporter, "role"));
     if (!parts.isEmpty())
         who->addWidget(new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal,
                                      KTheme::kMuted));
@@ -961,7 +968,7 @@ QWidget *ReportDetailScreen::reporterCard()
         label->setAlignment(Qt::AlignRight);
         row(caption, label);
     };
-    textRow(l(QStringLiteral("created")), rs(rep, "created_at"));
+    textRow(l(QStringLiteral("created")), kjson::str(rep, "created_at"));
     QStringList departments;
     for (const QString &department : kjson::strings(kjson::at(reporter, "departments"))) {
         if (!department.isEmpty())
@@ -975,17 +982,17 @@ QWidget *ReportDetailScreen::reporterCard()
         chips->setMaximumWidth(220);
         row(l(QStringLiteral("department")), chips);
     }
-    textRow(l(QStringLiteral("open_age")), rs(rep, "open_age"));
-    textRow(l(QStringLiteral("updated")), rs(rep, "updated_at"));
+    textRow(l(QStringLiteral("open_age")), kjson::str(rep, "open_age"));
+    textRow(l(QStringLiteral("updated")), kjson::str(rep, "updated_at"));
     if (const kjson::Object *usage = kjson::obj(kjson::at(rep, "ai_usage"));
         usage && kjson::at(rep, "ai_usage")->is_object()) {
-        textRow(l(QStringLiteral("ai_tokens")), rs(*usage, "tokens"));
-        textRow(l(QStringLiteral("ai_cost")), rs(*usage, "cost"));
+        textRow(l(QStringLiteral("ai_tokens")), kjson::str(*usage, "tokens"));
+        textRow(l(QStringLiteral("ai_cost")), kjson::str(*usage, "cost"));
     }
-    const kjson::Object solution = rm(rep, "solution_time");
+    const kjson::Object solution = kjson::object(rep, "solution_time");
     if (kjson::isTrue(kjson::at(solution, "available"))) {
-        textRow(l(QStringLiteral("solution_total")), rs(solution, "total"));
-        textRow(l(QStringLiteral("solution_business")), rs(solution, "business"));
+        textRow(l(QStringLiteral("solution_total")), kjson::str(solution, "total"));
+        textRow(l(QStringLiteral("solution_business")), kjson::str(solution, "business"));
     }
     const qint64 minutes = kjson::integer(rep, "resolution_minutes");
     if (minutes > 0)

@@ -236,7 +236,7 @@ QWidget *ReportDetailScreen::workflowCard()
         } else if (confirmFlag) {
             text = l(QStringLiteral("confirm_notice"));
         } else {
-            text = rs(rep, "awaiting_notice");
+            text = kjson::str(rep, "awaiting_notice");
         }
         auto *alert = new KAlert(text, colour, KIcons::named(QStringLiteral("info"), colour));
         alert->setObjectName(QStringLiteral("report-detail-awaiting"));
@@ -285,7 +285,7 @@ QWidget *ReportDetailScreen::workflowCard()
     }
     QList<kjson::Object> actions;
     try {
-        actions = rl(*m_page, "actions");
+        actions = kjson::requireObjects<RTypeError>(*m_page, "actions");
     } catch (const RTypeError &) {
     }
     if (manage && !actions.isEmpty()) {
@@ -298,13 +298,14 @@ QWidget *ReportDetailScreen::workflowCard()
             const bool disabled = kjson::isTrue(kjson::at(entry, "disabled"));
             const bool current = kjson::isTrue(kjson::at(entry, "current"));
             auto *button = new QPushButton;
-            button->setObjectName(QStringLiteral("report-detail-status-") + rs(entry, "status"));
-            button->setAccessibleName(rs(entry, "label"));
+            button->setObjectName(QStringLiteral("report-detail-status-") +
+                                  kjson::str(entry, "status"));
+            button->setAccessibleName(kjson::str(entry, "label"));
             button->setMinimumHeight(38);
             auto *inside = new QHBoxLayout(button);
             inside->setContentsMargins(10, 0, 10, 0);
             inside->setSpacing(8);
-            auto *icon = new RFa(rs(entry, "icon"), 13, colour);
+            auto *icon = new RFa(kjson::str(entry, "icon"), 13, colour);
             if (disabled) {
                 auto *dim = new QGraphicsOpacityEffect(icon);
                 dim->setOpacity(0.4);
@@ -312,7 +313,7 @@ QWidget *ReportDetailScreen::workflowCard()
             }
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(icon);
-            auto *text = new KKitLabel(rs(entry, "label"), 13, QFont::DemiBold, colour);
+            auto *text = new KKitLabel(kjson::str(entry, "label"), 13, QFont::DemiBold, colour);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(text, 1);
             QColor fill = colour;
@@ -358,7 +359,7 @@ QWidget *ReportDetailScreen::workflowCard()
     KPanelParams params;
     params.title = l(QStringLiteral("update_status"));
     params.icon = KIcons::named(QStringLiteral("published_with_changes"), KTheme::kChosen);
-    params.trailing = new RStatusPill(rs(rep, "status_label"),
+    params.trailing = new RStatusPill(kjson::str(rep, "status_label"),
                                       reportColor(kjson::at(rep, "status_color")), true);
     params.child = body;
     auto *panel = new KPanel(std::move(params));
@@ -573,8 +574,8 @@ QCoro::Task<void> ReportDetailScreen::triage(bool approve)
 QCoro::Task<void> ReportDetailScreen::setStatus(kjson::Object entry)
 {
     QPointer<ReportDetailScreen> self(this);
-    const QString status = rs(entry, "status");
-    const QString label = rs(entry, "label");
+    const QString status = kjson::str(entry, "status");
+    const QString label = kjson::str(entry, "label");
     kjson::Object body;
     body["action"] = "status";
     body["status"] = kjson::jstr(status);
@@ -708,7 +709,7 @@ QCoro::Task<void> ReportDetailScreen::post(kjson::Object body)
             if (!self)
                 co_return;
         } else {
-            const QString message = rs(answer, "message");
+            const QString message = kjson::str(answer, "message");
             toast(message.isEmpty() ? S::t(QStringLiteral("common_saved")) : message);
         }
         QCoro::Task<void> reloading = reloadQuietly(true);

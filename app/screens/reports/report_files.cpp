@@ -343,13 +343,13 @@ QString sizeLineOf(const kjson::Object &file)
     const kjson::Value *size = kjson::at(file, "size");
     if (size && size->is_number())
         return fmtSize(size);
-    return rs(size);
+    return kjson::str(size);
 }
 
 } // namespace
 
 RFileRow::RFileRow(kjson::Object file, QWidget *parent)
-    : KTappable(parent), m_file(std::move(file)), m_name(rs(m_file, "name")),
+    : KTappable(parent), m_file(std::move(file)), m_name(kjson::str(m_file, "name")),
       m_size(sizeLineOf(m_file)), m_opens(reportAttachmentAvailable(m_file))
 {
     setObjectName(QStringLiteral("report-file-row"));
@@ -457,17 +457,17 @@ struct AttachmentRead {
 AttachmentRead readAttachment(const kjson::Object &a)
 {
     AttachmentRead r;
-    r.name = rs(a, "name");
-    r.nativeUrl = rs(a, "native_url");
-    r.webUrl = kview::_abs(rs(a, "url"));
-    r.nativePdfUrl = rs(a, "native_pdf_url");
-    r.webPdfUrl = kview::_abs(rs(a, "pdf_url"));
+    r.name = kjson::str(a, "name");
+    r.nativeUrl = kjson::str(a, "native_url");
+    r.webUrl = kview::_abs(kjson::str(a, "url"));
+    r.nativePdfUrl = kjson::str(a, "native_pdf_url");
+    r.webPdfUrl = kview::_abs(kjson::str(a, "pdf_url"));
     const kjson::Value *size = kjson::at(a, "size");
     if (size && size->is_number()) {
         const double bytes = size->to_number<double>();
         r.size = std::isfinite(bytes) && bytes > 0 && bytes < 9.0e18 ? qint64(bytes) : 0;
     }
-    const QString viewer = rs(a, "viewer");
+    const QString viewer = kjson::str(a, "viewer");
     r.picture = kjson::isTrue(kjson::at(a, "is_image")) || viewer == u"image" ||
                 viewerKindOf(r.name) == KFileKind::image;
     if (r.picture)
@@ -505,8 +505,8 @@ QCoro::Task<QByteArray> fetchPicture(QString webUrl)
 
 bool reportAttachmentAvailable(const kjson::Object &attachment)
 {
-    return !rs(attachment, "native_url").isEmpty() || !rs(attachment, "url").isEmpty() ||
-           !rs(attachment, "pdf_url").isEmpty();
+    return !kjson::str(attachment, "native_url").isEmpty() ||
+           !kjson::str(attachment, "url").isEmpty() || !kjson::str(attachment, "pdf_url").isEmpty();
 }
 
 QString reportPdfName(const QString &name)

@@ -100,7 +100,7 @@ QCoro::Task<void> ReportFilesPage::load(KLoadTicket ticket)
     const kjson::Object answer = co_await KApi::instance().get(KConfig::files(), std::move(query));
     if (!ticket)
         co_return;
-    m_files = rl(answer, "items");
+    m_files = kjson::requireObjects<RTypeError>(answer, "items");
     showFiles();
 }
 

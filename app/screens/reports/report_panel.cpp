@@ -381,15 +381,15 @@ bool ReportPanelHome::mine() const
 {
     if (!m_detail)
         return false;
-    const kjson::Object reportMap = rm(*m_detail, "report");
-    const kjson::Object reporter = rm(reportMap, "reporter");
+    const kjson::Object reportMap = kjson::object(*m_detail, "report");
+    const kjson::Object reporter = kjson::object(reportMap, "reporter");
     const qint64 id = rpanelInteger(kjson::at(reporter, "id")).value_or(0);
     return id > 0 && id == m_me;
 }
 
 kjson::Object ReportPanelHome::report() const
 {
-    return m_detail ? rm(*m_detail, "report") : kjson::Object();
+    return m_detail ? kjson::object(*m_detail, "report") : kjson::Object();
 }
 
 void ReportPanelHome::rebuild()
@@ -541,10 +541,10 @@ QCoro::Task<void> ReportPanelHome::loadList(bool append)
         const kjson::Value *meValue = kjson::at(answer, "me");
         if (meValue && !meValue->is_null() && !meValue->is_number())
             throw RTypeError("me");
-        QList<kjson::Object> rows = rl(answer, "items");
+        QList<kjson::Object> rows = kjson::requireObjects<RTypeError>(answer, "items");
         if (meValue && meValue->is_number())
             m_me = kjson::integer(meValue);
-        m_counts = rm(answer, "counts");
+        m_counts = kjson::object(answer, "counts");
         m_page = page;
         const kjson::Value *more = kjson::at(answer, "has_more");
         m_hasMore = more && more->is_bool() && more->as_bool();
@@ -611,11 +611,11 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
         const kjson::Object answer = co_await std::move(viewCall);
         if (!self || m_detailSerial != generation)
             co_return;
-        const kjson::Object reportMap = rm(answer, "report");
+        const kjson::Object reportMap = kjson::object(answer, "report");
         const kjson::Value *meValue = groupFailed ? nullptr : kjson::at(groupAnswer, "me");
         if (meValue && !meValue->is_null() && !meValue->is_number())
             throw RTypeError("me");
-        const kjson::Object reporter = rm(reportMap, "reporter");
+        const kjson::Object reporter = kjson::object(reportMap, "reporter");
         const kjson::Value *reporterValue = kjson::at(reporter, "id");
         if (reporterValue && !reporterValue->is_null() && !reporterValue->is_number())
             throw RTypeError("reporter");
@@ -627,7 +627,7 @@ QCoro::Task<void> ReportPanelHome::loadDetail(std::optional<int> serial)
             // Another reporter's report, opened by its number: the full page shows it.
             kjson::Object values;
             values["id"] = id;
-            values["title"] = kjson::jstr(rs(reportMap, "subject"));
+            values["title"] = kjson::jstr(kjson::str(reportMap, "subject"));
             if (m_onClose)
                 m_onClose();
             if (KNav::instance().activeNavigator())

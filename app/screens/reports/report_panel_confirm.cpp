@@ -303,7 +303,7 @@ void ReportPanelHome::applyConfirmLocally(qint64 id, const ReportActionResult &r
     else if (!confirmed && !wasWaiting)
         m_counts["pending"] = pending + 1;
     if (id == m_detailId && m_detail) {
-        kjson::Object reportMap = rm(*m_detail, "report");
+        kjson::Object reportMap = kjson::object(*m_detail, "report");
         reportMap["is_awaiting"] = !confirmed;
         if (!result.status.isEmpty())
             reportMap["status"] = kjson::jstr(result.status);
@@ -409,8 +409,9 @@ QWidget *ReportPanelHome::pellixReopen()
     QList<kjson::Object> messages;
     if (m_detail) {
         try {
-            for (const kjson::Object &entry : rl(*m_detail, "timeline")) {
-                if (rs(entry, "kind") == u"comment")
+            for (const kjson::Object &entry :
+                 kjson::requireObjects<RTypeError>(*m_detail, "timeline")) {
+                if (kjson::str(entry, "kind") == u"comment")
                     messages.append(entry);
             }
         } catch (const RTypeError &) {
@@ -445,12 +446,13 @@ QWidget *ReportPanelHome::pellixReopen()
         caption->setContentsMargins(kIndent, 0, 0, 0);
         list->addWidget(caption);
         const bool mine = kjson::isTrue(kjson::at(*quote, "is_mine"));
-        QString author = mine ? t(QStringLiteral("rpanel_you")) : rs(*quote, "user_name");
-        const QString at = rs(*quote, "at");
+        QString author = mine ? t(QStringLiteral("rpanel_you")) : kjson::str(*quote, "user_name");
+        const QString at = kjson::str(*quote, "at");
         author += QStringLiteral(" · ") + at;
         auto *quoteRow = new QHBoxLayout;
         quoteRow->setContentsMargins(kIndent, 0, 0, 4);
-        quoteRow->addWidget(new RpconfQuote(author, reportPanelClean(rs(*quote, "text")), pal));
+        quoteRow->addWidget(
+            new RpconfQuote(author, reportPanelClean(kjson::str(*quote, "text")), pal));
         list->addLayout(quoteRow);
     }
     auto *bubbleRow = new QHBoxLayout;

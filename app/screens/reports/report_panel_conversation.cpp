@@ -174,7 +174,7 @@ public:
         const bool image = kjson::isTrue(kjson::at(m_attachment, "is_image"));
         m_icon = KLucide::pixmap(image ? QStringLiteral("images") : QStringLiteral("paperclip"), 15,
                                  colour, devicePixelRatioF());
-        m_name = rs(m_attachment, "name");
+        m_name = kjson::str(m_attachment, "name");
         setToolTip(m_name);
         reportAttachmentTap(this, m_attachment);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -378,11 +378,11 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
 {
     const ReportPanelPalette pal = palette();
     const kjson::Object reportMap = report();
-    QString title = rs(reportMap, "subject");
+    QString title = kjson::str(reportMap, "subject");
     if (title.isEmpty()) {
         for (const kjson::Object &row : m_items) {
             if (rpanelMessageId(row) == m_detailId) {
-                title = rs(row, "subject");
+                title = kjson::str(row, "subject");
                 break;
             }
         }
@@ -402,8 +402,9 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     line->setSpacing(8);
     line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12, QFont::Normal, pal.muted()));
     if (!reportMap.empty())
-        line->addWidget(statusPill(rs(reportMap, "status_label"), rs(reportMap, "status_color"),
-                                   rs(reportMap, "status")));
+        line->addWidget(statusPill(kjson::str(reportMap, "status_label"),
+                                   kjson::str(reportMap, "status_color"),
+                                   kjson::str(reportMap, "status")));
     line->addStretch(1);
     column->addLayout(line);
     auto *back = new QToolButton;
@@ -428,8 +429,9 @@ QWidget *ReportPanelHome::conversation()
 {
     QList<kjson::Object> messages;
     try {
-        for (const kjson::Object &entry : rl(*m_detail, "timeline")) {
-            if (rs(entry, "kind") == u"comment")
+        for (const kjson::Object &entry :
+             kjson::requireObjects<RTypeError>(*m_detail, "timeline")) {
+            if (kjson::str(entry, "kind") == u"comment")
                 messages.append(entry);
         }
     } catch (const RTypeError &) {
@@ -554,7 +556,7 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
     row->setSpacing(6);
     if (author == ReportAuthorKind::mine)
         row->addStretch(1);
-    QString name = rs(message, "user_name");
+    QString name = kjson::str(message, "user_name");
     if (author == ReportAuthorKind::mine)
         name = t(QStringLiteral("rpanel_you"));
     else if (author == ReportAuthorKind::pellix)
@@ -568,7 +570,7 @@ QWidget *ReportPanelHome::nameLine(const kjson::Object &message, int kind, qint6
         row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_assistant")), kReportPanelAccent, pal.dark));
     else if (author == ReportAuthorKind::agent)
         row->addWidget(rpanelTag(t(QStringLiteral("rpanel_ai_agent")), QColor(0x7C, 0x3A, 0xED), pal.dark));
-    const QString at = rs(message, "at");
+    const QString at = kjson::str(message, "at");
     if (!at.isEmpty())
         row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
     if (author != ReportAuthorKind::mine)
@@ -599,13 +601,13 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
     const bool isMine = author == ReportAuthorKind::mine;
     const qint64 id = rpanelMessageId(message);
     const std::optional<kjson::Object> card = reportCardOf(message);
-    const QString text = reportPanelClean(rs(message, "text"));
+    const QString text = reportPanelClean(kjson::str(message, "text"));
     QList<kjson::Object> attachments;
     if (card) {
         attachments = reportCardOtherAttachments(message);
     } else {
         try {
-            attachments = rl(message, "attachments");
+            attachments = kjson::requireObjects<RTypeError>(message, "attachments");
         } catch (const RTypeError &) {
         }
     }
@@ -623,7 +625,8 @@ QWidget *ReportPanelHome::bubble(const kjson::Object &message, bool latestCard)
         if (author == ReportAuthorKind::pellix) {
             picture = pellixAvatar(14);
         } else {
-            picture = avatar(rs(message, "user_name"), rs(message, "user_photo"), 28);
+            picture =
+                avatar(kjson::str(message, "user_name"), kjson::str(message, "user_photo"), 28);
             if (author == ReportAuthorKind::agent) {
                 auto *badge = new KIconView(KIcons::named(QStringLiteral("smart_toy"), kReportPanelAccent), 12,
                                             kReportPanelAccent, picture);
@@ -725,8 +728,10 @@ QWidget *ReportPanelHome::groupStrip()
     const QList<kjson::Object> members = rcard::maps(kjson::at(group, "members"));
     for (qsizetype i = 0; i < std::min<qsizetype>(6, members.size()); ++i) {
         const kjson::Object &member = members.at(i);
-        QWidget *face = rs(member, "uid") == u"43" ? pellixAvatar(10) : avatar(rs(member, "name"), QString(), 20);
-        face->setToolTip(rs(member, "name"));
+        QWidget *face = kjson::str(member, "uid") == u"43"
+                            ? pellixAvatar(10)
+                            : avatar(kjson::str(member, "name"), QString(), 20);
+        face->setToolTip(kjson::str(member, "name"));
         flow->addWidget(face);
     }
     flow->addStretch(1);
@@ -786,7 +791,7 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
         group = *ensured;
         rebuild();
     }
-    QString appLink = rs(group, "deep_link").trimmed();
+    QString appLink = kjson::str(group, "deep_link").trimmed();
     if (appLink.isEmpty()) {
         const qint64 conversation = kjson::integer(kjson::at(group, "conversation_id"));
         if (conversation >= 1)
@@ -803,7 +808,7 @@ QCoro::Task<void> ReportPanelHome::openVelchat()
         if (can && QDesktopServices::openUrl(url))
             co_return;
     }
-    const QString web = rs(group, "web_url").trimmed();
+    const QString web = kjson::str(group, "web_url").trimmed();
     if (!web.isEmpty() && kOpenWeb(web))
         co_return;
     say(t(QStringLiteral("rpanel_action_fail")), true);
@@ -909,7 +914,7 @@ QCoro::Task<void> ReportPanelHome::sendReply()
         const kjson::Object answer = co_await std::move(call);
         const kjson::Value *ok = kjson::at(answer, "ok");
         if (ok && ok->is_bool() && !ok->as_bool())
-            refusal = rs(answer, "message").trimmed();
+            refusal = kjson::str(answer, "message").trimmed();
         else
             sent = true;
     } catch (const KApiError &) {
@@ -942,19 +947,20 @@ QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
     const ReportPanelPalette pal = palette();
     const bool completed = kjson::isTrue(kjson::at(reportMap, "is_completed"));
     QList<std::pair<QString, QString>> rows{
-        {QStringLiteral("rpanel_status"), rs(reportMap, "status_label")},
-        {QStringLiteral("rpanel_type"), rs(reportMap, "type_label")},
-        {QStringLiteral("rpanel_opened_at"), rs(reportMap, "created_at")}};
+        {QStringLiteral("rpanel_status"), kjson::str(reportMap, "status_label")},
+        {QStringLiteral("rpanel_type"), kjson::str(reportMap, "type_label")},
+        {QStringLiteral("rpanel_opened_at"), kjson::str(reportMap, "created_at")}};
     if (!completed) {
-        rows.append({QStringLiteral("rpanel_open_for"), rs(reportMap, "open_age")});
+        rows.append({QStringLiteral("rpanel_open_for"), kjson::str(reportMap, "open_age")});
     } else {
-        const kjson::Object resolved = rm(reportMap, "resolved_by");
-        rows.append({QStringLiteral("rpanel_resolved_by"), rs(resolved, "name")});
-        rows.append({QStringLiteral("rpanel_resolved_at"), rs(resolved, "at")});
+        const kjson::Object resolved = kjson::object(reportMap, "resolved_by");
+        rows.append({QStringLiteral("rpanel_resolved_by"), kjson::str(resolved, "name")});
+        rows.append({QStringLiteral("rpanel_resolved_at"), kjson::str(resolved, "at")});
     }
-    const QString pageTitle = rs(reportMap, "page_title");
-    rows.append({QStringLiteral("rpanel_page"),
-                 pageTitle.trimmed().isEmpty() ? rs(reportMap, "context_label") : pageTitle});
+    const QString pageTitle = kjson::str(reportMap, "page_title");
+    rows.append({QStringLiteral("rpanel_page"), pageTitle.trimmed().isEmpty()
+                                                    ? kjson::str(reportMap, "context_label")
+                                                    : pageTitle});
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("report-panel-details"));
@@ -1002,11 +1008,13 @@ QWidget *ReportPanelHome::info(const kjson::Object &reportMap)
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(body);
     };
-    if (!rs(reportMap, "description").trimmed().isEmpty())
-        section(QStringLiteral("rpanel_description"), reportPanelClean(rs(reportMap, "description")),
+    if (!kjson::str(reportMap, "description").trimmed().isEmpty())
+        section(QStringLiteral("rpanel_description"),
+                reportPanelClean(kjson::str(reportMap, "description")),
                 QStringLiteral("report-panel-description"));
-    if (!rs(reportMap, "release_note").trimmed().isEmpty())
-        section(QStringLiteral("rpanel_release_note"), rs(reportMap, "release_note").trimmed(),
+    if (!kjson::str(reportMap, "release_note").trimmed().isEmpty())
+        section(QStringLiteral("rpanel_release_note"),
+                kjson::str(reportMap, "release_note").trimmed(),
                 QStringLiteral("report-panel-release-note"));
     auto *full = new QPushButton(KIcons::named(QStringLiteral("open_in_new"), kReportPanelAccent),
                                  t(QStringLiteral("rpanel_full_page")));

@@ -104,26 +104,27 @@ ReportPanelRowLook reportPanelRowLook(const kjson::Object &row, const ReportPane
 {
     ReportPanelRowLook look;
     look.id = kjson::integer(kjson::at(row, "id"));
-    const kjson::Object last = rm(row, "last");
+    const kjson::Object last = kjson::object(row, "last");
     const bool mineOrNone = last.empty() || kjson::isTrue(kjson::at(last, "mine"));
-    const QString author = mineOrNone ? context.you : rs(last, "who");
-    QString date = rs(last, "at_label");
+    const QString author = mineOrNone ? context.you : kjson::str(last, "who");
+    QString date = kjson::str(last, "at_label");
     if (date.isEmpty())
-        date = rs(row, "created_label");
+        date = kjson::str(row, "created_label");
     look.date = reportPanelDateText(date);
     look.avatarName = mineOrNone ? (context.meName.isEmpty() ? author : context.meName) : author;
-    const QString subject = rs(row, "subject");
+    const QString subject = kjson::str(row, "subject");
     if (look.avatarName.isEmpty())
         look.avatarName = subject;
-    look.avatarPhoto = rplistHttp(rs(last, "photo"));
+    look.avatarPhoto = rplistHttp(kjson::str(last, "photo"));
     look.thumb = rplistHttp(reportListThumb(row));
     look.working = kjson::isTrue(kjson::at(row, "working"));
     look.idText = QStringLiteral("#") + QString::number(look.id);
     look.title = subject.isEmpty() ? look.idText : rplistOneLine(subject);
     const bool awaiting = kjson::isTrue(kjson::at(row, "awaiting"));
-    look.pill = awaiting ? context.needsYou : rs(row, "status_label");
-    look.pillBase = reportPanelPillBase(rs(row, "status"), rs(row, "status_color"), context.dark);
-    const QString text = rplistOneLine(rs(last, "text"));
+    look.pill = awaiting ? context.needsYou : kjson::str(row, "status_label");
+    look.pillBase = reportPanelPillBase(kjson::str(row, "status"), kjson::str(row, "status_color"),
+                                        context.dark);
+    const QString text = rplistOneLine(kjson::str(last, "text"));
     if (!text.isEmpty())
         look.message = author + QStringLiteral(": ") + text;
     const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
@@ -1143,6 +1144,6 @@ void ReportPanelHome::openRow(int index)
         return;
     const kjson::Object &row = m_items.at(index);
     const qint64 id = kjson::integer(kjson::at(row, "id"));
-    m_focusReplyAfterLoad = reportPanelFinished(rs(row, "status"));
+    m_focusReplyAfterLoad = reportPanelFinished(kjson::str(row, "status"));
     kDetach(openDetail(id), QStringLiteral("opening a report in the panel"));
 }

@@ -10,15 +10,15 @@ QHash<QString, QString> reportsTexts(const kjson::Object &map)
 {
     QHash<QString, QString> out;
     for (const auto &entry : map)
-        out.insert(kjson::qstr(entry.key()), rs(&entry.value()));
+        out.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     return out;
 }
 
 QList<ReportsFilterOption> reportsOptions(const kjson::Object &filters, std::string_view key)
 {
     QList<ReportsFilterOption> out;
-    for (const kjson::Object &option : rl(filters, key))
-        out.append({rs(option, "value"), rs(option, "label")});
+    for (const kjson::Object &option : kjson::requireObjects<RTypeError>(filters, key))
+        out.append({kjson::str(option, "value"), kjson::str(option, "label")});
     return out;
 }
 
@@ -46,31 +46,33 @@ const ReportsFolder *ReportsPage::folder(const QString &key) const
 ReportsPage ReportsPage::fromJson(const kjson::Object &answer)
 {
     ReportsPage page;
-    page.title = rs(answer, "title");
-    page.intro = rs(answer, "intro");
-    page.kana = rs(answer, "kana");
-    page.labels = reportsTexts(rm(answer, "labels"));
-    for (const kjson::Object &folder : rl(answer, "folders")) {
-        ReportsFolder made{rs(folder, "key"), rs(folder, "label"), rs(folder, "icon"), std::nullopt};
+    page.title = kjson::str(answer, "title");
+    page.intro = kjson::str(answer, "intro");
+    page.kana = kjson::str(answer, "kana");
+    page.labels = reportsTexts(kjson::object(answer, "labels"));
+    for (const kjson::Object &folder : kjson::requireObjects<RTypeError>(answer, "folders")) {
+        ReportsFolder made{kjson::str(folder, "key"), kjson::str(folder, "label"),
+                           kjson::str(folder, "icon"), std::nullopt};
         const kjson::Value *count = kjson::at(folder, "count");
         if (count && count->is_number())
             made.count = kjson::integer(count);
         page.folders.append(made);
     }
-    page.foldersHint = rs(answer, "folders_hint");
-    page.resultsLabel = rs(answer, "results_label");
+    page.foldersHint = kjson::str(answer, "folders_hint");
+    page.resultsLabel = kjson::str(answer, "results_label");
     if (const kjson::Value *total = kjson::at(answer, "total"); total && !total->is_null())
-        page.total = rs(total);
-    const kjson::Object filters = rm(answer, "filters");
-    page.filtersTitle = rs(filters, "title");
-    page.filterLabels = reportsTexts(rm(filters, "labels"));
+        page.total = kjson::str(total);
+    const kjson::Object filters = kjson::object(answer, "filters");
+    page.filtersTitle = kjson::str(filters, "title");
+    page.filterLabels = reportsTexts(kjson::object(filters, "labels"));
     page.types = reportsOptions(filters, "types");
     page.statuses = reportsOptions(filters, "statuses");
-    page.items = rl(answer, "items");
+    page.items = kjson::requireObjects<RTypeError>(answer, "items");
     page.page = reportsNumber(answer, "page", 1);
     page.totalPages = reportsNumber(answer, "total_pages", 1);
     if (const kjson::Object *center = kjson::obj(kjson::at(answer, "center")))
-        page.center = ReportsCenterSwitch{rs(*center, "mine_label"), rs(*center, "label")};
+        page.center =
+            ReportsCenterSwitch{kjson::str(*center, "mine_label"), kjson::str(*center, "label")};
     return page;
 }
 

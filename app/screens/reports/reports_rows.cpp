@@ -65,8 +65,8 @@ RcPart rtToggle(bool showOriginal, QPoint at, int maxWidth)
 RcPart rtAvatar(const kjson::Object &row, QPoint at, int side)
 {
     RcPart avatar = rtPart(RcPart::Avatar, QStringLiteral("avatar"), QRect(at, QSize(side, side)));
-    avatar.text = rs(row, "final_name").trimmed();
-    avatar.photo = rs(row, "final_photo").trimmed();
+    avatar.text = kjson::str(row, "final_name").trimmed();
+    avatar.photo = kjson::str(row, "final_photo").trimmed();
     return avatar;
 }
 
@@ -92,7 +92,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     }
     RcPart pill = rcpaint::statusPill(row, inner / 2);
     const int lineHeight = std::max({idMetrics.height(), pill.rect.height(), kRtCheck});
-    const QString id = QStringLiteral("#") + rs(row, "id");
+    const QString id = QStringLiteral("#") + kjson::str(row, "id");
     const int idWidth = idMetrics.horizontalAdvance(id) + 1;
     out.parts.append(rcpaint::text(QStringLiteral("id"), id, idFont, kRtBlue,
                                    QRect(x, y + 1, idWidth, lineHeight)));
@@ -103,7 +103,7 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     const int dateLeft = x + idWidth + 8;
     const int dateRight = pill.text.isEmpty() ? left + inner : pill.rect.left() - 8;
     out.parts.append(
-        rcpaint::text(QStringLiteral("date"), rs(row, "date"), small, kRtGrey,
+        rcpaint::text(QStringLiteral("date"), kjson::str(row, "date"), small, kRtGrey,
                       QRect(dateLeft, y + 2, std::max(0, dateRight - dateLeft), lineHeight)));
     y += lineHeight + 8;
 
@@ -117,9 +117,9 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 
     // 3. Type and origin chips, then the request tag.
     QList<RcPart> chips;
-    if (const QString type = rs(row, "type_label"); !type.isEmpty())
+    if (const QString type = kjson::str(row, "type_label"); !type.isEmpty())
         chips.append(rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, inner));
-    if (const QString origin = rs(row, "origin"); !origin.isEmpty())
+    if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty())
         chips.append(rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, inner));
     if (context.tag) {
         RcPart tag = rtPart(RcPart::Tag, QStringLiteral("tag"),
@@ -151,12 +151,12 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
     // 5. The last change and who made it.
     y += 10;
     int textLeft = left;
-    const QString updated = rs(row, "updated_at");
+    const QString updated = kjson::str(row, "updated_at");
     const int updatedWidth = std::min(inner / 2, smallMetrics.horizontalAdvance(updated) + 1);
     out.parts.append(rcpaint::text(QStringLiteral("updated"), updated, small, kRtGrey,
                                    QRect(textLeft, y + 2, updatedWidth, smallMetrics.height())));
     textLeft += updatedWidth + 10;
-    if (const QString name = rs(row, "final_name").trimmed(); !name.isEmpty()) {
+    if (const QString name = kjson::str(row, "final_name").trimmed(); !name.isEmpty()) {
         out.parts.append(rtAvatar(row, QPoint(textLeft, y), 20));
         out.parts.append(
             rcpaint::text(QStringLiteral("name"), name, small, kRtGrey,
@@ -167,10 +167,10 @@ RcRowLayout rtCard(const kjson::Object &row, int width, const ReportsRowContext 
 
     // 6. The assistant's usage.
     QList<RcPart> usage;
-    if (const QString tokens = rs(row, "ai_tokens"); !tokens.isEmpty())
+    if (const QString tokens = kjson::str(row, "ai_tokens"); !tokens.isEmpty())
         usage.append(rcpaint::metaChip(QStringLiteral("tokens"), tokens, kRtGreen, inner,
                                        QStringLiteral("memory")));
-    if (const QString cost = rs(row, "ai_cost"); !cost.isEmpty())
+    if (const QString cost = kjson::str(row, "ai_cost"); !cost.isEmpty())
         usage.append(rcpaint::metaChip(QStringLiteral("cost"), cost, kRtAmber, inner,
                                        QStringLiteral("payments")));
     if (!usage.isEmpty()) {
@@ -217,10 +217,11 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
             out.parts.append(rtPart(RcPart::Icon, QStringLiteral("check"),
                                     QRect(c.left(), top, kRtCheck, kRtCheck)));
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("id"), QStringLiteral("#") + rs(row, "id"),
-                                       bold, kRtBlue, QRect(x, top + 1, w, boldMetrics.height())));
+        out.parts.append(rcpaint::text(QStringLiteral("id"),
+                                       QStringLiteral("#") + kjson::str(row, "id"), bold, kRtBlue,
+                                       QRect(x, top + 1, w, boldMetrics.height())));
         int y = top + 1 + boldMetrics.height();
-        if (const QString date = rs(row, "date"); !date.isEmpty()) {
+        if (const QString date = kjson::str(row, "date"); !date.isEmpty()) {
             out.parts.append(rcpaint::text(QStringLiteral("date"), date, small, kRtGrey,
                                            QRect(x, y + 2, w, smallMetrics.height())));
             y += 2 + smallMetrics.height();
@@ -236,7 +237,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         out.parts.append(rcpaint::text(QStringLiteral("subject"), subject, subjectFont,
                                        KTheme::kInk, QRect(c.left(), top, c.width(), h), 2));
         int y = top + h;
-        if (const QString origin = rs(row, "origin"); !origin.isEmpty()) {
+        if (const QString origin = kjson::str(row, "origin"); !origin.isEmpty()) {
             RcPart chip = rcpaint::metaChip(QStringLiteral("origin"), origin, kRtNavy, c.width());
             chip.rect.moveTopLeft(QPoint(c.left(), y + 4));
             out.parts.append(chip);
@@ -264,7 +265,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         bottom = std::max(bottom, y);
     }
     // Type.
-    if (const QString type = rs(row, "type_label"); !type.isEmpty()) {
+    if (const QString type = kjson::str(row, "type_label"); !type.isEmpty()) {
         const QRect c = cell(2);
         RcPart chip = rcpaint::metaChip(QStringLiteral("type"), type, std::nullopt, c.width());
         chip.rect.moveTopLeft(c.topLeft());
@@ -272,7 +273,7 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
         bottom = std::max(bottom, chip.rect.bottom() + 1);
     }
     // Status.
-    if (!rs(row, "status_label").isEmpty()) {
+    if (!kjson::str(row, "status_label").isEmpty()) {
         const QRect c = cell(3);
         RcPart pill = rcpaint::statusPill(row, c.width());
         pill.rect.moveTopLeft(c.topLeft());
@@ -282,15 +283,15 @@ RcRowLayout rtTable(const kjson::Object &row, int width, const ReportsRowContext
     // Last change: the avatar beside the time, the name under it.
     {
         const QRect c = cell(4);
-        const QString name = rs(row, "final_name").trimmed();
+        const QString name = kjson::str(row, "final_name").trimmed();
         int x = c.left();
         if (!name.isEmpty()) {
             out.parts.append(rtAvatar(row, c.topLeft(), 24));
             x += 30;
         }
         const int w = std::max(10, c.right() - x);
-        out.parts.append(rcpaint::text(QStringLiteral("updated"), rs(row, "updated_at"), small,
-                                       KTheme::kSlate,
+        out.parts.append(rcpaint::text(QStringLiteral("updated"), kjson::str(row, "updated_at"),
+                                       small, KTheme::kSlate,
                                        QRect(x, top + 3, w, smallMetrics.height())));
         int y = top + 3 + smallMetrics.height();
         if (!name.isEmpty()) {

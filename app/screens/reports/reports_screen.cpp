@@ -236,7 +236,7 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
     QCoro::Task<kjson::Object> call = KApi::instance().get(KConfig::reportsPage(), ask.toJson());
     const kjson::Object answer = co_await std::move(call);
     kjson::Array out;
-    for (const kjson::Object &item : rl(answer, "items"))
+    for (const kjson::Object &item : kjson::requireObjects<RTypeError>(answer, "items"))
         out.push_back(item);
     co_return out;
 }
