@@ -328,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(screen->loadedPage(), 2);
         QCOMPARE(screen->items().size(), 48);
         QCOMPARE(screen->grid()->cards().size(), 48);
-        QCOMPARE(stock::_as(screen->grid()->cards().last()->item(), "id"), QStringLiteral("48"));
+        QCOMPARE(kjson::str(screen->grid()->cards().last()->item(), "id"), QStringLiteral("48"));
     }
 
     void gridColumns_data()
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return calls == 3 && !screen->isLoading(); }));
         QTest::qWait(600);
         QCOMPARE(screen->items().size(), 1);
-        QCOMPARE(stock::_as(screen->items().first(), "id"), QStringLiteral("500"));
+        QCOMPARE(kjson::str(screen->items().first(), "id"), QStringLiteral("500"));
         QCOMPARE(screen->loadedPage(), 1);
         QVERIFY(!screen->loadingMore());
     }
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(m_env->made.size(), 1);
         const KScreenTestEnv::Made &sheet = m_env->made.first();
         QCOMPARE(sheet.className, QStringLiteral("showDadiStockItem"));
-        QCOMPARE(stock::_as(*kjson::obj(kjson::at(sheet.values, "item")), "id"),
+        QCOMPARE(kjson::str(*kjson::obj(kjson::at(sheet.values, "item")), "id"),
                  QStringLiteral("2"));
         QVERIFY(kjson::isTrue(kjson::at(sheet.values, "canManage")));
         QVERIFY(!kjson::isTrue(kjson::at(sheet.values, "canRequest"))); // "yes" is not true

@@ -75,11 +75,11 @@ private Q_SLOTS:
         DadiStockCatalogScreen *screen = open(QStringLiteral("materials"), 4);
         QCOMPARE(screen->title(), QStringLiteral("Depósito A"));
         for (const kjson::Object &item : screen->items())
-            QCOMPARE(stock::_as(item, "map_zone_id"), QStringLiteral("4"));
+            QCOMPARE(kjson::str(item, "map_zone_id"), QStringLiteral("4"));
         screen->chooseCategory(QStringLiteral("chapas"));
         settle(screen);
         for (const kjson::Object &item : screen->items())
-            QCOMPARE(stock::_as(item, "category"), QStringLiteral("chapas"));
+            QCOMPARE(kjson::str(item, "category"), QStringLiteral("chapas"));
         screen->switchAssets(true);
         settle(screen);
         QVERIFY(screen->findChild<StockAssetCards *>());

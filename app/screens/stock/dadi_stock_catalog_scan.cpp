@@ -60,7 +60,7 @@ QString scanFailureText(std::exception_ptr failure)
 /// The text of a part of a choice entry: "" for an empty value or "-".
 QString scanPart(const kjson::Object &item, std::string_view key)
 {
-    const QString text = stock::_as(item, key).trimmed();
+    const QString text = kjson::str(item, key).trimmed();
     return text == QLatin1String("-") ? QString() : text;
 }
 
@@ -81,7 +81,7 @@ QWidget *scanChoices(const QList<kjson::Object> &items)
                                  KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new KKitLabel(stock::_as(item, "name"), 15, QFont::DemiBold, KTheme::kInk);
+        auto *title = new KKitLabel(kjson::str(item, "name"), 15, QFont::DemiBold, KTheme::kInk);
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
         texts->addWidget(title);
@@ -99,7 +99,7 @@ QWidget *scanChoices(const QList<kjson::Object> &items)
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         auto *stockLabel =
-            new KKitLabel(stock::_as(item, "current_stock_label"), 14, QFont::Bold, KTheme::kInk);
+            new KKitLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold, KTheme::kInk);
         stockLabel->setTextFormat(Qt::PlainText);
         line->addWidget(stockLabel);
         auto *tap = new KTapArea(row);
@@ -221,7 +221,7 @@ QCoro::Task<void> DadiStockCatalogScreen::scanLookup(QString code)
         const kjson::Object answer = co_await std::move(asking);
         if (!self)
             co_return;
-        const QList<kjson::Object> items = stock::maps(kjson::at(answer, "items"));
+        const QList<kjson::Object> items = kjson::objects(kjson::at(answer, "items"));
         if (items.isEmpty()) {
             KSnackBar::show(self.data(), S::t(QStringLiteral("estock_not_found")), KTheme::kError);
             co_return;

@@ -44,7 +44,7 @@ constexpr int kCatalogWideFilters = 600;
 /// The map entries of a list member; anything that is not a list reads as empty.
 QList<kjson::Object> catalogList(const kjson::Object &object, std::string_view key)
 {
-    return stock::maps(kjson::at(object, key));
+    return kjson::objects(kjson::at(object, key));
 }
 
 /// A whole number or a text holding one; `fallback` for anything else.
@@ -244,7 +244,7 @@ QString DadiStockCatalogScreen::assetCopy(std::string_view key, const char *pt, 
 {
     if (m_page) {
         if (const kjson::Object *copy = kjson::obj(kjson::at(*m_page, "assets_copy"))) {
-            const QString text = stock::_as(*copy, key);
+            const QString text = kjson::str(*copy, key);
             if (!text.isEmpty())
                 return text;
         }
@@ -271,20 +271,20 @@ QString DadiStockCatalogScreen::title() const
 {
     const QString fallback = S::t(QStringLiteral("mod_stock"));
     if (m_zone < 1) {
-        const QString typeLabel = m_page ? stock::_as(*m_page, "type_label") : QString();
+        const QString typeLabel = m_page ? kjson::str(*m_page, "type_label") : QString();
         return typeLabel.isEmpty() ? fallback : typeLabel;
     }
     QString text;
     bool found = false;
     for (const kjson::Object &zone : zones()) {
         if (catalogWhole(kjson::at(zone, "id"), 0) == m_zone) {
-            text = stock::_as(zone, "label");
+            text = kjson::str(zone, "label");
             found = true;
             break;
         }
     }
     if (!found && m_page)
-        text = stock::_as(*m_page, "location_label");
+        text = kjson::str(*m_page, "location_label");
     if (!text.isEmpty())
         return text;
     if (m_zone == m_zoneArg && !m_label.isEmpty())
@@ -742,7 +742,7 @@ QWidget *DadiStockCatalogScreen::buildChipStrip(const QString &kind,
     };
     add(QString(), S::t(QStringLiteral("estock_all")), QString());
     for (const kjson::Object &entry : entries)
-        add(stock::_as(entry, "key"), stock::_as(entry, "label"), stock::_as(entry, "count"));
+        add(kjson::str(entry, "key"), kjson::str(entry, "label"), kjson::str(entry, "count"));
     line->addStretch(1);
     strip->setWidget(chips);
     strip->setFixedHeight(chips->sizeHint().height());
@@ -757,9 +757,9 @@ QWidget *DadiStockCatalogScreen::buildZoneMenu()
         const qint64 id = catalogWhole(kjson::at(zone, "id"), 0);
         if (id > 0 && id == m_zone) {
             chosen = true;
-            name = stock::_as(zone, "label");
+            name = kjson::str(zone, "label");
             if (name.isEmpty())
-                name = stock::_as(zone, "name");
+                name = kjson::str(zone, "name");
             break;
         }
     }
@@ -795,7 +795,7 @@ void DadiStockCatalogScreen::openZoneMenu(QWidget *anchor)
     entry(S::t(QStringLiteral("estock_all_locations")), 0);
     for (const kjson::Object &group : catalogList(*m_page, "zone_groups")) {
         const QList<kjson::Object> groupZones = catalogList(group, "zones");
-        const QString label = stock::_as(group, "label");
+        const QString label = kjson::str(group, "label");
         if (!label.isEmpty() && !groupZones.isEmpty()) {
             QAction *header = menu->addAction(label);
             header->setEnabled(false);
@@ -807,9 +807,9 @@ void DadiStockCatalogScreen::openZoneMenu(QWidget *anchor)
             const qint64 id = catalogWhole(kjson::at(zone, "id"), 0);
             if (id <= 0)
                 continue;
-            QString text = stock::_as(zone, "label");
+            QString text = kjson::str(zone, "label");
             if (text.isEmpty())
-                text = stock::_as(zone, "name");
+                text = kjson::str(zone, "name");
             entry(text, id);
         }
     }

@@ -78,7 +78,7 @@ QString rgbaOf(const QColor &color, double alpha)
 
 QString textOf(const kjson::Object &object, std::string_view key)
 {
-    return stock::_as(object, key);
+    return kjson::str(object, key);
 }
 
 KKitLabel *plain(const QString &text, qreal px, QFont::Weight weight, const QColor &color,
@@ -210,7 +210,7 @@ QWidget *sectionHead(const QString &icon, const QString &title)
 
 namespace stockSheet {
 
-QString _v(const kjson::Value *value)
+QString shownText(const kjson::Value *value)
 {
     const QString text = kjson::str(value).trimmed();
     return text == QLatin1String("-") ? QString() : text;
@@ -230,7 +230,7 @@ QString sizeText(const kjson::Object &item)
     QStringList parts;
     for (std::string_view key :
          {std::string_view("specification"), std::string_view("dimensions_label")}) {
-        const QString text = _v(item, key);
+        const QString text = shownText(item, key);
         if (!text.isEmpty() && !parts.contains(text))
             parts.append(text);
     }
@@ -239,8 +239,8 @@ QString sizeText(const kjson::Object &item)
 
 QString statusText(const kjson::Object &item)
 {
-    const QString label = _v(item, "status_label");
-    return label.isEmpty() ? _v(item, "status") : label;
+    const QString label = shownText(item, "status_label");
+    return label.isEmpty() ? shownText(item, "status") : label;
 }
 
 qint64 printId(const kjson::Object &item)
@@ -455,7 +455,7 @@ QList<kjson::Object> DadiStockItemSheet::detailList(std::string_view key) const
 {
     if (!m_detail)
         return {};
-    return stock::maps(kjson::at(*m_detail, key));
+    return kjson::objects(kjson::at(*m_detail, key));
 }
 
 QList<kjson::Object> DadiStockItemSheet::movementRows() const
@@ -603,7 +603,7 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     holderRow->setContentsMargins(0, 0, 0, 0);
     holderRow->addWidget(code, 0, Qt::AlignHCenter);
     column->addWidget(holder, 0, Qt::AlignHCenter);
-    const QString shortCode = stockSheet::_v(it, "code");
+    const QString shortCode = stockSheet::shownText(it, "code");
     if (!shortCode.isEmpty()) {
         KKitLabel *codeText = plain(shortCode, 15, QFont::Bold, KTheme::kInk);
         codeText->setObjectName(QStringLiteral("estock-sheet-qr-text"));
@@ -681,7 +681,7 @@ void DadiStockItemSheet::render()
     const kjson::Object it = shownItem();
     buildHeader(column, it);
     buildFigures(column, it);
-    const QString notes = stockSheet::_v(it, "notes");
+    const QString notes = stockSheet::shownText(it, "notes");
     if (!notes.isEmpty()) {
         QFrame *box = framed(QStringLiteral("estock-sheet-notes"), kNotesGround, kNotesLine);
         auto *boxColumn = new QVBoxLayout(box);
@@ -750,14 +750,14 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const kjson::Object &i
     KKitLabel *name = plain(textOf(it, "name"), m_wide ? 22 : 19, QFont::Black, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-sheet-name"));
     texts->addWidget(name);
-    const QString code = stockSheet::_v(it, "code");
+    const QString code = stockSheet::shownText(it, "code");
     KKitLabel *codeLine =
         plain(code.isEmpty() ? QStringLiteral("—") : code, 14, QFont::Medium, KTheme::kMuted);
     codeLine->setObjectName(QStringLiteral("estock-sheet-code"));
     texts->addWidget(codeLine);
     auto *badges = new QHBoxLayout;
     badges->setSpacing(KTheme::kSpaceS);
-    const QString typeLabel = stockSheet::_v(it, "stock_type_label");
+    const QString typeLabel = stockSheet::shownText(it, "stock_type_label");
     if (!typeLabel.isEmpty())
         badges->addWidget(badge(QStringLiteral("estock-sheet-type"), typeLabel, kTypeBadge));
     const QString levelLabel = textOf(it, "stock_level_label");
@@ -783,13 +783,13 @@ void DadiStockItemSheet::buildFigures(QVBoxLayout *column, const kjson::Object &
                   textOf(it, "minimum_stock_label"));
     grid->addTile(serverText("size"), stockSheet::sizeText(it));
     grid->addTile(serverText("location", S::t(QStringLiteral("estock_location"))),
-                  stockSheet::_v(it, "location"));
-    grid->addTile(serverText("model"), stockSheet::_v(it, "model"));
+                  stockSheet::shownText(it, "location"));
+    grid->addTile(serverText("model"), stockSheet::shownText(it, "model"));
     grid->addTile(serverText("status"), stockSheet::statusText(it));
-    const QString operatorName = stockSheet::_v(it, "operator");
+    const QString operatorName = stockSheet::shownText(it, "operator");
     if (!operatorName.isEmpty())
         grid->addTile(serverText("operator"), operatorName);
-    const QString updated = stockSheet::_v(it, "updated_at");
+    const QString updated = stockSheet::shownText(it, "updated_at");
     if (!updated.isEmpty())
         grid->addTile(serverText("updated"), updated);
     column->addWidget(grid);
@@ -897,7 +897,7 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
             row->addWidget(photo(url, 40));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString location = stockSheet::_v(place, "location");
+        const QString location = stockSheet::shownText(place, "location");
         texts->addWidget(plain(location.isEmpty() ? QStringLiteral("—") : location, 14, QFont::Bold,
                                KTheme::kInk));
         auto *name = new ElidedLabel(textOf(place, "name"));
@@ -1036,7 +1036,8 @@ void registerDadiStockItemSheet(KAreaRegistry &registry)
                            return new DadiStockItemSheet(
                                item ? *item : kjson::Object(),
                                kjson::isTrue(kjson::at(values, "canManage")),
-                               kjson::isTrue(kjson::at(values, "canRequest")), stock::maps(reasons),
-                               !wide || kjson::isTrue(wide), kjson::str(kjson::at(values, "lang")));
+                               kjson::isTrue(kjson::at(values, "canRequest")),
+                               kjson::objects(reasons), !wide || kjson::isTrue(wide),
+                               kjson::str(kjson::at(values, "lang")));
                        });
 }

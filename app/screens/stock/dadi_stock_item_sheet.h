@@ -21,17 +21,17 @@ class QVBoxLayout;
 /// Readers of the floor stock item sheet. Pure; any thread.
 namespace stockSheet {
 /// A value's text, trimmed; "" when that is empty or "-".
-[[nodiscard]] QString _v(const kjson::Value *value);
-[[nodiscard]] inline QString _v(const kjson::Object &object, std::string_view key)
+[[nodiscard]] QString shownText(const kjson::Value *value);
+[[nodiscard]] inline QString shownText(const kjson::Object &object, std::string_view key)
 {
-    return _v(kjson::at(object, key));
+    return shownText(kjson::at(object, key));
 }
 /// The tone of a stock level: "zero" red, "critical" amber, anything else green.
 [[nodiscard]] QColor levelColor(const QString &level);
-/// The size figure: the item's size description and `dimensions_label` (each by `_v`), the non-empty ones,
-/// a repeated text once, joined by " · ".
+/// The size figure: the item's size description and `dimensions_label` (each by `shownText`), the
+/// non-empty ones, a repeated text once, joined by " · ".
 [[nodiscard]] QString sizeText(const kjson::Object &item);
-/// The status figure: `_v` of `status_label`, else `_v` of `status`.
+/// The status figure: `shownText` of `status_label`, else of `status`.
 [[nodiscard]] QString statusText(const kjson::Object &item);
 /// The item id of the print action: the text of `id` read as a whole number, 0 otherwise.
 [[nodiscard]] qint64 printId(const kjson::Object &item);

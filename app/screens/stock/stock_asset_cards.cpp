@@ -115,7 +115,7 @@ QString StockAssetCards::text(const QString &lang, const QString &use)
 
 QString StockAssetCards::value(const kjson::Object &asset, std::string_view key)
 {
-    return stock::_as(asset, key).trimmed();
+    return kjson::str(asset, key).trimmed();
 }
 
 QWidget *StockAssetCards::buildEmpty()

@@ -46,10 +46,10 @@ QString initials(const QString &name)
 
 QString sizeTag(const kjson::Object &item)
 {
-    const QString dimensions = _as(item, "dimensions_label");
+    const QString dimensions = kjson::str(item, "dimensions_label");
     if (!dimensions.isEmpty() && dimensions != u"-")
         return dimensions;
-    const QString code = _as(item, "code");
+    const QString code = kjson::str(item, "code");
     return code.isEmpty() ? QStringLiteral("-") : code;
 }
 
@@ -234,10 +234,10 @@ StockCard::StockCard(kjson::Object item, std::function<void()> onTap, QWidget *p
 
     const double current = stock::numberOf(m_item, "current_stock", 0);
     m_out = current <= 0;
-    m_name = stock::_as(m_item, "name");
+    m_name = kjson::str(m_item, "name");
     m_size = stock::sizeTag(m_item);
     m_stockCaption = S::t(QStringLiteral("estock_qty"));
-    m_stockValue = stock::_as(m_item, "current_stock_label");
+    m_stockValue = kjson::str(m_item, "current_stock_label");
     const double requested = stock::numberOf(m_item, "purchase_requested_quantity", 0);
     if (requested > 0)
         m_requested = S::f(QStringLiteral("estock_requested"), {{"n", stock::_num(requested)}});
@@ -245,7 +245,7 @@ StockCard::StockCard(kjson::Object item, std::function<void()> onTap, QWidget *p
     setAccessibleName(m_name);
 
     auto *tile = new StockInitialsTile(m_name);
-    const QString photo = stock::_as(m_item, "photo_url").trimmed();
+    const QString photo = kjson::str(m_item, "photo_url").trimmed();
     if (photo.isEmpty()) {
         tile->setParent(this);
         m_tile = tile;

@@ -19,39 +19,11 @@ kjson::Object KStockQuery::forPage(int page) const
 
 namespace stock {
 
-QList<kjson::Object> _al(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (!value->is_array())
-        throw KStockAnswerError("stock list member is not a list");
-    return maps(value);
-}
-
-QList<kjson::Object> maps(const kjson::Value *value)
-{
-    QList<kjson::Object> out;
-    const kjson::Array *list = kjson::arr(value);
-    if (!list)
-        return out;
-    out.reserve(qsizetype(list->size()));
-    for (const kjson::Value &entry : *list) {
-        if (entry.is_object())
-            out.append(entry.get_object());
-    }
-    return out;
-}
-
-QString _as(const kjson::Value *value)
-{
-    return kjson::str(value);
-}
-
 QString joinDistinct(const kjson::Object &item, std::initializer_list<std::string_view> keys)
 {
     QStringList parts;
     for (std::string_view key : keys) {
-        const QString text = _as(item, key).trimmed();
+        const QString text = kjson::str(item, key).trimmed();
         if (!text.isEmpty() && !parts.contains(text))
             parts.append(text);
     }
@@ -62,7 +34,7 @@ QString joinPresent(const kjson::Object &item, std::initializer_list<std::string
 {
     QStringList parts;
     for (std::string_view key : keys) {
-        const QString text = _as(item, key).trimmed();
+        const QString text = kjson::str(item, key).trimmed();
         if (!text.isEmpty())
             parts.append(text);
     }
@@ -84,7 +56,7 @@ stockReloadLoadedPages(int loadedPages, std::function<QCoro::Task<kjson::Object>
     for (int page = 1; page <= loadedPages; ++page) {
         QCoro::Task<kjson::Object> fetch = fetchPage(page);
         kjson::Object answer = co_await std::move(fetch);
-        result.items += stock::_al(kjson::at(answer, "items"));
+        result.items += kjson::requireObjects<KStockAnswerError>(kjson::at(answer, "items"));
         const qint64 total = kjson::integer(kjson::at(answer, "total_pages"), 1);
         result.last = std::move(answer);
         if (page >= total)

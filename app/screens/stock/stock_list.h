@@ -34,18 +34,6 @@ struct KStockQuery {
 
 /// The tolerant readers of the stock list. Pure; any thread.
 namespace stock {
-/// The map entries of a list, each copied; an absent value is an empty list. Any other value
-/// throws `KStockAnswerError`.
-[[nodiscard]] QList<kjson::Object> _al(const kjson::Value *value);
-/// The map entries of a list for the rendering: like `_al`, but a value of another kind reads
-/// as empty instead of failing.
-[[nodiscard]] QList<kjson::Object> maps(const kjson::Value *value);
-/// The text form of a value ("" when absent; numbers and flags in their text form).
-[[nodiscard]] QString _as(const kjson::Value *value);
-[[nodiscard]] inline QString _as(const kjson::Object &object, std::string_view key)
-{
-    return _as(kjson::at(object, key));
-}
 /// The distinct non-empty texts of `keys` in `item`, in that order, joined by " · ".
 [[nodiscard]] QString joinDistinct(const kjson::Object &item,
                                    std::initializer_list<std::string_view> keys);

@@ -32,7 +32,7 @@ QString panelTitle(const std::optional<kjson::Object> &page)
     const kjson::Value *title = page ? kjson::at(*page, "title") : nullptr;
     if (!title || title->is_null())
         return S::t(QStringLiteral("mod_stock"));
-    return stock::_as(title);
+    return kjson::str(title);
 }
 
 } // namespace
@@ -63,8 +63,8 @@ std::optional<KStockPanelTab> StockPanelScreen::tabOf(const QString &key)
 QStringList StockPanelScreen::tabKeys(const kjson::Object &answer)
 {
     QStringList keys;
-    for (const kjson::Object &entry : stock::maps(kjson::at(answer, "tabs"))) {
-        const QString key = stock::_as(entry, "key");
+    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "tabs"))) {
+        const QString key = kjson::str(entry, "key");
         if (tabOf(key) && !keys.contains(key))
             keys.append(key);
     }
@@ -203,12 +203,12 @@ void StockPanelScreen::buildChips()
     layout->setSpacing(kPanelChipGap);
     m_chips.clear();
     const QStringList keys = tabKeys(*m_page);
-    for (const kjson::Object &entry : stock::maps(kjson::at(*m_page, "tabs"))) {
-        const QString key = stock::_as(entry, "key");
+    for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "tabs"))) {
+        const QString key = kjson::str(entry, "key");
         if (!keys.contains(key) || chip(key))
             continue;
         KStat stat;
-        stat.label = stock::_as(entry, "label");
+        stat.label = kjson::str(entry, "label");
         stat.color = KTheme::kPrimary;
         stat.selected = key == m_selected;
         stat.onTap = [this, key] { openTab(key); };

@@ -102,7 +102,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const kjson::Object *classification = kjson::obj(kjson::at(m_line, "asset_classification"));
     m_mandatory = classification && kjson::isTrue(kjson::at(*classification, "mandatory"));
-    m_kind = m_mandatory ? stock::_as(*classification, "kind") : stock::_as(m_line, "dest_kind");
+    m_kind = m_mandatory ? kjson::str(*classification, "kind") : kjson::str(m_line, "dest_kind");
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -115,12 +115,12 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
     QLabel *title = receiptPlainLabel(t("confirm_title"), 17, QFont::Bold, kReceiveCyan);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
-    QLabel *name = receiptPlainLabel(stock::_as(m_line, "name"), 15, QFont::DemiBold, KTheme::kInk);
+    QLabel *name = receiptPlainLabel(kjson::str(m_line, "name"), 15, QFont::DemiBold, KTheme::kInk);
     name->setObjectName(QStringLiteral("stock-receive-name"));
     column->addWidget(name);
     QStringList meta;
     for (std::string_view key : {"po", "ticket_code", "supplier"}) {
-        const QString value = stock::_as(m_line, key);
+        const QString value = kjson::str(m_line, key);
         if (!value.isEmpty())
             meta.append(value);
     }
@@ -132,7 +132,7 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
 
     // Quantity: fixed at the pending one unless a partial receipt is allowed.
     column->addWidget(new KFieldLabel(t("qty_label")));
-    m_qty = new QLineEdit(stock::_as(m_line, "pending"));
+    m_qty = new QLineEdit(kjson::str(m_line, "pending"));
     m_qty->setObjectName(QStringLiteral("stock-receive-qty"));
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const bool partial = kjson::isTrue(kjson::at(m_line, "partial_ok"));
@@ -144,8 +144,8 @@ StockReceiveDialog::StockReceiveDialog(kjson::Object line, kjson::Object page, Q
         column->addWidget(hint);
     }
     if (classification) {
-        QLabel *reason = receiptPlainLabel(stock::_as(*classification, "reason"), 13, QFont::DemiBold,
-                                    KTheme::kWarning);
+        QLabel *reason = receiptPlainLabel(kjson::str(*classification, "reason"), 13,
+                                           QFont::DemiBold, KTheme::kWarning);
         reason->setObjectName(QStringLiteral("stock-receive-reason"));
         column->addWidget(reason);
     }
@@ -239,7 +239,7 @@ StockReceiveDialog::~StockReceiveDialog() = default;
 
 QString StockReceiveDialog::t(std::string_view key) const
 {
-    return stock::_as(m_labels, key);
+    return kjson::str(m_labels, key);
 }
 
 bool StockReceiveDialog::kindLocked() const
@@ -288,15 +288,14 @@ void StockReceiveDialog::renderKind()
 
     const bool stockKind = m_kind == u"stock";
     if (stockKind) {
-        const QString info =
-            kjson::integer(kjson::at(m_line, "linked_stock_item_id")) > 0
-                ? stock::_as(m_line, "stock_item_name")
-                : stock::_as(m_line, "stock_type_label") + QStringLiteral(" · ") +
-                      t("dest_new_item");
+        const QString info = kjson::integer(kjson::at(m_line, "linked_stock_item_id")) > 0
+                                 ? kjson::str(m_line, "stock_item_name")
+                                 : kjson::str(m_line, "stock_type_label") + QStringLiteral(" · ") +
+                                       t("dest_new_item");
         m_stockInfo->setText(info);
     }
     m_stockInfo->setVisible(stockKind);
-    const QString ticket = stock::_as(m_line, "ticket_code");
+    const QString ticket = kjson::str(m_line, "ticket_code");
     const bool direct = m_kind == u"direct";
     m_ticket->setText(QStringLiteral("OS ") + ticket);
     m_ticket->setVisible(direct && !ticket.isEmpty());
@@ -307,7 +306,7 @@ void StockReceiveDialog::renderKind()
     m_zoneSelect->addItem(t("location_pending"), QString());
     const std::string_view zonesKey = m_kind == u"asset" ? "asset_zones" : "stock_zones";
     for (const kjson::Object &zone : kjson::objects(kjson::at(m_page, zonesKey)))
-        m_zoneSelect->addItem(stock::_as(zone, "label"), stock::_as(zone, "id"));
+        m_zoneSelect->addItem(kjson::str(zone, "label"), kjson::str(zone, "id"));
     const int index = m_zoneSelect->findData(m_zone);
     m_zoneSelect->setCurrentIndex(index < 0 ? 0 : index);
 }
@@ -350,7 +349,7 @@ QCoro::Task<void> StockReceiveDialog::submit()
     QPointer<StockReceiveDialog> guard(this);
     setBusy(true);
     setError({});
-    const QString partId = stock::_as(m_line, "id");
+    const QString partId = kjson::str(m_line, "id");
     const QString quantity = m_qty->text();
     const QString kind = m_kind;
     const QString zone = m_zone;
@@ -370,9 +369,9 @@ QCoro::Task<void> StockReceiveDialog::submit()
             co_return;
         if (answer) {
             if (!kjson::isTrue(kjson::at(*answer, "ok"))) {
-                QString message = stock::_as(*answer, "message");
+                QString message = kjson::str(*answer, "message");
                 if (message.isEmpty())
-                    message = stock::_as(*answer, "error");
+                    message = kjson::str(*answer, "error");
                 throw KApiError(message, 422, QString(), {}, *answer);
             }
             KOverlayHost::close(this, QVariant::fromValue(*answer));

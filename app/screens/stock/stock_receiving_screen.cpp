@@ -86,16 +86,16 @@ KRecordRowData receivingRecordRow(const kjson::Object &line, const kjson::Object
     const bool late = kjson::isTrue(kjson::at(line, "late"));
     const bool can = kjson::isTrue(kjson::at(line, "can_receive"));
     KRecordRowData row;
-    row.key = receivingRowKey(stock::_as(line, "id"));
-    row.leadingImage = stock::_as(line, "photo").trimmed();
+    row.key = receivingRowKey(kjson::str(line, "id"));
+    row.leadingImage = kjson::str(line, "photo").trimmed();
     row.leadingIcon = receivingMarkIcon();
     row.leadingColor = KStockLook::kMark;
     row.leadingGround = KStockLook::kGround;
     row.leadingSide = KStockLook::kSide;
-    row.title = stock::_as(line, "name");
-    row.subtitle = stock::_as(line, "supplier");
+    row.title = kjson::str(line, "name");
+    row.subtitle = kjson::str(line, "supplier");
     for (std::string_view key : {"qty_label", "po", "requester", "dest_label", "eta_label"}) {
-        const QString text = stock::_as(line, key);
+        const QString text = kjson::str(line, key);
         if (text.trimmed().isEmpty())
             continue;
         KMetaChipData chip;
@@ -107,7 +107,7 @@ KRecordRowData receivingRecordRow(const kjson::Object &line, const kjson::Object
     row.tappable = can;
     row.trailingButton = can ? KIcons::named(QStringLiteral("inbox"), KTheme::kPrimary)
                              : KIcons::named(QStringLiteral("lock"), KTheme::kMuted);
-    row.trailingButtonLabel = stock::_as(labels, can ? "btn" : "no_permission");
+    row.trailingButtonLabel = kjson::str(labels, can ? "btn" : "no_permission");
     return row;
 }
 
@@ -120,9 +120,9 @@ QList<kjson::Object> KReceivingFilter::apply(const QList<kjson::Object> &lines) 
     const QString needle = search.trimmed().toLower();
     QList<kjson::Object> out;
     for (const kjson::Object &line : lines) {
-        if (!needle.isEmpty() && !stock::_as(line, "search").contains(needle))
+        if (!needle.isEmpty() && !kjson::str(line, "search").contains(needle))
             continue;
-        if (!destination.isEmpty() && stock::_as(line, "dest_kind") != destination)
+        if (!destination.isEmpty() && kjson::str(line, "dest_kind") != destination)
             continue;
         if (onlyMine && !kjson::isTrue(kjson::at(line, "mine")))
             continue;
@@ -259,7 +259,7 @@ void StockReceivingScreen::buildFrame()
 
 QString StockReceivingScreen::label(std::string_view key) const
 {
-    return m_page ? stock::_as(receivingObjectAt(*m_page, "labels"), key) : QString();
+    return m_page ? kjson::str(receivingObjectAt(*m_page, "labels"), key) : QString();
 }
 
 bool StockReceivingScreen::wide() const
@@ -275,7 +275,7 @@ bool StockReceivingScreen::showsTable() const
 std::optional<kjson::Object> StockReceivingScreen::lineOf(const QString &id) const
 {
     for (const kjson::Object &line : m_lines) {
-        if (stock::_as(line, "id") == id)
+        if (kjson::str(line, "id") == id)
             return line;
     }
     return std::nullopt;
@@ -358,7 +358,7 @@ QCoro::Task<void> StockReceivingScreen::receive(QString id)
     KSnackBar::hide(this);
     if (failed) {
         KSnackBar::show(this,
-                        label("doc_failed") + QLatin1Char(' ') + stock::_as(attachment, "message"),
+                        label("doc_failed") + QLatin1Char(' ') + kjson::str(attachment, "message"),
                         KSnackTone::Failure);
     } else {
         KSnackBar::show(this, label(sent ? "ok_doc" : "ok"), KSnackTone::Success);
@@ -405,7 +405,7 @@ void StockReceivingScreen::renderHero()
     if (late && *late > 0) {
         KStat lateStat;
         lateStat.label = label("late");
-        lateStat.value = stock::_as(page, "late_count");
+        lateStat.value = kjson::str(page, "late_count");
         lateStat.color = kReceivingLate;
         stats.append(std::move(lateStat));
     }
@@ -437,7 +437,7 @@ void StockReceivingScreen::renderChips()
         chip->deleteLater();
     }
     KStat mine;
-    mine.label = label("only_mine") + QStringLiteral(" (") + stock::_as(*m_page, "mine_count") +
+    mine.label = label("only_mine") + QStringLiteral(" (") + kjson::str(*m_page, "mine_count") +
                  QLatin1Char(')');
     // A chosen chip is filled.
     if (!m_filter.onlyMine)

@@ -59,8 +59,8 @@ void KStockReceivingModel::setLabels(const kjson::Object &labels)
                                                       "btn"};
     QStringList headings;
     for (int c = 0; c < ColumnCount; ++c)
-        headings.append(stock::_as(labels, keys[c]));
-    m_late = stock::_as(labels, "late");
+        headings.append(kjson::str(labels, keys[c]));
+    m_late = kjson::str(labels, "late");
     setHeadings(headings);
 }
 
@@ -71,17 +71,17 @@ void KStockReceivingModel::setLines(const QList<kjson::Object> &lines)
     m_rows.reserve(lines.size());
     for (const kjson::Object &line : lines) {
         Row row;
-        row.id = stock::_as(line, "id");
-        row.photo = stock::_as(line, "photo").trimmed();
-        row.supplier = stock::_as(line, "supplier");
+        row.id = kjson::str(line, "id");
+        row.photo = kjson::str(line, "photo").trimmed();
+        row.supplier = kjson::str(line, "supplier");
         row.late = kjson::isTrue(kjson::at(line, "late"));
         row.canReceive = kjson::isTrue(kjson::at(line, "can_receive"));
-        row.cells[Item] = stock::_as(line, "name");
-        row.cells[Quantity] = stock::_as(line, "qty_label");
-        row.cells[Order] = stock::_as(line, "po");
-        row.cells[Requester] = stock::_as(line, "requester");
-        row.cells[Destination] = stock::_as(line, "dest_label");
-        row.cells[Arrival] = stock::_as(line, "eta_label");
+        row.cells[Item] = kjson::str(line, "name");
+        row.cells[Quantity] = kjson::str(line, "qty_label");
+        row.cells[Order] = kjson::str(line, "po");
+        row.cells[Requester] = kjson::str(line, "requester");
+        row.cells[Destination] = kjson::str(line, "dest_label");
+        row.cells[Arrival] = kjson::str(line, "eta_label");
         if (row.late)
             row.cells[Arrival] += QStringLiteral(" · ") + m_late;
         m_rows.append(std::move(row));
@@ -198,8 +198,8 @@ void KStockReceivingTable::setLines(const QList<kjson::Object> &lines, const kjs
 
 void KStockReceivingTable::placeActions(const kjson::Object &labels)
 {
-    const QString button = stock::_as(labels, "btn");
-    const QString denied = stock::_as(labels, "no_permission");
+    const QString button = kjson::str(labels, "btn");
+    const QString denied = kjson::str(labels, "no_permission");
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QModelIndex index = m_model->index(r, KStockReceivingModel::Action);
         const QString id = index.data(KStockReceivingModel::IdRole).toString();

@@ -61,7 +61,7 @@ QCoro::Task<ListPage> fetchListPage(KStockQuery query, int page)
     QCoro::Task<kjson::Object> request = fetchStockPage(std::move(query), page);
     ListPage out;
     out.answer = co_await std::move(request);
-    out.items = stock::_al(kjson::at(out.answer, "items"));
+    out.items = kjson::requireObjects<KStockAnswerError>(kjson::at(out.answer, "items"));
     co_return out;
 }
 
@@ -257,7 +257,7 @@ void StockScreen::buildFrame()
 
 QString StockScreen::label(std::string_view key) const
 {
-    return m_page ? stock::_as(objectAt(*m_page, "labels"), key) : QString();
+    return m_page ? kjson::str(objectAt(*m_page, "labels"), key) : QString();
 }
 
 bool StockScreen::wide() const
@@ -449,9 +449,9 @@ QCoro::Task<void> StockScreen::create()
         co_return;
     QPointer<StockScreen> guard(this);
     const kjson::Object target = objectAt(*m_page, "create_target");
-    const QString route = stock::_as(target, "route").trimmed();
+    const QString route = kjson::str(target, "route").trimmed();
     const kjson::Object args = objectAt(target, "args");
-    const QString url = stock::_as(args, "url");
+    const QString url = kjson::str(args, "url");
     try {
         if (m_query.type != u"rudazo_boxes" && !route.isEmpty()) {
             KOpenParams params;
@@ -486,7 +486,7 @@ QCoro::Task<void> StockScreen::create()
 void StockScreen::render(std::optional<QList<kjson::Object>> appended)
 {
     if (m_title) {
-        const QString title = m_page ? stock::_as(*m_page, "title") : QString();
+        const QString title = m_page ? kjson::str(*m_page, "title") : QString();
         m_title->setText(title.trimmed().isEmpty() ? S::t(QStringLiteral("mod_stock")) : title);
     }
     if (!m_page) {
@@ -508,7 +508,7 @@ void StockScreen::render(std::optional<QList<kjson::Object>> appended)
     renderListPart(appended);
     renderMore();
     const bool canCreate = kjson::isTrue(kjson::at(*m_page, "can_create")) &&
-                           stock::_as(*m_page, "stock_type") == m_query.type;
+                           kjson::str(*m_page, "stock_type") == m_query.type;
     m_create->setVisible(canCreate);
     placeCreateButton();
 }
@@ -543,11 +543,11 @@ void StockScreen::renderHero()
 
     KPageHeroParams params;
     params.icon = KIcons::named(QStringLiteral("warehouse"), KStockLook::kTeal);
-    params.title = stock::_as(page, "title");
-    params.subtitle = stock::_as(page, "subtitle");
+    params.title = kjson::str(page, "title");
+    params.subtitle = kjson::str(page, "subtitle");
     params.accent = KStockLook::kTeal;
     params.bottom = counters;
-    const QString webUrl = stock::_as(page, "web_url").trimmed();
+    const QString webUrl = kjson::str(page, "web_url").trimmed();
     if (!webUrl.isEmpty()) {
         params.actions.append({S::t(QStringLiteral("stock_open_web")),
                                KIcons::named(QStringLiteral("open_in_new")),
@@ -565,17 +565,17 @@ void StockScreen::renderTypeChips()
     QList<KStat> stats;
     QStringList keys;
     if (!m_lockType) {
-        for (const kjson::Object &entry : stock::maps(kjson::at(*m_page, "types"))) {
+        for (const kjson::Object &entry : kjson::objects(kjson::at(*m_page, "types"))) {
             if (kjson::integer(kjson::at(entry, "count")) <= 0)
                 continue;
-            const QString key = stock::_as(entry, "key");
+            const QString key = kjson::str(entry, "key");
             if (!m_query.type.isEmpty() && key != m_query.type)
                 continue;
             KStat stat;
             stat.label =
-                stock::_as(entry, "label") + QStringLiteral("  ") + stock::_as(entry, "count");
+                kjson::str(entry, "label") + QStringLiteral("  ") + kjson::str(entry, "count");
             stat.color = KTheme::kPrimary;
-            stat.icon = KIcons::of(stock::_as(entry, "icon"), KTheme::kPrimary,
+            stat.icon = KIcons::of(kjson::str(entry, "icon"), KTheme::kPrimary,
                                    QString::fromLatin1(KStockLook::kMarkIcon));
             stat.selected = key == m_query.type;
             stat.onTap = [this, key] { chooseType(key); };
@@ -598,16 +598,16 @@ void StockScreen::renderListPart(const std::optional<QList<kjson::Object>> &appe
     if (!appended) {
         QList<KStat> stats;
         QStringList values;
-        for (const kjson::Object &entry : stock::maps(kjson::at(page, "filters"))) {
-            const QString value = stock::_as(entry, "value");
+        for (const kjson::Object &entry : kjson::objects(kjson::at(page, "filters"))) {
+            const QString value = kjson::str(entry, "value");
             KStat stat;
-            stat.label = stock::_as(entry, "label");
+            stat.label = kjson::str(entry, "label");
             const qint64 count = value == u"all"
                                      ? kjson::integer(kjson::at(summary, "total"))
                                      : kjson::integer(kjson::at(summary, value.toStdString()));
             stat.value = QString::number(count);
             if (value != u"all")
-                stat.color = KTheme::fromCss(stock::_as(entry, "color"), KTheme::kSlate);
+                stat.color = KTheme::fromCss(kjson::str(entry, "color"), KTheme::kSlate);
             stat.selected = value == m_query.filter;
             stat.onTap = [this, value] { chooseFilter(value); };
             stats.append(std::move(stat));

@@ -60,29 +60,29 @@ QFont nameFont()
 
 KRecordRowData kStockRecordRow(const kjson::Object &item, const kjson::Object &labels)
 {
-    const QColor level = KTheme::fromCss(stock::_as(item, "level_color"), KTheme::kSlate);
+    const QColor level = KTheme::fromCss(kjson::str(item, "level_color"), KTheme::kSlate);
     KRecordRowData row;
     row.key = QString::number(kjson::integer(kjson::at(item, "id")));
-    row.leadingImage = stock::_as(item, "photo").trimmed();
+    row.leadingImage = kjson::str(item, "photo").trimmed();
     row.leadingIcon = markIcon();
     row.leadingColor = KStockLook::kMark;
     row.leadingGround = KStockLook::kGround;
     row.leadingSide = KStockLook::kSide;
-    row.title = stock::_as(item, "name");
+    row.title = kjson::str(item, "name");
     row.subtitle = stock::joinDistinct(item, {"measurements", "dimensions", "model", "code"});
-    row.chips.append({stock::_as(labels, "qty") + QLatin1Char(' ') + stock::_as(item, "qty") +
-                          QStringLiteral(" / ") + stock::_as(item, "min"),
+    row.chips.append({kjson::str(labels, "qty") + QLatin1Char(' ') + kjson::str(item, "qty") +
+                          QStringLiteral(" / ") + kjson::str(item, "min"),
                       {},
                       level});
-    const QString levelLabel = stock::_as(item, "level_label");
+    const QString levelLabel = kjson::str(item, "level_label");
     if (!levelLabel.trimmed().isEmpty())
         row.chips.append({levelLabel, {}, level});
-    const QString incoming = stock::_as(item, "incoming");
+    const QString incoming = kjson::str(item, "incoming");
     if (!incoming.trimmed().isEmpty()) {
-        row.chips.append({stock::_as(labels, "incoming") + QLatin1Char(' ') + incoming,
+        row.chips.append({kjson::str(labels, "incoming") + QLatin1Char(' ') + incoming,
                           incomingIcon(), KStockLook::kViolet});
     }
-    const QString location = stock::_as(item, "location");
+    const QString location = kjson::str(item, "location");
     if (!location.trimmed().isEmpty())
         row.chips.append({location, placeIcon(), std::nullopt});
     row.stripe = level;
@@ -112,8 +112,8 @@ void KStockTableModel::setLabels(const kjson::Object &labels)
 {
     QStringList headings;
     for (int c = 0; c < Actions; ++c)
-        headings.append(stock::_as(labels, "col_" + std::string(kKeys[c])));
-    headings.append(stock::_as(labels, "actions"));
+        headings.append(kjson::str(labels, "col_" + std::string(kKeys[c])));
+    headings.append(kjson::str(labels, "actions"));
     setHeadings(headings);
 }
 
@@ -121,14 +121,14 @@ KStockTableModel::Row KStockTableModel::rowOf(const kjson::Object &item)
 {
     Row row;
     row.id = kjson::integer(kjson::at(item, "id"));
-    row.photo = stock::_as(item, "photo").trimmed();
-    row.cells[Material] = stock::_as(item, "name");
+    row.photo = kjson::str(item, "photo").trimmed();
+    row.cells[Material] = kjson::str(item, "name");
     row.cells[Dimensions] = stock::joinDistinct(item, {"measurements", "dimensions", "model"});
-    row.cells[Type] = stock::_as(item, "type_label");
+    row.cells[Type] = kjson::str(item, "type_label");
     row.cells[Category] = stock::joinPresent(item, {"category", "subcategory"});
-    row.cells[Balance] = stock::_as(item, "qty");
-    row.cells[Status] = stock::_as(item, "level_label");
-    row.level = KTheme::fromCss(stock::_as(item, "level_color"), KTheme::kSlate);
+    row.cells[Balance] = kjson::str(item, "qty");
+    row.cells[Status] = kjson::str(item, "level_label");
+    row.level = KTheme::fromCss(kjson::str(item, "level_color"), KTheme::kSlate);
     return row;
 }
 
