@@ -4,6 +4,7 @@
 #include "core/build_info.h"
 #include "core/detach.h"
 #include "core/http_transport.h"
+#include "core/lang.h"
 #include "core/timers.h"
 #include "desktop/update_attempts.h"
 #include "desktop/update_signature.h"
@@ -253,7 +254,7 @@ bool KDesktopUpdater::urlAllowed(const QString &url)
 
 QString KDesktopUpdater::notesFor(const kjson::Object &notes, const QString &lang)
 {
-    const QString key = lang == u"jp" ? QStringLiteral("ja") : lang;
+    const QString key = KLang::isoCode(lang);
     for (const QString &wanted : {key, QStringLiteral("en"), QStringLiteral("pt")}) {
         if (const kjson::Value *value = kjson::at(notes, wanted.toStdString()))
             return kjson::str(value);
@@ -595,7 +596,7 @@ QCoro::Task<void> KDesktopUpdater::handOver(QString archive, kjson::Object statu
         KUpdateArtifact{version, build, kjson::str(kjson::at(status, "sha256"))}.toObject();
     m_transaction->expect(QDir(target).filePath(QStringLiteral("bin/BRISEL")), version, build, artifact);
 
-    const QString lang = S::lang() == u"jp" ? QStringLiteral("ja") : S::lang();
+    const QString lang = KLang::isoCode(S::lang());
     KUpdateScriptValues values;
     values.pid = m_env.pid;
     values.archive = archive;

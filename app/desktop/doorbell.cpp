@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/host_rules.h"
 #include "core/http_transport.h"
+#include "core/lang.h"
 #include "core/multipart_form.h"
 #include "core/session.h"
 #include "core/timing_scale.h"
@@ -208,7 +209,7 @@ QList<KDoorbellItem> KDoorbellItem::parseList(const kjson::Value *value, const Q
 
 KDoorbellStrings KDoorbellStrings::fallback(const QString &lang)
 {
-    QString code = lang == QLatin1String("ja") ? QStringLiteral("jp") : lang;
+    QString code = KLang::ownCode(lang);
     static const QStringList own = {QStringLiteral("pt"), QStringLiteral("jp"),
                                     QStringLiteral("en"), QStringLiteral("tl")};
     if (!own.contains(code))

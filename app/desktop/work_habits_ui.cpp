@@ -1,14 +1,15 @@
 #include "desktop/work_habits_ui.h"
 
 #include "core/detach.h"
+#include "core/lang.h"
 #include "core/session.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
-#include "ui/kit/flow_layout.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -215,15 +216,10 @@ WorkHabitsConsent *sharedConsent()
 
 QString workHabitsLanguage(const QString &code)
 {
-    if (code == u"ja")
-        return QStringLiteral("jp");
     if (code == u"fil")
         return QStringLiteral("tl");
-    for (const char *known : {"pt", "jp", "en", "es", "zh", "vi", "tl"}) {
-        if (code == QLatin1String(known))
-            return code;
-    }
-    return QStringLiteral("en");
+    const QString own = KLang::ownCode(code);
+    return KLang::isKnown(own) ? own : QStringLiteral("en");
 }
 
 QString workHabitsText(const QString &lang, const QString &key)

@@ -1,5 +1,6 @@
 #include "kits/login/velmar_lang_picker.h"
 
+#include "core/lang.h"
 #include "kits/login/velmar_flag.h"
 
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ QFont itemFont(const QFont &base, const QString &code, int px, int weight)
     // Han characters take the glyph forms of their language.
     const QString lower = code.toLower();
     QStringList families = f.families().isEmpty() ? QStringList{f.family()} : f.families();
-    if (lower == QLatin1String("jp") || lower == QLatin1String("ja"))
+    if (KLang::ownCode(lower) == u"jp")
         families.prepend(QStringLiteral("Noto Sans CJK JP"));
     else if (lower.startsWith(QLatin1String("zh")))
         families.prepend(QStringLiteral("Noto Sans CJK SC"));

@@ -1,6 +1,7 @@
 #include "kits/login/velmar_login_texts.h"
 
 #include "core/json.h"
+#include "core/lang.h"
 
 #include <QFile>
 #include <QLocale>
@@ -39,7 +40,7 @@ const VelmarLoginTexts &VelmarLoginTexts::forLanguage(const QString &code)
     const QString lower = code.toLower();
     if (lower == QLatin1String("pt"))
         return table(QStringLiteral("pt"));
-    if (lower == QLatin1String("ja") || lower == QLatin1String("jp"))
+    if (KLang::ownCode(lower) == u"jp")
         return table(QStringLiteral("ja"));
     if (lower == QLatin1String("fil") || lower == QLatin1String("tl"))
         return table(QStringLiteral("tl"));

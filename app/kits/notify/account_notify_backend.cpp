@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/lang.h"
 #include "core/session.h"
 #include "kits/notify/notification_settings_screen.h"
 
@@ -36,11 +37,7 @@ QCoro::Task<void> briselRequestPushPermission()
 
 VelmarNotificationSettingsScreen *briselNotificationSettings(const QString &lang, QWidget *parent)
 {
-    QString code = lang;
-    if (code == QLatin1String("jp"))
-        code = QStringLiteral("ja");
-    else if (code == QLatin1String("tl"))
-        code = QStringLiteral("fil");
+    const QString code = lang == QLatin1String("tl") ? QStringLiteral("fil") : KLang::isoCode(lang);
     return new VelmarNotificationSettingsScreen(std::make_shared<BriselAccountNotifyBackend>(),
                                                 code, briselPushPermission,
                                                 briselRequestPushPermission, parent);

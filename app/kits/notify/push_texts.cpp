@@ -1,5 +1,7 @@
 #include "kits/notify/push_texts.h"
 
+#include "core/lang.h"
+
 #include <array>
 #include <string_view>
 
@@ -56,7 +58,7 @@ const Row kRows[] = {
 VelmarPushTexts VelmarPushTexts::of(const QString &code)
 {
     const QString lower = code.toLower();
-    if (lower.startsWith(QLatin1String("ja")) || lower == QLatin1String("jp"))
+    if (lower.startsWith(QLatin1String("ja")) || KLang::ownCode(lower) == u"jp")
         return VelmarPushTexts(QStringLiteral("ja"));
     if (lower.startsWith(QLatin1String("pt")))
         return VelmarPushTexts(QStringLiteral("pt"));

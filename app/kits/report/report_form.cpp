@@ -1,15 +1,16 @@
 #include "kits/report/report_form.h"
 
 #include "core/error_hook.h"
+#include "core/lang.h"
 #include "kits/report/error_log.h"
 #include "kits/report/report_logging.h"
 #include "kits/report/report_texts.h"
+#include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme.h"
-#include "ui/kit/kit_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -107,7 +108,7 @@ private:
 /// The interface language as a language tag ("jp" is the program's code for Japanese).
 QString localeTag(const QString &lang)
 {
-    const QString code = lang == QLatin1String("jp") ? QStringLiteral("ja") : lang;
+    const QString code = KLang::isoCode(lang);
     const QLocale locale(code);
     return locale.language() == QLocale::C ? QString() : locale.bcp47Name();
 }

@@ -1,5 +1,7 @@
 #include "kits/report/report_texts.h"
 
+#include "core/lang.h"
+
 #include <array>
 #include <string_view>
 
@@ -135,10 +137,8 @@ int langIndex(const QString &lang)
 
 QString velmarReportLang(const QString &code)
 {
-    QString lang = code.toLower();
-    if (lang == QLatin1String("ja"))
-        lang = QStringLiteral("jp");
-    else if (lang == QLatin1String("fil"))
+    QString lang = KLang::ownCode(code.toLower());
+    if (lang == QLatin1String("fil"))
         lang = QStringLiteral("tl");
     return langIndex(lang) >= 0 ? lang : QStringLiteral("jp");
 }

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/error_hook.h"
+#include "core/lang.h"
 #include "core/session.h"
 #include "desktop/save_bytes.h"
 #include "l10n/s.h"
@@ -13,12 +14,12 @@
 #include "screens/stock/stocktake_chart.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
-#include "ui/kit/kit_style.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -318,7 +319,7 @@ QCoro::Task<void> StocktakeScreen::pickDate(bool start)
     options.minimum = QDate(1900, 1, 1);
     options.maximum = QDate(2200, 1, 1);
     const QString lang = KSession::instance().lang();
-    options.locale = QLocale(lang == u"jp" ? QStringLiteral("ja") : lang);
+    options.locale = QLocale(KLang::isoCode(lang));
     options.title = label(start ? "tanaoroshi_filter_start" : "tanaoroshi_filter_end");
     options.objectName = start ? QStringLiteral("stocktake-start-picker")
                                : QStringLiteral("stocktake-end-picker");

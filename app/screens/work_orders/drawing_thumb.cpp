@@ -1,5 +1,6 @@
 #include "screens/work_orders/drawing_thumb.h"
 
+#include "core/lang.h"
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/work_orders/thumb_source.h"
@@ -197,7 +198,7 @@ DrawingTexts::DrawingTexts(kjson::Object texts, std::optional<QString> lang)
     code = code.trimmed().toLower();
     if (code.startsWith(QLatin1String("pt")))
         m_base = QStringLiteral("pt");
-    else if (code == u"jp" || code.startsWith(QLatin1String("ja")))
+    else if (KLang::fromIso(code) == QStringLiteral("jp"))
         m_base = QStringLiteral("jp");
     else
         m_base = QStringLiteral("en");
