@@ -149,8 +149,16 @@ void KTextTables::merge(const QString &name, const QByteArray &json)
             }
             const int index = int(number->get_int64());
             LangMap &target = m_tables[index];
+            QString fallback;
+            if (const auto *declared = table.get_object().if_contains("fallback")) {
+                fallback = declared->is_string() ? toQString(declared->get_string()) : QString();
+                if (!KLang::isKnown(fallback)) {
+                    problem(QStringLiteral("tabela %1: fallback inválido").arg(index));
+                    fallback.clear();
+                }
+            }
             for (const auto &entry : table.get_object()) {
-                if (entry.key() == "table")
+                if (entry.key() == "table" || entry.key() == "fallback")
                     continue;
                 const QString lang = toQString(entry.key());
                 const QString where = QStringLiteral("tabela %1 / %2").arg(index).arg(lang);
@@ -159,6 +167,13 @@ void KTextTables::merge(const QString &name, const QByteArray &json)
                     continue;
                 }
                 addTexts(target[lang], entry.value(), where);
+                if (!fallback.isEmpty() && entry.value().is_object()) {
+                    for (const auto &text : entry.value().get_object()) {
+                        const QString key = toQString(text.key());
+                        if (!m_fallbacks.contains(key))
+                            m_fallbacks.insert(key, fallback);
+                    }
+                }
             }
         }
     }
@@ -228,6 +243,10 @@ QString KTextTables::lookup(const QString &lang, const QString &key) const
     }
     if (auto portuguese = handText(QStringLiteral("pt"), key))
         return *portuguese;
+    if (const auto fallback = m_fallbacks.constFind(key); fallback != m_fallbacks.cend()) {
+        if (auto declared = handText(*fallback, key))
+            return *declared;
+    }
     return key;
 }
 

@@ -16,7 +16,9 @@
 ///
 /// Each area of the program ships its own data file there (any "*.json" in app/l10n/data is
 /// compiled in), so an area adds its keys without touching another area's file. A file holds:
-///   "tables":  numbered hand tables, each a map of language code to (key to text);
+///   "tables":  numbered hand tables, each a map of language code to (key to text), and
+///              optionally "fallback": the language an area's keys show in when neither the
+///              language asked nor Portuguese has them (before the key itself shows);
 ///   "keys":    per-key texts of the extra languages (code to (key to text));
 ///   "phrases": the phrase dictionary of the extra languages (code to (English to text));
 ///   "molds":   phrase templates with "{0}", "{1}" … slots (code to (English to template)).
@@ -42,7 +44,7 @@ public:
 
     /// The text of a key in a language with the fallbacks: the own language; for the extra
     /// languages then the per-key text, English and Portuguese; for any other code Portuguese;
-    /// a key found nowhere gives the key itself.
+    /// then the fallback language its table declares; a key found nowhere gives the key itself.
     [[nodiscard]] QString text(const QString &lang, const QString &key) const;
     /// All keys resolved for one language (codes outside the seven resolve as Portuguese).
     [[nodiscard]] const QHash<QString, QString> &resolved(const QString &lang) const;
@@ -78,6 +80,7 @@ private:
     LangMap m_hand;
     LangMap m_keys;
     LangMap m_phrases;
+    QHash<QString, QString> m_fallbacks; // key → the fallback language its table declares
     QHash<QString, QList<std::pair<QString, QString>>> m_molds; // in file order
     QHash<QString, QHash<QString, QString>> m_resolved;
     QStringList m_problems;

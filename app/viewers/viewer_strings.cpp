@@ -6,9 +6,8 @@ namespace {
 
 QString effectiveViewerLang(const QString &code)
 {
-    if (code == QLatin1String("ja"))
-        return QStringLiteral("jp");
-    return KLang::isKnown(code) ? code : QStringLiteral("en");
+    const QString own = KLang::ownCode(code);
+    return KLang::isKnown(own) ? own : QStringLiteral("en");
 }
 
 } // namespace
@@ -18,10 +17,8 @@ ViewerStrings::ViewerStrings(QString code) : m_code(std::move(code)), m_lang(eff
 QString ViewerStrings::t(const QString &key) const
 {
     const QString full = QStringLiteral("vw_") + key;
-    QString text = S::tIn(m_lang, full);
-    if (text == full || text.isEmpty())
-        text = S::tIn(QStringLiteral("jp"), full);
-    return text == full || text.isEmpty() ? key : text;
+    const QString text = S::tIn(m_lang, full);
+    return text == full ? key : text;
 }
 
 QString ViewerStrings::f(const QString &key, const S::Values &values) const

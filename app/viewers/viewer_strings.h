@@ -9,8 +9,9 @@
 /// texts live in the interface tables under "vw_" + key, every key in all seven languages.
 ///
 /// The language is the code given, normalised: one of the seven codes as is, "ja" as "jp",
-/// anything else (the empty code too) as "en". A text missing in that language falls back to
-/// the Japanese one, then to the key itself. Immutable value; any thread.
+/// anything else (the empty code too) as "en". A text missing in that language falls back as
+/// the interface texts do (to Portuguese, then to the Japanese the viewer's text data
+/// declares), then to the key itself. Immutable value; any thread.
 class ViewerStrings final {
 public:
     explicit ViewerStrings(QString code = {});

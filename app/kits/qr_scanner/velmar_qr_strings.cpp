@@ -1,28 +1,29 @@
 #include "kits/qr_scanner/velmar_qr_strings.h"
 
-#include "l10n/lang_table.h"
+#include "core/lang.h"
+#include "l10n/s.h"
 
 #include <QRegularExpression>
 
-namespace {
+namespace velmar_qr_strings {
 
-const KLangTable &table()
+/// The codes the kit's texts are written in.
+const QStringList &codes()
 {
-    static const KLangTable texts(QStringLiteral(":/kits/qr_scanner/qr_strings.json"));
-    return texts;
+    static const QStringList all{QStringLiteral("ja"), QStringLiteral("en"), QStringLiteral("pt"),
+                                 QStringLiteral("es"), QStringLiteral("zh"), QStringLiteral("vi"),
+                                 QStringLiteral("fil")};
+    return all;
 }
 
-} // namespace
+} // namespace velmar_qr_strings
 
 VelmarQrStrings VelmarQrStrings::forLanguage(const QString &code)
 {
     static const QRegularExpression cut(QStringLiteral("[-_]"));
     QString base = code.toLower().section(cut, 0, 0);
-    if (base == QLatin1String("tl"))
-        base = QStringLiteral("fil");
-    else if (base == QLatin1String("jp"))
-        base = QStringLiteral("ja");
-    return VelmarQrStrings(table().hasLanguage(base) ? base : QStringLiteral("en"));
+    base = base == QLatin1String("tl") ? QStringLiteral("fil") : KLang::isoCode(base);
+    return VelmarQrStrings(velmar_qr_strings::codes().contains(base) ? base : QStringLiteral("en"));
 }
 
 QString VelmarQrStrings::otherAppBody(const QString &app) const
@@ -32,8 +33,10 @@ QString VelmarQrStrings::otherAppBody(const QString &app) const
 
 QString VelmarQrStrings::s(const char *key) const
 {
-    const QString name = QString::fromLatin1(key);
-    if (std::optional<QString> text = table().find(m_code, name))
-        return *text;
-    return table().find(QStringLiteral("en"), name).value_or(QString());
+    // The interface tables hold the kit's texts in the program's own codes.
+    const QString lang =
+        m_code == QLatin1String("fil") ? QStringLiteral("tl") : KLang::ownCode(m_code);
+    const QString full = QStringLiteral("qrs_") + QString::fromLatin1(key);
+    const QString text = S::tIn(lang, full);
+    return text == full ? QString() : text;
 }

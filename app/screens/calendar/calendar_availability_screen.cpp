@@ -148,8 +148,7 @@ QString lang(const QString &sessionLang)
 
 QString t(const QString &lang, const QString &key)
 {
-    const QString table = lang == u"jp" ? QStringLiteral("ja") : lang;
-    const QString text = kCalAvailabilityText(table, key);
+    const QString text = kCalAvailabilityText(lang, key);
     return text.isNull() ? key : text;
 }
 

@@ -2,64 +2,26 @@
 
 #include "core/lang.h"
 #include "core/prefs.h"
+#include "l10n/s.h"
 
-#include <QFile>
 #include <QHash>
 
-namespace {
+namespace calendar_filters {
 
-using TextTable = QHash<QString, QHash<QString, QString>>; // language → key → text
-
-struct CalendarTexts {
-    TextTable filters;
-    TextTable event;
-    TextTable availability;
-};
-
-TextTable tableOf(const kjson::Value *value)
+/// A text of the calendar's views from the interface tables: the key under `prefix`, or
+/// nothing when no table holds it.
+std::optional<QString> tableText(const QString &lang, const QString &prefix, const QString &key)
 {
-    TextTable out;
-    const kjson::Object *languages = kjson::obj(value);
-    if (!languages)
-        return out;
-    for (const auto &[lang, texts] : *languages) {
-        QHash<QString, QString> &into = out[kjson::qstr(lang)];
-        if (const kjson::Object *map = kjson::obj(&texts))
-            for (const auto &[key, text] : *map)
-                into.insert(kjson::qstr(key), kjson::str(&text));
-    }
-    return out;
+    // A code outside the seven reads as English here (the interface tables would show it in
+    // Portuguese).
+    const QString full = prefix + key;
+    const QString text = S::tIn(KLang::isKnown(lang) ? lang : QStringLiteral("en"), full);
+    if (text == full)
+        return std::nullopt;
+    return text;
 }
 
-const CalendarTexts &texts()
-{
-    static const CalendarTexts loaded = [] {
-        CalendarTexts out;
-        QFile file(QStringLiteral(":/screens/calendar/calendar_texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
-        if (!parsed)
-            return out;
-        out.filters = tableOf(kjson::at(*parsed, "filters"));
-        out.event = tableOf(kjson::at(*parsed, "event"));
-        out.availability = tableOf(kjson::at(*parsed, "availability"));
-        return out;
-    }();
-    return loaded;
-}
-
-/// The table's language for a session language: Tagalog as it is, else the base language
-/// ("pt", "ja" for the program's "jp", else "en").
-QString tableLanguage(const QString &lang)
-{
-    if (lang == u"tl")
-        return lang;
-    const QString base = KLang::baseCode(lang);
-    return base == u"jp" ? QStringLiteral("ja") : base;
-}
-
-} // namespace
+} // namespace calendar_filters
 
 const QStringList &KCalFilters::groups()
 {
@@ -165,25 +127,20 @@ QString kCalItemGroup(const kjson::Object &item)
 
 QString kCalFilterText(const QString &lang, const QString &key)
 {
-    const TextTable &table = texts().filters;
-    const QString own = table.value(tableLanguage(lang)).value(key);
-    if (!own.isNull())
-        return own;
-    const QString english = table.value(QStringLiteral("en")).value(key);
-    return english.isNull() ? key : english;
+    return calendar_filters::tableText(lang, QStringLiteral("calf_"), key).value_or(key);
 }
 
 QString kCalendarText(const QString &lang, const QString &key)
 {
-    const TextTable &table = texts().event;
-    const QString language = tableLanguage(lang);
-    const auto found = table.constFind(language);
-    const QHash<QString, QString> &chosen =
-        found != table.constEnd() ? *found : table.value(QStringLiteral("en"));
-    return chosen.value(key);
+    return calendar_filters::tableText(lang, QStringLiteral("cale_"), key).value_or(QString());
 }
 
-QString kCalAvailabilityText(const QString &table, const QString &key)
+QString kCalAvailabilityText(const QString &lang, const QString &key)
 {
-    return texts().availability.value(table).value(key);
+    return calendar_filters::tableText(lang, QStringLiteral("cala_"), key).value_or(QString());
+}
+
+QString kCalResourcesText(const QString &lang, const QString &key)
+{
+    return calendar_filters::tableText(lang, QStringLiteral("calr_"), key).value_or(QString());
 }

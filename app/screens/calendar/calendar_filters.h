@@ -47,11 +47,16 @@ Q_DECLARE_METATYPE(KCalFilters)
 /// its `type` and `event_type`.
 [[nodiscard]] QString kCalItemGroup(const kjson::Object &item);
 
+// The texts of the calendar's views live in the interface tables (l10n/data/calendar_views.json,
+// in Portuguese, Japanese, English and Tagalog) and fall back as every interface text does:
+// the other languages show the English text.
+
 /// A text of the filter sheet in a session language ("{n}" stands for a number in
 /// "selected"); a key no table holds comes back unchanged.
 [[nodiscard]] QString kCalFilterText(const QString &lang, const QString &key);
-/// A text of the calendar's toolbar and event form; "" for a key the language lacks.
+/// A text of the calendar's toolbar and event form; "" for a key no table holds.
 [[nodiscard]] QString kCalendarText(const QString &lang, const QString &key);
-/// A text of the availability finder from the table of `table` ("pt", "ja", "en", "tl");
-/// a null text when that table lacks the key.
-[[nodiscard]] QString kCalAvailabilityText(const QString &table, const QString &key);
+/// A text of the availability finder; a null text for a key no table holds.
+[[nodiscard]] QString kCalAvailabilityText(const QString &lang, const QString &key);
+/// A text of the rooms and equipment view; a null text for a key no table holds.
+[[nodiscard]] QString kCalResourcesText(const QString &lang, const QString &key);

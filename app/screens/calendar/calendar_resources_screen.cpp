@@ -8,6 +8,7 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "screens/calendar/calendar_availability_screen.h"
+#include "screens/calendar/calendar_filters.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -23,7 +24,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,33 +75,6 @@ QFrame *resCard(const QString &key)
     return card;
 }
 
-using ResTextTable = QHash<QString, QHash<QString, QString>>;
-
-const ResTextTable &resTexts()
-{
-    static const ResTextTable table = [] {
-        ResTextTable out;
-        QFile file(QStringLiteral(":/screens/calendar/calendar_resources.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> parsed = kjson::parse(file.readAll());
-        const kjson::Object *languages = parsed ? kjson::obj(&*parsed) : nullptr;
-        if (!languages)
-            return out;
-        for (const auto &language : *languages) {
-            const kjson::Object *texts = kjson::obj(&language.value());
-            if (!texts)
-                continue;
-            QHash<QString, QString> &into = out[QString::fromUtf8(language.key().data(), int(language.key().size()))];
-            for (const auto &entry : *texts)
-                into.insert(QString::fromUtf8(entry.key().data(), int(entry.key().size())),
-                            kjson::str(&entry.value()));
-        }
-        return out;
-    }();
-    return table;
-}
-
 // A verdict's colour and icon for the window chip and glyph.
 QColor resVerdictColour(const QString &verdict)
 {
@@ -138,8 +111,7 @@ QList<kjson::Object> rows(const kjson::Value *value)
 
 QString t(const QString &lang, const QString &key)
 {
-    const QString table = lang == u"jp" ? QStringLiteral("ja") : lang;
-    const QString text = resTexts().value(table).value(key);
+    const QString text = kCalResourcesText(lang, key);
     return text.isNull() ? key : text;
 }
 

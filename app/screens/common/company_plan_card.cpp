@@ -2,13 +2,13 @@
 
 #include "core/api.h"
 #include "core/config.h"
+#include "core/lang.h"
 #include "core/session.h"
 #include "kits/notify/account_notify_backend.h"
 #include "kits/notify/notification_settings_screen.h"
 #include "kits/notify/push_texts.h"
 #include "l10n/extra.h"
-#include "core/lang.h"
-#include "l10n/lang_table.h"
+#include "l10n/s.h"
 #include "nav/nav.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
@@ -28,15 +28,6 @@ namespace {
 
 constexpr QColor kBadgeBlue{0x00, 0x7B, 0xFF};
 
-QString tableCode(const QString &lang)
-{
-    if (lang == QLatin1String("jp"))
-        return QStringLiteral("ja");
-    if (lang == QLatin1String("tl"))
-        return QStringLiteral("fil");
-    return lang;
-}
-
 } // namespace
 
 CompanyPlanCard::CompanyPlanCard(QWidget *parent) : QWidget(parent)
@@ -52,11 +43,18 @@ CompanyPlanCard::CompanyPlanCard(QWidget *parent) : QWidget(parent)
 
 QString CompanyPlanCard::text(const QString &key, const QString &lang)
 {
-    static const KLangTable table(QStringLiteral(":/screens/common/plan_card_texts.json"));
-    if (std::optional<QString> text = table.find(tableCode(lang), key))
-        return *text;
-    const QString english = table.find(QStringLiteral("en"), key).value_or(key);
-    return KLang::isExtra(lang) ? KExtra::text(lang, english) : english;
+    // The card is written in Portuguese, Japanese, English and Tagalog; the other extra
+    // languages read its English text through their phrase dictionary, any other code English.
+    const QString code = lang == QLatin1String("fil") ? QStringLiteral("tl") : KLang::ownCode(lang);
+    const QString full = QStringLiteral("plan_card_") + key;
+    if (code == u"pt" || code == u"jp" || code == u"en" || code == u"tl") {
+        const QString text = S::tIn(code, full);
+        return text == full ? key : text;
+    }
+    QString english = S::tIn(QStringLiteral("en"), full);
+    if (english == full)
+        english = key;
+    return KLang::isExtra(code) ? KExtra::text(code, english) : english;
 }
 
 QString CompanyPlanCard::planLine(const kjson::Object &plan, const QString &lang)

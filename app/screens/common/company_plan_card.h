@@ -23,8 +23,8 @@ public:
     /// The plan line: the name, then " · " and the user limit with the "users" text when the
     /// limit is above 0 (in Japanese without a blank between them).
     [[nodiscard]] static QString planLine(const kjson::Object &plan, const QString &lang);
-    /// The card's own text of `key` for an interface language ("jp" read as "ja", "tl" as
-    /// "fil"); the extra languages through their phrase dictionary, others in English.
+    /// The card's text of `key` for an interface language (the ISO "ja" and "fil" read as "jp"
+    /// and "tl"); the other extra languages through their phrase dictionary, others in English.
     [[nodiscard]] static QString text(const QString &key, const QString &lang);
 
 Q_SIGNALS:

@@ -2,7 +2,7 @@
 
 #include "core/api.h"
 #include "core/config.h"
-#include "l10n/area_texts.h"
+#include "core/lang.h"
 #include "l10n/s.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -123,7 +123,7 @@ QString feasPercentText(const std::optional<double> &value)
 FeasibilityStrings::FeasibilityStrings(const QString &lang)
 {
     const QString code = lang.trimmed().toLower();
-    if (code == u"jp" || code == u"ja")
+    if (KLang::ownCode(code) == u"jp")
         m_lang = QStringLiteral("jp");
     else if (code == u"pt")
         m_lang = QStringLiteral("pt");
@@ -133,7 +133,9 @@ FeasibilityStrings::FeasibilityStrings(const QString &lang)
 
 QString FeasibilityStrings::t(const QString &key) const
 {
-    return kAreaText(m_lang, QStringLiteral("ffeas_"), key);
+    const QString full = QStringLiteral("ffeas_") + key;
+    const QString text = S::tIn(m_lang, full);
+    return text == full ? key : text;
 }
 
 QString FeasibilityStrings::f(const QString &key, const QList<QPair<QString, QString>> &values) const

@@ -14,7 +14,8 @@
 #include <optional>
 
 /// The texts of the feasibility views: Japanese for "jp" and "ja", Portuguese for "pt",
-/// English for any other code; a missing text falls back to Japanese, then to the key.
+/// English for any other code; a missing text falls back as the interface texts do (to
+/// Portuguese, then to Japanese, which the area's text data declares), then to the key.
 /// Value type.
 class FeasibilityStrings final {
 public:

@@ -3,7 +3,6 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/lang.h"
-#include "l10n/area_texts.h"
 #include "l10n/s.h"
 #include "screens/work_orders/wo_widgets.h"
 #include "ui/kit/flow_layout.h"
@@ -160,17 +159,15 @@ QCoro::Task<void> pickAndPost(QPointer<GyoumuCaseFilesSection> section, QString 
 GyoumuFilesStrings::GyoumuFilesStrings(QString lang)
 {
     const QString code = lang.trimmed().toLower();
-    if (code == u"ja")
-        m_lang = QStringLiteral("jp");
-    else if (KLang::isKnown(code))
-        m_lang = code;
-    else
-        m_lang = QStringLiteral("en");
+    const QString own = KLang::ownCode(code);
+    m_lang = KLang::isKnown(own) ? own : QStringLiteral("en");
 }
 
 QString GyoumuFilesStrings::t(const QString &key) const
 {
-    return kAreaText(m_lang, QStringLiteral("gcf_"), key);
+    const QString full = QStringLiteral("gcf_") + key;
+    const QString text = S::tIn(m_lang, full);
+    return text == full ? key : text;
 }
 
 QString GyoumuFilesStrings::f(const QString &key,

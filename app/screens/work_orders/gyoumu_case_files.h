@@ -19,8 +19,9 @@
 class QVBoxLayout;
 
 /// The texts of the case files views in one language: the seven codes, "ja" as "jp", any
-/// other code as "en"; a text missing in the language falls back to Japanese, a key without
-/// a text gives itself. Value type.
+/// other code as "en"; a text missing in the language falls back as the interface texts do
+/// (to Portuguese, then to the Japanese the area's text data declares), a key without a text
+/// gives itself. Value type.
 class GyoumuFilesStrings final {
 public:
     explicit GyoumuFilesStrings(QString lang);

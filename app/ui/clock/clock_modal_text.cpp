@@ -1,17 +1,14 @@
 #include "ui/clock/clock_modal_text.h"
 
 #include "core/config.h"
-#include "l10n/lang_table.h"
+#include "core/lang.h"
+#include "l10n/s.h"
 
 QString kClockModalText(const QString &key, const QString &lang)
 {
-    static const KLangTable table(QStringLiteral(":/ui/clock/clock_modal_text.json"));
-    if (table.hasLanguage(lang)) {
-        if (std::optional<QString> text = table.find(lang, key))
-            return *text;
-        return key;
-    }
-    return table.find(QStringLiteral("en"), key).value_or(key);
+    const QString full = QStringLiteral("clockm_") + key;
+    const QString text = S::tIn(KLang::isKnown(lang) ? lang : QStringLiteral("en"), full);
+    return text == full ? key : text;
 }
 
 QString kClockAbsoluteUrl(const QString &url)
