@@ -76,7 +76,7 @@ void areaPage(benchmark::State &state, int width)
         auto *column = new QVBoxLayout(page);
         column->addWidget(new EwAdminSections(all, wide, [](int) {}));
         for (const kjson::Object &section : all)
-            column->addWidget(ewPanel(dadiToneColor(dadiInt(section, "tone")),
+            column->addWidget(ewPanel(dadiToneColor(kjson::integer(section, "tone")),
                                       ewAdminSection(section, wide)));
         page->resize(width, page->heightForWidth(width) > 0 ? page->heightForWidth(width) : 900);
         page->layout()->activate();
@@ -113,7 +113,7 @@ void BM_ShelfSwitch(benchmark::State &state)
         auto *column = new QVBoxLayout(page);
         column->addWidget(new EwSubTabs(shelves, selected, false, [](int) {}));
         column->addWidget(ewPanel(dadiToneColor(2),
-                                  ewActionGrid(dadiList(shelves[selected], "items"), 2, false)));
+                                  ewActionGrid(kjson::objects(shelves[selected], "items"), 2, false)));
         page->resize(420, 900);
         page->layout()->activate();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);

@@ -80,7 +80,7 @@ protected:
         foot->resize({box.width(), foot->size().height()});
         foot->setPos(box.left(), box.bottom() - foot->size().height());
 
-        const QList<kjson::Object> rows = vaduL(kjson::at(p(), "rows"));
+        const QList<kjson::Object> rows = kjson::requireObjects<VaduTypeError>(kjson::at(p(), "rows"));
         const qreal gap = 10;
         const qreal top = box.top() + head->size().height() + gap;
         const qreal width = (box.width() - 2 * gap) / 3;
@@ -98,13 +98,13 @@ protected:
                         line.cells = {[] {}};
                         line.builder = [row, m](std::optional<int> cursor, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
                             V2MainOptions main;
-                            main.code = vaduS(kjson::at(row, "code"));
-                            main.sub = v2Join({v2Bold(vaduS(kjson::at(row, "client"))), v2Plain(vaduS(kjson::at(row, "stage")))});
+                            main.code = kjson::textOrJson(kjson::at(row, "code"));
+                            main.sub = v2Join({v2Bold(kjson::textOrJson(kjson::at(row, "client"))), v2Plain(kjson::textOrJson(kjson::at(row, "stage")))});
                             V2Row::Config config;
-                            config.child = v2Cells({v2Main(m, vaduS(kjson::at(row, "title")), main),
-                                                    v2Tag(vaduS(kjson::at(row, "stage")), vaduS(kjson::at(row, "tone")), m.fsXs()),
-                                                    v2Due(m, vaduM(kjson::at(row, "due")), QStringLiteral("—")),
-                                                    v2Faces(m, vaduL(kjson::at(row, "team")), 4)});
+                            config.child = v2Cells({v2Main(m, kjson::textOrJson(kjson::at(row, "title")), main),
+                                                    v2Tag(kjson::textOrJson(kjson::at(row, "stage")), kjson::textOrJson(kjson::at(row, "tone")), m.fsXs()),
+                                                    v2Due(m, kjson::object(kjson::at(row, "due")), QStringLiteral("—")),
+                                                    v2Faces(m, kjson::requireObjects<VaduTypeError>(kjson::at(row, "team")), 4)});
                             config.child->flex = 1;
                             config.selected = cursor.has_value();
                             config.onTap = [] {};
