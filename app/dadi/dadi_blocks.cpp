@@ -329,49 +329,6 @@ void EwToolbar::paintEvent(QPaintEvent *)
 
 // ---- EwAreaCard
 
-namespace dadiareacard {
-
-/// Keeps a one-line kit label whole: on every resize its type steps down from `px` (to
-/// `minPx`) until the text fits the width it was given ("Administração" in a narrow card).
-class FitText final : public QObject {
-public:
-    FitText(KKitLabel *label, qreal px, qreal minPx, QFont::Weight weight)
-        : QObject(label), m_label(label), m_px(px), m_minPx(minPx), m_weight(weight)
-    {
-        label->setMinimumWidth(1);
-        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
-        label->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_label && event->type() == QEvent::Resize)
-            fit();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void fit()
-    {
-        const int room = m_label->contentsRect().width();
-        qreal px = m_px;
-        m_label->setRole(px, m_weight);
-        while (px > m_minPx &&
-               QFontMetrics(m_label->font()).horizontalAdvance(m_label->text()) > room) {
-            px -= 1;
-            m_label->setRole(px, m_weight);
-        }
-    }
-
-    KKitLabel *m_label;
-    qreal m_px;
-    qreal m_minPx;
-    QFont::Weight m_weight;
-};
-
-} // namespace dadiareacard
-
 QString EwAreaCard::secondLine(const kjson::Object &area)
 {
     if (kjson::isTrue(kjson::at(area, "mode")))
@@ -411,7 +368,6 @@ EwAreaCard::EwAreaCard(const kjson::Object &area, bool wide, std::function<void(
     QWidget *column = transparentColumn(texts, 2);
     QLabel *label = ewLabel(kjson::str(area, "label"), KRole::kText, wide ? 18 : 16, 800);
     label->setObjectName(QStringLiteral("dadi_area_card_label"));
-    new dadiareacard::FitText(static_cast<KKitLabel *>(label), wide ? 18 : 16, 12, QFont::Weight(800));
     texts->addWidget(label);
     QLabel *line = ewLabel(secondLine(area), KRole::kTextMuted, wide ? 14 : 13, 500);
     line->setObjectName(QStringLiteral("dadi_area_card_line"));

@@ -385,8 +385,10 @@ void EwHome::build()
         }));
     }
     m_grid = new EwGrid(cards, 12, [self](const EwGrid *g) {
+        // On the desktop, four cards a row only while each keeps room for a long area name
+        // ("Administração") beside its icon and arrow; else three.
         if (dadiDesktop(g))
-            return 4;
+            return g->width() >= 4 * 300 + 3 * 12 ? 4 : 3;
         return self && self->width() >= kDadiWideFrom ? 2 : 1;
     });
     m_grid->setObjectName(QStringLiteral("dadi_area_grid"));

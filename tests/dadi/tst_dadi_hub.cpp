@@ -259,7 +259,8 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
-        QTest::newRow("desktop") << 1180 << 4;
+        QTest::newRow("desktop, room for four") << 1400 << 4;
+        QTest::newRow("desktop") << 1180 << 3;
         QTest::newRow("wide") << 561 << 2;
         QTest::newRow("narrow") << 560 << 1;
     }

@@ -147,8 +147,17 @@ private Q_SLOTS:
         QCOMPARE(m_env->server->lastTo(kPath)->header("Authorization"), "Bearer T");
     }
 
+    void typeChipsShowBetweenTheSearchAndTheCards_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(420, 860);
+        QTest::newRow("wide") << QSize(1440, 900);
+    }
     void typeChipsShowBetweenTheSearchAndTheCards()
     {
+        QFETCH(QSize, size);
+        m_env->window->resize(size);
+        m_env->navigator->resize(size);
         m_env->server->on("GET", kPath, [](const KLocalHttpRequest &) {
             return KScript::json(200, listPage({"Gate", "Mezzanine"}));
         });

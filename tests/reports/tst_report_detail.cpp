@@ -176,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(refresh->toolTip(), QStringLiteral("Refresh"));
         auto *mono = screen->findChild<QLabel *>(QStringLiteral("report-detail-mono"));
         QVERIFY(mono);
-        QCOMPARE(mono->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        // Fixed-pitch on whatever fonts the machine has.
+        QVERIFY(QFontInfo(mono->font()).fixedPitch());
         auto *description = screen->findChild<QLabel *>(QStringLiteral("report-detail-description"));
         QVERIFY(description->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(description->textFormat(), Qt::PlainText);

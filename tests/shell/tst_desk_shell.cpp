@@ -142,12 +142,16 @@ private slots:
     void savedModuleTabsWaitForALateHub()
     {
         DeskEnv env("{\"modules\":[{\"key\":\"clients\"}]}");
-        // A cold start: the hub has not answered yet and answers late.
+        // A cold start: nothing of the hub is known yet, and its answer is held.
         KHub::instance().clear();
-        env.server->on("GET", kModulesPath,
-                       KScript::json(200, "{\"modules\":[{\"key\":\"clients\"}]}").withDelay(200));
+        kAwait(KPrefs::instance().removeSnapshots(QString::fromLatin1(KPrefs::kSnapshotPrefix)));
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server->onRaw("GET", kModulesPath, [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
         KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
         KDesktopShell *shell = env.make();
+        QVERIFY(kWaitFor([&] { return !held.empty(); }));
+        QCOMPARE(DeskEnv::titles(shell), QStringList{"Home"});
+        held.front()->respondJson(200, "{\"modules\":[{\"key\":\"clients\"}]}");
         QVERIFY(kWaitFor([&] { return KHub::instance().loaded() && shell->tabCount() == 2; }));
         QCOMPARE(DeskEnv::titles(shell), (QStringList{"Home", "Clients"}));
         QCOMPARE(shell->activeTab(), 1);
@@ -158,11 +162,15 @@ private slots:
     {
         DeskEnv env("{\"modules\":[{\"key\":\"clients\"}]}");
         KHub::instance().clear();
-        env.server->on("GET", kModulesPath,
-                       KScript::json(200, "{\"modules\":[{\"key\":\"clients\"}]}").withDelay(200));
+        kAwait(KPrefs::instance().removeSnapshots(QString::fromLatin1(KPrefs::kSnapshotPrefix)));
+        std::vector<std::shared_ptr<KLocalHttpExchange>> held;
+        env.server->onRaw("GET", kModulesPath, [&](std::shared_ptr<KLocalHttpExchange> e) { held.push_back(e); });
         KPrefs::instance().setString(QStringLiteral("desk_tabs:7"), "[\"1\",\"home\",\"clients\"]");
         KDesktopShell *shell = env.make();
+        QVERIFY(kWaitFor([&] { return !held.empty(); }));
         shell->select(QStringLiteral("tasks"));
+        for (const auto &exchange : held)
+            exchange->respondJson(200, "{\"modules\":[{\"key\":\"clients\"}]}");
         QVERIFY(kWaitFor([&] { return KHub::instance().loaded(); }));
         kDrainEvents();
         QCOMPARE(DeskEnv::titles(shell), QStringList{"My tasks"});
@@ -291,6 +299,10 @@ private slots:
         DeskEnv env("{\"modules\":[]}", menu);
         KUrlRecorder browser;
         KDesktopShell *shell = env.make();
+        // No Command key left held by an earlier click: each item opens in the active tab.
+        QTest::keyRelease(env.window.get(), Qt::Key_Control);
+        kDrainEvents();
+        QVERIFY(!QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         auto item = [](const char *label, const char *url, const char *route = nullptr) {
             kjson::Object o;
             o["label"] = label;

@@ -256,8 +256,11 @@ void ProjectLibraryScreen::renderChips()
     for (qsizetype i = 0; i < chips.size() && i < keys.size(); ++i)
         chips.at(i)->setObjectName(QStringLiteral("pl-type-") + keys.at(i));
     m_chipsHost->layout()->addWidget(m_chips);
-    // `stats` has been moved into the row: the keys tell whether there is any chip.
+    // `stats` has been moved into the row: the keys tell whether there is any chip. Shown at
+    // once, so that the row is measured with its chips, not as the empty row of a hidden one.
     m_chipsHost->setVisible(!keys.isEmpty());
+    m_chips->show();
+    m_chips->updateGeometry();
 }
 
 void ProjectLibraryScreen::renderGrid()
