@@ -1,5 +1,5 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench clean build-asan test-asan fuzz
+.PHONY: run test qa build setup bench clean build-asan test-asan fuzz format-check
 
 JOBS ?= $(shell nproc)
 
@@ -47,6 +47,10 @@ test-asan: build-asan
 FUZZ_S ?= 30
 fuzz: build-asan
 	bash scripts/fuzz.sh build/asan $(FUZZ_S)
+
+# Fails when a C++ source is not formatted as .clang-format says (changes nothing).
+format-check:
+	@bash scripts/format-check.sh
 
 clean:
 	rm -rf build
