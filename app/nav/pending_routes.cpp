@@ -194,6 +194,14 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
 
 } // namespace
 
+QList<KRouteRow> kPendingRouteRows()
+{
+    QList<KRouteRow> rows;
+    for (const KRouteRowData &row : kPendingRows)
+        rows.append(row.row());
+    return rows;
+}
+
 void area::pending::registerArea(KAreaRegistry &registry)
 {
     for (const char *className : kPendingScreens)

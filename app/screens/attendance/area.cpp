@@ -116,10 +116,8 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new SummaryScreen;
                        });
-    registry.addRouteRow(KRouteRowData{"attendance_hub", "AttendanceHubScreen", ""}.row());
-    registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",
-                                       "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id"}
-                             .row());
+    registry.addRouteRow("attendance_hub", "AttendanceHubScreen");
+    registry.addRouteRow("attendance_profile", "AttendanceProfileScreen", "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id");
     registry.addRouteRow("attendance_report", "AttendanceReportScreen", "target=t:target;month=t:month");
     registry.addRouteRow("time_report", "TimeReportScreen", "month=t:month");
     registry.addWebLink(attendance_area::timeReportLink);

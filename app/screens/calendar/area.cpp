@@ -70,9 +70,7 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                            return new DriverShiftCalendarScreen(args ? *args : kjson::Object(),
                                                                 kjson::str(values, "webUrl"));
                        });
-    registry.addRouteRow(KRouteRowData{"driver_shift_calendar", "DriverShiftCalendarScreen",
-                                       "args=args;webUrl=url"}
-                             .row());
+    registry.addRouteRow("driver_shift_calendar", "DriverShiftCalendarScreen", "args=args;webUrl=url");
     // The web page takes a month ("YYYY-MM") and a driver id, each at most once.
     registry.addWebRoute(
         "/modules/logistica/driver_shift_calendar",

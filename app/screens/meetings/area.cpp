@@ -57,7 +57,7 @@ void area::meetings::registerArea(KAreaRegistry &registry)
                                                           labels ? *labels : kjson::Object());
                        });
     registry.addRoute("schedule_poll", openSchedulePoll);
-    registry.addRouteRow(KRouteRowData{"meetings", "MeetingsScreen", "id=r:id"}.row());
+    registry.addRouteRow("meetings", "MeetingsScreen", "id=r:id");
     registry.addWebRoute(
         "/modules/calendar/schedule_poll",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {

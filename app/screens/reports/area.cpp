@@ -74,7 +74,7 @@ void area::reports::registerArea(KAreaRegistry &registry)
                            screen->openAt(kjson::str(kjson::at(values, "step")));
                            return screen;
                        });
-    registry.addRouteRow(KRouteRowData{"report_new", "ReportComposeScreen", "step=ra"}.row());
+    registry.addRouteRow("report_new", "ReportComposeScreen", "step=ra");
     registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
     registry.addScreen("ReportDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
@@ -105,7 +105,7 @@ void area::reports::registerArea(KAreaRegistry &registry)
     registry.addScreen("ReportsScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new ReportsScreen;
     });
-    registry.addRouteRow(KRouteRowData{"report_center", "ReportCenterScreen", "initialScope=t:scope"}.row());
+    registry.addRouteRow("report_center", "ReportCenterScreen", "initialScope=t:scope");
     // The report panel: the "report" route, the rail's entry and the desktop home's link.
     registry.fill<KReportPanelHook>([](QWidget *context, bool list, qint64 reportId) {
         return showReportPanel(context, list, reportId);

@@ -39,10 +39,8 @@ void area::requests::registerArea(KAreaRegistry &registry)
                            return new AttendanceRequestsScreen(
                                kjson::str(kjson::at(values, "scope")));
                        });
-    registry.addRouteRow({QStringLiteral("request_history"),
-                          QStringLiteral("RequestHistoryScreen"), QString(), {}});
-    registry.addRouteRow(
-        {QStringLiteral("request_hub"), QStringLiteral("RequestHubScreen"), QString(), {}});
+    registry.addRouteRow("request_history", "RequestHistoryScreen");
+    registry.addRouteRow("request_hub", "RequestHubScreen");
     registry.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
         // A detail without a request falls back to the history.
         if (q.params.id < 1)
