@@ -1,5 +1,5 @@
 # The everyday commands. Each installs what is missing first.
-.PHONY: run test qa build setup bench clean build-asan test-asan fuzz color-check
+.PHONY: run test qa build setup bench clean build-asan test-asan fuzz color-check format-check
 
 JOBS ?= $(shell nproc)
 
@@ -51,6 +51,10 @@ test-asan: build-asan
 FUZZ_S ?= 30
 fuzz: build-asan
 	bash scripts/fuzz.sh build/asan $(FUZZ_S)
+
+# Fails when a C++ source is not formatted as .clang-format says (changes nothing).
+format-check:
+	@bash scripts/format-check.sh
 
 clean:
 	rm -rf build

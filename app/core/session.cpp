@@ -15,9 +15,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSession, "brisel.session")
 
-KSession::CacheClearHook s_cacheClearHook;
-KSession::CacheClearHook s_mailSignOutHook;
-
 const QString kTokenKey = QStringLiteral("brisel_token");
 const QString kUserKey = QStringLiteral("brisel_user");
 const QString kLangKey = QStringLiteral("brisel_lang");
@@ -44,14 +41,9 @@ QCoro::Task<void> restoreKey(QString key, std::optional<QString> previous)
 
 } // namespace
 
-void KSession::setCacheClearHook(CacheClearHook hook)
+void KSession::addSignOutStep(SignOutStage stage, SignOutStep step)
 {
-    s_cacheClearHook = std::move(hook);
-}
-
-void KSession::setMailSignOutHook(CacheClearHook hook)
-{
-    s_mailSignOutHook = std::move(hook);
+    (stage == SignOutStage::First ? m_firstSteps : m_laterSteps).append(std::move(step));
 }
 
 bool KSession::isLanguage(const QString &code)
@@ -179,12 +171,12 @@ QCoro::Task<void> KSession::signOut()
         co_return;
     }
 
-    if (s_mailSignOutHook) {
-        CacheClearHook mailSignOut = s_mailSignOutHook;
-        co_await mailSignOut();
+    const QList<SignOutStep> firstSteps = m_firstSteps;
+    for (const SignOutStep &step : firstSteps) {
+        co_await step();
+        if (!guard)
+            co_return;
     }
-    if (!guard)
-        co_return;
     const Parts before = parts();
     m_token.reset();
     m_user = {};
@@ -202,11 +194,12 @@ QCoro::Task<void> KSession::signOut()
                 failure = std::current_exception();
         }
     }
-    if (s_cacheClearHook) {
+    const QList<SignOutStep> laterSteps = m_laterSteps;
+    for (const SignOutStep &step : laterSteps) {
         try {
-            co_await s_cacheClearHook();
+            co_await step();
         } catch (...) {
-            qCInfo(lcSession).noquote() << "[session] limpeza do cache de imagens falhou";
+            qCInfo(lcSession).noquote() << "[session] a sign-out step failed";
         }
     }
     co_await KSnapshot::clearAll();

@@ -5,6 +5,7 @@
 #include "core/json.h"
 
 #include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -22,8 +23,12 @@
 class KSession final : public QObject, public KSingleInstance<KSession> {
     Q_OBJECT
 public:
-    /// Clears the picture disk cache at sign-out; failures are ignored.
-    using CacheClearHook = std::function<QCoro::Task<void>()>;
+    /// A step of `signOut` that a part of the program adds (the picture cache, the mail kit).
+    using SignOutStep = std::function<QCoro::Task<void>()>;
+    /// When a step runs: `First` before anything is forgotten (it must not fail);
+    /// `AfterForget` once token and user are deleted from the secure store (a failure is
+    /// logged and ignored).
+    enum class SignOutStage { First, AfterForget };
 
     explicit KSession(QObject *parent = nullptr) : QObject(parent) {}
     ~KSession() override = default;
@@ -58,19 +63,19 @@ public:
     /// the previous token and user come back (memory and store), nobody is notified and the
     /// failure propagates.
     QCoro::Task<void> signIn(QString token, kjson::Object user);
-    /// Signs the mail kit out, forgets token, user and permissions, deletes them from the
-    /// secure store, clears the picture cache and every snapshot, notifies; then rethrows the
-    /// first failed delete, if any. Workspace, language and last name stay.
+    /// Runs the first sign-out steps (the mail kit's), forgets token, user and permissions,
+    /// deletes them from the secure store, runs the later steps (the picture cache's), clears
+    /// every snapshot, notifies; then rethrows the first failed delete, if any. Workspace,
+    /// language and last name stay.
     QCoro::Task<void> signOut();
     /// An empty code follows the device language.
     QCoro::Task<void> setLang(QString code);
     /// Installs a QA session that lives in memory only, for the rest of the run.
     void applyEphemeral(const QString &token, const kjson::Object &user, const QString &lang);
 
-    /// The picture cache's clearing step of `signOut` (filled by the picture cache).
-    static void setCacheClearHook(CacheClearHook hook);
-    /// The mail kit's step of `signOut`, run first (filled by the mail kit); it never fails.
-    static void setMailSignOutHook(CacheClearHook hook);
+    /// Adds a step to every later `signOut` of this session; steps of one stage run in the
+    /// order they were added.
+    void addSignOutStep(SignOutStage stage, SignOutStep step);
 
 Q_SIGNALS:
     /// The bearer token came, went or was replaced.
@@ -105,4 +110,6 @@ private:
     bool m_loaded = false;
     bool m_ephemeral = false;
     bool m_followsDevice = true;
+    QList<SignOutStep> m_firstSteps;
+    QList<SignOutStep> m_laterSteps;
 };

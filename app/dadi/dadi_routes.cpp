@@ -5,77 +5,11 @@
 #include "nav/area_registry.h"
 #include "nav/route_values.h"
 #include "nav/screen_registry.h"
-#include "ui/kit/content_scroll.h"
-#include "ui/kit/kit_label.h"
-#include "ui/kit/panes.h"
-#include "ui/runtime/screen.h"
-#include "ui/theme/theme.h"
-
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace {
 
-/// Floor screens that are not built yet: each opens as a stand-in under its class name until
-/// its own registration takes its line's place.
-constexpr const char *kDadiStandIns[] = {
-    "DadiPurchaseScreen",
-};
-
 constexpr const char *kDadiRouteKeys[] = {
     "dadi_station", "dadi_ticket", "dadi_factory", "dadi_stock_qr", "dadi_purchase",
-};
-
-/// The stand-in of a floor screen not built yet: the floor bar with its title and a panel
-/// listing the values it was opened with, all plain text.
-class DadiStandInScreen final : public KScreen {
-public:
-    DadiStandInScreen(const QString &className, const DadiS &texts, const kjson::Object &values)
-    {
-        setObjectName(className);
-        auto *outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-        outer->setSpacing(0);
-        const QString label = kjson::trimmed(kjson::at(values, "label"));
-        KAppBar *bar = kPageBar(this, QStringLiteral("dadi-standin"));
-        bar->setTitle(label.isEmpty() ? className : label);
-        outer->addWidget(bar);
-
-        QScrollArea *scroll = kPageScroll(QStringLiteral("dadi-standin-scroll"));
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL,
-                                   KTheme::kSpaceL);
-        column->setSpacing(0);
-
-        auto *body = new QWidget;
-        auto *lines = new QVBoxLayout(body);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(KTheme::kSpaceS);
-        auto *head = new QHBoxLayout;
-        head->setSpacing(KTheme::kSpaceS);
-        QLabel *name = kPlainLabel(className, body, KTheme::Type::Title);
-        name->setObjectName(QStringLiteral("dadi-standin-class"));
-        head->addWidget(name, 1);
-        head->addWidget(new StatusPill(texts.lang(), QStringLiteral("primary"), body));
-        lines->addLayout(head);
-        for (const auto &entry : values) {
-            const QString value = entry.value().is_string()
-                                      ? kjson::str(&entry.value())
-                                      : QString::fromUtf8(kjson::serialize(entry.value()));
-            QLabel *line = kPlainLabel(kjson::qstr(entry.key()) + QStringLiteral(" = ") + value,
-                                       body, KTheme::Type::Body);
-            line->setWordWrap(true);
-            lines->addWidget(line);
-        }
-        column->addWidget(new DadiPanel(body, QMargins(16, 16, 16, 16), {}, DadiTokens::kPrimary));
-        column->addStretch(1);
-        scroll->setWidget(content);
-        outer->addWidget(scroll, 1);
-    }
-
-protected:
-    QCoro::Task<void> load(KLoadTicket) override { co_return; }
 };
 
 kjson::Value dadiNull()
@@ -107,13 +41,6 @@ void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreen
 
 void registerDadiRoutes(KAreaRegistry &registry)
 {
-    for (const char *className : kDadiStandIns) {
-        const QString name = QString::fromLatin1(className);
-        addDadiScreen(registry, name,
-                      [name](DadiApi &, const DadiS &texts, const kjson::Object &values) {
-                          return new DadiStandInScreen(name, texts, values);
-                      });
-    }
     for (const char *key : kDadiRouteKeys) {
         registry.addScreenRoute(QString::fromLatin1(key), [](const KRouteRequest &request) {
             QWidget *screen =

@@ -17,9 +17,9 @@ class KAreaRegistry;
 /// through `KScreenRegistry` and shown in the floor look. ("dadi_call", the help-call wizard,
 /// is a route of its own.) UI thread.
 ///
-/// Floor screens register through `addDadiScreen`; a screen not built yet has a stand-in
-/// registered under its class name (`kDadiStandIns` in dadi_routes.cpp), which the screen's
-/// own registration takes the place of.
+/// Floor screens register through `addDadiScreen`; a floor screen not built yet is on the
+/// registry's list of screens not built yet (nav/pending_screens.inc) and opens as its
+/// placeholder, in the floor look.
 
 /// A floor screen's factory: the floor client, the texts in the opener's floor language and the
 /// values the route table gives (see `dadiScreen`).
@@ -30,7 +30,7 @@ using DadiScreenFactory =
 /// `DadiS` in the value "lang" (the floor language when absent).
 void addDadiScreen(KAreaRegistry &registry, const QString &className, DadiScreenFactory factory);
 
-/// The floor routes and the stand-ins of the floor screens not built yet.
+/// The floor routes.
 void registerDadiRoutes(KAreaRegistry &registry);
 
 /// The floor screen of a route, unwrapped, or null when the route is no floor route. `args`

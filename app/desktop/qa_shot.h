@@ -23,23 +23,19 @@ public:
 };
 
 /// The navigation a QA route entry asks for: a route key for `KNav::open` with its id and
-/// arguments, a desktop tab, a text scale, or the 2D reader's check page ("hid_scan", with
-/// `key` "dialog" for its test dialog open), or the calendar kit's check page ("calendar_kit",
-/// with `key` "day", "month", "list" or "year" for that view), or a screen by class name (`key`)
-/// with `args` as its values, for screens no route of the QA session reaches
-/// ("attendance_requests[:<scope>]"). Value type.
+/// arguments, a desktop tab ("home", "tasks", "reports", "more"), a text scale
+/// ("textscale:<factor>"), a screen by class name (`key`) with `args` as its values
+/// ("screen:<class>", or an area's entry for a screen no route of the QA session reaches), an
+/// invokable method of a shown widget ("invoke:<objectName>:<method>"), or an action an area
+/// registered for its entry (`KAreaRegistry::addQaEntry`). Value type.
 struct KQaNavigation {
     enum class Kind {
         Open,
         Tab,
         TextScale,
-        ScanCheck,
-        CalendarKit,
-        TvKit,
-        Doorbell,
         Screen,
         Invoke,
-        MonthSheet,
+        Action,
     };
     Kind kind = Kind::Open;
     QString key;
@@ -47,6 +43,7 @@ struct KQaNavigation {
     boost::json::object args;
     int tab = 0;
     double scale = 1.0;
+    std::function<void()> action;
 };
 
 /// What the QA launch switches ask for (output folder, session file, routes, window size),
@@ -112,14 +109,12 @@ public:
     /// the file cannot be written.
     void shot(const QString &name) const;
 
-    /// The navigation of one route entry; throws KQaError for an invalid native route.
+    /// The navigation of one route entry: the run's own entries, else the one the areas
+    /// registered for its key (`KAreaRegistry::qaOpen`), else the entry whole as a route key.
+    /// Throws KQaError for an entry an area refuses.
     [[nodiscard]] static KQaNavigation navigationFor(const QString &entry);
     /// The file name (without ".png") of the picture after route number `index`.
     [[nodiscard]] static QString pictureName(int index, const QString &entry);
-    /// The arguments of a "native_page:<page>[:logs|:<id>]" entry, or nothing when invalid.
-    [[nodiscard]] static std::optional<boost::json::object> nativePageArgs(const QString &entry);
-    /// The arguments of a "native_form:…" entry ("form" in place of "page"), or nothing.
-    [[nodiscard]] static std::optional<boost::json::object> nativeFormArgs(const QString &entry);
 
     // Tests shorten the fixed waits and keep their process alive.
     struct Timing {
@@ -135,11 +130,8 @@ private:
     /// An id as an integer: a JSON integer, or a text holding one.
     [[nodiscard]] static std::optional<qint64> idOf(const boost::json::value *value);
     static void appendLog(const QString &outputDir, const QString &line);
-    /// Loads the attendance page and opens the month sheet over it.
-    static QCoro::Task<void> openMonthSheet();
     static QCoro::Task<void> openDetached(QString outputDir, QString entry, QString key,
                                           KOpenParams params);
-    static QCoro::Task<void> openScanCheck(bool withDialog);
     QCoro::Task<void> installSession();
     QCoro::Task<void> resizeForCapture();
     void navigate(const QString &entry) const;

@@ -17,6 +17,17 @@ QCoro::Task<QVariant> runScreenRoute(KRouteScreen decided, QString key)
 
 } // namespace
 
+KAreaRegistry::~KAreaRegistry()
+{
+    releaseServices();
+}
+
+void KAreaRegistry::releaseServices()
+{
+    while (!m_services.empty())
+        m_services.pop_back();
+}
+
 bool KAreaRegistry::claimRoute(const QString &key)
 {
     if (!m_routes.contains(key))
@@ -148,4 +159,53 @@ std::optional<QString> KAreaRegistry::habitPage(const QString &className) const
     if (const auto it = m_habitPages.constFind(className); it != m_habitPages.cend())
         return *it;
     return std::nullopt;
+}
+
+void KAreaRegistry::addModuleRow(KModuleRow row)
+{
+    const QByteArray spec = row.values.toUtf8();
+    if (const QString error = kRouteSpecError(spec.constData()); !error.isEmpty()) {
+        m_conflicts.append(QStringLiteral("module row %1: %2").arg(row.key, error));
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    if (moduleRow(row.key)) {
+        m_conflicts.append(QStringLiteral("module registered twice: ") + row.key);
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    m_modules.append(std::move(row));
+}
+
+const KModuleRow *KAreaRegistry::moduleRow(const QString &key) const
+{
+    for (const KModuleRow &row : m_modules) {
+        if (row.key == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+void KAreaRegistry::addQaEntry(const QString &key, QaEntry entry)
+{
+    if (m_qaEntries.contains(key)) {
+        m_conflicts.append(QStringLiteral("QA entry registered twice: ") + key);
+        qWarning().noquote() << m_conflicts.constLast();
+        return;
+    }
+    m_qaEntries.insert(key, std::move(entry));
+}
+
+std::optional<KQaOpen> KAreaRegistry::qaOpen(const QString &entry) const
+{
+    const QStringList parts = entry.split(QLatin1Char(':'));
+    const auto it = m_qaEntries.constFind(parts.constFirst());
+    if (it == m_qaEntries.cend() || !*it)
+        return std::nullopt;
+    return (*it)(parts);
+}
+
+void KAreaRegistry::addSignOutStep(KSession::SignOutStage stage, KSession::SignOutStep step)
+{
+    m_signOutSteps.append({stage, std::move(step)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/session.h"
 #include "core/single_instance.h"
 #include "nav/nav.h"
 #include "nav/route_values.h"
@@ -18,8 +19,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <any>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -95,8 +101,56 @@ struct KWebTarget {
     std::function<QCoro::Task<QVariant>(KOpenParams params)> open;
 };
 
+/// A row of the module catalogue: the module key opens `className` in its default view with the
+/// values its spec builds from nothing (see `kRouteValues`), titled with the text `titleKey`
+/// when that is not empty.
+struct KModuleRow {
+    QString key;
+    QString className;
+    QString values;
+    QString titleKey;
+};
+
+/// How a QA run opens one of its route entries ("<key>[:<part>…]", see
+/// `KAreaRegistry::addQaEntry`): a route key with its id and arguments (`KNav::open`), a screen
+/// by class name with its values, or an action of the area's own that opens what the entry
+/// shows (a check page, a sheet over a page it loads) without waiting for it and catches its
+/// own failures. Value type.
+struct KQaOpen {
+    enum class Kind { Route, Screen, Action };
+    Kind kind = Kind::Route;
+    /// The route key (`Route`) or the screen class (`Screen`).
+    QString key;
+    qint64 id = 0;
+    /// The route's arguments, or the screen's values.
+    kjson::Object args;
+    std::function<void()> action;
+
+    [[nodiscard]] static KQaOpen route(QString key, qint64 id = 0, kjson::Object args = {})
+    {
+        return {Kind::Route, std::move(key), id, std::move(args), {}};
+    }
+    [[nodiscard]] static KQaOpen screen(QString className, kjson::Object values = {})
+    {
+        return {Kind::Screen, std::move(className), 0, std::move(values), {}};
+    }
+    [[nodiscard]] static KQaOpen run(std::function<void()> action)
+    {
+        return {Kind::Action, {}, 0, {}, std::move(action)};
+    }
+    /// A part of an entry as a number (0 when it is none).
+    [[nodiscard]] static qint64 number(const QString &part)
+    {
+        bool ok = false;
+        const qint64 value = part.toLongLong(&ok);
+        return ok ? value : 0;
+    }
+};
+
 /// What every area of the program adds to it, in one place: screen factories by class name,
-/// route keys, the web links it opens natively and the work-habits pages of its screens. Each
+/// route keys, module rows, the web links it opens natively, the work-habits pages of its
+/// screens, how its QA route entries open, its steps of a sign-out, the hooks it fills for
+/// layers below it and the services it owns (`provide`). Each
 /// area folder has one `registerArea(KAreaRegistry &)` that adds its own; the composition root
 /// calls the list of them (app/shell/areas.cpp) once its services exist. `KNav` and
 /// `KScreenRegistry` only look things up here.
@@ -112,8 +166,21 @@ public:
     using ScreenRoute = std::function<KRouteScreen(const KRouteRequest &request)>;
     /// The native target of a web link, or none when the link is not this handler's.
     using WebHandler = std::function<std::optional<KWebTarget>(const KWebLink &link)>;
+    /// Reads a QA route entry split at ":" (`parts[0]` is the key it was added under). Nothing
+    /// when the entry has too few parts: it then goes to the dispatcher whole. Throws
+    /// `std::runtime_error` with a code for an entry it refuses.
+    using QaEntry = std::function<std::optional<KQaOpen>(const QStringList &parts)>;
+    /// A step of a sign-out (see `KSession::addSignOutStep`).
+    struct SignOutStep {
+        KSession::SignOutStage stage;
+        KSession::SignOutStep run;
+    };
 
     KAreaRegistry() = default;
+    /// Destroys the areas' services first, newest first (`releaseServices`).
+    ~KAreaRegistry();
+    KAreaRegistry(const KAreaRegistry &) = delete;
+    KAreaRegistry &operator=(const KAreaRegistry &) = delete;
 
     // Registration (from the areas' registerArea).
     void addScreen(const QString &className, Factory factory);
@@ -122,6 +189,12 @@ public:
     /// A table row; its value spec must parse strictly (`kRouteSpecError`), else the row is
     /// refused and kept in `conflicts()`.
     void addRouteRow(KRouteRow row);
+    /// The plain row: `key` opens `className` with the values `values` builds (route-table
+    /// spelling, see route_table.inc).
+    void addRouteRow(const char *key, const char *className, const char *values = "")
+    {
+        addRouteRow(KRouteRowData{key, className, values}.row());
+    }
     /// Web-link handlers are asked in the order they were added; the first target wins.
     void addWebLink(WebHandler handler);
     /// The route a page of the web application opens (see `kWebNativeRoute`); `path` is the
@@ -130,6 +203,56 @@ public:
     void addHabitPage(const QString &className, const QString &page);
     /// A class some route or page names that no area builds yet: it opens as a placeholder.
     void addPendingScreen(const QString &className);
+    /// A module of the catalogue (`KModules`); its value spec must parse strictly. One row per
+    /// module key.
+    void addModuleRow(KModuleRow row);
+    void addModuleRow(const char *key, const char *className, const char *values = "",
+                      const char *titleKey = "")
+    {
+        addModuleRow({QString::fromLatin1(key), QString::fromLatin1(className),
+                      QString::fromUtf8(values), QString::fromLatin1(titleKey)});
+    }
+    /// How the QA entries "<key>" and "<key>:…" open. One reader per key.
+    void addQaEntry(const QString &key, QaEntry entry);
+    /// A step the area adds to every sign-out (the composition root hands them to `KSession`).
+    void addSignOutStep(KSession::SignOutStage stage, KSession::SignOutStep step);
+
+    /// Makes the live instance of one of the area's process-wide services (`T` derives from
+    /// `KSingleInstance<T>`); it lives until the root goes, and the areas' services go before
+    /// the root's own, newest first.
+    template <class T, class... Args>
+    T &provide(Args &&...args)
+    {
+        auto owner = std::make_shared<typename KSingleInstance<T>::Owner>();
+        T &made = owner->make(std::forward<Args>(args)...);
+        m_services.push_back(std::move(owner));
+        return made;
+    }
+    /// Destroys the services the areas provided, newest first (the composition root calls it
+    /// before it destroys its own services).
+    void releaseServices();
+
+    /// Fills the hook `Hook` (a type with a `using Fn = std::function<…>`), through which a
+    /// layer below the area, or a peer that may not include it, reaches it. One filler per
+    /// hook.
+    template <class Hook>
+    void fill(typename Hook::Fn fn)
+    {
+        const std::type_index type(typeid(Hook));
+        if (m_hooks.count(type)) {
+            m_conflicts.append(QStringLiteral("hook filled twice: ") +
+                               QString::fromLatin1(typeid(Hook).name()));
+            return;
+        }
+        m_hooks.emplace(type, std::move(fn));
+    }
+    /// The filler of hook `Hook`, or null while no area filled it.
+    template <class Hook>
+    [[nodiscard]] const typename Hook::Fn *hook() const
+    {
+        const auto it = m_hooks.find(std::type_index(typeid(Hook)));
+        return it == m_hooks.end() ? nullptr : std::any_cast<typename Hook::Fn>(&it->second);
+    }
 
     // Lookups (from the dispatcher and the screen registry).
     [[nodiscard]] const Factory *factory(const QString &className) const;
@@ -138,6 +261,9 @@ public:
     [[nodiscard]] std::optional<KWebTarget> webTarget(const QString &link) const;
     [[nodiscard]] const KWebRouteRow *webRoute(const QString &path) const;
     [[nodiscard]] std::optional<QString> habitPage(const QString &className) const;
+    [[nodiscard]] const KModuleRow *moduleRow(const QString &key) const;
+    /// How a QA entry opens, when an area reads its key; throws what the reader throws.
+    [[nodiscard]] std::optional<KQaOpen> qaOpen(const QString &entry) const;
 
     // What tests and checks read.
     [[nodiscard]] QStringList routeKeys() const { return m_routes.keys(); }
@@ -145,6 +271,9 @@ public:
     [[nodiscard]] QStringList screenClasses() const { return m_factories.keys(); }
     [[nodiscard]] QStringList pendingScreens() const { return m_pending.values(); }
     [[nodiscard]] QStringList webRoutePaths() const { return m_webRoutes.keys(); }
+    [[nodiscard]] const QList<KModuleRow> &moduleRows() const { return m_modules; }
+    [[nodiscard]] QStringList qaKeys() const { return m_qaEntries.keys(); }
+    [[nodiscard]] const QList<SignOutStep> &signOutSteps() const { return m_signOutSteps; }
     /// One line per refused registration (a key or class registered twice, a malformed row).
     [[nodiscard]] const QStringList &conflicts() const { return m_conflicts; }
 
@@ -162,6 +291,11 @@ private:
     QList<WebHandler> m_webLinks;
     QHash<QString, KWebRouteRow> m_webRoutes;
     QHash<QString, QString> m_habitPages;
+    QList<KModuleRow> m_modules;
+    QHash<QString, QaEntry> m_qaEntries;
+    QList<SignOutStep> m_signOutSteps;
+    std::unordered_map<std::type_index, std::any> m_hooks;
+    std::vector<std::shared_ptr<void>> m_services;
     QStringList m_conflicts;
     KScreenRegistry::Recorder m_recorder;
 };

@@ -22,16 +22,31 @@ constexpr ModuleRow kModuleRows[] = {
 
 } // namespace
 
+namespace {
+
+QWidget *moduleScreen(const QString &className, const char *values, const QString &titleKey)
+{
+    QWidget *screen = KScreenRegistry::make(className, kRouteValues(values, KRouteInput{}));
+    if (!titleKey.isEmpty())
+        return new KTitledPage(S::t(titleKey), screen);
+    return screen;
+}
+
+} // namespace
+
 QWidget *KModules::screenFor(const QString &key)
 {
+    if (KAreaRegistry::hasInstance()) {
+        if (const KModuleRow *row = KAreaRegistry::instance().moduleRow(key)) {
+            const QByteArray values = row->values.toUtf8();
+            return moduleScreen(row->className, values.constData(), row->titleKey);
+        }
+    }
     for (const ModuleRow &row : kModuleRows) {
         if (key != QLatin1String(row.key))
             continue;
-        QWidget *screen = KScreenRegistry::make(QString::fromLatin1(row.className),
-                                                kRouteValues(row.values, KRouteInput{}));
-        if (*row.titleKey)
-            return new KTitledPage(S::t(QString::fromLatin1(row.titleKey)), screen);
-        return screen;
+        return moduleScreen(QString::fromLatin1(row.className), row.values,
+                            QString::fromLatin1(row.titleKey));
     }
     return KScreenRegistry::make(QStringLiteral("NotificationsScreen"));
 }
@@ -41,5 +56,9 @@ QList<KRouteRow> KModules::rows()
     QList<KRouteRow> rows;
     for (const ModuleRow &row : kModuleRows)
         rows.append(KRouteRowData{row.key, row.className, row.values}.row());
+    if (KAreaRegistry::hasInstance()) {
+        for (const KModuleRow &row : KAreaRegistry::instance().moduleRows())
+            rows.append({row.key, row.className, row.values, {}});
+    }
     return rows;
 }

@@ -111,9 +111,11 @@ QCoro::Task<QVariant> KNav::pushRoute(QWidget *screen, QString key)
 
 QCoro::Task<void> KNav::openReportPanel(QWidget *context, bool list, qint64 reportId)
 {
-    if (!m_reportPanel)
+    const KReportPanelHook::Fn *filled =
+        KAreaRegistry::hasInstance() ? KAreaRegistry::instance().hook<KReportPanelHook>() : nullptr;
+    if (!filled)
         co_return;
-    const ReportPanelOpener opener = m_reportPanel;
+    const KReportPanelHook::Fn opener = *filled;
     QCoro::Task<void> panel = opener(context, list, reportId);
     co_await std::move(panel);
 }

@@ -72,13 +72,9 @@ public:
     /// The desktop shell's opener of a route in a new tab, or an empty function.
     [[nodiscard]] NewTabOpener openInNewTab() const;
 
-    /// Opens the report panel over `context`'s window (null: the root navigator's) on the
-    /// list (`list`) or on report `reportId` (0: none); completes when the panel is closed.
-    using ReportPanelOpener =
-        std::function<QCoro::Task<void>(QWidget *context, bool list, qint64 reportId)>;
-    /// Installed by the reports area with its screens.
-    void setReportPanelOpener(ReportPanelOpener opener) { m_reportPanel = std::move(opener); }
-    /// The report panel through the installed opener; completes at once while none is installed.
+    /// The report panel over `context`'s window (null: the root navigator's) on the list
+    /// (`list`) or on report `reportId` (0: none), through the reports area's `KReportPanelHook`;
+    /// completes when the panel is closed, at once while no area fills the hook.
     QCoro::Task<void> openReportPanel(QWidget *context = nullptr, bool list = false,
                                       qint64 reportId = 0);
 
@@ -125,7 +121,12 @@ private:
     NewTabOpener m_openInNewTab;
     QPointer<QObject> m_openInNewTabOwner;
     HabitPageOfKey m_habitOfKey;
-    ReportPanelOpener m_reportPanel;
+};
+
+/// The hook through which the reports area opens its report panel for the shell and its peers
+/// (`KNav::openReportPanel`); filled with `KAreaRegistry::fill<KReportPanelHook>`.
+struct KReportPanelHook {
+    using Fn = std::function<QCoro::Task<void>(QWidget *context, bool list, qint64 reportId)>;
 };
 
 /// The chat product: recognises its entries and opens it, through its own URL scheme when the

@@ -1,12 +1,9 @@
 #include "nav/pending_routes.h"
 
-#include "core/session.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
-#include "ui/kit/links.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -42,47 +39,6 @@ KRouteScreen toTab(int tab)
     return KRouteScreen::done();
 }
 
-/// Waits for the hub's first load; false when the dispatcher went away meanwhile.
-QCoro::Task<bool> hubLoaded()
-{
-    QPointer<KNav> guard(&KNav::instance());
-    const bool loaded = co_await KHub::instance().ensureLoaded();
-    co_return loaded && !guard.isNull();
-}
-
-QCoro::Task<QVariant> openReport(KRouteRequest request)
-{
-    if (request.params.id < 1) {
-        KNav::instance().goToTab(KNav::ReportsTab);
-        co_return QVariant();
-    }
-    QCoro::Task<void> panel = KNav::instance().openReportPanel(nullptr, false, request.params.id);
-    co_await std::move(panel);
-    co_return QVariant();
-}
-
-QCoro::Task<QVariant> openTicket(KRouteRequest request)
-{
-    const KRouteInput in = request.input();
-    QWidget *screen = nullptr;
-    if (!request.params.webUrl.isEmpty() && in.number("id") >= 1) {
-        const bool live = co_await hubLoaded();
-        if (!live)
-            co_return QVariant();
-        if (!KHub::instance().has(QStringLiteral("tickets"))) {
-            kOpenWeb(request.params.webUrl);
-            co_return QVariant();
-        }
-        screen = pendingScreen("TicketDetailScreen",
-                               kRouteValues("ticket=n:id;focusStage=t:stage", in));
-    } else if (request.params.id < 1) {
-        screen = pendingScreen("TicketsScreen", kRouteValues("initialFstate=c:all;initial=o:", in));
-    } else {
-        screen = pendingScreen("TicketDetailScreen", kRouteValues("ticket=id", in));
-    }
-    co_return co_await KNav::instance().pushRoute(screen, request.key);
-}
-
 void addTabsAndTasks(KAreaRegistry &r)
 {
     r.addScreenRoute("task", [](const KRouteRequest &q) {
@@ -90,19 +46,10 @@ void addTabsAndTasks(KAreaRegistry &r)
             return toTab(KNav::TasksTab);
         return KRouteScreen::push(pendingScreen("TaskDetailScreen", kRouteValues("id=id", q.input())));
     });
-    r.addRoute("report", openReport);
-    r.addRoute("ticket", openTicket);
 }
 
 void addAttendance(KAreaRegistry &r)
 {
-    r.addScreenRoute("attendance_request", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        kjson::Object values = kRouteValues("date=t:date;attendanceType=t:attendance_type", in);
-        const QString kind = q.routeArg.isEmpty() ? in.text("kind") : q.routeArg;
-        values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
-        return KRouteScreen::push(pendingScreen("AttendanceRequestFormScreen", values));
-    });
     r.addScreenRoute("work_schedule_rules", [](const KRouteRequest &q) {
         kjson::Object values;
         values["title"] = kjson::jstr(q.params.label.isEmpty()
@@ -115,17 +62,6 @@ void addAttendance(KAreaRegistry &r)
 
 void addStockAndWork(KAreaRegistry &r)
 {
-    r.addScreenRoute("stock_item", [](const KRouteRequest &q) {
-        const KRouteInput in = q.input();
-        return KRouteScreen::push(in.number("id") >= 1
-                                      ? pendingScreen("StockItemScreen", kRouteValues("id=n:id", in))
-                                      : pendingScreen("StockScreen", kRouteValues("stockType=c:", in)));
-    });
-    r.addScreenRoute("stock_receiving", [](const KRouteRequest &q) {
-        kjson::Object values = kRouteValues("searchText=t:q", q.input());
-        values["onlyMine"] = kjson::isTrue(kjson::at(q.params.args, "mine"));
-        return KRouteScreen::push(pendingScreen("StockReceivingScreen", values));
-    });
     r.addScreenRoute("gyoumu_worklist", [](const KRouteRequest &q) {
         QString kind = q.input().text("kind");
         if (kind.isEmpty())
@@ -240,14 +176,6 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         return screen("DxV2Screen", values);
     }
     const KHub &hub = KHub::instance();
-    if (path == u"/modules/tasks/time_report" && hub.has(QStringLiteral("time_report"))) {
-        const QString userId = web.value("user_id");
-        if (!userId.isEmpty() && userId != KSession::instance().userId())
-            return std::nullopt;
-        kjson::Object values;
-        values["month"] = kjson::jstr(web.value("month"));
-        return screen("TimeReportScreen", values);
-    }
     if (path == u"/modules/financeiro/itens_buy" && hub.has(QStringLiteral("purchases"))) {
         kjson::Object values;
         values["tab"] = kjson::jstr(web.value("tab"));
@@ -261,27 +189,18 @@ std::optional<KWebTarget> pendingWebTarget(const KWebLink &web)
         values["searchText"] = "";
         return screen("QuotationsScreen", values);
     }
-    if (path.startsWith(u"/modules/cadastros/material_stock") && hub.has(QStringLiteral("stock"))) {
-        const qint64 id = kDecimal(web.value("id"));
-        if ((path.endsWith(u"/view") || path.endsWith(u"/edit")) && id >= 1) {
-            kjson::Object values;
-            values["id"] = id;
-            return screen("StockItemScreen", values);
-        }
-        static const QRegularExpression list(
-            QStringLiteral("/material_stock(/index|/dashboard)?$"));
-        if (list.match(path).hasMatch()) {
-            kjson::Object values;
-            values["stockType"] = "";
-            values["typeLocked"] = false;
-            values["embedded"] = false;
-            return screen("StockScreen", values);
-        }
-    }
     return std::nullopt;
 }
 
 } // namespace
+
+QList<KRouteRow> kPendingRouteRows()
+{
+    QList<KRouteRow> rows;
+    for (const KRouteRowData &row : kPendingRows)
+        rows.append(row.row());
+    return rows;
+}
 
 void area::pending::registerArea(KAreaRegistry &registry)
 {
@@ -295,8 +214,8 @@ void area::pending::registerArea(KAreaRegistry &registry)
         registry.addRouteRow(row.row());
     registry.addWebLink(pendingWebTarget);
     kAddPendingWebRoutes(registry);
+    kAddPendingQaEntries(registry);
     for (const auto &[className, page] : {std::pair{"TaskCreateScreen", "taskForm"},
-                                          std::pair{"TaskDetailScreen", "taskDetail"},
-                                          std::pair{"ApprovalsScreen", "approvals"}})
+                                          std::pair{"TaskDetailScreen", "taskDetail"}})
         registry.addHabitPage(QString::fromLatin1(className), QString::fromLatin1(page));
 }

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
 class KAreaRegistry;
+struct KRouteRow;
 
 /// The route keys, route table rows, web links and work-habits pages of screens whose areas
 /// are not built yet, with the list of those screens. When an area is built it moves its
@@ -12,3 +20,16 @@ void registerArea(KAreaRegistry &registry);
 /// The web application's pages that open screens of areas not built yet (part of
 /// `area::pending::registerArea`).
 void kAddPendingWebRoutes(KAreaRegistry &registry);
+
+/// The route table's rows (nav/route_table.inc): screens no area builds yet.
+[[nodiscard]] QList<KRouteRow> kPendingRouteRows();
+
+/// How the QA run opens the route entries of those screens (part of
+/// `area::pending::registerArea`).
+void kAddPendingQaEntries(KAreaRegistry &registry);
+
+/// The route arguments of a QA entry "native_page:<page>[:logs|:<id>]" (the page a relative
+/// path with its query), or nothing when the entry is not one.
+[[nodiscard]] std::optional<kjson::Object> kQaNativePageArgs(const QString &entry);
+/// The same for "native_form:…", with "form" in place of "page".
+[[nodiscard]] std::optional<kjson::Object> kQaNativeFormArgs(const QString &entry);

@@ -1,6 +1,8 @@
 #include "shell/area.h"
 
+#include "core/detach.h"
 #include "core/session.h"
+#include "desktop/doorbell.h"
 #include "desktop/work_habits.h"
 #include "foundation/wiki.h"
 #include "kits/whats_new/controller.h"
@@ -10,6 +12,15 @@
 #include "shell/account_page.h"
 #include "shell/desk_shell.h"
 #include "shell/shell_pages.h"
+#include "ui/scan/hid_scan_check_page.h"
+#include "ui/scan/hid_scan_dialog.h"
+#include "ui/scan/hid_scanner.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -22,10 +33,52 @@ KAreaRegistry::ScreenRoute tabRoute(int tab)
     };
 }
 
+/// The reader's check page, and its test dialog once the page has slid in, showing one read.
+/// The dialog catches its own failures.
+QCoro::Task<void> openScanCheckPage(bool withDialog)
+{
+    auto *page = new HidScanCheckPage;
+    const QPointer<HidScanCheckPage> guard(page);
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+    if (!withDialog)
+        co_return;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(800));
+    if (!guard)
+        co_return;
+    QCoro::Task<void> dialog = showHidScanDialog(guard.data());
+    // A read as a US-set reader types a link on a JIS keyboard, so the picture shows its rows.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+    if (HidScanner::instance().hasProbe())
+        HidScanner::instance().handleBurst(QStringLiteral("[Q1https+//core.brisel.test/a?b^1"),
+                                           QStringLiteral("enter"), 34, 8.0);
+    co_await std::move(dialog);
+}
+
+void addShellQaEntries(KAreaRegistry &registry)
+{
+    // hid_scan[:dialog]: the 2D reader's check page, with its test dialog open.
+    registry.addQaEntry("hid_scan", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const bool withDialog = p.size() >= 2 && p[1] == QLatin1String("dialog");
+        return KQaOpen::run([withDialog] { openScanCheckPage(withDialog); });
+    });
+    // The doorbell is off in screenshot runs; this asks the server once and shows its card.
+    registry.addQaEntry("doorbell", [](const QStringList &) -> std::optional<KQaOpen> {
+        return KQaOpen::run(
+            [] { kDetach(KDoorbell::instance().check(), QStringLiteral("checking the doorbell")); });
+    });
+}
+
 } // namespace
 
 void area::shell::registerArea(KAreaRegistry &registry)
 {
+    // The program's release notes speak the session's language unless it follows the device.
+    registry.provide<VelmarWhatsNew>(QStringLiteral("brisel"), []() -> std::optional<QString> {
+        const KSession &session = KSession::instance();
+        if (session.followsDevice())
+            return std::nullopt;
+        return session.lang();
+    });
     // Tab pages (tasks, more) stand in until their areas register the real screens (then these go).
     struct TabPage {
         const char *className;
@@ -81,4 +134,5 @@ void area::shell::registerArea(KAreaRegistry &registry)
     });
     registry.addWebRoute("/modules/tasks", kWebFixedRow("tasks"));
     registry.addWebRoute("/modules/profile", kWebFixedRow("profile"));
+    addShellQaEntries(registry);
 }

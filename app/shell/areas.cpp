@@ -1,6 +1,7 @@
 #include "shell/areas.h"
 
 #include "dadi/area.h"
+#include "kits/mail/area.h"
 #include "kits/notify/area.h"
 #include "kits/tv_overlays/area.h"
 #include "nav/area.h"
@@ -23,13 +24,14 @@
 #include "screens/stock/area.h"
 #include "shell/area.h"
 
-void kRegisterAreas(KAreaRegistry &registry)
+void kRegisterAreas(KAreaRegistry &registry, std::vector<KAreaRegister> extra)
 {
     // One line per area folder. Web-link handlers are asked in this order.
     area::nav::registerArea(registry);
     area::shell::registerArea(registry);
     area::login::registerArea(registry);
     area::notify::registerArea(registry);
+    area::mail::registerArea(registry);
     area::dadi::registerArea(registry);
     area::tv_overlays::registerArea(registry);
     area::logistics::registerArea(registry);
@@ -49,4 +51,6 @@ void kRegisterAreas(KAreaRegistry &registry)
     area::reports::registerArea(registry);
     // Last: routes and screens of areas not built yet.
     area::pending::registerArea(registry);
+    for (const KAreaRegister add : extra)
+        add(registry);
 }

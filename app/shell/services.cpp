@@ -10,24 +10,16 @@
 #include "core/session_expiry_bus.h"
 #include "core/support_paths.h"
 #include "core/workspace.h"
-#include "dadi/dadi.h"
-#include "dadi/model/dadi_api.h"
-#include "dadi/model/dadi_qr_camera.h"
 #include "desktop/desktop_updater.h"
 #include "desktop/doorbell.h"
 #include "desktop/window_state.h"
 #include "desktop/desktop_notify.h"
 #include "desktop/work_habits.h"
-#include "kits/mail/mail.h"
-#include "kits/whats_new/controller.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "nav/qr_links.h"
-#include "nav/rail_menu.h"
-#include "screens/reports/model/request_roadmap.h"
-#include "nav/web_menu.h"
 #include "shell/areas.h"
 #include "ui/scan/hid_scanner.h"
 #include "ui/theme/text_scale.h"
@@ -76,35 +68,24 @@ KServices::KServices(Options options)
     KSession &session = m_session.make();
     m_expiryBus.make();
     m_api.make();
-    m_dadiApi.make();
     m_textScale.make();
     m_hub.make();
-    m_webMenu.make();
-    m_requestRoadmap.make();
-    m_railMenu.make();
     m_nav.make();
     m_qrLinks.make();
     m_windowState.make();
-    // The program's release notes speak the session's language unless it follows the device.
-    m_whatsNew.make(QStringLiteral("brisel"), [s = &session]() -> std::optional<QString> {
-        if (s->followsDevice())
-            return std::nullopt;
-        return s->lang();
-    });
     m_scanner.make();
-    m_qrCamera.make();
-    m_stockOperator.make();
     m_doorbell.make();
     m_workHabits.make();
     m_updater.make();
     m_desktopNotify.make();
 
-    kRegisterAreas(areas);
-
+    // The areas' screens, routes and hooks, and the services they own (made here, after the
+    // root's own, and destroyed before them).
+    kRegisterAreas(areas, std::move(options.extraAreas));
+    for (const KAreaRegistry::SignOutStep &step : areas.signOutSteps())
+        session.addSignOutStep(step.stage, step.run);
     // A sign-out leaves no pictures of the previous user on disk.
-    KSession::setCacheClearHook(&KCachedImage::clearDisk);
-    // The mail kit's embedded sign-in goes with the workspace's.
-    KSession::setMailSignOutHook(&VelmailKit::signOut);
+    session.addSignOutStep(KSession::SignOutStage::AfterForget, &KCachedImage::clearDisk);
 
     // Texts and the application's locale always speak the session's language.
     S::setLang(session.lang());
@@ -121,23 +102,19 @@ KServices::~KServices()
     // otherwise their coroutines would wait for answers that never come.
     if (KHttpTransport *transport = m_transport.get())
         transport->abortAll();
+    // The areas' services go first: they use the root's.
+    if (KAreaRegistry *areas = m_areas.get())
+        areas->releaseServices();
     m_desktopNotify.reset();
     m_updater.reset();
     m_workHabits.reset();
     m_doorbell.reset();
-    m_stockOperator.reset();
-    m_qrCamera.reset();
     m_scanner.reset();
-    m_whatsNew.reset();
     m_windowState.reset();
     m_qrLinks.reset();
     m_nav.reset();
-    m_railMenu.reset();
-    m_requestRoadmap.reset();
-    m_webMenu.reset();
     m_hub.reset();
     m_textScale.reset();
-    m_dadiApi.reset();
     m_api.reset();
     m_expiryBus.reset();
     m_session.reset();

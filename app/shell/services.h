@@ -2,38 +2,33 @@
 
 #include "core/secure_box.h"
 #include "core/single_instance.h"
+#include "shell/areas.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class HidScanner;
 class KDesktopNotify;
 class KDoorbell;
 class KDesktopUpdater;
 class BriselWorkHabits;
-class DadiApi;
-class DadiQrCamera;
-class StockOperator;
 class KAreaRegistry;
 class KApi;
 class KHttpTransport;
 class KHub;
-class KRequestRoadmap;
 class KNav;
 class KPrefs;
 class KQrLinks;
-class KRailMenu;
 class KSession;
 class KSessionExpiryBus;
 class KSupportPaths;
 class KTextScale;
 class KWindowState;
-class KWebMenu;
 class KWorkspaceStore;
-class VelmarWhatsNew;
 
-/// The composition root: creates the process-wide services in dependency order after
+/// The composition root: creates the program's own process-wide services in dependency order after
 /// `QApplication` exists and destroys them in reverse. Each service's `instance()` reaches the
 /// one made here (`KSingleInstance`), so a root that is gone leaves nothing behind: the next
 /// root starts from clean services. The program makes one at start; tests make one pointed at
@@ -45,6 +40,8 @@ public:
         QString dataDir;
         /// The secure store's backend; null: the system keychain.
         std::unique_ptr<KSecureBackend> secureBackend;
+        /// Areas registered after the program's own (a test build's areas).
+        std::vector<KAreaRegister> extraAreas;
     };
 
     explicit KServices(Options options);
@@ -55,8 +52,8 @@ public:
     /// A root for tests: `dataDir` and an in-memory secure store.
     [[nodiscard]] static std::unique_ptr<KServices> forTests(const QString &dataDir);
 
-    /// Every area's screens, routes, web links and work-habits pages (registered last, once
-    /// every service exists).
+    /// Every area's screens, routes, web links, QA entries, hooks and services (registered
+    /// last, once the root's own services exist).
     [[nodiscard]] KAreaRegistry &areas() { return *m_areas; }
     [[nodiscard]] KHttpTransport &transport() { return *m_transport; }
     [[nodiscard]] KSupportPaths &supportPaths() { return *m_supportPaths; }
@@ -66,17 +63,11 @@ public:
     [[nodiscard]] KSession &session() { return *m_session; }
     [[nodiscard]] KSessionExpiryBus &expiryBus() { return *m_expiryBus; }
     [[nodiscard]] KApi &api() { return *m_api; }
-    /// The floor module's own client of the workspace server.
-    [[nodiscard]] DadiApi &dadiApi() { return *m_dadiApi; }
     [[nodiscard]] KTextScale &textScale() { return *m_textScale; }
     [[nodiscard]] KHub &hub() { return *m_hub; }
-    [[nodiscard]] KWebMenu &webMenu() { return *m_webMenu; }
-    [[nodiscard]] KRequestRoadmap &requestRoadmap() { return *m_requestRoadmap; }
-    [[nodiscard]] KRailMenu &railMenu() { return *m_railMenu; }
     [[nodiscard]] KNav &nav() { return *m_nav; }
     [[nodiscard]] KQrLinks &qrLinks() { return *m_qrLinks; }
     [[nodiscard]] KWindowState &windowState() { return *m_windowState; }
-    [[nodiscard]] VelmarWhatsNew &whatsNew() { return *m_whatsNew; }
     /// The keyboard-wedge 2D reader (its key filter installs with the first scan target).
     [[nodiscard]] HidScanner &scanner() { return *m_scanner; }
     [[nodiscard]] KDoorbell &doorbell() { return *m_doorbell; }
@@ -94,19 +85,12 @@ private:
     KSingleInstance<KSession>::Owner m_session;
     KSingleInstance<KSessionExpiryBus>::Owner m_expiryBus;
     KSingleInstance<KApi>::Owner m_api;
-    KSingleInstance<DadiApi>::Owner m_dadiApi;
     KSingleInstance<KTextScale>::Owner m_textScale;
     KSingleInstance<KHub>::Owner m_hub;
-    KSingleInstance<KWebMenu>::Owner m_webMenu;
-    KSingleInstance<KRequestRoadmap>::Owner m_requestRoadmap;
-    KSingleInstance<KRailMenu>::Owner m_railMenu;
     KSingleInstance<KNav>::Owner m_nav;
     KSingleInstance<KQrLinks>::Owner m_qrLinks;
     KSingleInstance<KWindowState>::Owner m_windowState;
-    KSingleInstance<VelmarWhatsNew>::Owner m_whatsNew;
     KSingleInstance<HidScanner>::Owner m_scanner;
-    KSingleInstance<DadiQrCamera>::Owner m_qrCamera;
-    KSingleInstance<StockOperator>::Owner m_stockOperator;
     KSingleInstance<KDoorbell>::Owner m_doorbell;
     KSingleInstance<BriselWorkHabits>::Owner m_workHabits;
     KSingleInstance<KDesktopUpdater>::Owner m_updater;

@@ -207,6 +207,8 @@ private Q_SLOTS:
         QFETCH(qint64, id);
         QFETCH(QByteArray, args);
         QFETCH(QString, error);
+        // The areas' entries are read from the live registry.
+        KTestRoot root;
         try {
             const KQaNavigation nav = KQaShot::navigationFor(entry);
             QVERIFY2(error.isEmpty(), "the entry should have been refused");
@@ -221,6 +223,8 @@ private Q_SLOTS:
 
     void searchOpensTheSearchScreen()
     {
+        // The search area registers the entry.
+        KTestRoot root;
         const KQaNavigation plain = KQaShot::navigationFor("search");
         QCOMPARE(int(plain.kind), int(KQaNavigation::Kind::Screen));
         QCOMPARE(plain.key, QStringLiteral("SearchScreen"));

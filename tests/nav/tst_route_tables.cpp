@@ -2,6 +2,7 @@
 
 #include "nav/area_registry.h"
 #include "nav/modules.h"
+#include "nav/pending_routes.h"
 #include "nav/route_values.h"
 #include "shell/services.h"
 
@@ -81,6 +82,21 @@ private slots:
                 stale << className;
         }
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u' ')));
+    }
+
+    /// The shared route table holds only screens no area builds: an area that builds a screen
+    /// registers its rows itself.
+    void sharedTableHoldsOnlyPendingScreens()
+    {
+        KTestRoot root;
+        const KAreaRegistry &areas = root.services().areas();
+        QStringList built;
+        for (const KRouteRow &row : kPendingRouteRows()) {
+            if (areas.factory(row.className) || !areas.isPending(row.className))
+                built << row.key + QStringLiteral(" → ") + row.className;
+        }
+        QVERIFY2(built.isEmpty(), qPrintable(built.join(u'\n')));
+        QVERIFY(!kPendingRouteRows().isEmpty());
     }
 
     /// Each composition root has its own registry: a recorder set in one root, and the areas'

@@ -45,4 +45,5 @@ void area::announcements::registerArea(KAreaRegistry &registry)
     };
     registry.addWebRoute("/modules/announcements", announcements);
     registry.addWebRoute("/modules/announcements/view", announcements);
+    registry.addModuleRow("announcements", "AnnouncementsScreen", "id=i:0");
 }

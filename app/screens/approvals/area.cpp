@@ -15,6 +15,7 @@ void area::approvals::registerArea(KAreaRegistry &registry)
                            return new ApprovalsScreen(
                                filter.isEmpty() ? std::nullopt : std::optional<QString>(filter));
                        });
+    registry.addHabitPage(QStringLiteral("ApprovalsScreen"), QStringLiteral("approvals"));
     // Users whose module hub offers no approvals see their own requests instead.
     registry.addScreenRoute("approvals", [](const KRouteRequest &q) {
         kjson::Object values;
@@ -36,4 +37,5 @@ void area::approvals::registerArea(KAreaRegistry &registry)
           std::tuple{"/modules/cadastros/ponto/manage_corrections", "correction",
                      "approvals:correction"}})
         registry.addWebRoute(QLatin1String(path), kRequestDetailWebRow(kind, fallback));
+    registry.addModuleRow("approvals", "ApprovalsScreen");
 }

@@ -1,15 +1,75 @@
 #include "screens/attendance/area.h"
 
+#include "core/api.h"
+#include "core/config.h"
+#include "core/detach.h"
+#include "core/session.h"
 #include "nav/area_registry.h"
-#include "screens/attendance/attendance_page.h"
+#include "nav/hub.h"
 #include "screens/attendance/attendance_hub_screen.h"
-#include "screens/attendance/attendance_report_screen.h"
+#include "screens/attendance/attendance_page.h"
 #include "screens/attendance/attendance_profile_screen.h"
+#include "screens/attendance/attendance_report_screen.h"
 #include "screens/attendance/attendance_screen.h"
 #include "screens/attendance/justify_day_screen.h"
 #include "screens/attendance/month_sheet_screen.h"
 #include "screens/attendance/summary_screen.h"
 #include "screens/attendance/time_report_screen.h"
+
+namespace attendance_area {
+
+/// The punch clock's month sheet over the attendance page the clock loads (a QA entry).
+QCoro::Task<void> openMonthSheet()
+{
+    const QString url = KConfig::attendance();
+    kjson::Object page = co_await KApi::instance().get(url);
+    kjson::Object values;
+    values["attendancePage"] = std::move(page);
+    QWidget *sheet = KScreenRegistry::make(QStringLiteral("MonthSheetScreen"), values);
+    co_await KNav::instance().push(sheet);
+}
+
+/// The web time report of the signed-in user opens natively where the hub offers it.
+std::optional<KWebTarget> timeReportLink(const KWebLink &web)
+{
+    if (web.path != u"/modules/tasks/time_report" ||
+        !KHub::instance().has(QStringLiteral("time_report")))
+        return std::nullopt;
+    const QString userId = web.value("user_id");
+    if (!userId.isEmpty() && userId != KSession::instance().userId())
+        return std::nullopt;
+    kjson::Object values;
+    values["month"] = kjson::jstr(web.value("month"));
+    return KWebTarget{QStringLiteral("TimeReportScreen"), std::move(values), {}};
+}
+
+void addQaEntries(KAreaRegistry &registry)
+{
+    // time_report:<YYYY-MM>
+    registry.addQaEntry("time_report", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["month"] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // attendance_report:<kind>:<id>[:<YYYY-MM>]: one person's month
+    registry.addQaEntry("attendance_report", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 3)
+            return std::nullopt;
+        kjson::Object args;
+        args["target"] = kjson::jstr(p[1] + QLatin1Char(':') + p[2]);
+        if (p.size() >= 4)
+            args["month"] = kjson::jstr(p[3]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    registry.addQaEntry("month_sheet", [](const QStringList &) -> std::optional<KQaOpen> {
+        return KQaOpen::run(
+            [] { kDetach(openMonthSheet(), QStringLiteral("opening the month sheet")); });
+    });
+}
+
+} // namespace attendance_area
 
 void area::attendance::registerArea(KAreaRegistry &registry)
 {
@@ -56,10 +116,12 @@ void area::attendance::registerArea(KAreaRegistry &registry)
                        [](const kjson::Object &, const KScreenActions &) -> QWidget * {
                            return new SummaryScreen;
                        });
-    registry.addRouteRow(KRouteRowData{"attendance_hub", "AttendanceHubScreen", ""}.row());
-    registry.addRouteRow(KRouteRowData{"attendance_profile", "AttendanceProfileScreen",
-                                       "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id"}
-                             .row());
+    registry.addRouteRow("attendance_hub", "AttendanceHubScreen");
+    registry.addRouteRow("attendance_profile", "AttendanceProfileScreen", "staffId=n:staff_id;userId=n:user_id;outsourcedId=n:outsourced_id");
+    registry.addRouteRow("attendance_report", "AttendanceReportScreen", "target=t:target;month=t:month");
+    registry.addRouteRow("time_report", "TimeReportScreen", "month=t:month");
+    registry.addWebLink(attendance_area::timeReportLink);
+    attendance_area::addQaEntries(registry);
     // Pages of the web application that open here.
     registry.addWebRoute("/modules/cadastros/ponto", kWebFixedRow("attendance_hub"));
     registry.addWebRoute(
@@ -70,4 +132,9 @@ void area::attendance::registerArea(KAreaRegistry &registry)
             kWebPutTrimmed(args, q, "outsourced_id");
             return std::optional(kWebRoute("attendance_profile", 0, std::move(args)));
         });
+    registry.addModuleRow("attendance", "AttendanceScreen", "punchGeo=c:PunchGeo.read", "att_title");
+    registry.addModuleRow("attendance_hub", "AttendanceHubScreen");
+    registry.addModuleRow("attendance_report", "AttendanceReportScreen", "month=c:;target=c:");
+    registry.addModuleRow("time_report", "TimeReportScreen", "month=c:");
+    registry.addModuleRow("summary", "SummaryScreen");
 }

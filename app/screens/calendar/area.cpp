@@ -1,5 +1,6 @@
 #include "screens/calendar/area.h"
 
+#include "kits/calendar/check_page.h"
 #include "l10n/s.h"
 #include "nav/area_registry.h"
 #include "nav/nav.h"
@@ -69,9 +70,7 @@ void area::calendar::registerArea(KAreaRegistry &registry)
                            return new DriverShiftCalendarScreen(args ? *args : kjson::Object(),
                                                                 kjson::str(values, "webUrl"));
                        });
-    registry.addRouteRow(KRouteRowData{"driver_shift_calendar", "DriverShiftCalendarScreen",
-                                       "args=args;webUrl=url"}
-                             .row());
+    registry.addRouteRow("driver_shift_calendar", "DriverShiftCalendarScreen", "args=args;webUrl=url");
     // The web page takes a month ("YYYY-MM") and a driver id, each at most once.
     registry.addWebRoute(
         "/modules/logistica/driver_shift_calendar",
@@ -85,4 +84,22 @@ void area::calendar::registerArea(KAreaRegistry &registry)
             return kWebRoute("driver_shift_calendar", 0, q.asArgs());
         });
     registry.addWebRoute("/modules/calendar", kWebFixedRow("calendar"));
+    // calendar_kit[:day|month|list|year]: the calendar kit's check page in that view.
+    registry.addQaEntry("calendar_kit", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString view = p.size() >= 2 ? p[1] : QString();
+        return KQaOpen::run([view] {
+            QCoro::Task<QVariant> pushed =
+                KNav::instance().push(new KCalCheckPage(KCalCheckPage::viewOf(view)));
+        });
+    });
+    // calendar_resources[:day|period|month[:<YYYY-MM-DD>]]: the resource booking screen in
+    // that mode, on that day.
+    registry.addQaEntry("calendar_resources", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object values;
+        values["mode"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("day"));
+        if (p.size() >= 3)
+            values["focus"] = kjson::jstr(p[2]);
+        return KQaOpen::screen(QStringLiteral("CalendarResourcesScreen"), std::move(values));
+    });
+    registry.addModuleRow("calendar", "CalendarScreen", "", "cal_title");
 }

@@ -21,4 +21,5 @@ void area::home::registerArea(KAreaRegistry &registry)
     });
     registry.addHabitPage(QStringLiteral("NotificationsScreen"), QStringLiteral("notifications"));
     registry.addWebRoute("/modules/notifications", kWebFixedRow("notification"));
+    registry.addModuleRow("notifications", "NotificationsScreen");
 }

@@ -57,7 +57,7 @@ void area::meetings::registerArea(KAreaRegistry &registry)
                                                           labels ? *labels : kjson::Object());
                        });
     registry.addRoute("schedule_poll", openSchedulePoll);
-    registry.addRouteRow(KRouteRowData{"meetings", "MeetingsScreen", "id=r:id"}.row());
+    registry.addRouteRow("meetings", "MeetingsScreen", "id=r:id");
     registry.addWebRoute(
         "/modules/calendar/schedule_poll",
         [](const QUrl &url, const KWebQuery &q, qint64) -> std::optional<WebNativeRoute> {
@@ -69,4 +69,13 @@ void area::meetings::registerArea(KAreaRegistry &registry)
             args["id"] = kDecimal(poll);
             return kWebRoute("schedule_poll", kDecimal(poll), std::move(args));
         });
+    // schedule_poll:<poll>, meetings:<meeting>
+    for (const char *key : {"schedule_poll", "meetings"}) {
+        registry.addQaEntry(QString::fromLatin1(key), [](const QStringList &p) -> std::optional<KQaOpen> {
+            if (p.size() < 2)
+                return std::nullopt;
+            return KQaOpen::route(p[0], KQaOpen::number(p[1]));
+        });
+    }
+    registry.addModuleRow("meetings", "MeetingsScreen", "id=i:0");
 }

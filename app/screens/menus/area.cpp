@@ -1,11 +1,16 @@
 #include "screens/menus/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/rail_menu.h"
+#include "nav/web_menu.h"
 #include "screens/menus/more_screen.h"
 #include "screens/menus/menus.h"
 
 void area::menus::registerArea(KAreaRegistry &registry)
 {
+    // The workspace's web menu, and the side rail built on it.
+    registry.provide<KWebMenu>();
+    registry.provide<KRailMenu>();
     registry.addScreen("MoreScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new MoreScreen;
     });

@@ -1,7 +1,14 @@
 #include "screens/presentations/area.h"
 
 #include "core/lang.h"
+#include "kits/tv_presentation/check_page.h"
+#include "kits/tv_presentation/drawing_check_page.h"
+#include "kits/tv_presentation/modal_check_page.h"
+#include "kits/tv_presentation/model_check_page.h"
+#include "kits/tv_presentation/sales_design_check_page.h"
+#include "kits/tv_presentation/v2_check_page.h"
 #include "nav/area_registry.h"
+#include "nav/nav.h"
 #include "screens/presentations/presentation_urls.h"
 
 #include <QUrl>
@@ -60,9 +67,49 @@ std::optional<KWebTarget> presentationLink(const KWebLink &web)
 
 } // namespace
 
+namespace presentations_area {
+
+/// The presentation kit's check pages: tv_kit[:drawing|model[:<upload file>]] the check page,
+/// or its drawing or model preview; tv_kit:modal[:ticket|event|client|info|v2ticket|locked]
+/// the detail modal; tv_kit:v2[:<lang>] a V2 board of the sample orders; tv_kit:sales[:<lang>]
+/// the sales-and-design board over the sample page.
+void openKitCheck(const QString &view, const QString &file)
+{
+    QWidget *page = nullptr;
+    if (view == QLatin1String("drawing") || view == QLatin1String("model")) {
+        if (view == QLatin1String("model"))
+            page = new VaduModelCheckPage(QStringLiteral("/uploads/models/") +
+                                          (file.isEmpty() ? QStringLiteral("flange-dn80.glb") : file));
+        else
+            page = new VaduDrawingCheckPage(QStringLiteral("/uploads/drawings/") +
+                                            (file.isEmpty() ? QStringLiteral("suporte-42b.dxf") : file));
+    } else if (view == QLatin1String("v2")) {
+        page = new V2CheckPage(file);
+    } else if (view == QLatin1String("sales")) {
+        page = new SalesDesignCheckPage(file);
+    } else if (view == QLatin1String("modal")) {
+        page = new VaduModalCheckPage(file);
+    } else {
+        page = new VaduCheckPage;
+    }
+    QCoro::Task<QVariant> pushed = KNav::instance().push(page);
+}
+
+void addKitCheck(KAreaRegistry &registry)
+{
+    registry.addQaEntry("tv_kit", [](const QStringList &p) -> std::optional<KQaOpen> {
+        const QString view = p.size() >= 2 ? p[1] : QString();
+        const QString file = p.size() >= 3 ? p[2] : QString();
+        return KQaOpen::run([view, file] { openKitCheck(view, file); });
+    });
+}
+
+} // namespace presentations_area
+
 void area::presentations::registerArea(KAreaRegistry &registry)
 {
     registry.addRoute("dx_presentation", openPresentationRoute);
     registry.addRoute("presentation", openPresentationRoute);
     registry.addWebLink(presentationLink);
+    presentations_area::addKitCheck(registry);
 }

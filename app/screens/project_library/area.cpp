@@ -27,6 +27,26 @@ void area::project_library::registerArea(KAreaRegistry &registry)
                                                         kjson::integer(kjson::at(values, "attachment")),
                                                         kjson::str(kjson::at(values, "title")));
                        });
+    registry.addRouteRow("project_library", "ProjectLibraryScreen", "searchText=t:q");
+    // project_library_file:<project>:<file>: the project with that file open in the viewer.
+    registry.addQaEntry("project_library_file", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 3)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        values["open"] = KQaOpen::number(p[2]);
+        return KQaOpen::screen(QStringLiteral("ProjectLibraryDetailScreen"), std::move(values));
+    });
+    // project_file:<record>:<attachment>: one stored file in the viewer (work order 42's
+    // drawings are 11 and 15).
+    registry.addQaEntry("project_file", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 3)
+            return std::nullopt;
+        kjson::Object values;
+        values["record"] = KQaOpen::number(p[1]);
+        values["attachment"] = KQaOpen::number(p[2]);
+        return KQaOpen::screen(QStringLiteral("ProjectFileScreen"), std::move(values));
+    });
     registry.addScreenRoute("project_file", [](const KRouteRequest &q) {
         const KRouteInput in = q.input();
         if (in.number("id") < 1 || in.number("attachment_id") < 1)
@@ -35,4 +55,5 @@ void area::project_library::registerArea(KAreaRegistry &registry)
             QStringLiteral("ProjectFileScreen"),
             kRouteValues("record=n:id;attachment=n:attachment_id;title=label", in)));
     });
+    registry.addModuleRow("project_library", "ProjectLibraryScreen", "searchText=c:");
 }

@@ -10,6 +10,51 @@
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_screen.h"
 
+namespace reports_area {
+
+/// "report" opens the report panel on a report, or the reports tab without one.
+QCoro::Task<QVariant> openReport(KRouteRequest request)
+{
+    if (request.params.id < 1) {
+        KNav::instance().goToTab(KNav::ReportsTab);
+        co_return QVariant();
+    }
+    QCoro::Task<void> panel = KNav::instance().openReportPanel(nullptr, false, request.params.id);
+    co_await std::move(panel);
+    co_return QVariant();
+}
+
+void addQaEntries(KAreaRegistry &registry)
+{
+    // report_files:<report>: the report's files, and the chips of picked ones.
+    registry.addQaEntry("report_files", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        return KQaOpen::screen(QStringLiteral("ReportFilesPage"), std::move(values));
+    });
+    // report_detail:<report>[:history|:conversation]: the full page of a report, on its
+    // history tab or scrolled to its conversation.
+    registry.addQaEntry("report_detail", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object values;
+        values["id"] = KQaOpen::number(p[1]);
+        if (p.size() >= 3)
+            values["focus"] = kjson::jstr(p[2]);
+        return KQaOpen::screen(QStringLiteral("ReportDetailScreen"), std::move(values));
+    });
+    // report:<report>: the report panel on that report.
+    registry.addQaEntry("report", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        return KQaOpen::route(p[0], KQaOpen::number(p[1]));
+    });
+}
+
+} // namespace reports_area
+
 void area::reports::registerArea(KAreaRegistry &registry)
 {
     registry.addScreen("ReportFilesPage",
@@ -29,7 +74,7 @@ void area::reports::registerArea(KAreaRegistry &registry)
                            screen->openAt(kjson::str(kjson::at(values, "step")));
                            return screen;
                        });
-    registry.addRouteRow(KRouteRowData{"report_new", "ReportComposeScreen", "step=ra"}.row());
+    registry.addRouteRow("report_new", "ReportComposeScreen", "step=ra");
     registry.addHabitPage(QStringLiteral("ReportComposeScreen"), QStringLiteral("reportForm"));
     registry.addScreen("ReportDetailScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
@@ -60,8 +105,11 @@ void area::reports::registerArea(KAreaRegistry &registry)
     registry.addScreen("ReportsScreen", [](const kjson::Object &, const KScreenActions &) -> QWidget * {
         return new ReportsScreen;
     });
+    registry.addRouteRow("report_center", "ReportCenterScreen", "initialScope=t:scope");
     // The report panel: the "report" route, the rail's entry and the desktop home's link.
-    KNav::instance().setReportPanelOpener([](QWidget *context, bool list, qint64 reportId) {
+    registry.fill<KReportPanelHook>([](QWidget *context, bool list, qint64 reportId) {
         return showReportPanel(context, list, reportId);
     });
+    registry.addRoute("report", reports_area::openReport);
+    reports_area::addQaEntries(registry);
 }

@@ -1,6 +1,7 @@
 #include "screens/requests/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/request_roadmap.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/attendance_requests_screen.h"
 #include "screens/requests/request_detail_screen.h"
@@ -10,6 +11,8 @@
 
 void area::requests::registerArea(KAreaRegistry &registry)
 {
+    // The roadmap of the workspace's requests (the request tags of reports open it).
+    registry.provide<KRequestRoadmap>();
     registry.addScreen("AttendanceRequestFormScreen",
                        [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
                            return new AttendanceRequestFormScreen(
@@ -37,10 +40,8 @@ void area::requests::registerArea(KAreaRegistry &registry)
                            return new AttendanceRequestsScreen(
                                kjson::str(kjson::at(values, "scope")));
                        });
-    registry.addRouteRow({QStringLiteral("request_history"),
-                          QStringLiteral("RequestHistoryScreen"), QString(), {}});
-    registry.addRouteRow(
-        {QStringLiteral("request_hub"), QStringLiteral("RequestHubScreen"), QString(), {}});
+    registry.addRouteRow("request_history", "RequestHistoryScreen");
+    registry.addRouteRow("request_hub", "RequestHubScreen");
     registry.addScreenRoute("attendance_request_detail", [](const KRouteRequest &q) {
         // A detail without a request falls back to the history.
         if (q.params.id < 1)
@@ -48,6 +49,33 @@ void area::requests::registerArea(KAreaRegistry &registry)
         return KRouteScreen::push(
             KScreenRegistry::make(QStringLiteral("AttendanceRequestDetailScreen"),
                                   kRouteValues("id=id;kind=t:kind|absence", q.input())));
+    });
+    registry.addScreenRoute("attendance_request", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        kjson::Object values = kRouteValues("date=t:date;attendanceType=t:attendance_type", in);
+        const QString kind = q.routeArg.isEmpty() ? in.text("kind") : q.routeArg;
+        values["kind"] = kjson::jstr(kind.isEmpty() ? QStringLiteral("absence") : kind);
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("AttendanceRequestFormScreen"), values));
+    });
+    // attendance_request_detail:<kind>:<request id>
+    registry.addQaEntry("attendance_request_detail",
+                        [](const QStringList &p) -> std::optional<KQaOpen> {
+                            if (p.size() < 3)
+                                return std::nullopt;
+                            kjson::Object args;
+                            args["kind"] = kjson::jstr(p[1]);
+                            return KQaOpen::route(p[0], KQaOpen::number(p[2]), std::move(args));
+                        });
+    registry.addQaEntry("request_hub", [](const QStringList &p) -> std::optional<KQaOpen> {
+        return KQaOpen::route(p[0]);
+    });
+    // attendance_requests[:<scope>]: the simple request list, which the route "approvals"
+    // opens only without approvals.
+    registry.addQaEntry("attendance_requests", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object values;
+        values["scope"] = kjson::jstr(p.size() >= 2 ? p[1] : QStringLiteral("mine"));
+        return KQaOpen::screen(QStringLiteral("AttendanceRequestsScreen"), std::move(values));
     });
     // Pages of the web application that open here.
     registry.addWebRoute("/modules/cadastros/ponto/history", kWebFixedRow("request_history"));

@@ -11,4 +11,10 @@ void area::search::registerArea(KAreaRegistry &registry)
                            return new SearchScreen(kjson::str(values, "query"));
                        });
     registry.addHabitPage(QStringLiteral("SearchScreen"), QStringLiteral("search"));
+    // search[:<query>]: the search screen the app bar's search opens.
+    registry.addQaEntry("search", [](const QStringList &p) -> std::optional<KQaOpen> {
+        kjson::Object values;
+        values["query"] = kjson::jstr(p.size() >= 2 ? QStringList(p.mid(1)).join(u':') : QString());
+        return KQaOpen::screen(QStringLiteral("SearchScreen"), std::move(values));
+    });
 }

@@ -1,6 +1,8 @@
 #include "screens/stock/area.h"
 
 #include "nav/area_registry.h"
+#include "nav/hub.h"
+#include "nav/route_values.h"
 #include "screens/stock/dadi_stock_catalog_screen.h"
 #include "screens/stock/dadi_stock_item_sheet.h"
 #include "screens/stock/stock_create_screen.h"
@@ -10,6 +12,79 @@
 #include "screens/stock/stock_receiving_screen.h"
 #include "screens/stock/stock_screen.h"
 #include "screens/stock/stocktake_screen.h"
+
+#include <QRegularExpression>
+
+namespace stock_area {
+
+/// The workspace's stock pages that open natively where the hub offers the stock module: an
+/// item's view or edit page, and the stock list.
+std::optional<KWebTarget> stockWebTarget(const KWebLink &web)
+{
+    const QString &path = web.path;
+    if (!path.startsWith(u"/modules/cadastros/material_stock") ||
+        !KHub::instance().has(QStringLiteral("stock")))
+        return std::nullopt;
+    const qint64 id = kDecimal(web.value("id"));
+    if ((path.endsWith(u"/view") || path.endsWith(u"/edit")) && id >= 1) {
+        kjson::Object values;
+        values["id"] = id;
+        return KWebTarget{QStringLiteral("StockItemScreen"), std::move(values), {}};
+    }
+    static const QRegularExpression list(QStringLiteral("/material_stock(/index|/dashboard)?$"));
+    if (list.match(path).hasMatch()) {
+        kjson::Object values;
+        values["stockType"] = "";
+        values["typeLocked"] = false;
+        values["embedded"] = false;
+        return KWebTarget{QStringLiteral("StockScreen"), std::move(values), {}};
+    }
+    return std::nullopt;
+}
+
+/// A QA entry "<key>:<part>" that opens the route with the part as the text argument `arg`.
+KAreaRegistry::QaEntry textEntry(const char *arg)
+{
+    return [arg](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args[arg] = kjson::jstr(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    };
+}
+
+void addQaEntries(KAreaRegistry &registry)
+{
+    registry.addQaEntry("stock", textEntry("type"));
+    registry.addQaEntry("stock_create", textEntry("stock_type"));
+    registry.addQaEntry("stock_panel", textEntry("tab"));
+    registry.addQaEntry("stock_item", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["id"] = KQaOpen::number(p[1]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+    // stock_edit:<stock item>
+    registry.addQaEntry("stock_edit", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        return KQaOpen::route(p[0], KQaOpen::number(p[1]));
+    });
+    // dadi_stock:<zone>[:<type>]: the floor stock catalog of a location (and stock type).
+    registry.addQaEntry("dadi_stock", [](const QStringList &p) -> std::optional<KQaOpen> {
+        if (p.size() < 2)
+            return std::nullopt;
+        kjson::Object args;
+        args["zone"] = KQaOpen::number(p[1]);
+        if (p.size() >= 3)
+            args["type"] = kjson::jstr(p[2]);
+        return KQaOpen::route(p[0], 0, std::move(args));
+    });
+}
+
+} // namespace stock_area
 
 void area::stock::registerArea(KAreaRegistry &registry)
 {
@@ -56,4 +131,27 @@ void area::stock::registerArea(KAreaRegistry &registry)
                                                              kjson::integer(values, "zone"));
                        });
     registerDadiStockItemSheet(registry);
+
+    registry.addRouteRow("dadi_stock", "DadiStockCatalogScreen", "title=label;type=t:type;zone=n:zone");
+    registry.addRouteRow("stock", "StockScreen", "stockType=t:type");
+    registry.addRouteRow("stock_create", "StockCreateScreen", "stockType=t:stock_type");
+    registry.addRouteRow("stock_edit", "StockEditScreen", "id=id");
+    registry.addRouteRow("stock_panel", "StockPanelScreen", "tab=t:tab");
+    registry.addRouteRow("stocktake", "StocktakeScreen", "args=args;label=label");
+    registry.addScreenRoute("stock_item", [](const KRouteRequest &q) {
+        const KRouteInput in = q.input();
+        return KRouteScreen::push(
+            in.number("id") >= 1
+                ? KScreenRegistry::make(QStringLiteral("StockItemScreen"), kRouteValues("id=n:id", in))
+                : KScreenRegistry::make(QStringLiteral("StockScreen"), kRouteValues("stockType=c:", in)));
+    });
+    registry.addScreenRoute("stock_receiving", [](const KRouteRequest &q) {
+        kjson::Object values = kRouteValues("searchText=t:q", q.input());
+        values["onlyMine"] = kjson::isTrue(kjson::at(q.params.args, "mine"));
+        return KRouteScreen::push(
+            KScreenRegistry::make(QStringLiteral("StockReceivingScreen"), values));
+    });
+    registry.addWebLink(stock_area::stockWebTarget);
+    stock_area::addQaEntries(registry);
+    registry.addModuleRow("stock", "StockScreen", "stockType=c:");
 }

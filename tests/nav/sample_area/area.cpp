@@ -1,0 +1,44 @@
+#include "area.h"
+
+#include "core/session.h"
+#include "nav/area_registry.h"
+
+KSampleAreaService::KSampleAreaService()
+{
+    events().append(QStringLiteral("made"));
+}
+
+KSampleAreaService::~KSampleAreaService()
+{
+    events().append(KSession::hasInstance() ? QStringLiteral("gone, session up")
+                                            : QStringLiteral("gone, session down"));
+}
+
+QStringList &KSampleAreaService::events()
+{
+    static QStringList list;
+    return list;
+}
+
+void area::sample::registerArea(KAreaRegistry &registry)
+{
+    registry.provide<KSampleAreaService>();
+    registry.addScreen("SampleAreaScreen",
+                       [](const kjson::Object &values, const KScreenActions &) -> QWidget * {
+                           auto *page = new QWidget;
+                           page->setObjectName(QStringLiteral("SampleAreaScreen"));
+                           page->setProperty("sampleId", qlonglong(kjson::integer(values, "id")));
+                           return page;
+                       });
+    registry.addRouteRow("sample", "SampleAreaScreen", "id=id");
+    // sample:<id>
+    registry.addQaEntry("sample", [](const QStringList &parts) -> std::optional<KQaOpen> {
+        if (parts.size() < 2)
+            return std::nullopt;
+        return KQaOpen::route(parts[0], KQaOpen::number(parts[1]));
+    });
+    registry.addSignOutStep(KSession::SignOutStage::First, []() -> QCoro::Task<void> {
+        ++KSampleAreaService::instance().signOuts;
+        co_return;
+    });
+}

@@ -1,0 +1,149 @@
+#include "test_support.h"
+
+#include "core/session.h"
+#include "desktop/qa_shot.h"
+#include "nav/area_registry.h"
+#include "nav/modules.h"
+#include "sample_area/area.h"
+#include "shell/services.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+/// A root with the program's areas and, after them, the sample area (what one line in the
+/// area list gives a new area).
+class SampleRoot {
+public:
+    SampleRoot()
+    {
+        KServices::Options options;
+        options.dataDir = m_dir.path();
+        options.secureBackend = std::make_unique<KMemorySecureBackend>();
+        options.extraAreas.push_back(&area::sample::registerArea);
+        m_services = std::make_unique<KServices>(std::move(options));
+    }
+    [[nodiscard]] KServices &services() const { return *m_services; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<KServices> m_services;
+};
+
+struct SampleHook {
+    using Fn = std::function<int(int)>;
+};
+
+} // namespace
+
+/// The area registry is the one place where an area adds what it brings: a new area
+/// registers its route, QA entry, service and sign-out step without any shared file knowing
+/// it, and the registry refuses what is claimed twice.
+class TestAreaRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { KSampleAreaService::events().clear(); }
+
+    void aNewAreaRegistersRouteQaEntryAndService()
+    {
+        {
+            SampleRoot root;
+            const KAreaRegistry &areas = root.services().areas();
+            QVERIFY2(areas.conflicts().isEmpty(), qPrintable(areas.conflicts().join(u'\n')));
+            QVERIFY(areas.route(QStringLiteral("sample")));
+            QVERIFY(areas.factory(QStringLiteral("SampleAreaScreen")));
+
+            // The route row builds the area's screen with the request's id.
+            QVERIFY(KSampleAreaService::hasInstance());
+            std::unique_ptr<QWidget> page(KScreenRegistry::make(
+                QStringLiteral("SampleAreaScreen"),
+                kRouteValues("id=id", KRouteInput{7, {}, {}, {}, {}})));
+            QCOMPARE(page->property("sampleId").toLongLong(), 7);
+
+            // The QA run reads the area's entry without naming the area.
+            const KQaNavigation nav = KQaShot::navigationFor(QStringLiteral("sample:7"));
+            QCOMPARE(int(nav.kind), int(KQaNavigation::Kind::Open));
+            QCOMPARE(nav.key, QStringLiteral("sample"));
+            QCOMPARE(nav.id, 7);
+            // Too few parts: the entry goes to the dispatcher whole.
+            QCOMPARE(KQaShot::navigationFor(QStringLiteral("sample")).key,
+                     QStringLiteral("sample"));
+
+            // Its sign-out step runs with the session's.
+            kAwait(KSession::instance().signOut());
+            QCOMPARE(KSampleAreaService::instance().signOuts, 1);
+        }
+        // The service went with its root, before the root's own services.
+        QVERIFY(!KSampleAreaService::hasInstance());
+        QCOMPARE(KSampleAreaService::events(),
+                 QStringList({QStringLiteral("made"), QStringLiteral("gone, session up")}));
+
+        // The program's own root knows nothing of it.
+        KTestRoot plain;
+        QVERIFY(!plain.services().areas().route(QStringLiteral("sample")));
+        QVERIFY(!KSampleAreaService::hasInstance());
+        QCOMPARE(KQaShot::navigationFor(QStringLiteral("sample:7")).key,
+                 QStringLiteral("sample:7"));
+    }
+
+    /// Services go newest first; hooks, QA entries and module rows are claimed once.
+    void servicesHooksAndRowsAreClaimedOnce()
+    {
+        {
+            KAreaRegistry registry;
+            registry.provide<KSampleAreaService>();
+            QVERIFY(KSampleAreaService::hasInstance());
+            registry.releaseServices();
+            QVERIFY(!KSampleAreaService::hasInstance());
+        }
+        KAreaRegistry registry;
+        QVERIFY(!registry.hook<SampleHook>());
+        registry.fill<SampleHook>([](int n) { return n + 1; });
+        registry.fill<SampleHook>([](int n) { return n + 2; });
+        QCOMPARE((*registry.hook<SampleHook>())(1), 2);
+
+        const auto entry = [](const QStringList &p) -> std::optional<KQaOpen> {
+            return KQaOpen::screen(QStringLiteral("X") + p.join(u'|'));
+        };
+        registry.addQaEntry("x", entry);
+        registry.addQaEntry("x", entry);
+        QCOMPARE(registry.qaOpen(QStringLiteral("x:a:b"))->key, QStringLiteral("Xx|a|b"));
+        QVERIFY(!registry.qaOpen(QStringLiteral("y:a")));
+
+        registry.addModuleRow("m", "MScreen", "id=i:1");
+        registry.addModuleRow("m", "OtherScreen");
+        registry.addModuleRow("bad", "BadScreen", "id=q:1");
+        QCOMPARE(registry.moduleRows().size(), 1);
+        QVERIFY(!registry.moduleRow(QStringLiteral("bad")));
+        QCOMPARE(registry.conflicts().size(), 4);
+    }
+
+    /// An area's refusal of an entry reaches the QA run as its code.
+    void refusedEntryKeepsItsCode()
+    {
+        KTestRoot root;
+        try {
+            const KQaNavigation nav = KQaShot::navigationFor(QStringLiteral("native_page:/abs"));
+            QFAIL("the entry should have been refused");
+        } catch (const KQaError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("INVALID_NATIVE_QA_ROUTE"));
+        }
+    }
+
+    /// The modules of built screens come from their areas; the table keeps the others.
+    void modulesOfAreasOpenTheirScreens()
+    {
+        KTestRoot root;
+        const KModuleRow *stock = root.services().areas().moduleRow(QStringLiteral("stock"));
+        QVERIFY(stock);
+        QCOMPARE(stock->className, QStringLiteral("StockScreen"));
+        std::unique_ptr<QWidget> screen(KModules::screenFor(QStringLiteral("stock")));
+        QCOMPARE(screen->objectName(), QStringLiteral("StockScreen"));
+    }
+};
+
+QTEST_MAIN(TestAreaRegistry)
+#include "tst_area_registry.moc"
