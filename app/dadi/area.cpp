@@ -1,11 +1,11 @@
 #include "dadi/area.h"
 
-#include "dadi/core/dadi_api.h"
+#include "dadi/model/dadi_api.h"
 #include "dadi/dadi_camera.h"
 #include "dadi/dadi_cut_labels.h"
 #include "dadi/dadi_home_block.h"
 #include "dadi/dadi_hub.h"
-#include "dadi/dadi_operator.h"
+#include "dadi/dadi.h"
 #include "dadi/dadi_print_dialog.h"
 #include "dadi/dadi_routes.h"
 #include "dadi/dadi_station_screens.h"

@@ -1,6 +1,6 @@
 #include "kits/mail/area.h"
 
-#include "kits/mail/velmail_kit.h"
+#include "kits/mail/mail.h"
 #include "nav/area_registry.h"
 
 void area::mail::registerArea(KAreaRegistry &registry)

@@ -1,7 +1,7 @@
 #include "screens/requests/area.h"
 
 #include "nav/area_registry.h"
-#include "nav/request_roadmap.h"
+#include "screens/reports/model/request_roadmap.h"
 #include "screens/requests/attendance_request_form.h"
 #include "screens/requests/attendance_requests_screen.h"
 #include "screens/requests/request_detail_screen.h"
