@@ -127,6 +127,12 @@ def evaluate(bench, row, entries, run_error):
         "unit": row_unit(row), "figure": figure, "comparison": None, "ratio": None,
         "goal": goal_text(row), "pass": None,
     }
+    if "ratio_max" in row:
+        result["goal_ratio_max"] = row["ratio_max"]
+    elif "max" in row:
+        result["goal_max"] = row["max"]
+        result["goal_stat"] = row.get("stat", "median")
+        result["goal_against"] = row.get("against", "")
     if figure is None:
         result["fault"] = run_error or why
         return result
