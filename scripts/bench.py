@@ -95,7 +95,10 @@ def run_executable(path, repeat, cases, timeout):
         if not text.strip():
             tail = done.stderr.strip().splitlines()[-1:] if done.stderr else []
             return [], "exit %d%s" % (done.returncode, (": " + tail[0][:120]) if tail else "")
-        data = json.loads(text)
+        try:
+            data = json.loads(text)
+        except ValueError:
+            return [], "exit %d, its report cut off" % done.returncode
         error = None if done.returncode == 0 else "exit %d" % done.returncode
         return data.get("benchmarks", []), error
     except subprocess.TimeoutExpired:
