@@ -34,8 +34,19 @@ color-check:
 test: build
 	ctest --test-dir build/dev --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in build/dev/bench/*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+# make bench: every benchmark built optimised (Clang -O2, own folder build/bench), run
+# BENCH_REPEAT times (default 5) and reported in one table against bench/goals.json (median and
+# p95 of the repetitions, the comparison run in the same process, ratio, goal, pass), also
+# written to build/bench/report.json. BENCH=web_menu,scrub builds and runs only those.
+BENCH ?=
+BENCH_REPEAT ?= 5
+comma := ,
+build/bench/build.ninja: CMakeLists.txt CMakePresets.json | setup
+	cmake --preset bench
+
+bench: setup build/bench/build.ninja
+	cmake --build build/bench -j $(JOBS) --target $(if $(BENCH),$(subst $(comma), ,$(BENCH)),brisel_benchmarks)
+	python3 scripts/bench.py --build build/bench --repeat $(BENCH_REPEAT) $(if $(BENCH),--bench $(BENCH))
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (own folder build/asan).
 build/asan/build.ninja: CMakeLists.txt CMakePresets.json | setup
