@@ -1,5 +1,6 @@
 #include "kits/tv_presentation/fa.h"
 
+#include "ui/theme/fa_icons.h"
 #include "ui/theme/font_asset.h"
 
 #include <QPainter>
@@ -61,20 +62,10 @@ std::optional<VaduIcon> Fa::icon(QStringView name)
 
 std::optional<VaduIcon> Fa::byName(QStringView classes)
 {
-    qsizetype i = 0;
-    const qsizetype n = classes.size();
-    while (i < n) {
-        while (i < n && classes[i].isSpace())
-            ++i;
-        qsizetype j = i;
-        while (j < n && !classes[j].isSpace())
-            ++j;
-        const QStringView token = classes.mid(i, j - i);
-        i = j;
-        if (!token.startsWith(u"fa-") || token == u"fa-solid" || token == u"fa-regular" ||
-            token == u"fa-fw")
+    for (const QStringView name : KFaIcons::classNames(classes)) {
+        if (name == u"solid" || name == u"regular" || name == u"fw")
             continue;
-        if (const std::optional<VaduIcon> found = icon(token.mid(3)))
+        if (const std::optional<VaduIcon> found = icon(name))
             return found;
     }
     return std::nullopt;

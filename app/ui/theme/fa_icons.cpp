@@ -43,8 +43,9 @@ const KFaIcons::Entry *KFaIcons::entry(const QString &name)
     return it == fa_icons::table().constEnd() ? nullptr : &*it;
 }
 
-std::optional<char32_t> KFaIcons::solid(QStringView classes)
+QList<QStringView> KFaIcons::classNames(QStringView classes)
 {
+    QList<QStringView> names;
     qsizetype i = 0;
     const qsizetype n = classes.size();
     while (i < n) {
@@ -55,9 +56,16 @@ std::optional<char32_t> KFaIcons::solid(QStringView classes)
             ++j;
         const QStringView piece = classes.mid(i, j - i);
         i = j;
-        if (!piece.startsWith(u"fa-"))
-            continue;
-        const Entry *found = entry(piece.mid(3).toString());
+        if (piece.startsWith(u"fa-"))
+            names.append(piece.mid(3));
+    }
+    return names;
+}
+
+std::optional<char32_t> KFaIcons::solid(QStringView classes)
+{
+    for (const QStringView name : classNames(classes)) {
+        const Entry *found = entry(name.toString());
         if (found && found->styles.contains('s'))
             return found->codepoint;
     }

@@ -26,6 +26,9 @@ struct Entry {
 
 /// The entry of `name` (without "fa-"), or none.
 [[nodiscard]] const Entry *entry(const QString &name);
+/// The names of a class text's "fa-" pieces, in order, without the prefix ("fas fa-bell fa-fw"
+/// gives "bell", "fw"); views into `classes`.
+[[nodiscard]] QList<QStringView> classNames(QStringView classes);
 /// The solid glyph for a class text ("fas fa-bell"): the first "fa-" piece whose rest is a
 /// name with a solid glyph; none when no piece is.
 [[nodiscard]] std::optional<char32_t> solid(QStringView classes);
